@@ -2,6 +2,7 @@
 
 #include "cases/CaseVoucherStore.h"
 #include "cases/OverdueExpenses.h"
+#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -184,6 +185,10 @@ CaseChecked CheckCaseRules(const VoucherOfCase& v)
         return broken(CaseRule::Closed, AlreadyClosedText(closedOn));
     }
     q = QSqlQuery();
+    // A taken-over case the year change could not bring along waits for the
+    // clerk.
+    if (const std::optional<QString> reason = casestosettle::reasonOf(conn(), v.caseId))
+        return broken(CaseRule::ToSettle, casestosettle::refusalText(h.caseNo, *reason));
     if (v.transactionType == kCloseCase) {
         const QVariant last = db::scalar(conn(),
             QStringLiteral("SELECT MAX(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ? AND "
@@ -279,7 +284,8 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
             throw EntryRefused(checked.broken->text, s.partyField)
                 .withHirer(checked.hirer->accountId, checked.hirer->accountName);
         case CaseRule::Date: throw EntryRefused(checked.broken->text, s.dateField);
-        case CaseRule::Closed: throw EntryRefused(checked.broken->text, s.caseField);
+        case CaseRule::Closed:
+        case CaseRule::ToSettle: throw EntryRefused(checked.broken->text, s.caseField);
         }
     }
     const HirerOfCase& hirer = *checked.hirer;

@@ -124,7 +124,9 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 // save's transaction: the case exists, the voucher's party is its hirer, the
 // voucher is dated on or after the case, and nothing more is saved against a
 // closed case (but its own closing, changed); a closing is dated on or after
-// the case's last voucher. The books audit holds the same rules.
+// the case's last voucher; nothing is saved against an Old Case that the
+// financial-year change marked for the clerk to settle (casestosettle). The
+// books audit holds the same rules.
 
 // The refusal of a party that is not the case's hirer.
 inline const QString kPartyNotHirer = QStringLiteral("The party is not the hirer of this case.");
@@ -151,7 +153,7 @@ struct HirerOfCase {
     QString caseNo;
     QDate caseDate;
 };
-enum class CaseRule { Case, Party, Date, Closed };
+enum class CaseRule { Case, Party, Date, Closed, ToSettle };
 struct CaseRuleBroken {
     CaseRule rule = CaseRule::Case;
     QString text; // empty for CaseRule::Case: each kind words its own

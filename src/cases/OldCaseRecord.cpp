@@ -1,5 +1,6 @@
 #include "cases/OldCaseRecord.h"
 
+#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
@@ -382,6 +383,9 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     // that books them at receipt are those its balance is short of its
     // installments by booked by its receipts.
     RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
+    // Saved as the clerk brought it up to date: a mark the year change left
+    // on it is settled.
+    casestosettle::clear(conn(), id);
     tx.commit();
     return {id, caseNo};
 }
@@ -466,6 +470,7 @@ bool DeleteOldCase(qint64 voucherId)
         throw CaseRefused(*r);
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments", "CaseHireChargesBasis"})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
+    casestosettle::clear(conn(), voucherId);
     tx.commit();
     return true;
 }

@@ -115,7 +115,9 @@ public:
 // the 'Old Case' row, the installments (stored keys and
 // received totals kept; an installment with receipts or charges against it
 // may not be left out), the attachments, and the party's opening balance
-// and side set to the actual balance. Throws OpeningBalanceQuestion when
+// and side set to the actual balance; a mark the financial-year change left
+// on the case for the clerk (casestosettle) is cleared, the case brought up
+// to date. Throws OpeningBalanceQuestion when
 // OpeningBalanceNeedsConfirmation holds and replaceConfirmed is false.
 SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed);
 

@@ -40,6 +40,7 @@ const RuleInfo kRules[] = {
     {Rule::RebateOverHireCharges, 4, "rebate over hire charges"},
     {Rule::CaseVoucherDate, 4, "case voucher date"},
     {Rule::HireChargesAtReceipt, 4, "hire charges at receipt"},
+    {Rule::ListedCaseVoucher, 4, "listed case voucher"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},
@@ -333,6 +334,7 @@ Report Auditor::run(int threads)
     bounds();
     readGroups();
     readAccounts();
+    listedCaseVouchers();
     if (spreadOut) {
         spreadPasses(spread);
         return r;

@@ -49,7 +49,9 @@
 //                  charges at receipt has, once nothing is outstanding,
 //                  booked exactly the hire charges it must book, and each
 //                  'HP Charges' voucher is the hire-charge parts its
-//                  receipt took.
+//                  receipt took; no voucher of an Old Case that the year
+//                  change marked for the clerk to settle (CasesToSettle)
+//                  was saved after the mark while it stands.
 //  5 masters:      groups exist and reach a primary group without a cycle;
 //                  no two masters of a kind with one name (their
 //                  masternames::normalForm equal without regard to case);
@@ -117,6 +119,7 @@ enum class Rule {
     RebateOverHireCharges,
     CaseVoucherDate,
     HireChargesAtReceipt,
+    ListedCaseVoucher,
     // 5
     GroupTree,
     MasterNameTwice,

@@ -291,4 +291,24 @@ Report Auditor::listed(const QString& companyList, qint64 companyId)
     return r;
 }
 
+// The Old Cases the year change marked for the clerk: none of their
+// vouchers written after the mark (a voucher key above the file's largest
+// when it was marked). A file without the table has none.
+void Auditor::listedCaseVouchers()
+{
+    if (!db::scalar(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CasesToSettle'"))
+             .isValid())
+        return;
+    QSqlQuery q = db::exec(c,
+        QStringLiteral("SELECT v.VoucherID, v.TransactionType, s.VoucherID, s.Reason FROM CasesToSettle s "
+                       "JOIN Voucher v ON v.CaseID = s.VoucherID AND v.VoucherID > s.MarkedAfter "
+                       "ORDER BY v.VoucherID"));
+    while (q.next())
+        add(Rule::ListedCaseVoucher, QStringLiteral("%1 %2 of Old Case %3 was saved after the year change listed "
+                                                    "the case (%4)")
+                .arg(q.value(1).toString()).arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong())
+                .arg(q.value(3).toString()),
+            q.value(0).toLongLong(), q.value(2).toLongLong());
+}
+
 } // namespace booksaudit::detail

@@ -524,6 +524,7 @@ private:
     void cases();
     void sideRows();
     void caseVoucherRules();
+    void listedCaseVouchers();
     void masters();
     void totals();
     bool inBooks(QByteArrayView date) const;

@@ -1,6 +1,7 @@
 #include "data/YearChange.h"
 
 #include "data/BalanceRule.h"
+#include "data/CasesToSettle.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/CompanyIdentity.h"
@@ -218,6 +219,13 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         QString caseNo, party;
         double caseBalance;
     };
+    // A case the update cannot bring along is listed, and marked in the
+    // next year: nothing more is saved against it there until the clerk
+    // settles it.
+    auto toSettle = [&](qint64 oldCaseId, const QString& label, const QString& reason) {
+        r.casesToCheck << label + QStringLiteral(": ") + reason;
+        casestosettle::mark(t, oldCaseId, reason);
+    };
     QList<OldCase> oldCases;
     {
         QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName, "
@@ -238,8 +246,8 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
                 [&](const OpeningMove& m) { return m.takenOver && m.name == o.party; });
             if (moved && casesOfParty.contains(o.accountId))
-                r.casesToCheck << caseLabel(o.caseNo, o.party)
-                        + QStringLiteral(": the party's running cases in this year bear other numbers");
+                toSettle(o.id, caseLabel(o.caseNo, o.party),
+                    QStringLiteral("the party's running cases in this year bear other numbers"));
             continue; // not a case of the old year
         }
         // What the old year received of each installment since it was recorded.
@@ -270,7 +278,13 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             continue;
         const QString label = caseLabel(o.caseNo, o.party);
         if (!known) {
-            r.casesToCheck << label + QStringLiteral(": its year was carried before its receipts were recorded");
+            toSettle(o.id, label, QStringLiteral("its year was carried before its receipts were recorded"));
+            continue;
+        }
+        // A case already waiting for the clerk is not in step with the old
+        // year: it is not moved again, only listed again.
+        if (const std::optional<QString> waiting = casestosettle::reasonOf(t, o.id)) {
+            toSettle(o.id, label, *waiting);
             continue;
         }
         // Another case of the old year under that party and number.
@@ -280,7 +294,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             {key.first, key.second})
                                        .toLongLong();
         if (sameNumber != 1) {
-            r.casesToCheck << label + QStringLiteral(": the last year has %1 cases of that number").arg(sameNumber);
+            toSettle(o.id, label, QStringLiteral("the last year has %1 cases of that number").arg(sameNumber));
             continue;
         }
         // Each installment the old year received on must be the Old Case's,
@@ -324,7 +338,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             changes << Change{id, after, std::clamp<qint64>(hire - d.hirePaise, 0, after), QString::number(d.number)};
         }
         if (!refusal.isEmpty()) {
-            r.casesToCheck << label + QStringLiteral(": ") + refusal;
+            toSettle(o.id, label, refusal);
             continue;
         }
         CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
@@ -804,7 +818,8 @@ QString updatedText(const Result& r)
     }
     if (!r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Running cases taken over in that year that this year received on since, left as "
-                                "they are (bring them up to date in Old Case before their next receipt):");
+                                "they are: nothing more is saved against them there until each is brought up to what this "
+                                "year left unpaid in Old Case and saved:");
         lines << r.casesToCheck;
     }
     return lines.join(QStringLiteral("\r"));

@@ -153,7 +153,9 @@ struct Result {
     // which the update could not bring along (an installment received in
     // the next year as well, one the Old Case does not hold, more than one
     // case of that number, a year carried before the receipts were
-    // recorded): left as they are, for the clerk to bring up to date.
+    // recorded): left as they are, for the clerk to bring up to date, and
+    // marked there (casestosettle): nothing more is saved against them until
+    // the Old Case is saved again, brought up to date.
     QStringList casesToCheck;
 };
 
@@ -207,7 +209,9 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // paid off there leaves the Old Case, one paid in part is that much less
 // (its hire-charge part by what of it was received), and its case balance,
 // actual balance (the party's opening) and difference are set again. A case
-// that cannot be brought so is left as it is and listed (casesToCheck). This needs nextYearAccess, a
+// that cannot be brought so (or one still marked from an earlier run) is left
+// as it is, listed (casesToCheck) and marked in the next year
+// (casestosettle). This needs nextYearAccess, a
 // grant for the next year's company too (else AccessDenied); it is written
 // in one transaction (Failed: nothing written).
 Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,

@@ -5,6 +5,7 @@
 #include "OldCaseFixtures.h"
 #include "cases/OldCaseRecord.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/CaseFigureSets.h"
@@ -277,6 +278,8 @@ private slots:
     void lateOldYearReceiptReachesTheTakenOverCase();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
+    void listedCaseTakesNoVoucherUntilSettled_data();
+    void listedCaseTakesNoVoucherUntilSettled();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -1179,6 +1182,99 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     // sets it right.
     testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::TakenOverInstallments, y.caseId)},
         QStringLiteral("installment 3 was received in both years"));
+}
+
+void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<double>("oldYearIncome"); // hire charges of each year once every installment is paid
+    QTest::addColumn<double>("nextYearIncome");
+    QTest::addColumn<qint64>("ledgerAfter");   // the hirer's ledger then, in paise
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0);
+    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4);
+}
+
+void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
+{
+    // Installment 3 received in the next year and keyed late in the old year
+    // too: the change run again lists the Old Case, and from then on the
+    // next year saves no receipt or other voucher of it. The clerk settles
+    // it: the next year's receipt of installment 3 deleted, the Old Case
+    // brought to what the old year left unpaid (installments 4 to 12 against
+    // the hirer's opening as carried now) and saved. Then its receipts are
+    // taken again and the hirer pays each installment once.
+    QFETCH(QString, option);
+    QFETCH(double, oldYearIncome);
+    QFETCH(double, nextYearIncome);
+    QFETCH(qint64, ledgerAfter);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    QVERIFY(y.oldCase != 0);
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    const yearchange::Result again
+        = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QCOMPARE(again.casesToCheck.size(), 1);
+
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const QString refusal = QStringLiteral("Old Case 41 was listed by the financial-year change: installment 3 has "
+                                           "been received or charged in this year too.");
+    const qint64 vouchersBefore = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    try {
+        walk::pay(y.oldCase, QDate(2025, 5, 10), 1);
+        QFAIL("a receipt of the listed case was saved");
+    } catch (const receipts::ReceiptRefused& e) {
+        QVERIFY2(e.text().startsWith(refusal), qPrintable(e.text()));
+        QCOMPARE(e.field(), receipts::ReceiptField::CaseNo);
+    }
+    refunds::RefundEntry rebate;
+    rebate.caseId = y.oldCase;
+    rebate.caseNo = QStringLiteral("41");
+    rebate.kind = refunds::kRebate;
+    rebate.date = QDate(2025, 5, 10);
+    rebate.accountId = casefix::kParty;
+    rebate.accountName = walk::kHirer;
+    rebate.refundAccountId = casefix::kBank;
+    rebate.refundAccountName = QStringLiteral("State Bank");
+    rebate.amount = QStringLiteral("100");
+    try {
+        refunds::SaveRefund(rebate);
+        QFAIL("a rebate of the listed case was saved");
+    } catch (const casevouchers::EntryRefused& e) {
+        QVERIFY2(e.text().startsWith(refusal), qPrintable(e.text()));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchersBefore);
+
+    // Settled: the receipt of installment 3 in this year deleted, the Old
+    // Case brought to installments 4 to 12 and the hirer's opening now.
+    receipts::DeleteReceipt(twice.voucherId, twice.hpChargesId, y.oldCase);
+    OldCaseRecord settled = *LoadOldCase(y.oldCase);
+    settled.c.installments.removeIf([](const InstallmentRow& r) { return r.installmentNo < 4; });
+    QCOMPARE(settled.c.installments.size(), 9);
+    settled.caseBalance = PendingInstallmentsPaise(settled) / 100.0;
+    settled.actualBalance = walk::hirerBalance() / 100.0;
+    const qint64 difference = amounts::Paise(settled.actualBalance) - amounts::Paise(settled.caseBalance);
+    settled.differenceAmt = std::abs(difference) / 100.0;
+    settled.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    settled.balanceInstallments = 9;
+    SaveOldCase(settled, true);
+
+    walk::pay(y.oldCase, QDate(2025, 9, 10), int(receipts::ListOutstandingInstallments(y.oldCase).size()));
+    QVERIFY(receipts::ListOutstandingInstallments(y.oldCase).isEmpty());
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
+    QCOMPARE(walk::hirerBalance(), ledgerAfter);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
 }
 
 QTEST_MAIN(TestOldCaseRecord)

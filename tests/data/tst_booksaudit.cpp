@@ -3,6 +3,7 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/BooksAudit.h"
+#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 
@@ -441,6 +442,11 @@ void tst_BooksAudit::eachRuleCaught_data()
                newCaseAtReceipt();
                secondInstallmentReceived(0);
            });
+    row(Rule::ListedCaseVoucher, [] {
+        // The old case marked by a year change before its closing was saved.
+        casestosettle::mark(conn(), 5, QStringLiteral("installment 1 has been received or charged in this year too"));
+        run(QStringLiteral("UPDATE CasesToSettle SET MarkedAfter = 5"));
+    });
     row(Rule::GroupTree, [] {
         // Two groups under each other.
         run(QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 13 WHERE AccountsGroupID = 10"));

@@ -1,0 +1,38 @@
+#pragma once
+// Running cases taken over in a year ('Old Case') that the financial-year
+// change, run again on the year before, could not bring along to what that
+// year received of them since (received in both years, several cases of
+// the number, an Old Case of another number, a year carried before its
+// receipts were recorded). The change marks each such case in this year and
+// lists it; until the clerk settles it nothing more is saved against it
+// here (the case voucher rules refuse it), and the books audit reports a
+// voucher of it written after the mark.
+//
+// It is settled by the Old Case brought to what the old year left unpaid
+// (a receipt entered in both years deleted in one of them first) and saved:
+// the save clears the mark. The table is made by the change when it first
+// marks a case; a file without it has no case to settle.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace casestosettle {
+
+// Marks the Old Case, with the reason, in the database open on the
+// connection (inside the caller's transaction); the vouchers written so far
+// stand.
+void mark(const QString& connection, qint64 oldCaseId, const QString& reason);
+
+// The reason an Old Case is marked for; nothing when it is not (or the file
+// has no mark at all). Throws db::SqlError.
+std::optional<QString> reasonOf(const QString& connection, qint64 caseId);
+
+// Clears the case's mark (its Old Case saved or deleted). Throws db::SqlError.
+void clear(const QString& connection, qint64 caseId);
+
+// "Old Case <no> was listed by the financial-year change: <reason>." with
+// how it is settled: the refusal of a voucher of a marked case.
+QString refusalText(const QString& caseNo, const QString& reason);
+
+} // namespace casestosettle
