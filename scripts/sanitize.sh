@@ -8,7 +8,14 @@
 #   scripts/sanitize.sh [ctest arguments...]     e.g. -R cases_ to run a part
 #
 # JOBS (default 3) sets the parallel jobs of the build and of the run. The
-# build compiles without the unity batches so that ccache reuses each file.
+# instrumented compile is what makes the build long (each file's inline Qt
+# code is instrumented again), so the library compiles in its unity batches
+# at -Og (about half the compile of -O1 once instrumented) with line tables
+# only (-g1, enough for the reports' file and line),
+# and the test programs at -O0 -g1 over their one precompiled header (as in build/)
+# of the Qt headers; ccache keeps the batches and the test files for the next
+# run. The run takes whatever test programs CTest lists, so a new tst_*.cpp
+# is built and run with no list to keep here.
 # LEAKS=1 adds LeakSanitizer's check at each program's exit. It is off by
 # default: the window tests leave their last windows to the end of the
 # process (QApplication does not delete widgets), and Qt and fontconfig keep
@@ -32,19 +39,24 @@ export ASAN_OPTIONS="detect_leaks=${LEAKS:-0}:check_initialization_order=1:stric
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLARY_UNITY=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+start=$SECONDS
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLARY_UNITY=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$dir" -j "$jobs"
+built=$SECONDS
 
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 status=0
 ctest -j "$jobs" --output-on-failure "$@" || status=$?
 echo
+minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+echo "sanitize: build $(minutes $((built - start))), run $(minutes $((SECONDS - built))) with $jobs jobs"
 if [ "$status" -eq 0 ]; then
   echo "sanitize: every test ran clean under AddressSanitizer and UBSan"
 else

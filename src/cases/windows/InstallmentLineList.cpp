@@ -43,8 +43,9 @@ public:
     explicit ColumnsWithinList(QTreeWidget* list)
         : QObject(list)
         , m_list(list)
+        , m_viewport(list->viewport())
     {
-        list->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     void fit()
@@ -59,15 +60,19 @@ public:
     }
 
 protected:
+    // The viewport is compared with the one watched from the start: its last
+    // events come while the list is being destroyed, when the list can no
+    // longer be asked for it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == m_viewport)
             fit();
         return false;
     }
 
 private:
     QTreeWidget* m_list;
+    QWidget* m_viewport;
 };
 
 } // namespace
