@@ -3,6 +3,7 @@
 #include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
+#include "data/DbModule.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"

@@ -6,6 +6,8 @@
 #include "cases/InstallmentSchedule.h"
 #include "platform/Rounding.h"
 
+#include "platform/Amounts.h"
+
 #include <QtTest>
 #include <cmath>
 
@@ -231,13 +233,17 @@ void tst_EffectiveRate::scheduleCells()
     long double balance = loan; // balance of the schedule
     const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
     long double charged = 0;
+    qint64 shown = 0; // the parts so far, in paise
     for (int k = 1; k <= periods; ++k) {
         const long double interest = annuity * r;
         annuity = annuity + interest - payment;
         const cases::ScheduleRow& row = rows[k - 1];
-        // The last row carries the rest of the hire charges of the box.
-        QCOMPARE(row.hireCharges, cell(k < periods ? interest : boxes.hireCharges - charged));
+        // Each part is its running total rounded less the parts before; the
+        // last row carries the rest of the hire charges of the box.
         charged += interest;
+        const qint64 upTo = amounts::Paise(k < periods ? double(charged) : boxes.hireCharges);
+        QCOMPARE(amounts::Paise(row.hireCharges), upTo - shown);
+        shown = upTo;
         if (k < periods) {
             const long double principal = installment - interest;
             balance -= principal;
@@ -247,6 +253,8 @@ void tst_EffectiveRate::scheduleCells()
             QCOMPARE(row.principal, cell(balance));
         }
     }
+    // The parts add up to the box to the paisa.
+    QCOMPARE(shown, amounts::Paise(boxes.hireCharges));
 }
 
 void tst_EffectiveRate::highRates_data()
@@ -290,16 +298,21 @@ void tst_EffectiveRate::highRates()
     const long double r = referenceRate(periods, payment, 100000);
     const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
     long double charged = 0;
+    qint64 shown = 0; // the parts so far, in paise, each rounded on the running total
     for (int k = 1; k <= periods; ++k) {
         const long double interest = k < periods ? payment * (1 - std::pow(1 + r, -(long double)(periods - k + 1)))
                                                  : hire - charged;
         charged += interest;
+        const qint64 upTo = amounts::Paise(k < periods ? double(charged) : hire);
         const cases::ScheduleRow& row = rows[k - 1];
-        QVERIFY2(row.hireCharges == cell(interest),
+        QVERIFY2(amounts::Paise(row.hireCharges) == upTo - shown,
             qPrintable(QStringLiteral("row %1: %2 against %3").arg(k).arg(row.hireCharges, 0, 'f', 2)
-                           .arg(double(interest), 0, 'f', 4)));
+                           .arg((upTo - shown) / 100.0, 0, 'f', 2)));
+        QVERIFY(std::fabs(row.hireCharges - cell(interest)) <= 0.011);
+        shown = upTo;
         QVERIFY(row.hireCharges >= 0);
     }
+    QCOMPARE(shown, amounts::Paise(hire));
     QCOMPARE(rows.last().balance, 0.0);
 
     const cases::PlanTotals sums = cases::SumPlanColumns(rows);

@@ -209,6 +209,9 @@ int restoreAndReturn(int argc, char** argv)
     if (s.signIn({testing::testUser().userName, testing::testUser().password, 0, QString(), QString()})
         != signin::SignIn::Outcome::SignedIn)
         return 3;
+    // The sweep of the restored file's work rows, if the sign-in started
+    // one, ends first: the held checkpoint is the run's last work.
+    db::waitForCheckpoints();
     db::runOnCheckpointThread([] {
         while (!exitReached)
             std::this_thread::yield();

@@ -390,7 +390,8 @@ private slots:
             const bool receiptBased = cases::BooksHireChargesAtReceipt(id);
             // Among them the cases booking their hire charges at receipt
             // whose schedule rows' hire charges do not add up to their "Hire
-            // Charges" box: their receipts book the box figure, no more.
+            // Charges" box: none, since the schedule's parts are rounded on
+            // their running total.
             offBox += receiptBased && !cs.value(6).toBool() ? 1 : 0;
             ++checked;
             atReceipt += receiptBased ? 1 : 0;
@@ -417,7 +418,7 @@ private slots:
         QVERIFY2(atReceipt >= 20 && checked - atReceipt >= 20,
             qPrintable(QStringLiteral("%1 of %2").arg(atReceipt).arg(checked)));
         QVERIFY(hpCharges > 0);
-        QVERIFY(offBox > 0);
+        QCOMPARE(offBox, 0);
     }
 
     void noRegisterWritesOnlyTheFile()

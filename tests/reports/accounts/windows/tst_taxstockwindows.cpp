@@ -156,7 +156,7 @@ void tst_TaxStockWindows::runningStockRefusesReversedPeriod()
     control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-04-01"));
     QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
-    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(0)->text(3), QStringLiteral("1000.00"));
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(0)->text(3), QStringLiteral("1,000.00"));
 
     fixture::exec(QStringLiteral("DELETE FROM Voucher"));
     fixture::exec(QStringLiteral("DELETE FROM Installments"));
