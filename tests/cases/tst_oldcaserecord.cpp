@@ -1186,12 +1186,8 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 {
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<double>("oldYearIncome"); // hire charges of each year once every installment is paid
-    QTest::addColumn<double>("nextYearIncome");
-    QTest::addColumn<qint64>("ledgerAfter");   // the hirer's ledger then, in paise
-    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0);
-    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4);
+    // The same case and figures as the late receipt carried.
+    lateOldYearReceiptReachesTheTakenOverCase_data();
 }
 
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()

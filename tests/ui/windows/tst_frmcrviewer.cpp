@@ -92,6 +92,21 @@ void writeFile(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
+// Rows of a printout wait at the gate until the test opens it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    void openUp()
+    {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
 } // namespace
 
 class TestFrmCRViewer : public QObject {
@@ -522,19 +537,8 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
             QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))).toInt();
     };
     // The rows wait at the gate far into the printout until it opens.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
     auto gate = std::make_shared<Gate>();
-    const auto openGate = [gate] {
-        {
-            std::lock_guard lock(gate->mutex);
-            gate->open = true;
-        }
-        gate->opened.notify_all();
-    };
+    const auto openGate = [gate] { gate->openUp(); };
     // Open however the test ends, or the fill would wait for ever.
     const auto opened = qScopeGuard(openGate);
     constexpr qsizetype lines = 3 * kFirstRows;
@@ -622,19 +626,8 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
 {
     QFETCH(qsizetype, heldAt);
     testing::MessageRecorder boxes;
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
     auto gate = std::make_shared<Gate>();
-    const auto openGate = [gate] {
-        {
-            std::lock_guard lock(gate->mutex);
-            gate->open = true;
-        }
-        gate->opened.notify_all();
-    };
+    const auto openGate = [gate] { gate->openUp(); };
     const auto opened = qScopeGuard(openGate);
     constexpr qsizetype lines = 3 * kFirstRows;
     QWidget first;
