@@ -75,6 +75,9 @@ int fill()
         from = QDate::fromString(s.value(0).toString().left(10), Qt::ISODate);
         to = QDate::fromString(s.value(1).toString().left(10), Qt::ISODate);
     }
+    // Let go of the statement: the fill makes the work file writable, which
+    // it cannot while a read of the connection is open.
+    s.finish();
     QElapsedTimer t;
     t.start();
     const QList<ledger::ChoiceRow> accounts = ledger::ChoiceRows(ledger::ChoiceKind::Accounts);
