@@ -384,12 +384,13 @@ QString WarningText(const QString& column, const QString& present, const QString
         .join(QLatin1Char('\r'));
 }
 
-void Renumber(const QString& column, const QString& scheme)
+namespace {
+
+// Renumbers the stored vouchers of one type, a series of its own, by the
+// column's scheme.
+void renumberType(const QString& column, const QString& type, const QString& scheme)
 {
-    checkColumn(column, false);
-    const QString type = GetTransactionTypeText(column);
     const bool trading = IsTradingColumn(column);
-    db::Transaction tx(conn());
     if (scheme == kAutomatic) {
         numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY Date, VoucherID"),
             {type}, trading);
@@ -440,6 +441,23 @@ void Renumber(const QString& column, const QString& scheme)
         if (trading && any)
             db::exec(conn(), QStringLiteral("UPDATE [Transaction] SET VchNo = 0 WHERE TransactionType = ?"), {type});
     }
+}
+
+} // namespace
+
+void Renumber(const QString& column, const QString& scheme)
+{
+    checkColumn(column, false);
+    const QString type = GetTransactionTypeText(column);
+    db::Transaction tx(conn());
+    renumberType(column, type, scheme);
+    // The other types the column's scheme numbers (the case vouchers and
+    // the combined vouchers beside receipts and payments), each in its own
+    // series: left as they were, a change from "Daily" would leave them
+    // with one number on every day.
+    for (const numberedtypes::NumberedType& s : numberedtypes::kNumberedTypes)
+        if (s.column && column == QLatin1String(s.column) && type != QLatin1String(s.type))
+            renumberType(column, QString::fromLatin1(s.type), scheme);
     tx.commit();
 }
 

@@ -225,8 +225,9 @@ bool Renumbers(const QString& desired);
 QString WarningText(const QString& column, const QString& present, const QString& desired);
 
 // Renumbers every stored voucher of the column's type by the scheme (and the
-// item lines of a trading type). Throws; runs in the caller's transaction
-// when there is one, else in its own.
+// item lines of a trading type), and those of every other type the column's
+// scheme numbers, each type in its own series. Throws; runs in the caller's
+// transaction when there is one, else in its own.
 void Renumber(const QString& column, const QString& scheme);
 
 // Stores the scheme for the column, after renumbering by it when renumber is

@@ -1213,12 +1213,6 @@ struct ChangeNumbering : Step {
         const QString c = columns[column], s = schemes[scheme];
         if (numbering::RefusalText(c, s))
             return;
-        // Known and left: the column Receipt also numbers the installment
-        // receipts and the case vouchers, which a renumbering leaves as they
-        // are; numbered day by day and then "Automatic" they carry one
-        // number twice. The walk keeps off that road.
-        if (c == QLatin1String("Receipt") && s == numbering::kDaily)
-            return;
         if (!attempt(sut, "numbering", [&] { numbering::StoreScheme(c, s, numbering::Renumbers(s)); }))
             return;
         reloadNumbers(sut.model, c);

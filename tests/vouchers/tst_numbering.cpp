@@ -98,7 +98,7 @@ private slots:
     void renumberAutomatic();
     void renumberDaily();
     void renumberNotRequiredThenAutomatic();
-    void renumberLeavesOtherTypes();
+    void renumberTakesEveryTypeOfTheColumn();
     void renumberSeparate();
     void renumberTypeWise();
     void renumberTradingItemLines();
@@ -327,9 +327,15 @@ void TestNumbering::renumberNotRequiredThenAutomatic()
     QCOMPARE(vfix::numbers(QStringLiteral("Journal")), (QStringList{"1:3", "2:1", "3:2"}));
 }
 
-void TestNumbering::renumberLeavesOtherTypes()
+void TestNumbering::renumberTakesEveryTypeOfTheColumn()
 {
+    // The receipts' column numbers the case vouchers and the combined
+    // receipts too, each type a series of its own: from "Daily" to
+    // "Automatic" none of them keeps a number twice. Another column's
+    // vouchers are left alone.
     vfix::addVoucher(1, QStringLiteral("Receipt"), 5, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(2, QStringLiteral("Payment"), 42, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(20, QStringLiteral("Installment Receipt"), 1, QStringLiteral("2024-02-02"));
     const char* others[] = {"Combined Receipt", "Refund", "Close Case", "Expense Voucher", "Installment Receipt"};
     qint64 id = 10;
     for (const char* t : others)
@@ -345,8 +351,10 @@ void TestNumbering::renumberLeavesOtherTypes()
                                                  "'Expense Voucher'"));
     Renumber(QStringLiteral("Receipt"), kAutomatic);
     QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{"1:1"});
-    for (const char* t : others)
-        QCOMPARE(vfix::numbers(QString::fromLatin1(t)).first().section(QLatin1Char(':'), 1), QStringLiteral("42"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), QStringList{"2:42"});
+    QCOMPARE(vfix::numbers(QStringLiteral("Installment Receipt")), (QStringList{"14:1", "20:2"}));
+    for (const char* t : {"Combined Receipt", "Refund", "Close Case", "Expense Voucher"})
+        QCOMPARE(vfix::numbers(QString::fromLatin1(t)).first().section(QLatin1Char(':'), 1), QStringLiteral("1"));
 }
 
 void TestNumbering::renumberSeparate()
