@@ -296,8 +296,7 @@ Report Auditor::listed(const QString& companyList, qint64 companyId)
 // when it was marked). A file without the table has none.
 void Auditor::listedCaseVouchers()
 {
-    if (!db::scalar(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CasesToSettle'"))
-             .isValid())
+    if (!db::hasTable(c, QStringLiteral("CasesToSettle")))
         return;
     QSqlQuery q = db::exec(c,
         QStringLiteral("SELECT v.VoucherID, v.TransactionType, s.VoucherID, s.Reason FROM CasesToSettle s "

@@ -10,8 +10,7 @@ namespace {
 
 bool hasTable(const QString& c)
 {
-    return db::scalar(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CasesToSettle'"))
-        .isValid();
+    return db::hasTable(c, QStringLiteral("CasesToSettle"));
 }
 
 } // namespace
