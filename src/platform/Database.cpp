@@ -8,6 +8,7 @@
 #include "platform/FileHold.h"
 #include "platform/ReadTransaction.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -462,6 +465,23 @@ QSet<QString>& waitingCheckpoints()
 std::atomic<bool> checkpointThreadEnded{false};
 std::atomic<QThreadPool*> checkpointPoolInstance{nullptr};
 
+std::atomic<int>& checkpointThreadWork();
+
+// Work given to runOnCheckpointThread goes over QtSql connections of its
+// own, which cannot outlive the application object: QtSql closes every
+// connection it lists, whichever thread uses it, as the application goes. A
+// program that returns from main with such work still running (the emptying
+// of a printout's rows that a sign-in started) waits for it first: the wait
+// is the application's last routine added, so the first run. A plain
+// checkpoint leans on the engine alone and may still run after that.
+void waitForCheckpointThreadWork()
+{
+    if (checkpointThreadEnded)
+        return;
+    while (checkpointThreadWork() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void endCheckpointThread()
 {
     QThreadPool* pool = checkpointPoolInstance.exchange(nullptr);
@@ -740,12 +760,20 @@ bool holdsRead(const QString& connection)
 
 void waitForCheckpoints()
 {
+    // Work on the thread itself (a connection of its own closed) waits for
+    // nothing: what is queued after it runs after it.
+    if (onCheckpointThread())
+        return;
     if (QThreadPool* pool = checkpointThreadEnded ? nullptr : checkpointPool())
         pool->waitForDone();
 }
 
 void runOnCheckpointThread(std::function<void()> work)
 {
+    if (!checkpointThreadEnded) {
+        qRemovePostRoutine(waitForCheckpointThreadWork);
+        qAddPostRoutine(waitForCheckpointThreadWork);
+    }
     ++checkpointThreadWork();
     startOnCheckpointThread([work = std::move(work)] {
         struct Done {

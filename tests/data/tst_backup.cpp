@@ -183,10 +183,10 @@ QByteArray repackedWithNameChanged(const QByteArray& backupBytes, const QByteArr
 // "--restore-and-return FOLDER BACKUP DATA": a run of the program that
 // restores the backup over the company in FOLDER (DATA its user data
 // folder), signs in to it, saves and returns from main with the company
-// still open. The checkpoint the save asks for is held back until the exit
-// handlers reach the one registered as the checkpoint thread began, so it
-// runs once everything the run made after that has gone, as it may when a
-// run ends at any moment. Exit code 0 when it got that far.
+// still open, while the emptying of work rows that the sign-in started may
+// still run. The checkpoint the save asks for is held back until the
+// application object goes, so it runs as the run ends, as it may when a run
+// ends at any moment. Exit code 0 when it got that far.
 std::atomic<bool> exitReached{false};
 
 int restoreAndReturn(int argc, char** argv)
@@ -201,7 +201,6 @@ int restoreAndReturn(int argc, char** argv)
     // The checkpoint thread begins first, as at a start.
     db::runOnCheckpointThread([] {});
     db::waitForCheckpoints();
-    std::atexit([] { exitReached = true; });
     if (!OpenCompaniesDatabase())
         return 2;
     backup::restoreCompany(testing::grantFor(folder), bk, folder);
@@ -209,13 +208,12 @@ int restoreAndReturn(int argc, char** argv)
     if (s.signIn({testing::testUser().userName, testing::testUser().password, 0, QString(), QString()})
         != signin::SignIn::Outcome::SignedIn)
         return 3;
-    // The sweep of the restored file's work rows, if the sign-in started
-    // one, ends first: the held checkpoint is the run's last work.
-    db::waitForCheckpoints();
     db::runOnCheckpointThread([] {
         while (!exitReached)
             std::this_thread::yield();
     });
+    // Let go as the application starts to go, before anything else there.
+    qAddPostRoutine([] { exitReached = true; });
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) SELECT 901, "
                        "'Saved at the end', AccountsGroupID, 0, 'D' FROM Account WHERE AccountID = 900"));

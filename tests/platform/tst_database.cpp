@@ -60,9 +60,6 @@ int otherCopy(int argc, char** argv)
         const QString mark = QString::fromLocal8Bit(argv[3]);
         db::open(db::CompanyDatabase, file);
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (1234.10)"));
-        // Told once main has returned (the handler registered after the
-        // first checkpoint's, so it runs before it).
-        std::atexit([] { mainReturned = true; });
         db::runOnCheckpointThread([file, mark] {
             while (!mainReturned)
                 std::this_thread::yield();
@@ -79,6 +76,9 @@ int otherCopy(int argc, char** argv)
             if (f.open(QIODevice::WriteOnly))
                 f.write(said);
         });
+        // Told once main has returned, as the application starts to go
+        // (the routine added last runs first).
+        qAddPostRoutine([] { mainReturned = true; });
         return 0;
     }
     return -1;
@@ -695,7 +695,7 @@ private slots:
 
     // A program that returns from main after a save, its company still open,
     // ends cleanly: the work left on the checkpoint thread runs to its end
-    // before the program's static objects go.
+    // before the application object and the program's static objects go.
     void returningFromMainWithTheCompanyOpen()
     {
         testing::TempEnvironment env;

@@ -73,10 +73,14 @@ QStringList allTexts(const frmCRViewer* viewer)
 
 // Waits until the viewer's document is laid out (a long report is laid out
 // on a worker).
+// Bounds on a wait that only a hang reaches: the instrumented build of the
+// sanitizers lays a long printout out ten times slower.
+constexpr int kHangMs = 600000;
+
 bool laidOut(frmCRViewer* viewer)
 {
     BackgroundBuild* build = testing::backgroundBuild(viewer);
-    return build && QTest::qWaitFor([build] { return !build->isBuilding(); }, 60000);
+    return build && QTest::qWaitFor([build] { return !build->isBuilding(); }, kHangMs);
 }
 
 void closeWindow(QWidget* w)
@@ -568,7 +572,7 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
     QVERIFY(QTest::qWaitFor([&] {
         viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
         return viewer && viewer->panel()->view()->pageCount() == 1;
-    }, 60000));
+    }, kHangMs));
     // The first page while the rest wait at the gate.
     QVERIFY(printout.isBuilding());
     QVERIFY(!viewer->panel()->document());
@@ -582,7 +586,7 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
         QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
     }
     openGate();
-    QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, kHangMs));
     QVERIFY(!fillGoingOn(db::CompanyDatabase, table));
     if (end == QStringLiteral("whole")) {
         QVERIFY(laidOut(viewer));
@@ -654,7 +658,7 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
         QVERIFY(QTest::qWaitFor([&] {
             auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
             return viewer && viewer->panel()->view()->pageCount() == 1;
-        }, 60000));
+        }, kHangMs));
 
     QWidget second;
     BackgroundBuild secondPrintout(&second);
@@ -674,7 +678,7 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
     QCOMPARE(boxes.lastText(), BackgroundBuild::kAnotherPrintout);
 
     openGate();
-    QVERIFY(QTest::qWaitFor([&] { return !firstPrintout.isBuilding(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return !firstPrintout.isBuilding(); }, kHangMs));
     auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
     QVERIFY(viewer);
     QVERIFY(laidOut(viewer));
@@ -748,7 +752,7 @@ void TestFrmCRViewer::cancelStopsALongSave()
     // The pages still turn while it runs.
     panel->view()->nextPage();
     QCOMPARE(panel->view()->currentPage(), 1);
-    QVERIFY(done.wait(60000));
+    QVERIFY(done.wait(kHangMs));
     QVERIFY(!done.first().first().toBool());
     QVERIFY(reached > 0 && reached < pages);
     QVERIFY(!QFileInfo::exists(pdf));
@@ -757,7 +761,7 @@ void TestFrmCRViewer::cancelStopsALongSave()
     QVERIFY(viewer->findChild<QPushButton*>(QStringLiteral("cmdPdf"))->isEnabled());
     // Saved again and left to run, the file is whole.
     QVERIFY(panel->saveAsPdf(pdf));
-    QVERIFY(done.wait(120000));
+    QVERIFY(done.wait(kHangMs));
     QVERIFY(done.last().first().toBool());
     QVERIFY(QFileInfo(pdf).size() > 1000);
 }
