@@ -1,7 +1,8 @@
 // Random clerk days: RapidCheck's state-machine testing walks the save
 // routines of the books (cases, installment receipts, expense vouchers,
-// refunds and rebates, closings, plain vouchers, the numbering scheme, the
-// hire-charges option) in random orders, with dates and amounts a clerk could
+// refunds and rebates, closings, plain vouchers, notes and combined vouchers,
+// groups and accounts, purchase and salesman bills, the numbering scheme,
+// the hire-charges option) in random orders, with dates and amounts a clerk could
 // give. After every step the books audit holds, a refused save has written
 // nothing, and a small model the test keeps in whole paise agrees with the
 // program's own figures. A failing walk is shrunk to its shortest road.
@@ -26,6 +27,7 @@
 #include "data/Balances.h"
 #include "data/CompanyOptions.h"
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
 #include "masters/AccountMaster.h"
 #include "masters/AccountsGroupMaster.h"
 #include "platform/Database.h"
@@ -1307,13 +1309,14 @@ struct NewMaster : Step {
         const qint64 largest = count(QStringLiteral("SELECT IFNULL(max(AccountID), 0) FROM Account"));
         if (!attemptMaster(sut, "account", QStringLiteral("account"), [&] { f.addClicked(); }))
             return;
-        // The model: the account under the name typed, in the group chosen,
+        // The model: the account under the name typed (in its one stored
+        // form), in the group chosen,
         // its opening balance in whole paise on the side chosen.
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT AccountName, AccountsGroupID, IFNULL(OpBal, 0), DC FROM Account WHERE AccountID = ?"),
             {largest + 1});
         RC_ASSERT(q.next());
-        if (q.value(0).toString() != masterName(name) || q.value(1).toLongLong() != chosen.id
+        if (q.value(0).toString() != masternames::normalForm(masterName(name)) || q.value(1).toLongLong() != chosen.id
             || paiseOf(q.value(2).toDouble()) != (opening ? paise : 0))
             RC_FAIL(QStringLiteral("account %1 stored as %2 in group %3 with %4, typed %5 in group %6")
                         .arg(largest + 1)
