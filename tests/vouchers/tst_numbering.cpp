@@ -772,7 +772,7 @@ void TestNumbering::schemeChangeRoads_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("numbers");
     QTest::newRow("payments numbered by day, then typed by hand")
-        << QStringList{"scheme Payment Daily", "post Payment 2024-05-01", "post Payment 2024-05-02",
+        << QStringList{"post Payment 2024-04-02", "post Payment 2025-03-31", "scheme Payment Daily",
                "scheme Payment Manual"}
         << "Payment" << QStringList{"1:1", "2:2"};
     QTest::newRow("payments without numbers, then typed by hand")
