@@ -1592,8 +1592,10 @@ struct PurchaseBillStep : Step {
             }
             const auto loaded = purchasebills::LoadPurchaseBill(id);
             RC_ASSERT(loaded.has_value());
-            if (!loaded->missing.isEmpty())
+            if (!loaded->missing.isEmpty()) {
+                ++tally().refused[QStringLiteral("purchase bill modification: rows missing")];
                 return;
+            }
             b = loaded->bill;
             b.date = kYearStart.addDays(day);
         } else {
@@ -1622,6 +1624,7 @@ struct PurchaseBillStep : Step {
             b.sundries << pfix::sundry(10, QStringLiteral("+"), text(first / 20), QStringLiteral("5"));
         if (const auto refusal = purchasebills::FirstRefusal(b)) {
             ++tally().refusals;
+            ++tally().refused[QStringLiteral("purchase bill: the window refused ") + refusal->message];
             RC_LOG() << "  the window refused: " << refusal->message.toStdString() << "\n";
             return;
         }
@@ -1655,7 +1658,7 @@ struct SalesmanBillStep : Step {
     int day = *genDay();
     bool proposedPeriod = *rc::gen::arbitrary<bool>();
     int from = *genDay();
-    int length = *rc::gen::inRange(0, 200);
+    int length = *rc::gen::inRange(0, 366);
     bool typedNumber = *rc::gen::weightedElement<bool>({{1, true}, {4, false}});
     qint64 number = *rc::gen::inRange<qint64>(1, 20);
     void show(std::ostream& os) const override
@@ -1709,12 +1712,14 @@ struct SalesmanBillStep : Step {
         }
         b.lines = salesmanbills::BuildCommissionList(b.salesmanId, b.from, b.to);
         if (b.lines.isEmpty()) {
+            ++tally().refused[QStringLiteral("salesman bill: the window lists no receipt")];
             RC_LOG() << "  no receipts to bill\n";
             return;
         }
         const QString refusal = salesmanbills::FinancialYearRefusal(b.date);
         if (!refusal.isEmpty()) {
             ++tally().refusals;
+            ++tally().refused[QStringLiteral("salesman bill: the window refused ") + refusal];
             RC_LOG() << "  the window refused: " << refusal.toStdString() << "\n";
             return;
         }
@@ -1801,7 +1806,7 @@ bool walk(const Walk& w, std::string& failure)
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
                     DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase,
                     NewMaster, NewMaster, ChangeAccount, Note, Combined, ModifyVoucher, PurchaseBillStep,
-                    PurchaseBillStep, SalesmanBillStep>());
+                    PurchaseBillStep, SalesmanBillStep, SalesmanBillStep>());
         },
         meta, params);
     std::ostringstream os;
