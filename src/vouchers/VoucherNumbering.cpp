@@ -443,21 +443,58 @@ void renumberType(const QString& column, const QString& type, const QString& sch
     }
 }
 
+// The types the column's scheme numbers, each a series of its own: the
+// column's own type first, then the others (the case vouchers and the
+// combined vouchers beside receipts and payments).
+QStringList typesOfColumn(const QString& column)
+{
+    QStringList types{GetTransactionTypeText(column)};
+    for (const numberedtypes::NumberedType& s : numberedtypes::kNumberedTypes)
+        if (s.column && column == QLatin1String(s.column) && !types.contains(QLatin1String(s.type)))
+            types << QString::fromLatin1(s.type);
+    return types;
+}
+
+// True when the stored numbers of the type cannot stand under the scheme: a
+// voucher without a number, or one number twice within a series of the
+// scheme (the expense vouchers raised together from one receipt's grid,
+// one case on one date, share theirs). Schemes that number nothing, or
+// number by a tax credit, never break.
+bool numbersBreak(const QString& column, const QString& type, const QString& scheme)
+{
+    QString series;
+    if (scheme == kDaily)
+        series = QStringLiteral("Date, ");
+    else if (scheme == kTypeWise)
+        series = column == QLatin1String("Sale") || column == QLatin1String("SaleReturn")
+            ? QStringLiteral("SaleTypeID, ")
+            : QStringLiteral("PurchaseTypeID, ");
+    else if (scheme != kAutomatic && scheme != kManual)
+        return false;
+    if (db::scalar(conn(),
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND IFNULL(VchNo, 0) = 0 LIMIT 1"), {type})
+            .isValid())
+        return true;
+    const QString count = type == QLatin1String("Expense Voucher")
+        ? QStringLiteral("count(DISTINCT IFNULL(CaseID, '') || '|' || IFNULL(Date, ''))")
+        : QStringLiteral("count(*)");
+    return db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? GROUP BY %1VchNo HAVING %2 > 1 LIMIT 1")
+            .arg(series, count),
+        {type})
+        .isValid();
+}
+
 } // namespace
 
 void Renumber(const QString& column, const QString& scheme)
 {
     checkColumn(column, false);
-    const QString type = GetTransactionTypeText(column);
     db::Transaction tx(conn());
-    renumberType(column, type, scheme);
-    // The other types the column's scheme numbers (the case vouchers and
-    // the combined vouchers beside receipts and payments), each in its own
-    // series: left as they were, a change from "Daily" would leave them
-    // with one number on every day.
-    for (const numberedtypes::NumberedType& s : numberedtypes::kNumberedTypes)
-        if (s.column && column == QLatin1String(s.column) && type != QLatin1String(s.type))
-            renumberType(column, QString::fromLatin1(s.type), scheme);
+    // Every type of the column: left as they were, a change from "Daily"
+    // would leave the others with one number on every day.
+    for (const QString& type : typesOfColumn(column))
+        renumberType(column, type, scheme);
     tx.commit();
 }
 
@@ -467,6 +504,13 @@ void StoreScheme(const QString& column, const QString& scheme, bool renumber)
     db::Transaction tx(conn());
     if (renumber)
         Renumber(column, scheme);
+    // A scheme that asks for no renumbering ("Manual"), or one the clerk
+    // declined, still never stands over numbers it cannot hold (one number
+    // on several days after "Daily", none after "Not Required"): such a
+    // type is numbered by the scheme, "Manual" as "Automatic" would.
+    for (const QString& type : typesOfColumn(column))
+        if (numbersBreak(column, type, scheme))
+            renumberType(column, type, scheme == kManual ? kAutomatic : scheme);
     QSqlQuery q = db::exec(conn(), QStringLiteral("UPDATE VoucherNumbering SET \"%1\" = ?").arg(column), {scheme});
     const bool stored = q.numRowsAffected() > 0;
     q = QSqlQuery();

@@ -231,7 +231,11 @@ QString WarningText(const QString& column, const QString& present, const QString
 void Renumber(const QString& column, const QString& scheme);
 
 // Stores the scheme for the column, after renumbering by it when renumber is
-// true, in one transaction. Throws (ProgramError for a column outside the
+// true, in one transaction. Whatever renumber says, a type of the column
+// whose stored numbers the scheme cannot hold (a voucher without a number,
+// or one number twice within a series of the scheme: after "Daily" or "Not
+// Required") is renumbered by the scheme, under "Manual" as "Automatic"
+// would; other types keep their numbers. Throws (ProgramError for a column outside the
 // twelve, db::SqlError 3021 when there is no VoucherNumbering row); nothing is
 // changed then.
 void StoreScheme(const QString& column, const QString& scheme, bool renumber);

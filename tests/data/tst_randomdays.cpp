@@ -1,7 +1,8 @@
 // Random clerk days: RapidCheck's state-machine testing walks the save
 // routines of the books (cases, installment receipts, expense vouchers,
-// refunds and rebates, closings, plain vouchers, the numbering scheme, the
-// hire-charges option) in random orders, with dates and amounts a clerk could
+// refunds and rebates, closings, plain vouchers, notes and combined vouchers,
+// groups and accounts, purchase and salesman bills, the numbering scheme,
+// the hire-charges option) in random orders, with dates and amounts a clerk could
 // give. After every step the books audit holds, a refused save has written
 // nothing, and a small model the test keeps in whole paise agrees with the
 // program's own figures. A failing walk is shrunk to its shortest road.
@@ -26,8 +27,14 @@
 #include "data/Balances.h"
 #include "data/CompanyOptions.h"
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
+#include "masters/AccountMaster.h"
+#include "masters/AccountsGroupMaster.h"
 #include "platform/Database.h"
+#include "vouchers/CombinedVoucher.h"
 #include "vouchers/ExpenseVouchers.h"
+#include "vouchers/PurchaseFixtures.h"
+#include "vouchers/SalesmanBill.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -1195,11 +1202,553 @@ struct DeletePlainVoucher : Step {
     }
 };
 
+// ---------------------------------------------------------------------------
+// Masters, notes, combined vouchers and bills
+// ---------------------------------------------------------------------------
+
+// The accounts a clerk picks in a voucher: the company's own few and those
+// the walk added through the account master.
+QList<qint64> accountPool()
+{
+    QList<qint64> ids{casefix::kParty, casefix::kBank, casefix::kSalesman, casefix::kOtherParty, 1, 19};
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID FROM Account WHERE AccountID > ? ORDER BY AccountID"), {casefix::kOtherParty});
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
+qint64 count(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values).toLongLong();
+}
+
+// A master save that the frame refuses shows its box and writes nothing.
+template <typename F>
+bool attemptMaster(Days& sut, const char* what, const QString& table, F&& save)
+{
+    const QByteArray before = fingerprint();
+    save();
+    if (fingerprint() != before) {
+        ++tally().saved[QString::fromLatin1(what)];
+        return true;
+    }
+    ++tally().refusals;
+    ++tally().refused[QString::fromLatin1(what)];
+    RC_LOG() << "  the " << table.toStdString() << " master saved nothing\n";
+    Q_UNUSED(sut);
+    return false;
+}
+
+// Names a clerk types: blanks inside and around, letter case changed, one
+// name of the company's own.
+QString masterName(int k)
+{
+    static const char* names[] = {"Branch Office", "branch office", "  Agents ", "AGENTS", "Ram  Lal & Sons",
+        "Suresh", "Local Creditors", "Gita devi", "Motor Finance A/c"};
+    return QString::fromUtf8(names[k % int(std::size(names))]);
+}
+
+// The account master: a group added under a group the look-up offers, or an
+// account under any group (the walk's own groups too), with an opening
+// balance on either side.
+struct NewMaster : Step {
+    bool group = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+    int name = *rc::gen::inRange(0, 9);
+    int parent = *rc::gen::inRange(0, 200);
+    bool ownGroup = *rc::gen::arbitrary<bool>();
+    bool opening = *rc::gen::arbitrary<bool>();
+    bool credit = *rc::gen::arbitrary<bool>();
+    qint64 paise = *genPaise();
+    void show(std::ostream& os) const override
+    {
+        os << "NewMaster(" << (group ? "group" : "account") << " \"" << masterName(name).toStdString() << "\" under "
+           << parent << (ownGroup ? " own" : "")
+           << (opening && !group ? " opening=" + text(paise).toStdString() + (credit ? " Cr" : " Dr") : std::string())
+           << ")";
+    }
+    void act(Days& sut) const override
+    {
+        if (group) {
+            masters::AccountsGroupMaster f;
+            f.open();
+            f.addClicked();
+            f.setBox(QStringLiteral("AccountsGroupName"), masterName(name));
+            const QList<masters::LookupRow> rows = f.underGroupLookup(QString());
+            if (!rows.isEmpty())
+                f.chooseUnderGroup(rows.at(parent % rows.size()));
+            const qint64 before = count(QStringLiteral("SELECT count(*) FROM AccountsGroup"));
+            if (!attemptMaster(sut, "group", QStringLiteral("group"), [&] { f.addClicked(); }))
+                return;
+            RC_ASSERT(count(QStringLiteral("SELECT count(*) FROM AccountsGroup")) == before + 1);
+            return;
+        }
+        masters::AccountMaster f;
+        f.open();
+        f.addClicked();
+        f.setBox(QStringLiteral("AccountName"), masterName(name));
+        QList<masters::LookupRow> rows = masters::runLookup(masters::LookupKind::Group, QString());
+        if (ownGroup) {
+            // The groups the walk added, at whatever depth.
+            QList<masters::LookupRow> own;
+            for (const masters::LookupRow& r : rows)
+                if (count(QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = ? AND Tag = 'Y'"),
+                        {r.id}))
+                    own << r;
+            if (!own.isEmpty())
+                rows = own;
+        }
+        if (rows.isEmpty())
+            return;
+        const masters::LookupRow chosen = rows.at(parent % rows.size());
+        f.chooseLookupRow(masters::LookupKind::Group, chosen);
+        if (opening) {
+            f.setBox(QStringLiteral("OpBal"), text(paise));
+            f.setBox(QStringLiteral("DC"), credit ? QStringLiteral("C") : QStringLiteral("D"));
+        }
+        const qint64 largest = count(QStringLiteral("SELECT IFNULL(max(AccountID), 0) FROM Account"));
+        if (!attemptMaster(sut, "account", QStringLiteral("account"), [&] { f.addClicked(); }))
+            return;
+        // The model: the account under the name typed (in its one stored
+        // form), in the group chosen,
+        // its opening balance in whole paise on the side chosen.
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountName, AccountsGroupID, IFNULL(OpBal, 0), DC FROM Account WHERE AccountID = ?"),
+            {largest + 1});
+        RC_ASSERT(q.next());
+        if (q.value(0).toString() != masternames::normalForm(masterName(name)) || q.value(1).toLongLong() != chosen.id
+            || paiseOf(q.value(2).toDouble()) != (opening ? paise : 0))
+            RC_FAIL(QStringLiteral("account %1 stored as %2 in group %3 with %4, typed %5 in group %6")
+                        .arg(largest + 1)
+                        .arg(q.value(0).toString(), q.value(1).toString(), text(paiseOf(q.value(2).toDouble())),
+                            masterName(name))
+                        .arg(chosen.id)
+                        .toStdString());
+    }
+};
+
+// A stored account of the walk's opened in the account master: renamed,
+// its opening balance changed, or deleted (refused while lines name it).
+struct ChangeAccount : Step {
+    int k = *rc::gen::inRange(0, 100);
+    int what = *rc::gen::inRange(0, 3);
+    int name = *rc::gen::inRange(0, 9);
+    qint64 paise = *genPaise();
+    void show(std::ostream& os) const override
+    {
+        static const char* whats[] = {"rename", "opening", "delete"};
+        os << "ChangeAccount(" << k << " " << whats[what] << " \"" << masterName(name).toStdString() << "\" "
+           << text(paise).toStdString() << ")";
+    }
+    void act(Days& sut) const override
+    {
+        QList<qint64> own = accountPool().mid(6);
+        if (own.isEmpty())
+            return;
+        const qint64 id = own.at(k % own.size());
+        const qint64 lines = count(QStringLiteral("SELECT count(*) FROM Tran WHERE AccountID = ?"), {id});
+        masters::AccountMaster f;
+        f.open();
+        f.listActivated(QString::number(id));
+        if (f.state() != masters::FrameState::Editing)
+            return;
+        if (what == 2) {
+            const bool gone = attemptMaster(sut, "account deletion", QStringLiteral("account"), [&] { f.deleteClicked(); });
+            if (gone && lines > 0)
+                RC_FAIL(QStringLiteral("account %1 deleted with %2 lines").arg(id).arg(lines).toStdString());
+            return;
+        }
+        if (what == 0)
+            f.setBox(QStringLiteral("AccountName"), masterName(name));
+        else
+            f.setBox(QStringLiteral("OpBal"), text(paise));
+        if (!attemptMaster(sut, "account modification", QStringLiteral("account"), [&] { f.updateClicked(); }))
+            return;
+        // The lines carry the account's name as it is now.
+        if (count(QStringLiteral("SELECT count(*) FROM Tran t JOIN Account a ON a.AccountID = t.AccountID "
+                                 "WHERE t.AccountID = ? AND t.AccountName <> a.AccountName"),
+                {id}))
+            RC_FAIL(QStringLiteral("account %1 renamed, its lines keep the old name").arg(id).toStdString());
+    }
+};
+
+// A debit or credit note of the voucher window: one account debited, one or
+// two credited, amounts inexact in binary.
+struct Note : Step {
+    bool credit = *rc::gen::arbitrary<bool>();
+    int day = *genDay();
+    int debit = *rc::gen::inRange(0, 100);
+    int other = *rc::gen::inRange(0, 100);
+    bool split = *rc::gen::arbitrary<bool>();
+    qint64 paise = *genPaise();
+    qint64 part = *genPaise();
+    bool typedNumber = *rc::gen::weightedElement<bool>({{1, true}, {4, false}});
+    bool emptyNumber = *rc::gen::weightedElement<bool>({{1, true}, {5, false}});
+    qint64 number = *rc::gen::oneOf(rc::gen::inRange<qint64>(1, 30), rc::gen::element<qint64>(999999999999LL));
+    void show(std::ostream& os) const override
+    {
+        os << "Note(" << (credit ? "Credit" : "Debit") << " day=" << day << " accounts " << debit << "/" << other
+           << " amount=" << text(paise).toStdString() << (split ? " split " + text(part).toStdString() : std::string())
+           << (typedNumber ? " no=" + std::to_string(number) : emptyNumber ? " no empty" : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        const QString t = credit ? QStringLiteral("Credit Note") : QStringLiteral("Debit Note");
+        const QString column = credit ? QStringLiteral("CreditNote") : QStringLiteral("DebitNote");
+        const QList<qint64> pool = accountPool();
+        const qint64 d = pool.at(debit % pool.size());
+        const qint64 c = pool.at(other % pool.size());
+        // One account on both sides is left to the save to refuse.
+        const qint64 c2 = pool.at((other + 1) % pool.size());
+        QList<vouchers::PostingLine> lines{{d, accountName(d), QStringLiteral("D"), rupees(paise)}};
+        if (split && c2 != d && c2 != c && part < paise)
+            lines << vouchers::PostingLine{c, accountName(c), QStringLiteral("C"), rupees(paise - part)}
+                  << vouchers::PostingLine{c2, accountName(c2), QStringLiteral("C"), rupees(part)};
+        else
+            lines << vouchers::PostingLine{c, accountName(c), QStringLiteral("C"), rupees(paise)};
+        vouchers::VoucherHeader h;
+        h.transactionType = t;
+        h.date = kYearStart.addDays(day);
+        h.session = vouchers::VoucherSession::current();
+        vouchers::PostedVoucher posted;
+        if (!attempt(sut, "note", [&] {
+                h.vchNo = typedNumber ? double(number)
+                    : emptyNumber     ? 0
+                                      : double(numbering::ProposeNumber(column, t, h.date).value_or(0));
+                posted = vouchers::PostNumberedVoucher(column, h, lines);
+            }))
+            return;
+        sut.model.plain << posted.voucherId;
+        sut.model.numbers[t].insert(posted.voucherId, qint64(posted.vchNo));
+    }
+};
+
+// A combined payment or receipt: up to three lines on its side, the payment
+// mode (cash or the bank) on the other with their sum.
+struct Combined : Step {
+    bool receipt = *rc::gen::arbitrary<bool>();
+    int day = *genDay();
+    std::vector<std::pair<int, qint64>> lines =
+        *rc::gen::container<std::vector<std::pair<int, qint64>>>(*rc::gen::inRange(1, 4),
+            rc::gen::pair(rc::gen::inRange(0, 100), genPaise()));
+    bool bank = *rc::gen::arbitrary<bool>();
+    bool typedNumber = *rc::gen::weightedElement<bool>({{1, true}, {4, false}});
+    qint64 number = *rc::gen::oneOf(rc::gen::inRange<qint64>(1, 30), rc::gen::element<qint64>(999999999999LL));
+    void show(std::ostream& os) const override
+    {
+        os << "Combined(" << (receipt ? "Receipt" : "Payment") << " day=" << day << " via "
+           << (bank ? "bank" : "cash");
+        for (const auto& [a, p] : lines)
+            os << " " << a << ":" << text(p).toStdString();
+        os << (typedNumber ? " no=" + std::to_string(number) : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        const QString t = receipt ? QStringLiteral("Combined Receipt") : QStringLiteral("Combined Payment");
+        const QString column = receipt ? QStringLiteral("Receipt") : QStringLiteral("Payment");
+        const qint64 mode = bank ? casefix::kBank : 1;
+        const QList<qint64> pool = accountPool();
+        QList<vouchers::CombinedLine> entered;
+        for (const auto& [a, p] : lines) {
+            const qint64 id = pool.at(a % pool.size());
+            entered << vouchers::CombinedLine{QString::number(id), accountName(id), text(p), QStringLiteral("line")};
+        }
+        vouchers::VoucherHeader h;
+        h.transactionType = t;
+        h.date = kYearStart.addDays(day);
+        h.session = vouchers::VoucherSession::current();
+        const QList<vouchers::PostingLine> posting = vouchers::CombinedPostingLines(
+            receipt ? QStringLiteral("C") : QStringLiteral("D"), entered, mode, accountName(mode));
+        vouchers::PostedVoucher posted;
+        if (!attempt(sut, "combined voucher", [&] {
+                h.vchNo = typedNumber ? double(number) : double(numbering::ProposeNumber(column, t, h.date).value_or(0));
+                posted = vouchers::PostNumberedVoucher(column, h, posting);
+            }))
+            return;
+        // The mode carries the sum of the lines in whole paise.
+        qint64 sum = 0;
+        for (const auto& [a, p] : lines)
+            sum += p;
+        const qint64 mine = paiseOf(db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND AccountID = ? AND DC = ?"),
+            {posted.voucherId, mode, receipt ? QStringLiteral("D") : QStringLiteral("C")}).toDouble());
+        if (mine != sum)
+            RC_FAIL(QStringLiteral("combined voucher %1: the mode carries %2, its lines %3")
+                        .arg(posted.voucherId)
+                        .arg(text(mine), text(sum))
+                        .toStdString());
+        sut.model.plain << posted.voucherId;
+        sut.model.numbers[t].insert(posted.voucherId, qint64(posted.vchNo));
+    }
+};
+
+// A stored voucher of the walk (payment, receipt, journal, contra, note or
+// combined) opened in its modification window and saved again: another
+// date, amount or number.
+struct ModifyVoucher : Step {
+    int k = *rc::gen::inRange(0, 100);
+    bool moveDate = *rc::gen::arbitrary<bool>();
+    int days = *rc::gen::inRange(-120, 120);
+    bool newAmount = *rc::gen::arbitrary<bool>();
+    qint64 paise = *genPaise();
+    int numberChange = *rc::gen::inRange(0, 3); // kept, emptied, typed
+    qint64 number = *rc::gen::inRange<qint64>(1, 30);
+    void show(std::ostream& os) const override
+    {
+        static const char* numbers[] = {"", " no empty", " no="};
+        os << "ModifyVoucher(" << k << (moveDate ? " days=" + std::to_string(days) : std::string())
+           << (newAmount ? " amount=" + text(paise).toStdString() : std::string()) << numbers[numberChange]
+           << (numberChange == 2 ? std::to_string(number) : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        if (sut.model.plain.isEmpty())
+            return;
+        const qint64 id = sut.model.plain.at(k % sut.model.plain.size());
+        const auto stored = vouchers::ReadVoucher(id);
+        RC_ASSERT(stored.has_value());
+        vouchers::VoucherHeader h;
+        h.transactionType = stored->transactionType;
+        h.vchNo = numberChange == 0 ? stored->vchNo : numberChange == 1 ? 0 : double(number);
+        h.date = moveDate ? stored->date.addDays(days) : stored->date;
+        h.longNarration = stored->longNarration;
+        QList<vouchers::PostingLine> lines = stored->lines;
+        if (newAmount) {
+            if (h.transactionType.startsWith(QLatin1String("Combined"))) {
+                // The first line changed; the mode takes the new sum.
+                QList<vouchers::CombinedLine> entered;
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                    entered << vouchers::CombinedLine{QString::number(lines.at(i).accountId), lines.at(i).accountName,
+                        i == 0 ? text(paise) : QString::number(lines.at(i).amount, 'f', 2),
+                        lines.at(i).shortNarration.value_or(QString())};
+                const vouchers::PostingLine mode = lines.last();
+                lines = vouchers::CombinedPostingLines(lines.first().dc, entered, mode.accountId, mode.accountName);
+            } else if (lines.size() == 2) {
+                lines[0].amount = lines[1].amount = rupees(paise);
+            }
+        }
+        double vchNo = 0;
+        if (!attempt(sut, "voucher modification", [&] { vchNo = vouchers::RewriteVoucher(id, h, lines); }))
+            return;
+        sut.model.numbers[h.transactionType].insert(id, qint64(vchNo));
+    }
+};
+
+// The purchase set-up (a supplier, purchase accounts, sundries, three
+// purchase types and two items), made the first time a bill is entered.
+void purchaseSetUp()
+{
+    if (!count(QStringLiteral("SELECT count(*) FROM PurchaseType")))
+        pfix::setUp();
+}
+
+// A purchase or purchase-return bill of items and sundries as the purchase
+// window saves it (the clerk says Yes to the tax questions), or a stored
+// bill opened again and saved with another date or price, or deleted.
+struct PurchaseBillStep : Step {
+    int action = *rc::gen::weightedElement<int>({{4, 0}, {1, 1}, {1, 2}}); // new, modify, delete
+    int k = *rc::gen::inRange(0, 100);
+    bool purchaseReturn = *rc::gen::weightedElement<bool>({{1, true}, {3, false}});
+    int purchaseType = *rc::gen::inRange(1, 4);
+    int day = *genDay();
+    qint64 price = *rc::gen::oneOf(rc::gen::element<qint64>(1, 123410, 234520, 250), rc::gen::inRange<qint64>(1, 10000000));
+    int qty = *rc::gen::inRange(1, 50);
+    bool secondItem = *rc::gen::arbitrary<bool>();
+    int sundries = *rc::gen::inRange(0, 8); // freight, discount, VAT: a bit each
+    qint64 freight = *genPaise();
+    int numberKind = *rc::gen::inRange(0, 3); // proposed, empty, typed
+    qint64 number = *rc::gen::oneOf(rc::gen::inRange<qint64>(1, 30), rc::gen::element<qint64>(999999999999LL));
+    void show(std::ostream& os) const override
+    {
+        static const char* actions[] = {"new", "modify", "delete"};
+        static const char* numbers[] = {"proposed", "empty", "no="};
+        os << "PurchaseBill(" << actions[action] << " " << k << (purchaseReturn ? " return" : "") << " type "
+           << purchaseType << " day=" << day << " price=" << text(price).toStdString() << " qty=" << qty
+           << (secondItem ? " two items" : "") << " sundries " << sundries << " freight=" << text(freight).toStdString()
+           << " " << numbers[numberKind] << (numberKind == 2 ? std::to_string(number) : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        purchaseSetUp();
+        QList<qint64> stored;
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('Purchase', 'Purchase Return') "
+                               "ORDER BY VoucherID"));
+            while (q.next())
+                stored << q.value(0).toLongLong();
+        }
+        purchasebills::PurchaseBill b;
+        if (action != 0) {
+            if (stored.isEmpty())
+                return;
+            const qint64 id = stored.at(k % stored.size());
+            const QString type = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}).toString();
+            if (action == 2) {
+                if (attempt(sut, "purchase bill deletion", [&] { purchasebills::DeletePurchaseBill(id); }))
+                    sut.model.numbers[type].remove(id);
+                return;
+            }
+            const auto loaded = purchasebills::LoadPurchaseBill(id);
+            RC_ASSERT(loaded.has_value());
+            if (!loaded->missing.isEmpty()) {
+                ++tally().refused[QStringLiteral("purchase bill modification: rows missing")];
+                return;
+            }
+            b = loaded->bill;
+            b.date = kYearStart.addDays(day);
+        } else {
+            b = pfix::bill(purchaseReturn ? purchasebills::kPurchaseReturn : purchasebills::kPurchase, purchaseType);
+            b.date = kYearStart.addDays(day);
+            b.items.clear();
+            b.sundries.clear();
+            const auto proposal = purchasebills::ProposePurchaseBillNumber(b.transactionType, b.date, b.purchaseTypeId);
+            b.vchNo = numberKind == 0 ? (proposal.number ? QString::number(*proposal.number) : QString())
+                : numberKind == 1     ? QString()
+                                      : QString::number(number);
+        }
+        // The items: the bolt at the price drawn, and the nut at 1.00.
+        const qint64 first = price * qty;
+        b.items = {purchasebills::MakeItemLine(QStringLiteral("1"), QStringLiteral("Bolt"), QString(),
+            QString::number(qty), QStringLiteral("Pcs"), text(price), text(first))};
+        if (secondItem)
+            b.items << purchasebills::MakeItemLine(QStringLiteral("2"), QStringLiteral("Nut"), QString(),
+                QString::number(qty), QStringLiteral("Pcs"), QStringLiteral("1"), text(qty * 100));
+        b.sundries.clear();
+        if (sundries & 1)
+            b.sundries << pfix::sundry(1, QStringLiteral("+"), text(freight));
+        if (sundries & 2)
+            b.sundries << pfix::sundry(2, QStringLiteral("-"), text(first / 10), QStringLiteral("10"));
+        if (sundries & 4)
+            b.sundries << pfix::sundry(10, QStringLiteral("+"), text(first / 20), QStringLiteral("5"));
+        if (const auto refusal = purchasebills::FirstRefusal(b)) {
+            ++tally().refusals;
+            ++tally().refused[QStringLiteral("purchase bill: the window refused ") + refusal->message];
+            RC_LOG() << "  the window refused: " << refusal->message.toStdString() << "\n";
+            return;
+        }
+        purchasebills::SavedBill saved;
+        if (!attempt(sut, action ? "purchase bill modification" : "purchase bill",
+                [&] { saved = purchasebills::SavePurchaseBill(b); }))
+            return;
+        sut.model.numbers[b.transactionType].insert(saved.voucherId, qint64(saved.vchNo));
+        // The party carries the bill's total: the items and the sundries.
+        qint64 total = first + (secondItem ? qty * 100 : 0);
+        for (const purchasebills::SundryLine& s : b.sundries)
+            total += (s.type == QLatin1String("-") ? -1 : 1) * paiseOf(s.amount.toDouble());
+        const qint64 party = paiseOf(db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran WHERE VoucherID = ? "
+                           "AND AccountID = ?"),
+            {saved.voucherId, pfix::kSupplier}).toDouble());
+        if (std::llabs(party) != std::llabs(total))
+            RC_FAIL(QStringLiteral("purchase bill %1: the supplier carries %2, the bill comes to %3")
+                        .arg(saved.voucherId)
+                        .arg(text(party), text(total))
+                        .toStdString());
+    }
+};
+
+// A salesman bill of the commission on the salesman's receipts over a
+// period (the one proposed, or days of the clerk's own), or a stored bill
+// saved again or deleted.
+struct SalesmanBillStep : Step {
+    int action = *rc::gen::weightedElement<int>({{4, 0}, {1, 1}, {1, 2}}); // new, modify, delete
+    int k = *rc::gen::inRange(0, 100);
+    int day = *genDay();
+    bool proposedPeriod = *rc::gen::arbitrary<bool>();
+    int from = *genDay();
+    int length = *rc::gen::inRange(0, 366);
+    bool typedNumber = *rc::gen::weightedElement<bool>({{1, true}, {4, false}});
+    qint64 number = *rc::gen::inRange<qint64>(1, 20);
+    void show(std::ostream& os) const override
+    {
+        static const char* actions[] = {"new", "modify", "delete"};
+        os << "SalesmanBill(" << actions[action] << " " << k << " day=" << day
+           << (proposedPeriod ? std::string(" proposed period")
+                              : " from=" + std::to_string(from) + " +" + std::to_string(length))
+           << (typedNumber ? " no=" + std::to_string(number) : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        const QString t = salesmanbills::kSalesmanBill;
+        QList<qint64> stored;
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"), {t});
+            while (q.next())
+                stored << q.value(0).toLongLong();
+        }
+        salesmanbills::SalesmanBill b;
+        if (action != 0) {
+            if (stored.isEmpty())
+                return;
+            const qint64 id = stored.at(k % stored.size());
+            if (action == 2) {
+                if (attempt(sut, "salesman bill deletion", [&] { salesmanbills::DeleteSalesmanBill(id); }))
+                    sut.model.numbers[t].remove(id);
+                return;
+            }
+            b = *salesmanbills::LoadSalesmanBill(id);
+            if (typedNumber)
+                b.vchNo = double(number);
+        } else {
+            b.salesmanId = casefix::kSalesman;
+            b.salesmanName = accountName(casefix::kSalesman);
+            b.vchNo = typedNumber ? double(number) : double(salesmanbills::ProposeNextBillNumber());
+            b.narration = QStringLiteral("commission");
+        }
+        b.date = kYearStart.addDays(day);
+        if (proposedPeriod) {
+            const salesmanbills::ProposedPeriod p = salesmanbills::DefaultBillPeriod(b.salesmanId, b.date);
+            if (p.from)
+                b.from = *p.from;
+            if (p.to)
+                b.to = *p.to;
+        }
+        if (!proposedPeriod || !b.from.isValid() || !b.to.isValid()) {
+            b.from = kYearStart.addDays(from);
+            b.to = b.from.addDays(length);
+        }
+        b.lines = salesmanbills::BuildCommissionList(b.salesmanId, b.from, b.to);
+        if (b.lines.isEmpty()) {
+            ++tally().refused[QStringLiteral("salesman bill: the window lists no receipt")];
+            RC_LOG() << "  no receipts to bill\n";
+            return;
+        }
+        const QString refusal = salesmanbills::FinancialYearRefusal(b.date);
+        if (!refusal.isEmpty()) {
+            ++tally().refusals;
+            ++tally().refused[QStringLiteral("salesman bill: the window refused ") + refusal];
+            RC_LOG() << "  the window refused: " << refusal.toStdString() << "\n";
+            return;
+        }
+        salesmanbills::SavedBill saved;
+        if (!attempt(sut, action ? "salesman bill modification" : "salesman bill",
+                [&] { saved = salesmanbills::SaveSalesmanBill(b); }))
+            return;
+        sut.model.numbers[t].insert(saved.voucherId, qint64(saved.vchNo));
+        // The salesman is credited with the commission of the lines.
+        qint64 commission = 0;
+        for (const salesmanbills::CommissionLine& l : b.lines)
+            commission += paiseOf(l.commission.toDouble());
+        const qint64 credited = paiseOf(db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran WHERE VoucherID = ? "
+                           "AND AccountID = ?"),
+            {saved.voucherId, casefix::kSalesman}).toDouble());
+        if (credited != commission)
+            RC_FAIL(QStringLiteral("salesman bill %1: the salesman credited %2, the lines' commission %3")
+                        .arg(saved.voucherId)
+                        .arg(text(credited), text(commission))
+                        .toStdString());
+    }
+};
+
 // The numbering window: a type's scheme changed, renumbering where the
 // scheme asks for it (the clerk answers Yes).
 struct ChangeNumbering : Step {
-    int column = *rc::gen::inRange(0, 4);
-    int scheme = *rc::gen::inRange(0, 4);
+    int column = *rc::gen::inRange(0, 8);
+    int scheme = *rc::gen::inRange(0, 6);
     void show(std::ostream& os) const override
     {
         os << "ChangeNumbering(" << column << " -> " << scheme << ")";
@@ -1207,9 +1756,10 @@ struct ChangeNumbering : Step {
     void act(Days& sut) const override
     {
         static const QString columns[] = {QStringLiteral("Payment"), QStringLiteral("Receipt"),
-            QStringLiteral("Journal"), QStringLiteral("Contra")};
+            QStringLiteral("Journal"), QStringLiteral("Contra"), QStringLiteral("DebitNote"),
+            QStringLiteral("CreditNote"), QStringLiteral("Purchase"), QStringLiteral("PurchaseReturn")};
         static const QString schemes[] = {numbering::kAutomatic, numbering::kManual, numbering::kDaily,
-            numbering::kNotRequired};
+            numbering::kNotRequired, numbering::kTypeWise, numbering::kSeparate};
         const QString c = columns[column], s = schemes[scheme];
         if (numbering::RefusalText(c, s))
             return;
@@ -1254,7 +1804,9 @@ bool walk(const Walk& w, std::string& failure)
             rc::state::check(Model{}, sut,
                 rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
-                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase>());
+                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase,
+                    NewMaster, NewMaster, ChangeAccount, Note, Combined, ModifyVoucher, PurchaseBillStep,
+                    PurchaseBillStep, SalesmanBillStep, SalesmanBillStep>());
         },
         meta, params);
     std::ostringstream os;

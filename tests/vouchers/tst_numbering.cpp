@@ -126,6 +126,9 @@ private slots:
     void numberIsAWholeNumberFromOne_data();
     void numberIsAWholeNumberFromOne();
 
+    void schemeChangeRoads_data();
+    void schemeChangeRoads();
+
 private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
@@ -752,6 +755,64 @@ void TestNumbering::refusalQuotesTheTextAndNamesTheBox()
         QCOMPARE(e.description(),
             QStringLiteral("Agreement No.: the next number, 1000000000000, is not valid: a number has at most 12 digits."));
     }
+}
+
+// Roads of saves and scheme changes, as a clerk takes them, after which the
+// books must still hold every voucher's number once in its series. A step:
+//   "scheme <column> <scheme>"   the numbering window's choice, renumbering
+//                                where the scheme asks for it;
+//   "declined <column> <scheme>" the same, the clerk answering No to the
+//                                renumbering;
+//   "post <type> <date> [no]"    a voucher saved with the number its window
+//                                proposes (or the one typed), numbered by
+//                                its type's column ('_' for a blank).
+void TestNumbering::schemeChangeRoads_data()
+{
+    QTest::addColumn<QStringList>("road");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("payments numbered by day, then typed by hand")
+        << QStringList{"post Payment 2024-04-02", "post Payment 2025-03-31", "scheme Payment Daily",
+               "scheme Payment Manual"}
+        << "Payment" << QStringList{"1:1", "2:2"};
+    QTest::newRow("payments without numbers, then typed by hand")
+        << QStringList{"scheme Payment Not Required", "post Payment 2024-05-02", "post Payment 2024-05-01",
+               "scheme Payment Manual"}
+        << "Payment" << QStringList{"1:2", "2:1"};
+    QTest::newRow("receipts numbered by day, the renumbering declined")
+        << QStringList{"scheme Receipt Daily", "post Receipt 2024-05-01", "post Receipt 2024-05-02",
+               "declined Receipt Automatic"}
+        << "Receipt" << QStringList{"1:1", "2:2"};
+    QTest::newRow("combined payments numbered by day, then typed by hand")
+        << QStringList{"scheme Payment Daily", "post Combined_Payment 2024-05-01",
+               "post Combined_Payment 2024-05-02", "scheme Payment Manual"}
+        << "Combined Payment" << QStringList{"1:1", "2:2"};
+    QTest::newRow("typed by hand after automatic: numbers kept")
+        << QStringList{"post Payment 2024-05-02 7", "post Payment 2024-05-01", "scheme Payment Manual"}
+        << "Payment" << QStringList{"1:7", "2:8"};
+}
+
+void TestNumbering::schemeChangeRoads()
+{
+    QFETCH(QStringList, road);
+    QFETCH(QString, type);
+    QFETCH(QStringList, numbers);
+    for (const QString& step : road) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        if (w.at(0) != QLatin1String("post")) {
+            const QString scheme = w.mid(2).join(QLatin1Char(' '));
+            StoreScheme(w.at(1), scheme, w.at(0) == QLatin1String("scheme") && Renumbers(scheme));
+            continue;
+        }
+        const QString t = QString(w.at(1)).replace(QLatin1Char('_'), QLatin1Char(' '));
+        const QString column = SeriesOf(t)->column;
+        const QDate date = QDate::fromString(w.at(2), Qt::ISODate);
+        const double typed = w.size() > 3 ? w.at(3).toDouble() : double(ProposeNumber(column, t, date).value_or(0));
+        vouchers::PostNumberedVoucher(column, headerOf(t, typed, date), balancedLines());
+    }
+    const booksaudit::Report report = testing::auditBooks(*m_company);
+    QVERIFY2(report.sound(), qPrintable(report.text()));
+    QCOMPARE(vfix::numbers(type), numbers);
 }
 
 QTEST_MAIN(TestNumbering)
