@@ -134,9 +134,13 @@ int Auditor::typeIndex(QByteArrayView type)
         kind = Kind::HPCharges;
     else if (text == QLatin1String("Expense Voucher"))
         kind = Kind::ExpenseVoucher;
+    static const QLatin1String kDoubleEntry[] = {QLatin1String("Payment"), QLatin1String("Receipt"),
+        QLatin1String("Journal"), QLatin1String("Contra"), QLatin1String("Debit Note"), QLatin1String("Credit Note"),
+        QLatin1String("Combined Payment"), QLatin1String("Combined Receipt")};
     m_typeBytes.append(type.toByteArray());
     m_types.append(text);
     m_kinds.append(kind);
+    m_doubleEntry.append(std::find(std::begin(kDoubleEntry), std::end(kDoubleEntry), text) != std::end(kDoubleEntry));
     return m_lastType = int(m_types.size() - 1);
 }
 
@@ -211,6 +215,11 @@ void Auditor::takeVouchers(Auditor& part)
     }
     foldCaseFacts(part.m_caseFacts, part.m_dates);
     m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+    for (CaseVoucher& v : part.m_caseVouchers) {
+        v.typeIndex = types[size_t(v.typeIndex)];
+        v.date = dates[size_t(v.date)];
+        m_caseVouchers.push_back(v);
+    }
 }
 
 // The passes over the lanes: the vouchers in ranges of their keys, beside
@@ -252,7 +261,7 @@ void Auditor::spreadPasses(Spread& spread)
             parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
         }
     };
-    Collected lines, installmentRows, billRows, side, masterRows, caseVoucherRows;
+    Collected lines, installmentRows, billRows, side, masterRows;
     std::vector<std::future<void>> partsRead, done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
@@ -271,7 +280,6 @@ void Auditor::spreadPasses(Spread& spread)
         {
             CollectInto into(billRows);
             bills();
-            accountSides();
         }
         {
             CollectInto into(side);
@@ -280,22 +288,19 @@ void Auditor::spreadPasses(Spread& spread)
         CollectInto into(masterRows);
         masters();
     }));
-    // So do the vouchers that name a case, on a lane of their own where
-    // there are two.
-    done.push_back(spread.lanes.front()->post([&] {
-        CollectInto into(caseVoucherRows);
-        caseVoucherRules();
-    }));
     for (const auto& lane : spread.lanes)
         partsRead.push_back(lane->post(readParts));
     readParts();
     for (std::future<void>& d : partsRead)
         d.get();
     std::vector<ById<Voucher>> read;
-    size_t parties = 0;
-    for (const auto& part : parts)
+    size_t parties = 0, caseVouchers = 0;
+    for (const auto& part : parts) {
         parties += part->m_parties.size();
+        caseVouchers += part->m_caseVouchers.size();
+    }
     m_parties.reserve(parties);
+    m_caseVouchers.reserve(caseVouchers);
     for (int k = 0; k < m; ++k) {
         takeVouchers(*parts[size_t(k)]);
         addAll(partBreaches[size_t(k)]);
@@ -320,8 +325,9 @@ void Auditor::spreadPasses(Spread& spread)
     numbers();
     addAll(installmentRows);
     addAll(billRows);
+    accountSides();
     cases();
-    addAll(caseVoucherRows);
+    caseVoucherRules();
     addAll(side);
     addAll(masterRows);
     totals();

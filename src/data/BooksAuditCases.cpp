@@ -43,6 +43,9 @@ void Auditor::installments()
                                                       "names case %4").arg(vid).arg(v->caseId).arg(iid).arg(caseId),
                     vid, caseId, iid);
             hireTakenOf[iid] += paiseOf(col[4]);
+            auto& ofVoucher = m_receiptRowsOf[vid];
+            ofVoucher.first += taken;
+            ofVoucher.second += paiseOf(col[4]);
             const bool dated = col[10].stored == Stored::Text && !col[10].text.isEmpty();
             rows.push_back({vid, caseId, iid, idOf(col[7]), std::llround(numberOf(col[9]) * 100),
                 col[9].stored != Stored::Null, dated ? dateIndex(col[10].text) : -1, paiseOf(col[5]), taken,
@@ -122,6 +125,7 @@ void Auditor::installments()
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
             else {
                 k->schedule += i.amount;
+                k->received += i.received;
                 ++k->installmentRows;
             }
             if (idOf(col[10]) > 0)
@@ -255,12 +259,10 @@ void Auditor::installments()
 
 void Auditor::cases()
 {
-    QHash<qint64, QString> basis;
-    const bool basisTable = db::hasTable(c, QStringLiteral("CaseHireChargesBasis"));
-    if (basisTable) {
+    if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
         QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
         while (q.next())
-            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
+            m_basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
     // A company booking hire charges at receipt: an Old Case short of its
     // installments has hire charges not booked yet.
@@ -285,7 +287,7 @@ void Auditor::cases()
             continue;
         }
         const QString type = k.old ? QStringLiteral("Old Case") : QStringLiteral("New Case");
-        const QString b = basis.value(id);
+        const QString b = m_basis.value(id);
         // An Old Case's hire charges are inside the balance it took over, but
         // (in a company booking them at receipt) for those the balance is
         // short of its installments by: a credit difference of more than a
@@ -366,9 +368,10 @@ void Auditor::sideRows()
 
 void Auditor::caseVoucherRules()
 {
+    // Of the books read: the cases, and the vouchers that name one.
     struct CaseRow {
         qint64 hirer = 0;
-        QByteArray date;
+        QByteArrayView date;
         qint64 hireCharges = 0;
         bool old = false;
         qint64 difference = 0; // signed: 'D' adds
@@ -376,171 +379,86 @@ void Auditor::caseVoucherRules()
         qint64 bookedAtReceipt = 0;
         qint64 outstanding = 0; // what its installments have not received
         qint64 installments = 0;
-        QByteArray closedOn; // its first closing's date
+        QByteArrayView closedOn; // its first closing's date
         qint64 closing = 0;
     };
+    // A stored date as the day it names.
+    auto dayOf = [](const QByteArray& date) { return QByteArrayView(date).first(std::min<qsizetype>(date.size(), 10)); };
     QHash<qint64, CaseRow> caseRows;
-    {
-        const QStringList have = voucherColumnsOf(c);
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT VoucherID, AccountID, Date, HireCharges, TransactionType, %1, %2 "
-                           "FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case')")
-                .arg(columnOrNull(have, "DifferenceAmt"), columnOrNull(have, "DifferenceDC")));
-        while (q.next()) {
-            CaseRow k;
-            k.hirer = q.value(1).isNull() ? 0 : qint64(q.value(1).toDouble());
-            k.date = q.value(2).toString().left(10).toLatin1();
-            k.hireCharges = amounts::Paise(q.value(3).toDouble());
-            k.old = q.value(4).toString() == QLatin1String("Old Case");
-            const qint64 d = amounts::Paise(q.value(5).toDouble());
-            const QString side = q.value(6).toString();
-            k.difference = side == QLatin1String("D") ? d : side == QLatin1String("C") ? -d : 0;
-            caseRows.insert(q.value(0).toLongLong(), k);
-        }
+    for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
+        const Voucher* v = m_vouchers.find(it.key());
+        if (!v || (v->kind != Kind::NewCase && v->kind != Kind::OldCase))
+            continue;
+        CaseRow k;
+        k.hirer = it->hirer;
+        k.date = dayOf(dateOf(*v));
+        k.hireCharges = it->hireCharges;
+        k.old = it->old;
+        k.difference = it->difference;
+        k.outstanding = it->schedule - it->received;
+        k.installments = it->installmentRows;
+        caseRows.insert(it.key(), k);
     }
     if (caseRows.isEmpty())
         return;
-    {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, InstallmentAmt, ON1 FROM Installments"));
-        while (q.next()) {
-            const auto it = caseRows.find(q.value(0).toLongLong());
-            if (it == caseRows.end())
-                continue;
-            it->outstanding += amounts::Paise(q.value(1).toDouble()) - amounts::Paise(q.value(2).toDouble());
-            ++it->installments;
-        }
-    }
-    // What each receipt's rows take, and of that the hire charges.
-    QHash<qint64, std::pair<qint64, qint64>> rowsOf;
-    {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, ReceiptAmt, ON2 FROM Receipt"));
-        while (q.next()) {
-            auto& r = rowsOf[q.value(0).toLongLong()];
-            r.first += amounts::Paise(q.value(1).toDouble());
-            r.second += amounts::Paise(q.value(2).toDouble());
-        }
-    }
-    struct CaseVoucher {
-        qint64 id = 0;
-        QString type;
-        qint64 caseId = 0;
-        qint64 account = 0;
-        QByteArray date;
-        qint64 partyNet = 0; // what it should post to the hirer, debit positive
-        qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
-        qint64 total = 0;
-    };
-    std::vector<CaseVoucher> vouchers;
-    QHash<qint64, qsizetype> placeOf;
-    {
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT VoucherID, TransactionType, CaseID, AccountID, Date, TotalAmount, ItemsAmount, "
-                           "BillSundryAmount, PenalCharges, BounceCharges, CollectionCharges, BIAInterest, ItemName, "
-                           "FormIssuableAmount, UnitName, FormReceivableAmount, ProcessName, PurchaseTypeID "
-                           "FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
-                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0 ORDER BY VoucherID"));
-        auto paise = [&q](int i) { return amounts::Paise(q.value(i).toDouble()); };
-        while (q.next()) {
-            CaseVoucher v;
-            v.id = q.value(0).toLongLong();
-            v.type = q.value(1).toString();
-            v.caseId = qint64(q.value(2).toDouble());
-            const auto k = caseRows.find(v.caseId);
-            if (k == caseRows.end())
-                continue; // named by the rules of cases
-            v.account = q.value(3).isNull() ? 0 : qint64(q.value(3).toDouble());
-            v.date = q.value(4).toString().left(10).toLatin1();
-            v.total = paise(5);
-            if (v.type == QLatin1String("Installment Receipt"))
-                v.partyNet = -(rowsOf.value(v.id).first + paise(6) + paise(7));
-            else if (v.type == QLatin1String("HP Charges")) {
-                v.partyNet = v.total;
-                v.receipt = q.value(17).isNull() ? 0 : qint64(q.value(17).toDouble());
-                k->bookedAtReceipt += v.total;
-            } else if (v.type == QLatin1String("Expense Voucher"))
-                v.partyNet = amounts::Paise(amounts::Rounded(q.value(8).toDouble() + q.value(9).toDouble()
-                    + q.value(10).toDouble() + q.value(11).toDouble()));
-            else if (v.type == QLatin1String("Refund")) {
-                v.partyNet = -v.total;
-                if (q.value(16).toString() == QLatin1String("Rebate"))
-                    k->rebated += v.total;
-            } else {
-                const bool refund = q.value(12).toString() == QLatin1String("Y");
-                const bool rebate = q.value(14).toString() == QLatin1String("Y");
-                v.partyNet = -((refund ? paise(13) : 0) + (rebate ? paise(15) : 0));
-                if (rebate)
-                    k->rebated += paise(15);
-                if (k->closing == 0) {
-                    k->closing = v.id;
-                    k->closedOn = v.date;
-                }
-            }
-            placeOf.insert(v.id, qsizetype(vouchers.size()));
-            vouchers.push_back(v);
-        }
-    }
-    // Their lines on the hirer's account.
-    std::vector<qint64> posted(vouchers.size(), 0);
-    std::vector<bool> lined(vouchers.size(), false);
-    {
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT t.VoucherID, t.AccountID, t.DC, t.Amount FROM Tran t WHERE t.VoucherID IN (SELECT "
-                           "VoucherID FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
-                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0)"));
-        while (q.next()) {
-            const auto place = placeOf.constFind(q.value(0).toLongLong());
-            if (place == placeOf.cend())
-                continue;
-            CaseVoucher& v = vouchers[size_t(*place)];
-            lined[size_t(*place)] = true;
-            if (q.value(1).isNull() || qint64(q.value(1).toDouble()) != caseRows.value(v.caseId).hirer)
-                continue;
-            const qint64 amount = amounts::Paise(q.value(3).toDouble());
-            posted[size_t(*place)] += q.value(2).toString() == QLatin1String("D") ? amount : -amount;
+    // The vouchers of the cases, in the order of their keys.
+    for (const CaseVoucher& v : m_caseVouchers) {
+        if (!v.ofCase)
+            continue; // named by the rules of cases
+        CaseRow& k = caseRows[v.caseId];
+        if (v.kind == Kind::HPCharges)
+            k.bookedAtReceipt += v.total;
+        k.rebated += v.rebate;
+        if (v.kind == Kind::CloseCase && k.closing == 0) {
+            k.closing = v.id;
+            k.closedOn = dayOf(m_dates[v.date]);
         }
     }
     auto signedMoney = [](qint64 net) {
         return money(net < 0 ? -net : net) + (net < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
     };
-    for (size_t n = 0; n < vouchers.size(); ++n) {
-        const CaseVoucher& v = vouchers[n];
+    for (const CaseVoucher& v : m_caseVouchers) {
+        if (!v.ofCase)
+            continue;
         const CaseRow& k = caseRows[v.caseId];
+        const QString& type = m_types[v.typeIndex];
+        const QByteArrayView date = dayOf(m_dates[v.date]);
+        const auto rows = v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges
+            ? m_receiptRowsOf.constFind(v.kind == Kind::HPCharges ? v.receipt : v.id)
+            : m_receiptRowsOf.cend();
+        // A receipt posts to its hirer what its rows take beside its other
+        // parts.
+        const qint64 partyNet =
+            v.kind == Kind::InstallmentReceipt && rows != m_receiptRowsOf.cend() ? v.partyNet - rows->first : v.partyNet;
         // The party line is the hirer's, of what the voucher takes (a
         // voucher that posts no line at all is none of this rule's).
-        if (lined[n] && posted[n] != v.partyNet)
+        if (v.lined && v.posted != partyNet)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(posted[n])).arg(k.hirer)
-                    .arg(signedMoney(v.partyNet)), v.id, v.caseId, 0, k.hirer);
-        else if ((v.type == QLatin1String("Refund") || v.type == QLatin1String("Close Case")) && v.account > 0
-            && v.account != k.hirer)
+                    .arg(type).arg(v.id).arg(v.caseId).arg(signedMoney(v.posted)).arg(k.hirer)
+                    .arg(signedMoney(partyNet)), v.id, v.caseId, 0, k.hirer);
+        else if ((v.kind == Kind::Refund || v.kind == Kind::CloseCase) && v.account > 0 && v.account != k.hirer)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 names account %4, the case's hirer is account %5")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
+                    .arg(type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
         // Dated inside the case's life.
-        if (!k.date.isEmpty() && v.date < k.date)
+        if (!k.date.isEmpty() && date < k.date)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, before the case of %5")
-                    .arg(v.type).arg(v.id).arg(v.caseId)
-                    .arg(QString::fromLatin1(v.date), QString::fromLatin1(k.date)), v.id, v.caseId);
-        if (k.closing != 0 && v.id != k.closing && v.type != QLatin1String("Close Case") && v.date > k.closedOn)
+                    .arg(type).arg(v.id).arg(v.caseId)
+                    .arg(QString::fromLatin1(date), QString::fromLatin1(k.date)), v.id, v.caseId);
+        if (k.closing != 0 && v.id != k.closing && v.kind != Kind::CloseCase && date > k.closedOn)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, after its closing %5 of %6")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(v.date)).arg(k.closing)
+                    .arg(type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(date)).arg(k.closing)
                     .arg(QString::fromLatin1(k.closedOn)), v.id, v.caseId);
         // An 'HP Charges' voucher books what its receipt's rows took of the
         // hire charges (the last receipt of a running case taken over books
         // what is left beside it).
-        if (v.type == QLatin1String("HP Charges") && v.receipt != 0 && rowsOf.contains(v.receipt)) {
-            const qint64 took = rowsOf.value(v.receipt).second;
+        if (v.kind == Kind::HPCharges && v.receipt != 0 && rows != m_receiptRowsOf.cend()) {
+            const qint64 took = rows->second;
             if (v.total != took && !(k.old && k.outstanding == 0 && v.total > took))
                 add(Rule::HireChargesAtReceipt, QStringLiteral("'HP Charges' voucher %1 of case %2 books %3, its "
                                                                "receipt %4 took %5 of hire charges")
                         .arg(v.id).arg(v.caseId).arg(money(v.total)).arg(v.receipt).arg(money(took)),
                     v.id, v.caseId);
         }
-    }
-    QHash<qint64, QString> basis;
-    if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
-        while (q.next())
-            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
     for (auto it = caseRows.cbegin(); it != caseRows.cend(); ++it) {
         const CaseRow& k = *it;
@@ -550,7 +468,7 @@ void Auditor::caseVoucherRules()
         // Once nothing is outstanding, a case booking at receipt has booked
         // its hire charges (a running case taken over: those its balance is
         // short of its installments by).
-        if (basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
+        if (m_basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
             continue;
         const qint64 bookable = k.old ? (-k.difference > k.installments ? std::min(-k.difference, k.hireCharges) : 0)
                                       : k.hireCharges;

@@ -468,6 +468,7 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
+        qint64 received = 0; // what its installments have received
         qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
@@ -484,6 +485,34 @@ private:
         qint64 hirer = 0;
         qint32 date = 0;
         Kind kind = Kind::Other;
+    };
+    // A voucher that names a case and posts to its hirer (a receipt, its 'HP
+    // Charges' voucher, an expense voucher, a refund, a closing), with what
+    // it should post there and what its lines post.
+    struct CaseVoucher {
+        qint64 id = 0, caseId = 0;
+        qint64 account = 0; // AccountID
+        qint64 hirer = 0;   // its case's, where ofCase
+        qint64 total = 0;
+        qint64 partyNet = 0; // what it should post to the hirer, debit positive (a receipt's rows aside)
+        qint64 rebate = 0;   // of its case's hire charges
+        qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
+        qint64 posted = 0;   // its lines on the hirer's account, debit positive
+        qint32 date = 0;     // its date's text in m_dates
+        qint16 typeIndex = 0;
+        Kind kind = Kind::Other;
+        bool ofCase = false; // its case is a New or Old Case voucher
+        bool lined = false;  // it has lines
+    };
+    // A line of a voucher of the double-entry kinds: its voucher, and its
+    // account times four plus its side (1 debit, 2 credit).
+    struct SideLine {
+        qint64 voucher = 0;
+        qint64 accountSide = 0;
+        bool operator<(const SideLine& o) const
+        {
+            return voucher != o.voucher ? voucher < o.voucher : accountSide < o.accountSide;
+        }
     };
     struct Installment {
         qint64 caseId = 0;
@@ -515,6 +544,9 @@ private:
     // Without a range: every voucher, then the case vouchers' own columns.
     void readVouchers(const KeyRange* range = nullptr);
     void readCaseVouchers();
+    CaseVoucher* caseVoucher(qint64 id);
+    // The kinds of voucher that name a case and post to its hirer.
+    static bool postsToHirer(Kind kind);
     void foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates);
     void readLines();
     void numbers();
@@ -548,6 +580,8 @@ private:
     QList<QByteArray> m_typeBytes;
     QList<QString> m_types;
     QList<Kind> m_kinds;
+    // Whether the type's vouchers never debit and credit one account.
+    QList<bool> m_doubleEntry;
     int m_lastType = -1;
     // The date texts met, each once: the vouchers share them.
     QList<QByteArray> m_dates;
@@ -559,6 +593,12 @@ private:
     QHash<qint64, Case> m_cases;
     std::vector<PartyOfCase> m_parties;
     std::vector<CaseFact> m_caseFacts;
+    std::vector<CaseVoucher> m_caseVouchers; // by their keys
+    std::vector<SideLine> m_sideLines;
+    // What each receipt's rows take, and of that the hire charges.
+    QHash<qint64, std::pair<qint64, qint64>> m_receiptRowsOf;
+    // The hire-charges basis each case recorded.
+    QHash<qint64, QString> m_basis;
     qint64 m_debits = 0, m_credits = 0;
 };
 

@@ -83,7 +83,11 @@ const char* const kVoucherMoney[] = {"CostOfVehicle", "InitialHire", "Disbursmen
     "DifferenceAmt", "TotalAmount", "ItemsAmount", "BillSundryAmount", "PenalCharges", "BounceCharges",
     "CollectionCharges", "BIAInterest", "FormIssuableAmount", "FormReceivableAmount"};
 constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0]));
-constexpr int kTotalAmount = 19; // TotalAmount's place among them
+// Their places among them.
+constexpr int kTotalAmount = 19;
+constexpr int kItemsAmount = 20;
+constexpr int kBillSundryAmount = 21;
+constexpr int kPenalCharges = 22; // the expense voucher's charges: these and the three after
 
 } // namespace
 
@@ -168,6 +172,29 @@ void Auditor::readVouchers(const KeyRange* range)
                 m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
             if (v.caseId == 0)
                 return;
+            if (postsToHirer(v.kind)) {
+                CaseVoucher& cv = m_caseVouchers.emplace_back();
+                cv.id = id;
+                cv.caseId = v.caseId;
+                cv.account = idOf(col[5]);
+                cv.total = v.total;
+                cv.date = v.date;
+                cv.typeIndex = v.typeIndex;
+                cv.kind = v.kind;
+                if (v.kind == Kind::InstallmentReceipt)
+                    cv.partyNet = -(paiseOf(col[kFirst + kItemsAmount]) + paiseOf(col[kFirst + kBillSundryAmount]));
+                else if (v.kind == Kind::HPCharges) {
+                    cv.partyNet = v.total;
+                    cv.receipt = v.purchaseType;
+                } else if (v.kind == Kind::ExpenseVoucher) {
+                    double charges = 0;
+                    for (int k = kPenalCharges; k < kPenalCharges + 4; ++k)
+                        charges += numberOf(col[kFirst + k]);
+                    cv.partyNet = amounts::Paise(amounts::Rounded(charges));
+                } else if (v.kind == Kind::Refund)
+                    cv.partyNet = -v.total;
+                // (a closing's, from its own columns: readCaseVouchers)
+            }
             if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges)
                 m_caseFacts.push_back({v.caseId, 0, v.date, v.kind});
         }, values);
@@ -200,14 +227,21 @@ void Auditor::readCaseVouchers()
     const QStringList have = voucherColumnsOf(c);
     QStringList columns;
     for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
-             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount"})
+             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount", "UnitName",
+             "FormReceivableAmount"})
         columns << columnOrNull(have, name);
     db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
                                    "'Close Case') ORDER BY VoucherID")
                         .arg(columns.join(QStringLiteral(", "))));
-    Column col[12];
+    // The vouchers were read apart in parts of rising keys, or in the
+    // table's order.
+    if (!std::is_sorted(m_caseVouchers.begin(), m_caseVouchers.end(),
+            [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; }))
+        std::stable_sort(m_caseVouchers.begin(), m_caseVouchers.end(),
+            [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; });
+    Column col[14];
     while (q.next()) {
-        q.readRow(col, 12);
+        q.readRow(col, 14);
         const qint64 id = idOf(col[0]);
         const Voucher* v = m_vouchers.find(id);
         if (!v)
@@ -227,16 +261,51 @@ void Auditor::readCaseVouchers()
                         .arg(id).arg(idOf(col[8])), id, id);
         } else if (v->caseId != 0) {
             Case& k = m_cases[v->caseId];
+            CaseVoucher* cv = caseVoucher(id);
             if (v->kind == Kind::Refund) {
                 if (col[9].text == QByteArrayView("Contingency"))
                     k.refunded += v->total;
+                if (cv && col[9].text == QByteArrayView("Rebate"))
+                    cv->rebate = v->total;
             } else {
-                if (col[10].text == QByteArrayView("Y"))
+                const bool refund = col[10].text == QByteArrayView("Y");
+                const bool rebate = col[12].text == QByteArrayView("Y");
+                if (refund)
                     k.refunded += paiseOf(col[11]);
                 k.closures.append({id, dateOf(*v)});
+                if (cv) {
+                    cv->rebate = rebate ? paiseOf(col[13]) : 0;
+                    cv->partyNet = -((refund ? paiseOf(col[11]) : 0) + cv->rebate);
+                }
             }
         }
     }
+    // Each case voucher's hirer, where its case is one.
+    for (CaseVoucher& cv : m_caseVouchers) {
+        const Voucher* k = m_vouchers.find(cv.caseId);
+        const auto it = m_cases.constFind(cv.caseId);
+        cv.ofCase = k && (k->kind == Kind::NewCase || k->kind == Kind::OldCase) && it != m_cases.cend();
+        cv.hirer = cv.ofCase ? it->hirer : 0;
+    }
+}
+
+bool Auditor::postsToHirer(Kind kind)
+{
+    switch (kind) {
+    case Kind::InstallmentReceipt:
+    case Kind::HPCharges:
+    case Kind::ExpenseVoucher:
+    case Kind::Refund:
+    case Kind::CloseCase: return true;
+    default: return false;
+    }
+}
+
+Auditor::CaseVoucher* Auditor::caseVoucher(qint64 id)
+{
+    const auto it = std::lower_bound(m_caseVouchers.begin(), m_caseVouchers.end(), id,
+        [](const CaseVoucher& v, qint64 key) { return v.id < key; });
+    return it != m_caseVouchers.end() && it->id == id ? &*it : nullptr;
 }
 
 void Auditor::readLines()
@@ -248,6 +317,7 @@ void Auditor::readLines()
     // A voucher's lines mostly lie together, and so do an account's.
     qint64 lastVid = -1;
     Voucher* v = nullptr;
+    CaseVoucher* cv = nullptr;
     qint64 lastAccount = -1;
     Account* a = nullptr;
     db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), QStringLiteral("Tran"),
@@ -262,6 +332,7 @@ void Auditor::readLines()
         if (vid != lastVid) {
             lastVid = vid;
             v = m_vouchers.find(vid);
+            cv = v && v->caseId != 0 && postsToHirer(v->kind) ? caseVoucher(vid) : nullptr;
         }
         if (!v)
             add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
@@ -297,6 +368,14 @@ void Auditor::readLines()
         if (a)
             a->balance += s;
         (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
+        // What a case's voucher posts to the case's hirer.
+        if (cv) {
+            cv->lined = true;
+            if (cv->ofCase && col[1].stored != Stored::Null && account == cv->hirer)
+                cv->posted += debit ? p : -p;
+        }
+        if (v && m_doubleEntry[v->typeIndex] && (debit || credit))
+            m_sideLines.push_back({vid, account * 4 + (debit ? 1 : 2)});
         // The hire charges a case has booked in the ledger.
         // (Each such case is in m_cases since the vouchers were read; the
         // lines add none, as they may be read beside the installments.)
