@@ -222,37 +222,51 @@ void Auditor::takeVouchers(Auditor& part)
     }
 }
 
-// The passes over the lanes: the vouchers in ranges of their keys, beside
-// the side tables; then the lines beside the installments. Each pass's
-// breaches reach the report in the order of run().
-void Auditor::spreadPasses(Spread& spread)
+// The keys of the table from the first to the last of this moment, in
+// parts of equal spans, each with about the rows it holds where counted.
+std::vector<Auditor::KeyRange> Auditor::keyRanges(const QString& table, const QString& key, int parts, bool counted) const
 {
-    const int n = int(spread.lanes.size()) + 1;
     qint64 first = 0, last = -1, count = 0;
     {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT MIN(VoucherID), MAX(VoucherID), COUNT(*) FROM Voucher"));
+        // (Each alone: the engine finds the least and the greatest key at
+        // once only where a statement asks for one of them.)
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT (SELECT MIN(%2) FROM %1), (SELECT MAX(%2) FROM %1), %3")
+                                      .arg(table, key, counted ? QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(table)
+                                                               : QStringLiteral("0")));
         if (q.next() && !q.value(0).isNull()) {
             first = q.value(0).toLongLong();
             last = q.value(1).toLongLong();
             count = q.value(2).toLongLong();
         }
     }
+    const qint64 span = last - first + 1;
+    std::vector<KeyRange> ranges;
+    for (int k = 0; k < parts; ++k) {
+        const qint64 from = first + span / parts * k;
+        const qint64 to = k == parts - 1 ? last : first + span / parts * (k + 1) - 1;
+        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
+    }
+    return ranges;
+}
+
+// The passes over the lanes: the vouchers in ranges of their keys, beside
+// the side tables; then the lines beside the installments. Each pass's
+// breaches reach the report in the order of run().
+void Auditor::spreadPasses(Spread& spread)
+{
+    const int n = int(spread.lanes.size()) + 1;
     // The vouchers in ranges of their keys (from the first to the last of
     // this moment), several a lane, each taken by the next lane free.
     const int m = 2 * n;
-    const qint64 span = last - first + 1;
+    const std::vector<KeyRange> ranges = keyRanges(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), m, true);
     std::vector<std::unique_ptr<Auditor>> parts;
     std::vector<Collected> partBreaches(static_cast<size_t>(m));
-    std::vector<KeyRange> ranges;
     for (int k = 0; k < m; ++k) {
         auto part = std::make_unique<Auditor>(c);
         part->m_from = m_from;
         part->m_to = m_to;
         part->m_accounts = m_accounts;
         parts.push_back(std::move(part));
-        const qint64 from = first + span / m * k;
-        const qint64 to = k == m - 1 ? last : first + span / m * (k + 1) - 1;
-        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
     }
     std::atomic<int> nextPart{0};
     auto readParts = [&] {
@@ -261,7 +275,7 @@ void Auditor::spreadPasses(Spread& spread)
             parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
         }
     };
-    Collected lines, installmentRows, billRows, side, masterRows;
+    Collected installmentRows, billRows, side, masterRows;
     std::vector<std::future<void>> partsRead, done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
@@ -310,18 +324,36 @@ void Auditor::spreadPasses(Spread& spread)
     m_vouchers.join(std::move(read));
     readCaseVouchers();
 
-    // The lines beside the installments.
-    done.push_back(spread.lanes.front()->post([&] {
-        CollectInto into(lines);
-        readLines();
-    }));
+    // The lines in ranges of their row ids, several a lane, beside the
+    // installments (this thread takes its share of the lines after those).
+    const std::vector<KeyRange> lineRanges = keyRanges(QStringLiteral("Tran"), QStringLiteral("rowid"), m, false);
+    std::vector<LineSums> lineSums(lineRanges.size());
+    std::vector<Collected> lineBreaches(lineRanges.size());
+    std::atomic<int> nextLines{0};
+    std::vector<std::future<void>> linesRead, none;
+    WaitAll waitLines{linesRead, none};
+    auto readLineParts = [&] {
+        for (int k; (k = nextLines++) < int(lineRanges.size());) {
+            CollectInto into(lineBreaches[size_t(k)]);
+            lineSums[size_t(k)].range = &lineRanges[size_t(k)];
+            readLines(lineSums[size_t(k)]);
+        }
+    };
+    for (const auto& lane : spread.lanes)
+        linesRead.push_back(lane->post(readLineParts));
     {
         CollectInto into(installmentRows);
         installments();
     }
-    for (std::future<void>& d : done)
-        d.get();
-    addAll(lines);
+    readLineParts();
+    for (auto* futures : {&linesRead, &done})
+        for (std::future<void>& d : *futures)
+            d.get();
+    for (size_t k = 0; k < lineRanges.size(); ++k) {
+        addAll(lineBreaches[k]);
+        joinLines(lineSums[k]);
+    }
+    lineBalances();
     numbers();
     addAll(installmentRows);
     addAll(billRows);

@@ -538,6 +538,7 @@ private:
     bool openLanes(int threads, Spread& spread);
     void spreadPasses(Spread& spread);
     void takeVouchers(Auditor& part);
+    std::vector<KeyRange> keyRanges(const QString& table, const QString& key, int parts, bool counted) const;
     void bounds();
     void readGroups();
     void readAccounts();
@@ -548,7 +549,20 @@ private:
     // The kinds of voucher that name a case and post to its hirer.
     static bool postsToHirer(Kind kind);
     void foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates);
+    // What a part of the lines (those of its row ids; none: every line)
+    // adds up, joined after the parts before it (joinLines).
+    struct LineSums {
+        const KeyRange* range = nullptr;
+        std::vector<qint64> balances; // by the accounts' places
+        qint64 debits = 0, credits = 0;
+        QHash<qint64, qint64> strays; // the lines of vouchers that do not exist
+        std::vector<SideLine> sideLines;
+    };
+    // Every line, then the vouchers' balances.
     void readLines();
+    void readLines(LineSums& sums);
+    void joinLines(LineSums& sums);
+    void lineBalances();
     void numbers();
     void installments();
     void bills();
@@ -595,6 +609,7 @@ private:
     std::vector<CaseFact> m_caseFacts;
     std::vector<CaseVoucher> m_caseVouchers; // by their keys
     std::vector<SideLine> m_sideLines;
+    QHash<qint64, qint64> m_strays;
     // What each receipt's rows take, and of that the hire charges.
     QHash<qint64, std::pair<qint64, qint64>> m_receiptRowsOf;
     // The hire-charges basis each case recorded.

@@ -310,17 +310,41 @@ Auditor::CaseVoucher* Auditor::caseVoucher(qint64 id)
 
 void Auditor::readLines()
 {
-    // The sums of the lines whose voucher does not exist (the others are kept
-    // on their vouchers).
-    QHash<qint64, qint64> strays;
+    LineSums sums;
+    readLines(sums);
+    joinLines(sums);
+    lineBalances();
+}
+
+// A part may be read beside others: what it adds up is its own, but for the
+// vouchers, the case vouchers and the cases whose lines lie on both sides of
+// its bounds, to which it adds atomically.
+void Auditor::readLines(LineSums& sums)
+{
+    sums.balances.assign(size_t(m_accounts.size()), 0);
+    // A line is numbered by its place among all (counted before the part's
+    // first where a breach names one).
     qint64 row = 0;
+    std::optional<qint64> before;
+    auto lineNo = [&] {
+        if (!before)
+            before = sums.range ? db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Tran WHERE rowid < ?"),
+                                      {sums.range->first}).toLongLong()
+                                : 0;
+        return *before + row;
+    };
     // A voucher's lines mostly lie together, and so do an account's.
     qint64 lastVid = -1;
     Voucher* v = nullptr;
     CaseVoucher* cv = nullptr;
     qint64 lastAccount = -1;
-    Account* a = nullptr;
-    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), QStringLiteral("Tran"),
+    qsizetype place = -1;
+    const Account* a = nullptr;
+    QByteArray lastDate;
+    bool lastDateIn = false;
+    const QString from = sums.range ? QStringLiteral("Tran WHERE rowid BETWEEN ? AND ?") : QStringLiteral("Tran");
+    const QVariantList values = sums.range ? QVariantList{sums.range->first, sums.range->last} : QVariantList{};
+    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), from,
         [&](const Column* col) {
         ++row;
         const qint64 vid = idOf(col[0]);
@@ -335,63 +359,87 @@ void Auditor::readLines()
             cv = v && v->caseId != 0 && postsToHirer(v->kind) ? caseVoucher(vid) : nullptr;
         }
         if (!v)
-            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
+            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(lineNo()).arg(vid),
                 vid, 0, 0, account);
         if ((!debit && !credit) || p <= 0)
             add(Rule::LineAmount, QStringLiteral("voucher %1: line %2 of account %3 has amount %4 side \"%5\"")
-                    .arg(vid).arg(row).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
+                    .arg(vid).arg(lineNo()).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
                 vid, 0, 0, account);
         if (!amount.whole)
-            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(row)
+            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(lineNo())
                     .arg(account).arg(numberOf(col[3]), 0, 'g', 17), vid, 0, 0, account);
         if (account != lastAccount) {
             lastAccount = account;
-            a = m_accounts.find(account);
+            place = m_accounts.indexOf(account);
+            a = place < 0 ? nullptr : &m_accounts.at(place);
         }
         if (!a)
             add(Rule::LineAccount, QStringLiteral("voucher %1: line %2 names account %3, which does not exist")
-                    .arg(vid).arg(row).arg(account), vid, 0, 0, account);
+                    .arg(vid).arg(lineNo()).arg(account), vid, 0, 0, account);
         else if (col[5].stored != Stored::Text || col[5].text != QByteArrayView(a->name))
             add(Rule::LineName, QStringLiteral("voucher %1: line %2 of account %3 carries the name \"%4\", "
                                                "the account's name is \"%5\"")
-                    .arg(vid).arg(row).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
+                    .arg(vid).arg(lineNo()).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
                 vid, 0, 0, account);
-        if (!inBooksCached(col[4].text))
+        if (lastDate.isNull() || col[4].text != QByteArrayView(lastDate)) {
+            lastDate = col[4].text.toByteArray();
+            lastDateIn = inBooks(col[4].text);
+        }
+        if (!lastDateIn)
             add(Rule::Date, QStringLiteral("voucher %1: line %2 is dated \"%3\", outside the books %4 to %5")
-                    .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
+                    .arg(vid).arg(lineNo()).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
                 vid, 0, 0, account);
         const qint64 s = debit ? p : credit ? -p : 0;
         if (v)
-            v->lineSum += s;
+            std::atomic_ref(v->lineSum).fetch_add(s, std::memory_order_relaxed);
         else
-            strays[vid] += s;
+            sums.strays[vid] += s;
         if (a)
-            a->balance += s;
-        (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
-        // What a case's voucher posts to the case's hirer.
-        if (cv) {
-            cv->lined = true;
-            if (cv->ofCase && col[1].stored != Stored::Null && account == cv->hirer)
-                cv->posted += debit ? p : -p;
-        }
-        if (v && m_doubleEntry[v->typeIndex] && (debit || credit))
-            m_sideLines.push_back({vid, account * 4 + (debit ? 1 : 2)});
+            sums.balances[size_t(place)] += s;
+        (debit ? sums.debits : sums.credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
         // (Each such case is in m_cases since the vouchers were read; the
         // lines add none, as they may be read beside the installments.)
         if (account == 26 && v) {
             if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
-                m_cases.find(vid)->hireAtEntry -= s;
+                std::atomic_ref(m_cases.find(vid)->hireAtEntry).fetch_sub(s, std::memory_order_relaxed);
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
-                m_cases.find(v->caseId)->hireAtReceipt -= s;
+                std::atomic_ref(m_cases.find(v->caseId)->hireAtReceipt).fetch_sub(s, std::memory_order_relaxed);
         }
-    });
+        // What a case's voucher posts to the case's hirer.
+        if (cv) {
+            std::atomic_ref(cv->lined).store(true, std::memory_order_relaxed);
+            if (cv->ofCase && col[1].stored != Stored::Null && account == cv->hirer)
+                std::atomic_ref(cv->posted).fetch_add(debit ? p : -p, std::memory_order_relaxed);
+        }
+        if (v && m_doubleEntry[v->typeIndex] && (debit || credit))
+            sums.sideLines.push_back({vid, account * 4 + (debit ? 1 : 2)});
+    }, values);
+}
+
+void Auditor::joinLines(LineSums& sums)
+{
+    for (size_t k = 0; k < sums.balances.size(); ++k)
+        m_accounts.at(qsizetype(k)).balance += sums.balances[k];
+    m_debits += sums.debits;
+    m_credits += sums.credits;
+    for (auto it = sums.strays.cbegin(); it != sums.strays.cend(); ++it)
+        m_strays[it.key()] += it.value();
+    if (m_sideLines.empty())
+        m_sideLines = std::move(sums.sideLines);
+    else
+        m_sideLines.insert(m_sideLines.end(), sums.sideLines.begin(), sums.sideLines.end());
+    sums = {};
+}
+
+void Auditor::lineBalances()
+{
     for (qsizetype k = 0; k < m_vouchers.size(); ++k)
         if (m_vouchers.at(k).lineSum != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
                     .arg(m_vouchers.idAt(k)).arg(m_types[m_vouchers.at(k).typeIndex], money(m_vouchers.at(k).lineSum)),
                 m_vouchers.idAt(k));
-    for (auto it = strays.cbegin(); it != strays.cend(); ++it)
+    for (auto it = m_strays.cbegin(); it != m_strays.cend(); ++it)
         if (it.value() != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
                     .arg(it.key()).arg(QString(), money(it.value())), it.key());
