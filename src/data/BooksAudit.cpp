@@ -324,12 +324,18 @@ void Auditor::spreadPasses(Spread& spread)
     m_vouchers.join(std::move(read));
     readCaseVouchers();
 
-    // The lines in ranges of their row ids, several a lane, beside the
-    // installments (this thread takes its share of the lines after those).
+    // The lines in ranges of their row ids and the installments in ranges of
+    // their keys, several a lane, each taken by the next lane free (this
+    // thread takes its share after the receipt rows).
     const std::vector<KeyRange> lineRanges = keyRanges(QStringLiteral("Tran"), QStringLiteral("rowid"), m, false);
+    const std::vector<KeyRange> installmentRanges =
+        keyRanges(QStringLiteral("Installments"), QStringLiteral("InstallmentID"), n, false);
     std::vector<LineSums> lineSums(lineRanges.size());
     std::vector<Collected> lineBreaches(lineRanges.size());
-    std::atomic<int> nextLines{0};
+    std::vector<Collected> installmentBreaches(installmentRanges.size());
+    std::promise<void> receiptRowsRead;
+    std::shared_future<void> receiptRowsReady = receiptRowsRead.get_future().share();
+    std::atomic<int> nextLines{0}, nextInstallments{0};
     std::vector<std::future<void>> linesRead, none;
     WaitAll waitLines{linesRead, none};
     auto readLineParts = [&] {
@@ -338,12 +344,22 @@ void Auditor::spreadPasses(Spread& spread)
             lineSums[size_t(k)].range = &lineRanges[size_t(k)];
             readLines(lineSums[size_t(k)]);
         }
+        // The installments once their receipt rows are read.
+        receiptRowsReady.get();
+        for (int k; (k = nextInstallments++) < int(installmentRanges.size());) {
+            CollectInto into(installmentBreaches[size_t(k)]);
+            readInstallments(&installmentRanges[size_t(k)]);
+        }
     };
     for (const auto& lane : spread.lanes)
         linesRead.push_back(lane->post(readLineParts));
-    {
+    try {
         CollectInto into(installmentRows);
-        installments();
+        receiptRows();
+        receiptRowsRead.set_value();
+    } catch (...) {
+        receiptRowsRead.set_exception(std::current_exception());
+        throw;
     }
     readLineParts();
     for (auto* futures : {&linesRead, &done})
@@ -356,6 +372,9 @@ void Auditor::spreadPasses(Spread& spread)
     lineBalances();
     numbers();
     addAll(installmentRows);
+    for (const Collected& breaches : installmentBreaches)
+        addAll(breaches);
+    installmentRules();
     addAll(billRows);
     accountSides();
     cases();

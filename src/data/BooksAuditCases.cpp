@@ -7,18 +7,19 @@ namespace booksaudit::detail {
 
 void Auditor::installments()
 {
+    receiptRows();
+    readInstallments(nullptr);
+    installmentRules();
+}
+
+void Auditor::receiptRows()
+{
     // What the receipt rows take of each installment, read first (they are
     // few beside the installments, which are then checked as they come).
-    struct Row {
-        qint64 voucher, caseId, installment, account;
-        qint64 number; // InstallmentNo as stored, in hundredths
-        bool numbered;
-        qint32 date; // InstallmentDate's text in m_dates, -1 when empty
-        qint64 outstanding, taken, balance; // InstallmentAmt, ReceiptAmt, BalanceAmt
-    };
-    std::vector<Row> rows;
+    std::vector<ReceiptRow>& rows = m_receiptRows;
     // What each voucher's Receipt rows take, by the voucher's place.
-    std::vector<qint64> receiptRows(size_t(m_vouchers.size()), 0);
+    std::vector<qint64>& receiptRows = m_receiptRowsTaken;
+    receiptRows.assign(size_t(m_vouchers.size()), 0);
     QHash<qint64, qint64> hireTakenOf;
     db::visitRows(c,
         QStringLiteral("VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, BalanceAmt, AccountID, "
@@ -59,21 +60,16 @@ void Auditor::installments()
     // The installments the receipts and the expense vouchers name, in the
     // order of their keys (the order the installments are read in), each
     // with what the receipts took of it and its own figures once read.
-    struct Named {
-        qint64 id = 0;
-        qint64 taken = 0, hireTaken = 0;
-        bool exists = false;
-        qint64 caseId = 0, amount = 0, number = 0;
-        bool numbered = false;
-        qint32 date = -1;
-    };
-    std::vector<Named> named;
+    std::vector<Named>& named = m_named;
     named.reserve(rows.size() + m_parties.size());
-    for (const Row& row : rows)
-        named.push_back({row.installment, row.taken});
+    for (const ReceiptRow& row : rows) {
+        Named& n = named.emplace_back();
+        n.id = row.installment;
+        n.taken = row.taken;
+    }
     for (const PartyOfCase& p : m_parties)
         if (p.kind == Kind::ExpenseVoucher)
-            named.push_back({p.installment});
+            named.emplace_back().id = p.installment;
     std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.id < b.id; });
     {
         size_t out = 0;
@@ -88,19 +84,36 @@ void Auditor::installments()
         for (Named& n : named)
             n.hireTaken = hireTakenOf.value(n.id);
     }
-    auto namedOf = [&named](qint64 id) -> Named* {
-        const auto it = std::lower_bound(named.begin(), named.end(), id, [](const Named& n, qint64 v) { return n.id < v; });
-        return it != named.end() && it->id == id ? &*it : nullptr;
-    };
+}
+
+Auditor::Named* Auditor::namedOf(qint64 id)
+{
+    const auto it = std::lower_bound(m_named.begin(), m_named.end(), id, [](const Named& n, qint64 v) { return n.id < v; });
+    return it != m_named.end() && it->id == id ? &*it : nullptr;
+}
+
+// The installments of the range (none: every one), checked as they come. A
+// range may be read beside others: it adds to the cases whose installments
+// lie on both sides of its bounds atomically, and fills only the named
+// installments inside it.
+void Auditor::readInstallments(const KeyRange* range)
+{
+    std::vector<Named>& named = m_named;
     {
         // A case's installments lie together.
         qint64 lastCase = -1;
         Case* k = nullptr;
-        size_t next = 0; // the next named installment, the keys rising
+        // The next named installment, the keys rising.
+        size_t next = range ? size_t(std::lower_bound(named.begin(), named.end(), range->first,
+                                  [](const Named& n, qint64 v) { return n.id < v; }) - named.begin())
+                            : 0;
+        const QString from =
+            range ? QStringLiteral("Installments WHERE InstallmentID BETWEEN ? AND ?") : QStringLiteral("Installments");
+        const QVariantList values = range ? QVariantList{range->first, range->last} : QVariantList{};
         db::visitRows(c,
             QStringLiteral("InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, ContingencyAmt, "
                            "CapitalAmt, CapitalBalance, AccountID, AccountName, InstallmentNo, InstallmentDate"),
-            QStringLiteral("Installments"), [&](const Column* col) {
+            from, [&](const Column* col) {
             const qint64 id = idOf(col[0]);
             Installment i;
             i.caseId = idOf(col[1]);
@@ -124,9 +137,9 @@ void Auditor::installments()
                 add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
             else {
-                k->schedule += i.amount;
-                k->received += i.received;
-                ++k->installmentRows;
+                std::atomic_ref(k->schedule).fetch_add(i.amount, std::memory_order_relaxed);
+                std::atomic_ref(k->received).fetch_add(i.received, std::memory_order_relaxed);
+                std::atomic_ref(k->installmentRows).fetch_add(1, std::memory_order_relaxed);
             }
             if (idOf(col[10]) > 0)
                 namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
@@ -144,7 +157,7 @@ void Auditor::installments()
                 t->amount = i.amount;
                 t->number = std::llround(numberOf(col[12]) * 100);
                 t->numbered = col[12].stored != Stored::Null;
-                t->date = col[13].stored == Stored::Text && !col[13].text.isEmpty() ? dateIndex(col[13].text) : -1;
+                t->date = col[13].stored == Stored::Text ? col[13].text.toByteArray() : QByteArray();
                 i.taken = t->taken;
                 i.hireTaken = t->hireTaken;
             }
@@ -161,8 +174,15 @@ void Auditor::installments()
                         .arg(id).arg(i.caseId)
                         .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
                     0, i.caseId, id);
-        });
+        }, values);
     }
+}
+
+// The rules that need the receipt rows and the installments read.
+void Auditor::installmentRules()
+{
+    const std::vector<ReceiptRow>& rows = m_receiptRows;
+    const std::vector<qint64>& receiptRows = m_receiptRowsTaken;
     auto hirerOf = [this](qint64 caseId) -> std::optional<qint64> {
         const auto it = m_cases.constFind(caseId);
         const Voucher* v = m_vouchers.find(caseId);
@@ -170,7 +190,7 @@ void Auditor::installments()
             return std::nullopt;
         return it->hirer;
     };
-    for (const Row& row : rows) {
+    for (const ReceiptRow& row : rows) {
         const Named* t = namedOf(row.installment);
         if (!t || !t->exists) {
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
@@ -192,12 +212,12 @@ void Auditor::installments()
                                                                             : QStringLiteral("none"))
                     .arg(t->numbered ? QString::number(t->number / 100.0) : QStringLiteral("none")), row.voucher,
                 row.caseId, row.installment);
-        if (row.date >= 0 && row.date != t->date)
+        if (row.date >= 0 && m_dates[row.date] != t->date)
             add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2 carries the date %3, the "
                                                          "installment's is %4")
                     .arg(row.voucher).arg(row.installment)
                     .arg(QString::fromLatin1(m_dates[row.date]),
-                        t->date >= 0 ? QString::fromLatin1(m_dates[t->date]) : QStringLiteral("none")),
+                        !t->date.isEmpty() ? QString::fromLatin1(t->date) : QStringLiteral("none")),
                 row.voucher, row.caseId, row.installment);
         if (row.outstanding > t->amount || row.taken > row.outstanding || row.balance != row.outstanding - row.taken)
             add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2: outstanding %3 of its %4, "

@@ -514,6 +514,25 @@ private:
             return voucher != o.voucher ? voucher < o.voucher : accountSide < o.accountSide;
         }
     };
+    // A receipt's row of an installment.
+    struct ReceiptRow {
+        qint64 voucher, caseId, installment, account;
+        qint64 number; // InstallmentNo as stored, in hundredths
+        bool numbered;
+        qint32 date; // InstallmentDate's text in m_dates, -1 when empty
+        qint64 outstanding, taken, balance; // InstallmentAmt, ReceiptAmt, BalanceAmt
+    };
+    // An installment the receipts and the expense vouchers name, with what
+    // the receipts took of it and its own figures once read.
+    struct Named {
+        qint64 id = 0;
+        qint64 taken = 0, hireTaken = 0;
+        bool exists = false;
+        qint64 caseId = 0, amount = 0, number = 0;
+        bool numbered = false;
+        QByteArray date; // InstallmentDate's text, empty when none
+    };
+    Named* namedOf(qint64 id);
     struct Installment {
         qint64 caseId = 0;
         qint64 amount = 0, hire = 0, received = 0, capitalPart = 0, hirePart = 0;
@@ -564,7 +583,13 @@ private:
     void joinLines(LineSums& sums);
     void lineBalances();
     void numbers();
+    // The installments pass: the receipt rows read first, then the
+    // installments (in ranges of their keys, over the lanes, where spread),
+    // then the rules that need both.
     void installments();
+    void receiptRows();
+    void readInstallments(const KeyRange* range);
+    void installmentRules();
     void bills();
     void accountSides();
     void cases();
@@ -610,6 +635,9 @@ private:
     std::vector<CaseVoucher> m_caseVouchers; // by their keys
     std::vector<SideLine> m_sideLines;
     QHash<qint64, qint64> m_strays;
+    std::vector<ReceiptRow> m_receiptRows;
+    std::vector<qint64> m_receiptRowsTaken; // what each voucher's receipt rows take, by its place
+    std::vector<Named> m_named;             // in the order of their keys
     // What each receipt's rows take, and of that the hire charges.
     QHash<qint64, std::pair<qint64, qint64>> m_receiptRowsOf;
     // The hire-charges basis each case recorded.
