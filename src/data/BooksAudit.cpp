@@ -134,9 +134,13 @@ int Auditor::typeIndex(QByteArrayView type)
         kind = Kind::HPCharges;
     else if (text == QLatin1String("Expense Voucher"))
         kind = Kind::ExpenseVoucher;
+    static const QLatin1String kDoubleEntry[] = {QLatin1String("Payment"), QLatin1String("Receipt"),
+        QLatin1String("Journal"), QLatin1String("Contra"), QLatin1String("Debit Note"), QLatin1String("Credit Note"),
+        QLatin1String("Combined Payment"), QLatin1String("Combined Receipt")};
     m_typeBytes.append(type.toByteArray());
     m_types.append(text);
     m_kinds.append(kind);
+    m_doubleEntry.append(std::find(std::begin(kDoubleEntry), std::end(kDoubleEntry), text) != std::end(kDoubleEntry));
     return m_lastType = int(m_types.size() - 1);
 }
 
@@ -211,6 +215,38 @@ void Auditor::takeVouchers(Auditor& part)
     }
     foldCaseFacts(part.m_caseFacts, part.m_dates);
     m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+    for (CaseVoucher& v : part.m_caseVouchers) {
+        v.typeIndex = types[size_t(v.typeIndex)];
+        v.date = dates[size_t(v.date)];
+        m_caseVouchers.push_back(v);
+    }
+}
+
+// The keys of the table from the first to the last of this moment, in
+// parts of equal spans, each with about the rows it holds where counted.
+std::vector<Auditor::KeyRange> Auditor::keyRanges(const QString& table, const QString& key, int parts, bool counted) const
+{
+    qint64 first = 0, last = -1, count = 0;
+    {
+        // (Each alone: the engine finds the least and the greatest key at
+        // once only where a statement asks for one of them.)
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT (SELECT MIN(%2) FROM %1), (SELECT MAX(%2) FROM %1), %3")
+                                      .arg(table, key, counted ? QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(table)
+                                                               : QStringLiteral("0")));
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
+            count = q.value(2).toLongLong();
+        }
+    }
+    const qint64 span = last - first + 1;
+    std::vector<KeyRange> ranges;
+    for (int k = 0; k < parts; ++k) {
+        const qint64 from = first + span / parts * k;
+        const qint64 to = k == parts - 1 ? last : first + span / parts * (k + 1) - 1;
+        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
+    }
+    return ranges;
 }
 
 // The passes over the lanes: the vouchers in ranges of their keys, beside
@@ -219,31 +255,18 @@ void Auditor::takeVouchers(Auditor& part)
 void Auditor::spreadPasses(Spread& spread)
 {
     const int n = int(spread.lanes.size()) + 1;
-    qint64 first = 0, last = -1, count = 0;
-    {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT MIN(VoucherID), MAX(VoucherID), COUNT(*) FROM Voucher"));
-        if (q.next() && !q.value(0).isNull()) {
-            first = q.value(0).toLongLong();
-            last = q.value(1).toLongLong();
-            count = q.value(2).toLongLong();
-        }
-    }
     // The vouchers in ranges of their keys (from the first to the last of
     // this moment), several a lane, each taken by the next lane free.
     const int m = 2 * n;
-    const qint64 span = last - first + 1;
+    const std::vector<KeyRange> ranges = keyRanges(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), m, true);
     std::vector<std::unique_ptr<Auditor>> parts;
     std::vector<Collected> partBreaches(static_cast<size_t>(m));
-    std::vector<KeyRange> ranges;
     for (int k = 0; k < m; ++k) {
         auto part = std::make_unique<Auditor>(c);
         part->m_from = m_from;
         part->m_to = m_to;
         part->m_accounts = m_accounts;
         parts.push_back(std::move(part));
-        const qint64 from = first + span / m * k;
-        const qint64 to = k == m - 1 ? last : first + span / m * (k + 1) - 1;
-        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
     }
     std::atomic<int> nextPart{0};
     auto readParts = [&] {
@@ -252,7 +275,7 @@ void Auditor::spreadPasses(Spread& spread)
             parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
         }
     };
-    Collected lines, installmentRows, billRows, side, masterRows, caseVoucherRows;
+    Collected installmentRows, billRows, side, masterRows;
     std::vector<std::future<void>> partsRead, done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
@@ -271,7 +294,6 @@ void Auditor::spreadPasses(Spread& spread)
         {
             CollectInto into(billRows);
             bills();
-            accountSides();
         }
         {
             CollectInto into(side);
@@ -280,22 +302,19 @@ void Auditor::spreadPasses(Spread& spread)
         CollectInto into(masterRows);
         masters();
     }));
-    // So do the vouchers that name a case, on a lane of their own where
-    // there are two.
-    done.push_back(spread.lanes.front()->post([&] {
-        CollectInto into(caseVoucherRows);
-        caseVoucherRules();
-    }));
     for (const auto& lane : spread.lanes)
         partsRead.push_back(lane->post(readParts));
     readParts();
     for (std::future<void>& d : partsRead)
         d.get();
     std::vector<ById<Voucher>> read;
-    size_t parties = 0;
-    for (const auto& part : parts)
+    size_t parties = 0, caseVouchers = 0;
+    for (const auto& part : parts) {
         parties += part->m_parties.size();
+        caseVouchers += part->m_caseVouchers.size();
+    }
     m_parties.reserve(parties);
+    m_caseVouchers.reserve(caseVouchers);
     for (int k = 0; k < m; ++k) {
         takeVouchers(*parts[size_t(k)]);
         addAll(partBreaches[size_t(k)]);
@@ -305,23 +324,61 @@ void Auditor::spreadPasses(Spread& spread)
     m_vouchers.join(std::move(read));
     readCaseVouchers();
 
-    // The lines beside the installments.
-    done.push_back(spread.lanes.front()->post([&] {
-        CollectInto into(lines);
-        readLines();
-    }));
-    {
+    // The lines in ranges of their row ids and the installments in ranges of
+    // their keys, several a lane, each taken by the next lane free (this
+    // thread takes its share after the receipt rows).
+    const std::vector<KeyRange> lineRanges = keyRanges(QStringLiteral("Tran"), QStringLiteral("rowid"), m, false);
+    const std::vector<KeyRange> installmentRanges =
+        keyRanges(QStringLiteral("Installments"), QStringLiteral("InstallmentID"), n, false);
+    std::vector<LineSums> lineSums(lineRanges.size());
+    std::vector<Collected> lineBreaches(lineRanges.size());
+    std::vector<Collected> installmentBreaches(installmentRanges.size());
+    std::promise<void> receiptRowsRead;
+    std::shared_future<void> receiptRowsReady = receiptRowsRead.get_future().share();
+    std::atomic<int> nextLines{0}, nextInstallments{0};
+    std::vector<std::future<void>> linesRead, none;
+    WaitAll waitLines{linesRead, none};
+    auto readLineParts = [&] {
+        for (int k; (k = nextLines++) < int(lineRanges.size());) {
+            CollectInto into(lineBreaches[size_t(k)]);
+            lineSums[size_t(k)].range = &lineRanges[size_t(k)];
+            readLines(lineSums[size_t(k)]);
+        }
+        // The installments once their receipt rows are read.
+        receiptRowsReady.get();
+        for (int k; (k = nextInstallments++) < int(installmentRanges.size());) {
+            CollectInto into(installmentBreaches[size_t(k)]);
+            readInstallments(&installmentRanges[size_t(k)]);
+        }
+    };
+    for (const auto& lane : spread.lanes)
+        linesRead.push_back(lane->post(readLineParts));
+    try {
         CollectInto into(installmentRows);
-        installments();
+        receiptRows();
+        receiptRowsRead.set_value();
+    } catch (...) {
+        receiptRowsRead.set_exception(std::current_exception());
+        throw;
     }
-    for (std::future<void>& d : done)
-        d.get();
-    addAll(lines);
+    readLineParts();
+    for (auto* futures : {&linesRead, &done})
+        for (std::future<void>& d : *futures)
+            d.get();
+    for (size_t k = 0; k < lineRanges.size(); ++k) {
+        addAll(lineBreaches[k]);
+        joinLines(lineSums[k]);
+    }
+    lineBalances();
     numbers();
     addAll(installmentRows);
+    for (const Collected& breaches : installmentBreaches)
+        addAll(breaches);
+    installmentRules();
     addAll(billRows);
+    accountSides();
     cases();
-    addAll(caseVoucherRows);
+    caseVoucherRules();
     addAll(side);
     addAll(masterRows);
     totals();

@@ -23,16 +23,21 @@ void Auditor::bills()
 void Auditor::accountSides()
 {
     // The double-entry and combined kinds never debit and credit one account
-    // in one voucher.
-    QSqlQuery q = db::exec(c, QStringLiteral(
-        "SELECT t.VoucherID, t.AccountID, v.TransactionType FROM Tran t JOIN Voucher v ON v.VoucherID = t.VoucherID "
-        "WHERE v.TransactionType IN ('Payment', 'Receipt', 'Journal', 'Contra', 'Debit Note', 'Credit Note', "
-        "'Combined Payment', 'Combined Receipt') GROUP BY t.VoucherID, t.AccountID "
-        "HAVING SUM(t.DC = 'D') > 0 AND SUM(t.DC = 'C') > 0 ORDER BY t.VoucherID, t.AccountID"));
-    while (q.next())
-        add(Rule::AccountBothSides, QStringLiteral("voucher %1 (%2) debits and credits account %3")
-                .arg(q.value(0).toLongLong()).arg(q.value(2).toString()).arg(q.value(1).toLongLong()),
-            q.value(0).toLongLong(), 0, 0, q.value(1).toLongLong());
+    // in one voucher (their lines were gathered as they were read).
+    std::sort(m_sideLines.begin(), m_sideLines.end());
+    for (size_t k = 0; k < m_sideLines.size();) {
+        const qint64 voucher = m_sideLines[k].voucher;
+        const qint64 account = m_sideLines[k].accountSide >> 2;
+        int sides = 0;
+        for (; k < m_sideLines.size() && m_sideLines[k].voucher == voucher
+             && m_sideLines[k].accountSide >> 2 == account; ++k)
+            sides |= int(m_sideLines[k].accountSide & 3);
+        if (sides == 3)
+            add(Rule::AccountBothSides, QStringLiteral("voucher %1 (%2) debits and credits account %3")
+                    .arg(voucher).arg(m_types[m_vouchers.find(voucher)->typeIndex]).arg(account),
+                voucher, 0, 0, account);
+    }
+    m_sideLines = {};
 }
 
 void Auditor::totals()

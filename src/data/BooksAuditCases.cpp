@@ -7,18 +7,19 @@ namespace booksaudit::detail {
 
 void Auditor::installments()
 {
+    receiptRows();
+    readInstallments(nullptr);
+    installmentRules();
+}
+
+void Auditor::receiptRows()
+{
     // What the receipt rows take of each installment, read first (they are
     // few beside the installments, which are then checked as they come).
-    struct Row {
-        qint64 voucher, caseId, installment, account;
-        qint64 number; // InstallmentNo as stored, in hundredths
-        bool numbered;
-        qint32 date; // InstallmentDate's text in m_dates, -1 when empty
-        qint64 outstanding, taken, balance; // InstallmentAmt, ReceiptAmt, BalanceAmt
-    };
-    std::vector<Row> rows;
+    std::vector<ReceiptRow>& rows = m_receiptRows;
     // What each voucher's Receipt rows take, by the voucher's place.
-    std::vector<qint64> receiptRows(size_t(m_vouchers.size()), 0);
+    std::vector<qint64>& receiptRows = m_receiptRowsTaken;
+    receiptRows.assign(size_t(m_vouchers.size()), 0);
     QHash<qint64, qint64> hireTakenOf;
     db::visitRows(c,
         QStringLiteral("VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, BalanceAmt, AccountID, "
@@ -43,6 +44,9 @@ void Auditor::installments()
                                                       "names case %4").arg(vid).arg(v->caseId).arg(iid).arg(caseId),
                     vid, caseId, iid);
             hireTakenOf[iid] += paiseOf(col[4]);
+            auto& ofVoucher = m_receiptRowsOf[vid];
+            ofVoucher.first += taken;
+            ofVoucher.second += paiseOf(col[4]);
             const bool dated = col[10].stored == Stored::Text && !col[10].text.isEmpty();
             rows.push_back({vid, caseId, iid, idOf(col[7]), std::llround(numberOf(col[9]) * 100),
                 col[9].stored != Stored::Null, dated ? dateIndex(col[10].text) : -1, paiseOf(col[5]), taken,
@@ -56,21 +60,16 @@ void Auditor::installments()
     // The installments the receipts and the expense vouchers name, in the
     // order of their keys (the order the installments are read in), each
     // with what the receipts took of it and its own figures once read.
-    struct Named {
-        qint64 id = 0;
-        qint64 taken = 0, hireTaken = 0;
-        bool exists = false;
-        qint64 caseId = 0, amount = 0, number = 0;
-        bool numbered = false;
-        qint32 date = -1;
-    };
-    std::vector<Named> named;
+    std::vector<Named>& named = m_named;
     named.reserve(rows.size() + m_parties.size());
-    for (const Row& row : rows)
-        named.push_back({row.installment, row.taken});
+    for (const ReceiptRow& row : rows) {
+        Named& n = named.emplace_back();
+        n.id = row.installment;
+        n.taken = row.taken;
+    }
     for (const PartyOfCase& p : m_parties)
         if (p.kind == Kind::ExpenseVoucher)
-            named.push_back({p.installment});
+            named.emplace_back().id = p.installment;
     std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.id < b.id; });
     {
         size_t out = 0;
@@ -85,19 +84,36 @@ void Auditor::installments()
         for (Named& n : named)
             n.hireTaken = hireTakenOf.value(n.id);
     }
-    auto namedOf = [&named](qint64 id) -> Named* {
-        const auto it = std::lower_bound(named.begin(), named.end(), id, [](const Named& n, qint64 v) { return n.id < v; });
-        return it != named.end() && it->id == id ? &*it : nullptr;
-    };
+}
+
+Auditor::Named* Auditor::namedOf(qint64 id)
+{
+    const auto it = std::lower_bound(m_named.begin(), m_named.end(), id, [](const Named& n, qint64 v) { return n.id < v; });
+    return it != m_named.end() && it->id == id ? &*it : nullptr;
+}
+
+// The installments of the range (none: every one), checked as they come. A
+// range may be read beside others: it adds to the cases whose installments
+// lie on both sides of its bounds atomically, and fills only the named
+// installments inside it.
+void Auditor::readInstallments(const KeyRange* range)
+{
+    std::vector<Named>& named = m_named;
     {
         // A case's installments lie together.
         qint64 lastCase = -1;
         Case* k = nullptr;
-        size_t next = 0; // the next named installment, the keys rising
+        // The next named installment, the keys rising.
+        size_t next = range ? size_t(std::lower_bound(named.begin(), named.end(), range->first,
+                                  [](const Named& n, qint64 v) { return n.id < v; }) - named.begin())
+                            : 0;
+        const QString from =
+            range ? QStringLiteral("Installments WHERE InstallmentID BETWEEN ? AND ?") : QStringLiteral("Installments");
+        const QVariantList values = range ? QVariantList{range->first, range->last} : QVariantList{};
         db::visitRows(c,
             QStringLiteral("InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, ContingencyAmt, "
                            "CapitalAmt, CapitalBalance, AccountID, AccountName, InstallmentNo, InstallmentDate"),
-            QStringLiteral("Installments"), [&](const Column* col) {
+            from, [&](const Column* col) {
             const qint64 id = idOf(col[0]);
             Installment i;
             i.caseId = idOf(col[1]);
@@ -121,8 +137,9 @@ void Auditor::installments()
                 add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
             else {
-                k->schedule += i.amount;
-                ++k->installmentRows;
+                std::atomic_ref(k->schedule).fetch_add(i.amount, std::memory_order_relaxed);
+                std::atomic_ref(k->received).fetch_add(i.received, std::memory_order_relaxed);
+                std::atomic_ref(k->installmentRows).fetch_add(1, std::memory_order_relaxed);
             }
             if (idOf(col[10]) > 0)
                 namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
@@ -140,7 +157,7 @@ void Auditor::installments()
                 t->amount = i.amount;
                 t->number = std::llround(numberOf(col[12]) * 100);
                 t->numbered = col[12].stored != Stored::Null;
-                t->date = col[13].stored == Stored::Text && !col[13].text.isEmpty() ? dateIndex(col[13].text) : -1;
+                t->date = col[13].stored == Stored::Text ? col[13].text.toByteArray() : QByteArray();
                 i.taken = t->taken;
                 i.hireTaken = t->hireTaken;
             }
@@ -157,8 +174,15 @@ void Auditor::installments()
                         .arg(id).arg(i.caseId)
                         .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
                     0, i.caseId, id);
-        });
+        }, values);
     }
+}
+
+// The rules that need the receipt rows and the installments read.
+void Auditor::installmentRules()
+{
+    const std::vector<ReceiptRow>& rows = m_receiptRows;
+    const std::vector<qint64>& receiptRows = m_receiptRowsTaken;
     auto hirerOf = [this](qint64 caseId) -> std::optional<qint64> {
         const auto it = m_cases.constFind(caseId);
         const Voucher* v = m_vouchers.find(caseId);
@@ -166,7 +190,7 @@ void Auditor::installments()
             return std::nullopt;
         return it->hirer;
     };
-    for (const Row& row : rows) {
+    for (const ReceiptRow& row : rows) {
         const Named* t = namedOf(row.installment);
         if (!t || !t->exists) {
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
@@ -188,12 +212,12 @@ void Auditor::installments()
                                                                             : QStringLiteral("none"))
                     .arg(t->numbered ? QString::number(t->number / 100.0) : QStringLiteral("none")), row.voucher,
                 row.caseId, row.installment);
-        if (row.date >= 0 && row.date != t->date)
+        if (row.date >= 0 && m_dates[row.date] != t->date)
             add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2 carries the date %3, the "
                                                          "installment's is %4")
                     .arg(row.voucher).arg(row.installment)
                     .arg(QString::fromLatin1(m_dates[row.date]),
-                        t->date >= 0 ? QString::fromLatin1(m_dates[t->date]) : QStringLiteral("none")),
+                        !t->date.isEmpty() ? QString::fromLatin1(t->date) : QStringLiteral("none")),
                 row.voucher, row.caseId, row.installment);
         if (row.outstanding > t->amount || row.taken > row.outstanding || row.balance != row.outstanding - row.taken)
             add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2: outstanding %3 of its %4, "
@@ -255,12 +279,10 @@ void Auditor::installments()
 
 void Auditor::cases()
 {
-    QHash<qint64, QString> basis;
-    const bool basisTable = db::hasTable(c, QStringLiteral("CaseHireChargesBasis"));
-    if (basisTable) {
+    if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
         QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
         while (q.next())
-            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
+            m_basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
     // A company booking hire charges at receipt: an Old Case short of its
     // installments has hire charges not booked yet.
@@ -285,7 +307,7 @@ void Auditor::cases()
             continue;
         }
         const QString type = k.old ? QStringLiteral("Old Case") : QStringLiteral("New Case");
-        const QString b = basis.value(id);
+        const QString b = m_basis.value(id);
         // An Old Case's hire charges are inside the balance it took over, but
         // (in a company booking them at receipt) for those the balance is
         // short of its installments by: a credit difference of more than a
@@ -366,9 +388,10 @@ void Auditor::sideRows()
 
 void Auditor::caseVoucherRules()
 {
+    // Of the books read: the cases, and the vouchers that name one.
     struct CaseRow {
         qint64 hirer = 0;
-        QByteArray date;
+        QByteArrayView date;
         qint64 hireCharges = 0;
         bool old = false;
         qint64 difference = 0; // signed: 'D' adds
@@ -376,171 +399,86 @@ void Auditor::caseVoucherRules()
         qint64 bookedAtReceipt = 0;
         qint64 outstanding = 0; // what its installments have not received
         qint64 installments = 0;
-        QByteArray closedOn; // its first closing's date
+        QByteArrayView closedOn; // its first closing's date
         qint64 closing = 0;
     };
+    // A stored date as the day it names.
+    auto dayOf = [](const QByteArray& date) { return QByteArrayView(date).first(std::min<qsizetype>(date.size(), 10)); };
     QHash<qint64, CaseRow> caseRows;
-    {
-        const QStringList have = voucherColumnsOf(c);
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT VoucherID, AccountID, Date, HireCharges, TransactionType, %1, %2 "
-                           "FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case')")
-                .arg(columnOrNull(have, "DifferenceAmt"), columnOrNull(have, "DifferenceDC")));
-        while (q.next()) {
-            CaseRow k;
-            k.hirer = q.value(1).isNull() ? 0 : qint64(q.value(1).toDouble());
-            k.date = q.value(2).toString().left(10).toLatin1();
-            k.hireCharges = amounts::Paise(q.value(3).toDouble());
-            k.old = q.value(4).toString() == QLatin1String("Old Case");
-            const qint64 d = amounts::Paise(q.value(5).toDouble());
-            const QString side = q.value(6).toString();
-            k.difference = side == QLatin1String("D") ? d : side == QLatin1String("C") ? -d : 0;
-            caseRows.insert(q.value(0).toLongLong(), k);
-        }
+    for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
+        const Voucher* v = m_vouchers.find(it.key());
+        if (!v || (v->kind != Kind::NewCase && v->kind != Kind::OldCase))
+            continue;
+        CaseRow k;
+        k.hirer = it->hirer;
+        k.date = dayOf(dateOf(*v));
+        k.hireCharges = it->hireCharges;
+        k.old = it->old;
+        k.difference = it->difference;
+        k.outstanding = it->schedule - it->received;
+        k.installments = it->installmentRows;
+        caseRows.insert(it.key(), k);
     }
     if (caseRows.isEmpty())
         return;
-    {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, InstallmentAmt, ON1 FROM Installments"));
-        while (q.next()) {
-            const auto it = caseRows.find(q.value(0).toLongLong());
-            if (it == caseRows.end())
-                continue;
-            it->outstanding += amounts::Paise(q.value(1).toDouble()) - amounts::Paise(q.value(2).toDouble());
-            ++it->installments;
-        }
-    }
-    // What each receipt's rows take, and of that the hire charges.
-    QHash<qint64, std::pair<qint64, qint64>> rowsOf;
-    {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, ReceiptAmt, ON2 FROM Receipt"));
-        while (q.next()) {
-            auto& r = rowsOf[q.value(0).toLongLong()];
-            r.first += amounts::Paise(q.value(1).toDouble());
-            r.second += amounts::Paise(q.value(2).toDouble());
-        }
-    }
-    struct CaseVoucher {
-        qint64 id = 0;
-        QString type;
-        qint64 caseId = 0;
-        qint64 account = 0;
-        QByteArray date;
-        qint64 partyNet = 0; // what it should post to the hirer, debit positive
-        qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
-        qint64 total = 0;
-    };
-    std::vector<CaseVoucher> vouchers;
-    QHash<qint64, qsizetype> placeOf;
-    {
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT VoucherID, TransactionType, CaseID, AccountID, Date, TotalAmount, ItemsAmount, "
-                           "BillSundryAmount, PenalCharges, BounceCharges, CollectionCharges, BIAInterest, ItemName, "
-                           "FormIssuableAmount, UnitName, FormReceivableAmount, ProcessName, PurchaseTypeID "
-                           "FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
-                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0 ORDER BY VoucherID"));
-        auto paise = [&q](int i) { return amounts::Paise(q.value(i).toDouble()); };
-        while (q.next()) {
-            CaseVoucher v;
-            v.id = q.value(0).toLongLong();
-            v.type = q.value(1).toString();
-            v.caseId = qint64(q.value(2).toDouble());
-            const auto k = caseRows.find(v.caseId);
-            if (k == caseRows.end())
-                continue; // named by the rules of cases
-            v.account = q.value(3).isNull() ? 0 : qint64(q.value(3).toDouble());
-            v.date = q.value(4).toString().left(10).toLatin1();
-            v.total = paise(5);
-            if (v.type == QLatin1String("Installment Receipt"))
-                v.partyNet = -(rowsOf.value(v.id).first + paise(6) + paise(7));
-            else if (v.type == QLatin1String("HP Charges")) {
-                v.partyNet = v.total;
-                v.receipt = q.value(17).isNull() ? 0 : qint64(q.value(17).toDouble());
-                k->bookedAtReceipt += v.total;
-            } else if (v.type == QLatin1String("Expense Voucher"))
-                v.partyNet = amounts::Paise(amounts::Rounded(q.value(8).toDouble() + q.value(9).toDouble()
-                    + q.value(10).toDouble() + q.value(11).toDouble()));
-            else if (v.type == QLatin1String("Refund")) {
-                v.partyNet = -v.total;
-                if (q.value(16).toString() == QLatin1String("Rebate"))
-                    k->rebated += v.total;
-            } else {
-                const bool refund = q.value(12).toString() == QLatin1String("Y");
-                const bool rebate = q.value(14).toString() == QLatin1String("Y");
-                v.partyNet = -((refund ? paise(13) : 0) + (rebate ? paise(15) : 0));
-                if (rebate)
-                    k->rebated += paise(15);
-                if (k->closing == 0) {
-                    k->closing = v.id;
-                    k->closedOn = v.date;
-                }
-            }
-            placeOf.insert(v.id, qsizetype(vouchers.size()));
-            vouchers.push_back(v);
-        }
-    }
-    // Their lines on the hirer's account.
-    std::vector<qint64> posted(vouchers.size(), 0);
-    std::vector<bool> lined(vouchers.size(), false);
-    {
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT t.VoucherID, t.AccountID, t.DC, t.Amount FROM Tran t WHERE t.VoucherID IN (SELECT "
-                           "VoucherID FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
-                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0)"));
-        while (q.next()) {
-            const auto place = placeOf.constFind(q.value(0).toLongLong());
-            if (place == placeOf.cend())
-                continue;
-            CaseVoucher& v = vouchers[size_t(*place)];
-            lined[size_t(*place)] = true;
-            if (q.value(1).isNull() || qint64(q.value(1).toDouble()) != caseRows.value(v.caseId).hirer)
-                continue;
-            const qint64 amount = amounts::Paise(q.value(3).toDouble());
-            posted[size_t(*place)] += q.value(2).toString() == QLatin1String("D") ? amount : -amount;
+    // The vouchers of the cases, in the order of their keys.
+    for (const CaseVoucher& v : m_caseVouchers) {
+        if (!v.ofCase)
+            continue; // named by the rules of cases
+        CaseRow& k = caseRows[v.caseId];
+        if (v.kind == Kind::HPCharges)
+            k.bookedAtReceipt += v.total;
+        k.rebated += v.rebate;
+        if (v.kind == Kind::CloseCase && k.closing == 0) {
+            k.closing = v.id;
+            k.closedOn = dayOf(m_dates[v.date]);
         }
     }
     auto signedMoney = [](qint64 net) {
         return money(net < 0 ? -net : net) + (net < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
     };
-    for (size_t n = 0; n < vouchers.size(); ++n) {
-        const CaseVoucher& v = vouchers[n];
+    for (const CaseVoucher& v : m_caseVouchers) {
+        if (!v.ofCase)
+            continue;
         const CaseRow& k = caseRows[v.caseId];
+        const QString& type = m_types[v.typeIndex];
+        const QByteArrayView date = dayOf(m_dates[v.date]);
+        const auto rows = v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges
+            ? m_receiptRowsOf.constFind(v.kind == Kind::HPCharges ? v.receipt : v.id)
+            : m_receiptRowsOf.cend();
+        // A receipt posts to its hirer what its rows take beside its other
+        // parts.
+        const qint64 partyNet =
+            v.kind == Kind::InstallmentReceipt && rows != m_receiptRowsOf.cend() ? v.partyNet - rows->first : v.partyNet;
         // The party line is the hirer's, of what the voucher takes (a
         // voucher that posts no line at all is none of this rule's).
-        if (lined[n] && posted[n] != v.partyNet)
+        if (v.lined && v.posted != partyNet)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(posted[n])).arg(k.hirer)
-                    .arg(signedMoney(v.partyNet)), v.id, v.caseId, 0, k.hirer);
-        else if ((v.type == QLatin1String("Refund") || v.type == QLatin1String("Close Case")) && v.account > 0
-            && v.account != k.hirer)
+                    .arg(type).arg(v.id).arg(v.caseId).arg(signedMoney(v.posted)).arg(k.hirer)
+                    .arg(signedMoney(partyNet)), v.id, v.caseId, 0, k.hirer);
+        else if ((v.kind == Kind::Refund || v.kind == Kind::CloseCase) && v.account > 0 && v.account != k.hirer)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 names account %4, the case's hirer is account %5")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
+                    .arg(type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
         // Dated inside the case's life.
-        if (!k.date.isEmpty() && v.date < k.date)
+        if (!k.date.isEmpty() && date < k.date)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, before the case of %5")
-                    .arg(v.type).arg(v.id).arg(v.caseId)
-                    .arg(QString::fromLatin1(v.date), QString::fromLatin1(k.date)), v.id, v.caseId);
-        if (k.closing != 0 && v.id != k.closing && v.type != QLatin1String("Close Case") && v.date > k.closedOn)
+                    .arg(type).arg(v.id).arg(v.caseId)
+                    .arg(QString::fromLatin1(date), QString::fromLatin1(k.date)), v.id, v.caseId);
+        if (k.closing != 0 && v.id != k.closing && v.kind != Kind::CloseCase && date > k.closedOn)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, after its closing %5 of %6")
-                    .arg(v.type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(v.date)).arg(k.closing)
+                    .arg(type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(date)).arg(k.closing)
                     .arg(QString::fromLatin1(k.closedOn)), v.id, v.caseId);
         // An 'HP Charges' voucher books what its receipt's rows took of the
         // hire charges (the last receipt of a running case taken over books
         // what is left beside it).
-        if (v.type == QLatin1String("HP Charges") && v.receipt != 0 && rowsOf.contains(v.receipt)) {
-            const qint64 took = rowsOf.value(v.receipt).second;
+        if (v.kind == Kind::HPCharges && v.receipt != 0 && rows != m_receiptRowsOf.cend()) {
+            const qint64 took = rows->second;
             if (v.total != took && !(k.old && k.outstanding == 0 && v.total > took))
                 add(Rule::HireChargesAtReceipt, QStringLiteral("'HP Charges' voucher %1 of case %2 books %3, its "
                                                                "receipt %4 took %5 of hire charges")
                         .arg(v.id).arg(v.caseId).arg(money(v.total)).arg(v.receipt).arg(money(took)),
                     v.id, v.caseId);
         }
-    }
-    QHash<qint64, QString> basis;
-    if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
-        while (q.next())
-            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
     for (auto it = caseRows.cbegin(); it != caseRows.cend(); ++it) {
         const CaseRow& k = *it;
@@ -550,7 +488,7 @@ void Auditor::caseVoucherRules()
         // Once nothing is outstanding, a case booking at receipt has booked
         // its hire charges (a running case taken over: those its balance is
         // short of its installments by).
-        if (basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
+        if (m_basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
             continue;
         const qint64 bookable = k.old ? (-k.difference > k.installments ? std::min(-k.difference, k.hireCharges) : 0)
                                       : k.hireCharges;

@@ -468,6 +468,7 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
+        qint64 received = 0; // what its installments have received
         qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
@@ -485,6 +486,53 @@ private:
         qint32 date = 0;
         Kind kind = Kind::Other;
     };
+    // A voucher that names a case and posts to its hirer (a receipt, its 'HP
+    // Charges' voucher, an expense voucher, a refund, a closing), with what
+    // it should post there and what its lines post.
+    struct CaseVoucher {
+        qint64 id = 0, caseId = 0;
+        qint64 account = 0; // AccountID
+        qint64 hirer = 0;   // its case's, where ofCase
+        qint64 total = 0;
+        qint64 partyNet = 0; // what it should post to the hirer, debit positive (a receipt's rows aside)
+        qint64 rebate = 0;   // of its case's hire charges
+        qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
+        qint64 posted = 0;   // its lines on the hirer's account, debit positive
+        qint32 date = 0;     // its date's text in m_dates
+        qint16 typeIndex = 0;
+        Kind kind = Kind::Other;
+        bool ofCase = false; // its case is a New or Old Case voucher
+        bool lined = false;  // it has lines
+    };
+    // A line of a voucher of the double-entry kinds: its voucher, and its
+    // account times four plus its side (1 debit, 2 credit).
+    struct SideLine {
+        qint64 voucher = 0;
+        qint64 accountSide = 0;
+        bool operator<(const SideLine& o) const
+        {
+            return voucher != o.voucher ? voucher < o.voucher : accountSide < o.accountSide;
+        }
+    };
+    // A receipt's row of an installment.
+    struct ReceiptRow {
+        qint64 voucher, caseId, installment, account;
+        qint64 number; // InstallmentNo as stored, in hundredths
+        bool numbered;
+        qint32 date; // InstallmentDate's text in m_dates, -1 when empty
+        qint64 outstanding, taken, balance; // InstallmentAmt, ReceiptAmt, BalanceAmt
+    };
+    // An installment the receipts and the expense vouchers name, with what
+    // the receipts took of it and its own figures once read.
+    struct Named {
+        qint64 id = 0;
+        qint64 taken = 0, hireTaken = 0;
+        bool exists = false;
+        qint64 caseId = 0, amount = 0, number = 0;
+        bool numbered = false;
+        QByteArray date; // InstallmentDate's text, empty when none
+    };
+    Named* namedOf(qint64 id);
     struct Installment {
         qint64 caseId = 0;
         qint64 amount = 0, hire = 0, received = 0, capitalPart = 0, hirePart = 0;
@@ -509,16 +557,39 @@ private:
     bool openLanes(int threads, Spread& spread);
     void spreadPasses(Spread& spread);
     void takeVouchers(Auditor& part);
+    std::vector<KeyRange> keyRanges(const QString& table, const QString& key, int parts, bool counted) const;
     void bounds();
     void readGroups();
     void readAccounts();
     // Without a range: every voucher, then the case vouchers' own columns.
     void readVouchers(const KeyRange* range = nullptr);
     void readCaseVouchers();
+    CaseVoucher* caseVoucher(qint64 id);
+    // The kinds of voucher that name a case and post to its hirer.
+    static bool postsToHirer(Kind kind);
     void foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates);
+    // What a part of the lines (those of its row ids; none: every line)
+    // adds up, joined after the parts before it (joinLines).
+    struct LineSums {
+        const KeyRange* range = nullptr;
+        std::vector<qint64> balances; // by the accounts' places
+        qint64 debits = 0, credits = 0;
+        QHash<qint64, qint64> strays; // the lines of vouchers that do not exist
+        std::vector<SideLine> sideLines;
+    };
+    // Every line, then the vouchers' balances.
     void readLines();
+    void readLines(LineSums& sums);
+    void joinLines(LineSums& sums);
+    void lineBalances();
     void numbers();
+    // The installments pass: the receipt rows read first, then the
+    // installments (in ranges of their keys, over the lanes, where spread),
+    // then the rules that need both.
     void installments();
+    void receiptRows();
+    void readInstallments(const KeyRange* range);
+    void installmentRules();
     void bills();
     void accountSides();
     void cases();
@@ -548,6 +619,8 @@ private:
     QList<QByteArray> m_typeBytes;
     QList<QString> m_types;
     QList<Kind> m_kinds;
+    // Whether the type's vouchers never debit and credit one account.
+    QList<bool> m_doubleEntry;
     int m_lastType = -1;
     // The date texts met, each once: the vouchers share them.
     QList<QByteArray> m_dates;
@@ -559,6 +632,16 @@ private:
     QHash<qint64, Case> m_cases;
     std::vector<PartyOfCase> m_parties;
     std::vector<CaseFact> m_caseFacts;
+    std::vector<CaseVoucher> m_caseVouchers; // by their keys
+    std::vector<SideLine> m_sideLines;
+    QHash<qint64, qint64> m_strays;
+    std::vector<ReceiptRow> m_receiptRows;
+    std::vector<qint64> m_receiptRowsTaken; // what each voucher's receipt rows take, by its place
+    std::vector<Named> m_named;             // in the order of their keys
+    // What each receipt's rows take, and of that the hire charges.
+    QHash<qint64, std::pair<qint64, qint64>> m_receiptRowsOf;
+    // The hire-charges basis each case recorded.
+    QHash<qint64, QString> m_basis;
     qint64 m_debits = 0, m_credits = 0;
 };
 

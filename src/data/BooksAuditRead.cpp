@@ -83,7 +83,11 @@ const char* const kVoucherMoney[] = {"CostOfVehicle", "InitialHire", "Disbursmen
     "DifferenceAmt", "TotalAmount", "ItemsAmount", "BillSundryAmount", "PenalCharges", "BounceCharges",
     "CollectionCharges", "BIAInterest", "FormIssuableAmount", "FormReceivableAmount"};
 constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0]));
-constexpr int kTotalAmount = 19; // TotalAmount's place among them
+// Their places among them.
+constexpr int kTotalAmount = 19;
+constexpr int kItemsAmount = 20;
+constexpr int kBillSundryAmount = 21;
+constexpr int kPenalCharges = 22; // the expense voucher's charges: these and the three after
 
 } // namespace
 
@@ -168,6 +172,29 @@ void Auditor::readVouchers(const KeyRange* range)
                 m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
             if (v.caseId == 0)
                 return;
+            if (postsToHirer(v.kind)) {
+                CaseVoucher& cv = m_caseVouchers.emplace_back();
+                cv.id = id;
+                cv.caseId = v.caseId;
+                cv.account = idOf(col[5]);
+                cv.total = v.total;
+                cv.date = v.date;
+                cv.typeIndex = v.typeIndex;
+                cv.kind = v.kind;
+                if (v.kind == Kind::InstallmentReceipt)
+                    cv.partyNet = -(paiseOf(col[kFirst + kItemsAmount]) + paiseOf(col[kFirst + kBillSundryAmount]));
+                else if (v.kind == Kind::HPCharges) {
+                    cv.partyNet = v.total;
+                    cv.receipt = v.purchaseType;
+                } else if (v.kind == Kind::ExpenseVoucher) {
+                    double charges = 0;
+                    for (int k = kPenalCharges; k < kPenalCharges + 4; ++k)
+                        charges += numberOf(col[kFirst + k]);
+                    cv.partyNet = amounts::Paise(amounts::Rounded(charges));
+                } else if (v.kind == Kind::Refund)
+                    cv.partyNet = -v.total;
+                // (a closing's, from its own columns: readCaseVouchers)
+            }
             if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges)
                 m_caseFacts.push_back({v.caseId, 0, v.date, v.kind});
         }, values);
@@ -200,14 +227,21 @@ void Auditor::readCaseVouchers()
     const QStringList have = voucherColumnsOf(c);
     QStringList columns;
     for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
-             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount"})
+             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount", "UnitName",
+             "FormReceivableAmount"})
         columns << columnOrNull(have, name);
     db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
                                    "'Close Case') ORDER BY VoucherID")
                         .arg(columns.join(QStringLiteral(", "))));
-    Column col[12];
+    // The vouchers were read apart in parts of rising keys, or in the
+    // table's order.
+    if (!std::is_sorted(m_caseVouchers.begin(), m_caseVouchers.end(),
+            [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; }))
+        std::stable_sort(m_caseVouchers.begin(), m_caseVouchers.end(),
+            [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; });
+    Column col[14];
     while (q.next()) {
-        q.readRow(col, 12);
+        q.readRow(col, 14);
         const qint64 id = idOf(col[0]);
         const Voucher* v = m_vouchers.find(id);
         if (!v)
@@ -227,30 +261,90 @@ void Auditor::readCaseVouchers()
                         .arg(id).arg(idOf(col[8])), id, id);
         } else if (v->caseId != 0) {
             Case& k = m_cases[v->caseId];
+            CaseVoucher* cv = caseVoucher(id);
             if (v->kind == Kind::Refund) {
                 if (col[9].text == QByteArrayView("Contingency"))
                     k.refunded += v->total;
+                if (cv && col[9].text == QByteArrayView("Rebate"))
+                    cv->rebate = v->total;
             } else {
-                if (col[10].text == QByteArrayView("Y"))
+                const bool refund = col[10].text == QByteArrayView("Y");
+                const bool rebate = col[12].text == QByteArrayView("Y");
+                if (refund)
                     k.refunded += paiseOf(col[11]);
                 k.closures.append({id, dateOf(*v)});
+                if (cv) {
+                    cv->rebate = rebate ? paiseOf(col[13]) : 0;
+                    cv->partyNet = -((refund ? paiseOf(col[11]) : 0) + cv->rebate);
+                }
             }
         }
     }
+    // Each case voucher's hirer, where its case is one.
+    for (CaseVoucher& cv : m_caseVouchers) {
+        const Voucher* k = m_vouchers.find(cv.caseId);
+        const auto it = m_cases.constFind(cv.caseId);
+        cv.ofCase = k && (k->kind == Kind::NewCase || k->kind == Kind::OldCase) && it != m_cases.cend();
+        cv.hirer = cv.ofCase ? it->hirer : 0;
+    }
+}
+
+bool Auditor::postsToHirer(Kind kind)
+{
+    switch (kind) {
+    case Kind::InstallmentReceipt:
+    case Kind::HPCharges:
+    case Kind::ExpenseVoucher:
+    case Kind::Refund:
+    case Kind::CloseCase: return true;
+    default: return false;
+    }
+}
+
+Auditor::CaseVoucher* Auditor::caseVoucher(qint64 id)
+{
+    const auto it = std::lower_bound(m_caseVouchers.begin(), m_caseVouchers.end(), id,
+        [](const CaseVoucher& v, qint64 key) { return v.id < key; });
+    return it != m_caseVouchers.end() && it->id == id ? &*it : nullptr;
 }
 
 void Auditor::readLines()
 {
-    // The sums of the lines whose voucher does not exist (the others are kept
-    // on their vouchers).
-    QHash<qint64, qint64> strays;
+    LineSums sums;
+    readLines(sums);
+    joinLines(sums);
+    lineBalances();
+}
+
+// A part may be read beside others: what it adds up is its own, but for the
+// vouchers, the case vouchers and the cases whose lines lie on both sides of
+// its bounds, to which it adds atomically.
+void Auditor::readLines(LineSums& sums)
+{
+    sums.balances.assign(size_t(m_accounts.size()), 0);
+    // A line is numbered by its place among all (counted before the part's
+    // first where a breach names one).
     qint64 row = 0;
+    std::optional<qint64> before;
+    auto lineNo = [&] {
+        if (!before)
+            before = sums.range ? db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Tran WHERE rowid < ?"),
+                                      {sums.range->first}).toLongLong()
+                                : 0;
+        return *before + row;
+    };
     // A voucher's lines mostly lie together, and so do an account's.
     qint64 lastVid = -1;
     Voucher* v = nullptr;
+    CaseVoucher* cv = nullptr;
     qint64 lastAccount = -1;
-    Account* a = nullptr;
-    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), QStringLiteral("Tran"),
+    qsizetype place = -1;
+    const Account* a = nullptr;
+    QByteArray lastDate;
+    bool lastDateIn = false;
+    const QString from = sums.range ? QStringLiteral("Tran WHERE rowid BETWEEN ? AND ?") : QStringLiteral("Tran");
+    const QVariantList values = sums.range ? QVariantList{sums.range->first, sums.range->last} : QVariantList{};
+    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), from,
         [&](const Column* col) {
         ++row;
         const qint64 vid = idOf(col[0]);
@@ -262,57 +356,90 @@ void Auditor::readLines()
         if (vid != lastVid) {
             lastVid = vid;
             v = m_vouchers.find(vid);
+            cv = v && v->caseId != 0 && postsToHirer(v->kind) ? caseVoucher(vid) : nullptr;
         }
         if (!v)
-            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
+            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(lineNo()).arg(vid),
                 vid, 0, 0, account);
         if ((!debit && !credit) || p <= 0)
             add(Rule::LineAmount, QStringLiteral("voucher %1: line %2 of account %3 has amount %4 side \"%5\"")
-                    .arg(vid).arg(row).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
+                    .arg(vid).arg(lineNo()).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
                 vid, 0, 0, account);
         if (!amount.whole)
-            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(row)
+            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(lineNo())
                     .arg(account).arg(numberOf(col[3]), 0, 'g', 17), vid, 0, 0, account);
         if (account != lastAccount) {
             lastAccount = account;
-            a = m_accounts.find(account);
+            place = m_accounts.indexOf(account);
+            a = place < 0 ? nullptr : &m_accounts.at(place);
         }
         if (!a)
             add(Rule::LineAccount, QStringLiteral("voucher %1: line %2 names account %3, which does not exist")
-                    .arg(vid).arg(row).arg(account), vid, 0, 0, account);
+                    .arg(vid).arg(lineNo()).arg(account), vid, 0, 0, account);
         else if (col[5].stored != Stored::Text || col[5].text != QByteArrayView(a->name))
             add(Rule::LineName, QStringLiteral("voucher %1: line %2 of account %3 carries the name \"%4\", "
                                                "the account's name is \"%5\"")
-                    .arg(vid).arg(row).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
+                    .arg(vid).arg(lineNo()).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
                 vid, 0, 0, account);
-        if (!inBooksCached(col[4].text))
+        if (lastDate.isNull() || col[4].text != QByteArrayView(lastDate)) {
+            lastDate = col[4].text.toByteArray();
+            lastDateIn = inBooks(col[4].text);
+        }
+        if (!lastDateIn)
             add(Rule::Date, QStringLiteral("voucher %1: line %2 is dated \"%3\", outside the books %4 to %5")
-                    .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
+                    .arg(vid).arg(lineNo()).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
                 vid, 0, 0, account);
         const qint64 s = debit ? p : credit ? -p : 0;
         if (v)
-            v->lineSum += s;
+            std::atomic_ref(v->lineSum).fetch_add(s, std::memory_order_relaxed);
         else
-            strays[vid] += s;
+            sums.strays[vid] += s;
         if (a)
-            a->balance += s;
-        (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
+            sums.balances[size_t(place)] += s;
+        (debit ? sums.debits : sums.credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
         // (Each such case is in m_cases since the vouchers were read; the
         // lines add none, as they may be read beside the installments.)
         if (account == 26 && v) {
             if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
-                m_cases.find(vid)->hireAtEntry -= s;
+                std::atomic_ref(m_cases.find(vid)->hireAtEntry).fetch_sub(s, std::memory_order_relaxed);
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
-                m_cases.find(v->caseId)->hireAtReceipt -= s;
+                std::atomic_ref(m_cases.find(v->caseId)->hireAtReceipt).fetch_sub(s, std::memory_order_relaxed);
         }
-    });
+        // What a case's voucher posts to the case's hirer.
+        if (cv) {
+            std::atomic_ref(cv->lined).store(true, std::memory_order_relaxed);
+            if (cv->ofCase && col[1].stored != Stored::Null && account == cv->hirer)
+                std::atomic_ref(cv->posted).fetch_add(debit ? p : -p, std::memory_order_relaxed);
+        }
+        if (v && m_doubleEntry[v->typeIndex] && (debit || credit))
+            sums.sideLines.push_back({vid, account * 4 + (debit ? 1 : 2)});
+    }, values);
+}
+
+void Auditor::joinLines(LineSums& sums)
+{
+    for (size_t k = 0; k < sums.balances.size(); ++k)
+        m_accounts.at(qsizetype(k)).balance += sums.balances[k];
+    m_debits += sums.debits;
+    m_credits += sums.credits;
+    for (auto it = sums.strays.cbegin(); it != sums.strays.cend(); ++it)
+        m_strays[it.key()] += it.value();
+    if (m_sideLines.empty())
+        m_sideLines = std::move(sums.sideLines);
+    else
+        m_sideLines.insert(m_sideLines.end(), sums.sideLines.begin(), sums.sideLines.end());
+    sums = {};
+}
+
+void Auditor::lineBalances()
+{
     for (qsizetype k = 0; k < m_vouchers.size(); ++k)
         if (m_vouchers.at(k).lineSum != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
                     .arg(m_vouchers.idAt(k)).arg(m_types[m_vouchers.at(k).typeIndex], money(m_vouchers.at(k).lineSum)),
                 m_vouchers.idAt(k));
-    for (auto it = strays.cbegin(); it != strays.cend(); ++it)
+    for (auto it = m_strays.cbegin(); it != m_strays.cend(); ++it)
         if (it.value() != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
                     .arg(it.key()).arg(QString(), money(it.value())), it.key());

@@ -209,18 +209,36 @@ report::DataSet readRowsUpTo(const QString& connection, const QString& table, co
     for (int i = 0; i < columns.size(); ++i)
         if (once.contains(columns.at(i), Qt::CaseInsensitive))
             firstRowOnly[i] = anyFirstRowOnly = true;
-    // The first row's values as the packed rows hold them.
-    const auto held = [&q](int i, db::Cursor::Stored stored) -> QVariant {
-        switch (stored) {
-        case db::Cursor::Stored::Null: return QVariant(QMetaType::fromType<QString>());
-        case db::Cursor::Stored::Integer: return q.toLongLong(i);
-        case db::Cursor::Stored::Real: return q.toDouble(i);
-        case db::Cursor::Stored::Text: return QString::fromUtf8(q.utf8(i));
-        case db::Cursor::Stored::Blob: return q.utf8(i).toByteArray();
-        }
-        return {};
+    // The first row's values, each added again as it was read (not through a
+    // QVariant, which would convert a text anew for every row).
+    struct Held {
+        db::Cursor::Stored stored = db::Cursor::Stored::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray bytes;
     };
-    QVariantList first;
+    const auto held = [&q](int i, db::Cursor::Stored stored) {
+        Held h;
+        h.stored = stored;
+        switch (stored) {
+        case db::Cursor::Stored::Null: break;
+        case db::Cursor::Stored::Integer: h.integer = q.toLongLong(i); break;
+        case db::Cursor::Stored::Real: h.real = q.toDouble(i); break;
+        case db::Cursor::Stored::Text:
+        case db::Cursor::Stored::Blob: h.bytes = q.utf8(i).toByteArray(); break;
+        }
+        return h;
+    };
+    const auto addHeld = [&data](const Held& h) {
+        switch (h.stored) {
+        case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
+        case db::Cursor::Stored::Integer: data.addInteger(h.integer); break;
+        case db::Cursor::Stored::Real: data.addReal(h.real); break;
+        case db::Cursor::Stored::Text: data.addText(h.bytes); break;
+        case db::Cursor::Stored::Blob: data.addValue(h.bytes); break;
+        }
+    };
+    std::vector<Held> first;
     size_t earlyAt = early ? 0 : std::size(kEarlyRows); // the next count of rows handed over
     const int count = static_cast<int>(columns.size());
     bool firstRow = true;
@@ -229,13 +247,13 @@ report::DataSet readRowsUpTo(const QString& connection, const QString& table, co
             const db::Cursor::Stored stored = q.stored(i);
             if (anyFirstRowOnly && firstRowOnly.at(i)) {
                 if (firstRow) {
-                    first.append(held(i, stored));
+                    first.push_back(held(i, stored));
                 } else if (stored == db::Cursor::Stored::Null) {
-                    data.addValue(first.at(i));
+                    addHeld(first[size_t(i)]);
                     continue;
                 }
             } else if (anyFirstRowOnly && firstRow) {
-                first.append(QVariant());
+                first.emplace_back();
             }
             switch (stored) {
             case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
