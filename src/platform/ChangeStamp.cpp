@@ -148,32 +148,48 @@ ChangeStamp changeStamp(const QString& connection)
 void workRowsBegun(const QString& connection)
 {
     const QString path = filePath(connection);
+    // A work write inside one already told (the emptying a fill begins
+    // with): the moves since its beginning are the outer one's own.
+    const quint64 number = transactionNumber(connection);
+    if (number != 0 && begunHere().value(path) == number)
+        return;
     std::lock_guard lock(watchGuard());
     FileWatch* w = watchOf(path, false);
     if (!w)
         return;
     see(*w, false);
-    begunHere().insert(path, transactionNumber(connection));
+    begunHere().insert(path, number);
 }
 
 void commitWorkRows(const QString& connection, Transaction& transaction)
 {
+    const QString path = filePath(connection);
+    // Told as it began: the moves since are this transaction's own. A work
+    // write inside it (the emptying a fill begins with) commits into it and
+    // leaves the mark to its own commit: the pages a long fill writes before
+    // that (the log begun anew) are still to be vouched for there.
+    const quint64 number = transactionNumber(connection);
+    const bool begun = number != 0 && begunHere().value(path) == number;
+    const auto commitHere = [&] {
+        transaction.commit();
+        if (inTransaction(connection))
+            return false; // nested after all: the outer write commits
+        begunHere().remove(path);
+        return true;
+    };
     // A write of attached work databases alone, begun deferred, leaves the
     // file's data version where it was: its commit is no move to vouch for.
     if (sqlite3* h = engineHandle(database(connection)); h && sqlite3_txn_state(h, "main") != SQLITE_TXN_WRITE) {
-        transaction.commit();
+        commitHere();
         return;
     }
-    const QString path = filePath(connection);
-    // Told as it began: the moves since are this transaction's own.
-    const bool begun = begunHere().take(path) == transactionNumber(connection) && transactionNumber(connection) != 0;
     bool watched = false;
     {
         std::lock_guard lock(watchGuard());
         watched = watchOf(path, false) != nullptr;
     }
     if (!watched) {
-        transaction.commit();
+        commitHere();
         return;
     }
     // The write lock is held: no other connection commits until ours has.
@@ -185,9 +201,8 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
         if (FileWatch* w = watchOf(path, false))
             see(*w, false);
     }
-    transaction.commit();
-    if (inTransaction(connection))
-        return; // nested after all: the outer save commits
+    if (!commitHere())
+        return;
     // The lock taken again: when no other connection has committed in
     // between (this connection's data version has not moved), the move the
     // watch sees now is our commit alone.

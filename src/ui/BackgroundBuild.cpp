@@ -121,8 +121,12 @@ void BackgroundBuild::print(
     }
     start<bool>(large, Reading::Writing, tail.value_or(m_tail), std::move(fill),
         [show = std::move(show), shown](bool& filled) {
-            if (filled && !shown->early)
+            if (filled && !shown->early) {
+                // Its own viewer opens (printing::showReport lets it): no
+                // printout is being prepared now.
+                shown->running.reset();
                 show();
+            }
         },
         {});
 }

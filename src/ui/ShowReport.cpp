@@ -1,6 +1,9 @@
 #include "ui/ShowReport.h"
 
+#include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/WindowRegistry.h"
+#include "ui/windows/frmCRViewer.h"
 
 namespace printing {
 
@@ -25,8 +28,19 @@ ReportRequest reportRequest(const OpenRequest& request)
     return r;
 }
 
+bool anotherPrintoutPrepared()
+{
+    const auto* viewer = qobject_cast<const frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    if (!BackgroundBuild::printsRunning() && !(viewer && viewer->preparing()))
+        return false;
+    msg::show(BackgroundBuild::kAnotherPrintout, msg::Buttons::Ok, msg::Icon::Exclamation);
+    return true;
+}
+
 ChildWindow* showReport(int number)
 {
+    if (anotherPrintoutPrepared())
+        return nullptr;
     ReportRequest r;
     r.number = number;
     return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
@@ -34,6 +48,8 @@ ChildWindow* showReport(int number)
 
 ChildWindow* showReportFile(const QString& file, const QVariantMap& params)
 {
+    if (anotherPrintoutPrepared())
+        return nullptr;
     ReportRequest r;
     r.file = file;
     r.params = params;

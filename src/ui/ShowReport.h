@@ -25,7 +25,15 @@ namespace printing {
 OpenRequest viewerRequest(const ReportRequest& request);
 ReportRequest reportRequest(const OpenRequest& request);
 
-// Shows the report viewer with the report (a viewer already open reloads it).
+// True, once the clerk has been told (BackgroundBuild::kAnotherPrintout),
+// while another printout is still being prepared: filled with its viewer
+// still to open, or shown by the viewer from its first rows while the rest
+// is still written. A new printout then leaves it be.
+bool anotherPrintoutPrepared();
+
+// Shows the report viewer with the report (a viewer already open reloads
+// it); nothing, once the clerk has been told, while another printout is
+// still being prepared (anotherPrintoutPrepared).
 ChildWindow* showReport(int number);
 ChildWindow* showReportFile(const QString& file, const QVariantMap& params = {});
 // Shows the report file in a viewer of its own, leaving an open viewer with

@@ -24,9 +24,10 @@ const QString& conn()
     return db::CompanyDatabase;
 }
 
+// The statement's amounts, grouped as every other amount the clerk reads.
 QString amountText(double v)
 {
-    return rounding::formatPlain(v, 2);
+    return rounding::formatGrouped(v);
 }
 
 // The fixed accounts the charges are credited to, in the order of their lines.

@@ -86,15 +86,15 @@ struct StatementLine {
     QString date;   // "dd-MM-yyyy"
     QString type;   // "Due" or "Receipt"
     QString number; // installment or receipt number, plain
-    QString debit;  // "0.00" or empty
-    QString credit; // "0.00" or empty
-    QString balance; // running balance "0.00 Dr." / " Cr."
+    QString debit;  // "#,##0.00" or empty
+    QString credit; // "#,##0.00" or empty
+    QString balance; // running balance "#,##0.00 Dr." / " Cr."
 };
 struct CaseStatement {
     QList<StatementLine> lines;
-    QString totalDr;  // "0.00"
-    QString totalCr;  // "0.00"
-    QString balance;  // "0.00" and the side of the last line (none without lines)
+    QString totalDr;  // "#,##0.00"
+    QString totalCr;  // "#,##0.00"
+    QString balance;  // "#,##0.00" and the side of the last line (none without lines)
 };
 // Every installment of the case as a due, and every installment receipt of
 // the case as a credit of its installment part (TotalAmount), in the order

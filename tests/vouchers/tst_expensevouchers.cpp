@@ -316,19 +316,19 @@ private slots:
         SaveExpenseVoucher(entry(QStringLiteral("100"), {}, {}, {}));
         const CaseStatement s = BuildCaseStatement(kCase);
         QCOMPARE(statementRows(s), (QStringList{
-                                       "05-06-2024|Due|1|2000.00||2000.00 Dr.",
-                                       "05-07-2024|Due|2|2000.00||4000.00 Dr.",
-                                       "10-07-2024|Receipt|1||3000.00|1000.00 Dr.",
+                                       "05-06-2024|Due|1|2,000.00||2,000.00 Dr.",
+                                       "05-07-2024|Due|2|2,000.00||4,000.00 Dr.",
+                                       "10-07-2024|Receipt|1||3,000.00|1,000.00 Dr.",
                                        "01-08-2024|Receipt|2||100.00|900.00 Dr.",
-                                       "05-08-2024|Due|3|2000.00||2900.00 Dr.",
-                                       "05-09-2024|Due|4|2000.00||4900.00 Dr.",
-                                       "05-10-2024|Receipt|3||500.00|4400.00 Dr.",
-                                       "05-10-2024|Due|5|2000.00||6400.00 Dr.",
-                                       "05-11-2024|Due|6|2000.00||8400.00 Dr.",
+                                       "05-08-2024|Due|3|2,000.00||2,900.00 Dr.",
+                                       "05-09-2024|Due|4|2,000.00||4,900.00 Dr.",
+                                       "05-10-2024|Receipt|3||500.00|4,400.00 Dr.",
+                                       "05-10-2024|Due|5|2,000.00||6,400.00 Dr.",
+                                       "05-11-2024|Due|6|2,000.00||8,400.00 Dr.",
                                    }));
-        QCOMPARE(s.totalDr, QStringLiteral("12000.00"));
-        QCOMPARE(s.totalCr, QStringLiteral("3600.00"));
-        QCOMPARE(s.balance, QStringLiteral("8400.00 Dr."));
+        QCOMPARE(s.totalDr, QStringLiteral("12,000.00"));
+        QCOMPARE(s.totalCr, QStringLiteral("3,600.00"));
+        QCOMPARE(s.balance, QStringLiteral("8,400.00 Dr."));
     }
 
     void statementOfASettledCaseIsNoCredit()

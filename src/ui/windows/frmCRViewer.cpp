@@ -70,6 +70,11 @@ void frmCRViewer::reopenWith(const OpenRequest& request)
     load(printing::reportRequest(request));
 }
 
+bool frmCRViewer::preparing() const
+{
+    return m_fill && printing::anyFillToShow(m_connection);
+}
+
 ReportViewerPanel* frmCRViewer::panel() const
 {
     return ui->panel;

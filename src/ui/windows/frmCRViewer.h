@@ -44,6 +44,9 @@ public:
     void reopenWith(const OpenRequest& request) override;
 
     const printing::ReportRequest& reportRequest() const { return m_report; }
+    // True while the printout it shows is still being written (shown from
+    // its first rows): the clerk has not seen it whole yet.
+    bool preparing() const;
     // The report shown (no document after a failed load), its pages, printing
     // and PDF.
     ReportViewerPanel* panel() const;

@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 8,900.00 Dr."));
         QCOMPARE(child<QComboBox>(w, "cboInstallmentNo")->count(), 6);
         QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 8);
-        QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("8900.00 Dr."));
+        QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("8,900.00 Dr."));
         QCOMPARE(focusName(), QStringLiteral("cboInstallmentNo"));
         press(Qt::Key_Return);
         QCOMPARE(child<QLabel>(w, "lblInstallmentBal")->text(), QStringLiteral("Installment Bal. = 0"));

@@ -44,6 +44,7 @@ private slots:
     void drawn();
     void expenseRegisterAmountsUnderTheirCaptions();
     void statusCellsOnTheirRowTotalsInOneFont();
+    void statusHeadingsAtOneSize();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -207,6 +208,30 @@ void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
             qPrintable(QStringLiteral("%1 at %2 pt").arg(QLatin1String(total)).arg(cell->font.size)));
     }
     QVERIFY(d.overflows().isEmpty());
+}
+
+// Every column heading of the status report prints whole at the size of
+// the others, none squeezed smaller to fit its column.
+void tst_CaseReportLayouts::statusHeadingsAtOneSize()
+{
+    registers::Row r;
+    r.cells = QStringList{"1", "Hirer 0138", "HP-00005", "66,720.00", "12x5560", "0.00", "8x5560, 3x2224, 3x3336",
+        "61,160.00", "1x5560", "5,560.00", "417,000.00", "0.00", "0.00"};
+    QVERIFY(portfolio::StatusPrint({r}, date("2025-03-31"),
+        {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}, printing::readCompanyBlock())
+                .write());
+    const report::Document d = printing::buildReport({709, QString(), {}});
+    QCOMPARE(d.pages.size(), 1);
+    const QStringList headings{"S.No.", "Name", "Case No.", "HP Amt.", "HP Inst.", "Rebate / HP Off", "Rec. HP Inst.",
+        "Rec. HP Amt", "C/O HP Inst.", "C/o HP Amt.", "Loan Amt.", "Defaulters", "O/D Int."};
+    QStringList found;
+    for (const report::DrawItem& i : d.pages.at(0).items)
+        if (headings.contains(i.text)) {
+            found << i.text;
+            QVERIFY2(i.font.size == 7.0 && i.font.bold, qPrintable(i.text));
+            QVERIFY2(!i.wrap, qPrintable(i.text));
+        }
+    QCOMPARE(found.size(), headings.size());
 }
 
 QTEST_MAIN(tst_CaseReportLayouts)

@@ -618,8 +618,14 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid_data()
 {
     // The row of the first printout at which its fill waits.
     QTest::addColumn<qsizetype>("heldAt");
-    QTest::newRow("the first still being filled") << qsizetype(0);
-    QTest::newRow("the first shown from its first rows") << qsizetype(2 * kFirstRows + 1);
+    // The second printout's window fills its rows at once and opens the
+    // viewer itself, as the short printouts of most windows do.
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("the first still being filled") << qsizetype(0) << false;
+    QTest::newRow("the first shown from its first rows") << qsizetype(2 * kFirstRows + 1) << false;
+    QTest::newRow("the first still being filled, a short printout shown at once") << qsizetype(0) << true;
+    QTest::newRow("the first shown from its first rows, a short printout shown at once")
+        << qsizetype(2 * kFirstRows + 1) << true;
 }
 
 // A print asked for in another window while a long printout is still being
@@ -629,6 +635,7 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid_data()
 void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
 {
     QFETCH(qsizetype, heldAt);
+    QFETCH(bool, direct);
     testing::MessageRecorder boxes;
     auto gate = std::make_shared<Gate>();
     const auto openGate = [gate] { gate->openUp(); };
@@ -663,17 +670,25 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
     QWidget second;
     BackgroundBuild secondPrintout(&second);
     bool secondFilled = false;
-    secondPrintout.print(
-        2,
-        [&secondFilled] {
-            secondFilled = true;
-            PrintJob job;
-            job.addRow().set(QStringLiteral("T1"), QStringLiteral("Second"));
-            return job.write();
-        },
-        [] { showReport(99); });
-    QVERIFY(!secondFilled);
-    QVERIFY(!secondPrintout.isBuilding());
+    if (direct) {
+        // Its rows go into another work table than the first's.
+        PrintJob job;
+        job.addRow().set(QStringLiteral("T1"), QStringLiteral("Second"));
+        QVERIFY(job.write());
+        QVERIFY(!showReport(99));
+    } else {
+        secondPrintout.print(
+            2,
+            [&secondFilled] {
+                secondFilled = true;
+                PrintJob job;
+                job.addRow().set(QStringLiteral("T1"), QStringLiteral("Second"));
+                return job.write();
+            },
+            [] { showReport(99); });
+        QVERIFY(!secondFilled);
+        QVERIFY(!secondPrintout.isBuilding());
+    }
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.lastText(), BackgroundBuild::kAnotherPrintout);
 
@@ -682,6 +697,7 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
     auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
     QVERIFY(viewer);
     QVERIFY(laidOut(viewer));
+    QCOMPARE(viewer->reportRequest().number, 9);
     QVERIFY(allTexts(viewer).contains(QStringLiteral("Line %1").arg(lines)));
     QCOMPARE(boxes.shown().size(), 1);
     closeWindow(viewer);

@@ -548,6 +548,47 @@ private slots:
         QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
     }
 
+    // Printing the ledger is no change of the books: back from the viewer,
+    // with nothing saved meanwhile, the ledger is not built again. The log
+    // copied into the file before the print begins anew at the fill's first
+    // write.
+    void printedLedgerNotBuiltAgainOnReturn()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 1234.10);
+        payment(71, "2024-06-11", Rent, QStringLiteral("Rent"), 2345.20);
+        for (int i = 0; i < 38; ++i)
+            payment(72 + i, "2024-06-12", Rent, QStringLiteral("Rent"), 100);
+        QVERIFY(OpenLedgerOfAccount(Rent));
+        auto* w = qobject_cast<frmLedgerModify2*>(WindowRegistry::find(QStringLiteral("frmLedgerModify2")));
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QTRY_COMPARE(w->ledgerModel()->rowCount(), 41);
+        QCoreApplication::processEvents();
+        const int before = w->buildCount();
+        // A page cache of a few pages: the fill's pages reach the log before its
+        // commit, as a long printout's do.
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_size = 1"));
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_spill = 1"));
+        db::waitForCheckpoints();
+
+        Ctl ui(w);
+        QTest::mouseClick(ui->cmdPrint, Qt::LeftButton);
+        QPointer<ChildWindow> viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
+        QVERIFY(viewer);
+        QVERIFY(activate(viewer));
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::waitForCheckpoints();
+        QVERIFY(!viewer);
+
+        QVERIFY(activate(w));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->buildCount(), before);
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("8,629.30 Dr."));
+        QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
+    }
+
     // A long ledger's printout fills the work table on a worker: the window
     // stays live, the viewer shows once the rows are written, and closing the
     // window meanwhile drops it.

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -61,6 +62,7 @@ private slots:
     }
     void statusReport();
     void statusReportReadOffTheGuiThread();
+    void printedStatusReportNotBuiltAgainOnReturn();
     void hireMoneyRefusesAReversedPeriod();
     void overallBalancesTotalsAndPrint();
 
@@ -175,6 +177,51 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
     QCOMPARE(printed("T21"), QStringLiteral("11,206.00"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// Printing is no change of the books: back from the viewer, with nothing
+// saved meanwhile, the status report keeps its rows and reads none again.
+// The log copied into the file before the print begins anew at the fill's
+// first write.
+void tst_PortfolioWindows::printedStatusReportNotBuiltAgainOnReturn()
+{
+    portfoliofix::statusBook(*m_company);
+    for (int i = 0; i < 60; ++i)
+        portfoliofix::caseRow(100 + i, "Old Case", "2024-02-03",
+            {{"CaseNo", QStringLiteral("E%1").arg(i)}, {"AccountName", QStringLiteral("Hirer %1").arg(i)},
+                {"HireCharges", 1234.10}, {"HireChargesFirst", 1234.10}, {"HireChargesRest", 1234.10},
+                {"NoOfInstallments", 1}, {"Disbursment", 2345.20}});
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmStatusReport>("frmStatusReport");
+    QVERIFY(w);
+    setDate(w, "dtpToDate", QDate(2024, 5, 15));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 64);
+    QCOMPARE(w->buildCount(), 1);
+    // A page cache of a few pages: the fill's pages reach the log before its
+    // commit, as a long printout's do.
+    db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_size = 1"));
+    db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_spill = 1"));
+    db::waitForCheckpoints();
+
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QPointer<ChildWindow> viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
+    QVERIFY(viewer);
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    viewer->close();
+    flush();
+    db::waitForCheckpoints();
+    QVERIFY(!viewer);
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    flush();
+    flush();
+    QCOMPARE(w->buildCount(), 1);
+    QCOMPARE(lv1->topLevelItemCount(), 64);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

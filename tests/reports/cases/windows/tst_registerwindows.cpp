@@ -92,7 +92,8 @@ private slots:
     void longListExportedOffTheGuiThread_data();
     void longListExportedOffTheGuiThread();
     void deleteThroughTheDrillDownRelists();
-    void longPrintoutLeavesTheListAsItIs();
+    void printoutLeavesTheListAsItIs_data();
+    void printoutLeavesTheListAsItIs();
     void columnCaptionsWhole_data();
     void columnCaptionsWhole();
 
@@ -559,11 +560,20 @@ void tst_RegisterWindows::deleteThroughTheDrillDownRelists()
     QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), regfix::kFrom);
 }
 
-// A long printout's rows, written on a worker and emptied once its viewer
-// has closed, are no change of the books: back in the register, the list is
-// not made again.
-void tst_RegisterWindows::longPrintoutLeavesTheListAsItIs()
+void tst_RegisterWindows::printoutLeavesTheListAsItIs_data()
 {
+    QTest::addColumn<bool>("isLong");
+    QTest::newRow("long, filled on a worker") << true;
+    QTest::newRow("short, filled at once") << false;
+}
+
+// A printout's rows, written at once or on a worker and emptied once its
+// viewer has closed, are no change of the books: back in the register, the
+// list is not made again. The log copied into the file before the print
+// begins anew at the fill's first write.
+void tst_RegisterWindows::printoutLeavesTheListAsItIs()
+{
+    QFETCH(bool, isLong);
     writeReceipts();
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
@@ -575,9 +585,15 @@ void tst_RegisterWindows::longPrintoutLeavesTheListAsItIs()
     QCOMPARE(lv1->topLevelItemCount(), 40);
     QCOMPARE(w->buildCount(), 1);
 
-    // Printed as a long register is: filled over a connection of its own.
+    // A long register is filled over a connection of its own.
     BackgroundBuild* build = testing::backgroundBuild(w);
-    build->setFrom(0);
+    if (isLong)
+        build->setFrom(0);
+    // A page cache of a few pages: the fill's pages reach the log before its
+    // commit, as a long printout's do.
+    db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_size = 1"));
+    db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA cache_spill = 1"));
+    db::waitForCheckpoints();
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QPointer<ChildWindow> viewer;
     QVERIFY(QTest::qWaitFor([&] {
@@ -595,6 +611,7 @@ void tst_RegisterWindows::longPrintoutLeavesTheListAsItIs()
 
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
+    flush();
     flush();
     QCOMPARE(w->buildCount(), 1);
     QCOMPARE(lv1->topLevelItemCount(), 40);
