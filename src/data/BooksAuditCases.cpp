@@ -505,9 +505,14 @@ void Auditor::caseVoucherRules()
     for (size_t n = 0; n < vouchers.size(); ++n) {
         const CaseVoucher& v = vouchers[n];
         const CaseRow& k = caseRows[v.caseId];
-        // The party line is the hirer's, of what the voucher takes (a
-        // voucher that posts no line at all is none of this rule's).
-        if (lined[n] && posted[n] != v.partyNet)
+        // The party line is the hirer's, of what the voucher takes; a
+        // voucher that takes something from its hirer posts it.
+        if (!lined[n] && v.partyNet != 0)
+            add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts no line, it takes %4 from its hirer "
+                                                       "(account %5)")
+                    .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(v.partyNet)).arg(k.hirer), v.id, v.caseId,
+                0, k.hirer);
+        else if (lined[n] && posted[n] != v.partyNet)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
                     .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(posted[n])).arg(k.hirer)
                     .arg(signedMoney(v.partyNet)), v.id, v.caseId, 0, k.hirer);
