@@ -42,7 +42,8 @@
 //  3, 4 case vouchers (a pass of their own): the party line of every
 //                  voucher naming a case (receipt, 'HP Charges', expense
 //                  voucher, refund, closing) posts to the case's hirer
-//                  what the voucher's Receipt rows, parts or charges take;
+//                  what the voucher's Receipt rows, parts or charges take
+//                  (one that takes something and posts no line is named);
 //                  rebates (Refund and Close a Case) within the hire
 //                  charges; every voucher of a case dated on or after the
 //                  case and none after its closing; a case booking its hire

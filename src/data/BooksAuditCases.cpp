@@ -450,9 +450,14 @@ void Auditor::caseVoucherRules()
         // parts.
         const qint64 partyNet =
             v.kind == Kind::InstallmentReceipt && rows != m_receiptRowsOf.cend() ? v.partyNet - rows->first : v.partyNet;
-        // The party line is the hirer's, of what the voucher takes (a
-        // voucher that posts no line at all is none of this rule's).
-        if (v.lined && v.posted != partyNet)
+        // The party line is the hirer's, of what the voucher takes; a
+        // voucher that takes something from its hirer posts it.
+        if (!v.lined && partyNet != 0)
+            add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts no line, it takes %4 from its hirer "
+                                                       "(account %5)")
+                    .arg(type).arg(v.id).arg(v.caseId).arg(signedMoney(partyNet)).arg(k.hirer), v.id, v.caseId,
+                0, k.hirer);
+        else if (v.lined && v.posted != partyNet)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
                     .arg(type).arg(v.id).arg(v.caseId).arg(signedMoney(v.posted)).arg(k.hirer)
                     .arg(signedMoney(partyNet)), v.id, v.caseId, 0, k.hirer);

@@ -378,6 +378,12 @@ void tst_BooksAudit::eachRuleCaught_data()
     QTest::newRow("case voucher party, receipt line deleted") << int(Rule::CaseVoucherParty) << Break([] {
         run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 3 AND AccountID = ?"), {kParty});
     });
+    QTest::newRow("case voucher party, receipt lines all deleted") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 3"));
+    });
+    QTest::newRow("case voucher party, refund lines all deleted") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 4"));
+    });
     QTest::newRow("case voucher party, receipt lines halved") << int(Rule::CaseVoucherParty) << Break([] {
         run(QStringLiteral("UPDATE Tran SET Amount = 337.50 WHERE VoucherID = 3"));
     });

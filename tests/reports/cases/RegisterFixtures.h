@@ -5,12 +5,15 @@
 // Null amount and with an empty searched column. The books are sound: each
 // voucher numbered, each case with its article in the master and its
 // hire-charges basis, closed cases marked closed, refunds within the
-// deposit, receipts and expense vouchers of a case's installments.
+// deposit, receipts and expense vouchers of a case's installments, each
+// voucher of a case dated inside the case's life and posting to its hirer
+// what it takes.
 
 #include "../../cases/CaseFixtures.h"
 #include "data/FigureFixtures.h"
 
 #include <QVariantMap>
+#include <cmath>
 
 namespace regfix {
 
@@ -36,14 +39,22 @@ inline QVariant null()
     return QVariant();
 }
 
+// The hirer's account of case `id` (none for a case naming no party).
+inline qint64 hirerOf(qint64 id)
+{
+    return 6000 + id;
+}
+
 // The hire-charges basis a saved case records: an Old Case has them booked
 // at entry; the New Cases here book them at receipt (their receipts take no
-// hire charges).
+// hire charges). The party is the hirer's account.
 inline void caseRow(qint64 id, const char* type, const char* date, const char* caseNo, const QVariant& party,
     const QVariant& disb, const QVariant& hire, const QVariant& agreed, int session = 1)
 {
     const QString article = QStringLiteral("Bike %1").arg(id);
-    voucher({{"VoucherID", id}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
+    if (!party.isNull())
+        fixture::account(hirerOf(id), 16, 0.0, QStringLiteral("D"), party.toString());
+    voucher({{"VoucherID", id}, {"AccountID", party.isNull() ? QVariant() : QVariant(hirerOf(id))}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
         {"VchNo", id}, {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", party}, {"Disbursment", disb},
         {"HireCharges", hire}, {"AgreedValue", agreed}, {"ArticleName", article},
         {"VehicleNo", QStringLiteral("PB-%1").arg(id)}, {"DealerName", QStringLiteral("Dealer %1").arg(id)},
@@ -66,6 +77,21 @@ inline void installment(qint64 id, qint64 caseId, int number, const char* due, d
             {QStringLiteral("InstallmentAmt"), amount}});
 }
 
+// The lines a voucher of a case posts: what it takes from the case's hirer
+// (debit positive), against the bank. A case naming no hirer has none to
+// post to.
+inline void partyLines(qint64 voucherId, const char* date, qint64 caseId, double takes)
+{
+    const qint64 paise = std::llround(takes * 100.0);
+    if (paise == 0
+        || db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {caseId})
+               .isNull())
+        return;
+    const double amount = double(paise < 0 ? -paise : paise) / 100.0;
+    fixture::tran(voucherId, date, hirerOf(caseId), paise > 0 ? "D" : "C", amount);
+    fixture::tran(voucherId, date, casefix::kBank, paise > 0 ? "C" : "D", amount);
+}
+
 // The closing voucher (or a refund) of a case; a closed case is marked closed,
 // as Close a Case marks it.
 inline void closure(qint64 id, const char* date, const QVariant& caseId, const char* caseNo, const char* party,
@@ -79,6 +105,8 @@ inline void closure(qint64 id, const char* date, const QVariant& caseId, const c
         {"FormIssuableAmount", refund}, {"UnitName", QStringLiteral("Y")},
         {"TransactionAccountName", QStringLiteral("Rebate A/c")}, {"FormReceivableAmount", rebate},
         {"SessionID", session}});
+    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
+        partyLines(id, date, caseId.toLongLong(), -(refund.toDouble() + rebate.toDouble()));
     if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
@@ -95,6 +123,7 @@ inline void receipt(qint64 id, const char* date, int vchNo, const char* caseNo, 
         {"Date", QString::fromLatin1(date)}, {"VchNo", vchNo}, {"CaseID", caseId}, {"CaseNo", QString::fromLatin1(caseNo)},
         {"GRRRNo", QStringLiteral("R%1").arg(id)}, {"AccountName", QString::fromLatin1(party)},
         {"TotalAmount", inst}, {"BillSundryAmount", overdue}, {"ItemsAmount", ledger}, {"SessionID", session}});
+    partyLines(id, date, caseId.toLongLong(), -(inst.toDouble() + overdue.toDouble() + ledger.toDouble()));
     if (inst.isNull())
         return;
     fixture::receiptRow(id, caseId.toLongLong(), installmentId, QString::fromLatin1(date), inst,
@@ -116,6 +145,7 @@ inline void expense(qint64 id, const char* date, const char* caseNo, int install
         {"AccountName", QStringLiteral("Ram Lal")}, {"PenalCharges", penal}, {"BounceCharges", bounce},
         {"CollectionCharges", 0}, {"BIAInterest", 0}, {"LongNarration", QStringLiteral("Charge %1").arg(id)},
         {"SessionID", session}});
+    partyLines(id, date, caseId.toLongLong(), penal.toDouble() + bounce.toDouble());
 }
 
 inline void bill(qint64 id, const char* date, int vchNo, const char* salesman, const QVariant& amount,
@@ -154,20 +184,22 @@ inline void writeVouchers()
     installment(702, 7, 2, "2024-06-20", 1);
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseBalance = 110 WHERE VoucherID = 3"));
     // Case 1 closed after the period in another session; case 3 in the
-    // period; case 6 in another session; a closure naming no case.
+    // period; case 6 in another session; a closure naming no case. Every
+    // voucher of a case is dated on or after it (cases 2 and 6 of the period's
+    // last day, case 7 of the 20th).
     closure(20, "2024-06-05", 1, "9", "Ram Lal", 40, 4, 2);
     closure(21, "2024-04-05", null(), "99", "Ram Lal", null(), 5);
     closure(22, "2024-04-30", 3, "12", "Shri Ram", 50, null());
-    closure(23, "2024-04-10", 6, "90", "C7 Party", 60, 6, 2);
-    closure(24, "2024-04-10", 2, "10", "RAJU", 70, 7, 1, "Refund");
-    receipt(31, "2024-04-02", 12, "9", "Ram Lal", 100, 10, 5, 1, 101);
-    receipt(32, "2024-04-02", 3, "10", "RAJU", 200, 0, 0, 1, 201);
+    closure(23, "2024-04-30", 6, "90", "C7 Party", 60, 6, 2);
+    closure(24, "2024-04-30", 2, "10", "RAJU", 70, 7, 1, "Refund");
+    receipt(31, "2024-04-30", 12, "9", "Ram Lal", 100, 10, 5, 1, 101);
+    receipt(32, "2024-04-30", 3, "10", "RAJU", 200, 0, 0, 1, 201);
     receipt(33, "2024-04-30", 120, "9", "Ram Lal", 300.25, null(), 1, 1, 101);
     receipt(34, "2024-04-10", 121, "9", "Ram Lal", 1, 1, 1, 2, 101);
     receipt(35, "2024-05-01", 122, "9", "Ram Lal", 1, 1, 1, 1, 101);
-    expense(40, "2024-04-01", "10", 2, 10, 0, 202);
-    expense(41, "2024-04-01", "1", 1, 0, 20, 701);
-    expense(42, "2024-04-01", "1", 2, 1, 1, 702, 2);
+    expense(40, "2024-04-30", "10", 2, 10, 0, 202);
+    expense(41, "2024-04-20", "1", 1, 0, 20, 701);
+    expense(42, "2024-04-20", "1", 2, 1, 1, 702, 2);
     expense(43, "2024-04-30", "12", 3, null(), 5, 303);
     bill(50, "2024-04-05", 10, "Suresh", 500);
     bill(51, "2024-04-05", 2, "suraj", 300.5, 2);

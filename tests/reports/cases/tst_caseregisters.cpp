@@ -232,9 +232,9 @@ void tst_CaseRegisters::cellsAndNullAmounts()
     QCOMPARE(bills.first().cells, QStringList({"05-04-2024", "2", "suraj", "01-03-2024", "31-03-2024", "300.50"}));
     const QList<Row> expenses = ReadRegister(ExpenseVoucherRegister(), query());
     QCOMPARE(expenses.first().cells,
-        QStringList({"01-04-2024", "1", "1", "Ram Lal", "0.00", "20.00", "0.00", "0.00", "Charge 41"}));
+        QStringList({"20-04-2024", "1", "1", "Ram Lal", "0.00", "20.00", "0.00", "0.00", "Charge 41"}));
     const QList<Row> receipts = ReadRegister(InstallmentReceiptRegister(), query());
-    QCOMPARE(receipts.first().cells, QStringList({"02-04-2024", "10", "R32", "RAJU", "200.00", "0.00", "0.00"}));
+    QCOMPARE(receipts.first().cells, QStringList({"30-04-2024", "10", "R32", "RAJU", "200.00", "0.00", "0.00"}));
 }
 
 void tst_CaseRegisters::totals_data()
@@ -267,7 +267,7 @@ void tst_CaseRegisters::totals()
 void tst_CaseRegisters::closedOnFollowsTheClosureOfAnyDateOrSession()
 {
     QCOMPARE(ClosedOnText(1), QStringLiteral("Closed On : 05-06-2024"));
-    QCOMPARE(ClosedOnText(6), QStringLiteral("Closed On : 10-04-2024"));
+    QCOMPARE(ClosedOnText(6), QStringLiteral("Closed On : 30-04-2024"));
     QCOMPARE(ClosedOnText(7), QString());
     QCOMPARE(ClosedOnText(2), QString()); // a refund is no closure
     QCOMPARE(ClosedOnText(0), QString());
