@@ -173,17 +173,27 @@ void tst_CaseReportLayouts::expenseRegisterAmountsUnderTheirCaptions()
     QVERIFY(d.overflows().isEmpty());
 }
 
-// The status report's pattern cells stand on their row's line as its
-// amounts do, and its four totals print at the footer's size.
-void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
+namespace {
+// The status printout of one case's row and the four totals, laid out.
+report::Document statusOfOneRow()
 {
     registers::Row r;
     r.cells = QStringList{"1", "Hirer 0138", "HP-00005", "66,720.00", "12x5560", "0.00", "8x5560, 3x2224, 3x3336",
         "61,160.00", "1x5560", "5,560.00", "417,000.00", "0.00", "0.00"};
-    QVERIFY(portfolio::StatusPrint({r}, date("2025-03-31"),
-        {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}, printing::readCompanyBlock())
-                .write());
-    const report::Document d = printing::buildReport({709, QString(), {}});
+    if (!portfolio::StatusPrint({r}, date("2025-03-31"),
+            {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}, printing::readCompanyBlock())
+             .write())
+        return {};
+    return printing::buildReport({709, QString(), {}});
+}
+} // namespace
+
+// The status report's pattern cells stand on their row's line as its
+// amounts do, and its four totals print at the footer's size.
+void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
+{
+    const report::Document d = statusOfOneRow();
+    QVERIFY(!d.pages.isEmpty());
     QCOMPARE(d.pages.size(), 1);
     const report::Page& page = d.pages.at(0);
     auto itemOf = [&](const QString& text) -> const report::DrawItem* {
@@ -214,13 +224,8 @@ void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
 // the others, none squeezed smaller to fit its column.
 void tst_CaseReportLayouts::statusHeadingsAtOneSize()
 {
-    registers::Row r;
-    r.cells = QStringList{"1", "Hirer 0138", "HP-00005", "66,720.00", "12x5560", "0.00", "8x5560, 3x2224, 3x3336",
-        "61,160.00", "1x5560", "5,560.00", "417,000.00", "0.00", "0.00"};
-    QVERIFY(portfolio::StatusPrint({r}, date("2025-03-31"),
-        {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}, printing::readCompanyBlock())
-                .write());
-    const report::Document d = printing::buildReport({709, QString(), {}});
+    const report::Document d = statusOfOneRow();
+    QVERIFY(!d.pages.isEmpty());
     QCOMPARE(d.pages.size(), 1);
     const QStringList headings{"S.No.", "Name", "Case No.", "HP Amt.", "HP Inst.", "Rebate / HP Off", "Rec. HP Inst.",
         "Rec. HP Amt", "C/O HP Inst.", "C/o HP Amt.", "Loan Amt.", "Defaulters", "O/D Int."};

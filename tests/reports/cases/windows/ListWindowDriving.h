@@ -5,8 +5,10 @@
 
 #include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
+#include "platform/Database.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -45,6 +47,30 @@ inline QStringList column(const QTreeWidget* list, int c)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         out << list->topLevelItem(i)->text(c);
     return out;
+}
+
+// The printout's viewer closed as the clerk closes it, and the window the
+// print was asked from made active again: what its return does (a rebuild
+// or none) has happened. False when a window never became active.
+inline bool closeViewerAndReturn(QWidget* w)
+{
+    QPointer<ChildWindow> viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
+    if (!viewer)
+        return false;
+    viewer->activateWindow();
+    if (!QTest::qWaitForWindowActive(viewer))
+        return false;
+    viewer->close();
+    flush();
+    db::waitForCheckpoints();
+    if (viewer)
+        return false;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    flush();
+    flush();
+    return true;
 }
 
 // Closes the windows still open, their questions answered.

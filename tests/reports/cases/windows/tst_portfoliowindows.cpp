@@ -207,19 +207,7 @@ void tst_PortfolioWindows::printedStatusReportNotBuiltAgainOnReturn()
     db::waitForCheckpoints();
 
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
-    QPointer<ChildWindow> viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
-    QVERIFY(viewer);
-    viewer->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(viewer));
-    viewer->close();
-    flush();
-    db::waitForCheckpoints();
-    QVERIFY(!viewer);
-
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    flush();
-    flush();
+    QVERIFY(listwin::closeViewerAndReturn(w));
     QCOMPARE(w->buildCount(), 1);
     QCOMPARE(lv1->topLevelItemCount(), 64);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));

@@ -602,17 +602,7 @@ void tst_RegisterWindows::printoutLeavesTheListAsItIs()
     }, 60000));
     // The log copied into the file meanwhile: the emptying begins it anew.
     db::waitForCheckpoints();
-    viewer->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(viewer));
-    viewer->close();
-    flush();
-    db::waitForCheckpoints();
-    QVERIFY(!viewer);
-
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    flush();
-    flush();
+    QVERIFY(listwin::closeViewerAndReturn(w));
     QCOMPARE(w->buildCount(), 1);
     QCOMPARE(lv1->topLevelItemCount(), 40);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
