@@ -10,6 +10,8 @@
 //   QUILLARY_RANDOMDAYS_SECONDS=n   walk fresh seeds for n seconds
 //   QUILLARY_RANDOMDAYS_SEED=s      start from seed s
 //   QUILLARY_RANDOMDAYS_WALKS=w     walks per seed (steps per walk follow the size)
+//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change and the backup
+//                                   (1, against 21 for the other steps)
 // and prints walks, steps, refusals, faults and seeds.
 
 #include "cases/CaseClosure.h"
@@ -1380,6 +1382,8 @@ struct ChangeFinancialYear : Step {
                     + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
             ++tally().saved[QStringLiteral("year change again")];
         }
+        tally().saved[QStringLiteral("year change: running cases carried")] += int(r.casesCarried.size());
+        tally().saved[QStringLiteral("year change: running cases to check")] += int(r.casesToCheck.size());
         RC_LOG() << "  " << r.moves.size() << " openings moved, " << r.casesCarried.size() << " cases carried, "
                  << r.casesToCheck.size() << " to check\n";
         if (firstYearBooks(sut) != before)
@@ -1444,6 +1448,7 @@ struct Walk {
     qint64 seed = 0;
     int walks = 0;
     int size = 0;
+    int years = 1; // the weight of ChangeFinancialYear and BackupAndRestore
 };
 
 // One run of RapidCheck: walks of random days from the seed. True when
@@ -1458,13 +1463,17 @@ bool walk(const Walk& w, std::string& failure)
     meta.id = "random days";
     meta.description = "random days";
     const auto result = rc::detail::checkTestable(
-        [] {
+        [&w] {
             Days sut;
-            rc::state::check(Model{}, sut,
-                rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
+            // The year change and the backup are slow: they come as often as
+            // the walk's weight of them says, against the other steps' 21.
+            const auto days = rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
-                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase,
-                    ChangeFinancialYear, BackupAndRestore>());
+                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase>();
+            const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
+            rc::state::check(Model{}, sut, [&](const Model& m) {
+                return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>({{21, days(m)}, {w.years, years(m)}});
+            });
         },
         meta, params);
     std::ostringstream os;
@@ -1507,6 +1516,7 @@ void TestRandomDays::randomDays()
     w.seed = quint64(envNumber("QUILLARY_RANDOMDAYS_SEED", 7301));
     w.walks = int(envNumber("QUILLARY_RANDOMDAYS_WALKS", 40));
     w.size = int(envNumber("QUILLARY_RANDOMDAYS_SIZE", 60));
+    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 1));
     QElapsedTimer clock;
     clock.start();
     int faults = 0;
