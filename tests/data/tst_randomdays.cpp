@@ -10,8 +10,8 @@
 //   QUILLARY_RANDOMDAYS_SECONDS=n   walk fresh seeds for n seconds
 //   QUILLARY_RANDOMDAYS_SEED=s      start from seed s
 //   QUILLARY_RANDOMDAYS_WALKS=w     walks per seed (steps per walk follow the size)
-//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change and the backup
-//                                   (1, against 21 for the other steps)
+//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change, the backup and
+//                                   the take-over (2, against 21 for the rest)
 // and prints walks, steps, refusals, faults and seeds.
 
 #include "cases/CaseClosure.h"
@@ -1412,6 +1412,90 @@ struct ChangeFinancialYear : Step {
     }
 };
 
+// Old Case in the next year: a case the first year leaves running taken over
+// under its number and hirer, with what is left of the installments the
+// first year has not received in full. The year change, run again, brings
+// it to what the first year receives of them since.
+struct TakeOverCase : Step {
+    int k = *rc::gen::inRange(0, 100);
+    int day = *rc::gen::inRange(0, 60);
+    void show(std::ostream& os) const override { os << "TakeOverCase(case " << k << " day=" << day << ")"; }
+    void act(Days& sut) const override
+    {
+        if (sut.nextYear.isEmpty())
+            return;
+        // A clerk of the next year takes it over while the walk is in the
+        // first year too.
+        const bool wasInFirstYear = !sut.inNextYear;
+        if (wasInFirstYear)
+            enterYear(sut, true);
+        takeOver(sut);
+        if (wasInFirstYear) {
+            enterYear(sut, false);
+            sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+        }
+    }
+    void takeOver(Days& sut) const
+    {
+        if (sut.otherYear.cases.isEmpty())
+            return;
+        const ModelCase& c = sut.otherYear.cases.at(k % sut.otherYear.cases.size());
+        if (c.closed)
+            return;
+        for (const ModelCase& n : sut.model.cases)
+            if (n.caseNo == c.caseNo && n.party == c.party)
+                return;
+        cases::OldCaseRecord o = oldfix::record();
+        o.c.caseNo = c.caseNo;
+        o.c.accountId = c.party;
+        o.c.accountName = accountName(c.party);
+        o.c.date = kYearStart.addDays(day);
+        o.c.installments.clear();
+        qint64 pending = 0;
+        {
+            const QString first = QStringLiteral("RandomDaysFirstYear");
+            db::open(first, QDir(sut.company->folder()).filePath(kCompanyDbName));
+            QSqlQuery q = db::exec(first,
+                QStringLiteral("SELECT InstallmentNo, substr(InstallmentDate, 1, 10), InstallmentAmt, "
+                               "IFNULL(HireChargesAmt, 0), IFNULL(ON1, 0) FROM Installments WHERE VoucherID = ? "
+                               "ORDER BY InstallmentNo"),
+                {c.id});
+            while (q.next()) {
+                const qint64 left = paiseOf(q.value(2).toDouble()) - paiseOf(q.value(4).toDouble());
+                if (left <= 0)
+                    continue;
+                cases::InstallmentRow row;
+                row.installmentNo = q.value(0).toDouble();
+                row.dueDate = QDate::fromString(q.value(1).toString(), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+                row.installmentAmt = rupees(left);
+                row.hireChargesAmt = rupees(std::min(left, paiseOf(q.value(3).toDouble())));
+                pending += left;
+                o.c.installments << row;
+            }
+            q = QSqlQuery();
+            db::close(first);
+        }
+        if (o.c.installments.isEmpty())
+            return;
+        o.caseBalance = rupees(pending);
+        o.caseDC = QStringLiteral("D");
+        o.actualBalance = rupees(pending);
+        o.actualDC = QStringLiteral("D");
+        o.differenceAmt = 0;
+        o.differenceDC = QStringLiteral("D");
+        o.balanceInstallments = o.c.installments.size();
+        if (const auto refusal = cases::CheckOldCase(o)) {
+            ++tally().refusals;
+            RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
+            return;
+        }
+        cases::SaveResult saved;
+        if (!attempt(sut, "running case taken over", [&] { saved = cases::SaveOldCase(o, true); }))
+            return;
+        sut.model.cases << modelCase(saved.voucherId, saved.caseNo, o.c, false);
+    }
+};
+
 // Company > Backup and Company > Restore, the company closed: the backup of
 // the year the walk is in restored over it gives the very same books, and
 // the walk goes on.
@@ -1448,7 +1532,7 @@ struct Walk {
     qint64 seed = 0;
     int walks = 0;
     int size = 0;
-    int years = 1; // the weight of ChangeFinancialYear and BackupAndRestore
+    int years = 2; // the weight of ChangeFinancialYear, BackupAndRestore and TakeOverCase
 };
 
 // One run of RapidCheck: walks of random days from the seed. True when
@@ -1465,12 +1549,14 @@ bool walk(const Walk& w, std::string& failure)
     const auto result = rc::detail::checkTestable(
         [&w] {
             Days sut;
-            // The year change and the backup are slow: they come as often as
-            // the walk's weight of them says, against the other steps' 21.
+            // The year change and the backup are slow: they come (with the
+            // take-over of the next year) as often as the walk's weight of them
+            // says, against the other steps' 21.
             const auto days = rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
                     DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase>();
-            const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
+            const auto years
+                = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore, TakeOverCase, TakeOverCase>();
             rc::state::check(Model{}, sut, [&](const Model& m) {
                 return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>({{21, days(m)}, {w.years, years(m)}});
             });
@@ -1516,7 +1602,7 @@ void TestRandomDays::randomDays()
     w.seed = quint64(envNumber("QUILLARY_RANDOMDAYS_SEED", 7301));
     w.walks = int(envNumber("QUILLARY_RANDOMDAYS_WALKS", 40));
     w.size = int(envNumber("QUILLARY_RANDOMDAYS_SIZE", 60));
-    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 1));
+    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 2));
     QElapsedTimer clock;
     clock.start();
     int faults = 0;
