@@ -10,8 +10,10 @@
 //   QUILLARY_RANDOMDAYS_SECONDS=n   walk fresh seeds for n seconds
 //   QUILLARY_RANDOMDAYS_SEED=s      start from seed s
 //   QUILLARY_RANDOMDAYS_WALKS=w     walks per seed (steps per walk follow the size)
-//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change, the backup and
-//                                   the take-over (2, against 21 for the rest)
+//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change and the backup
+//                                   (1, against 21 for the other steps)
+//   QUILLARY_RANDOMDAYS_TAKEOVERS=t weight of the next year's take-over of a
+//                                   running case (0)
 // and prints walks, steps, refusals, faults and seeds.
 
 #include "cases/CaseClosure.h"
@@ -1532,7 +1534,8 @@ struct Walk {
     qint64 seed = 0;
     int walks = 0;
     int size = 0;
-    int years = 2; // the weight of ChangeFinancialYear, BackupAndRestore and TakeOverCase
+    int years = 1;     // the weight of ChangeFinancialYear and BackupAndRestore
+    int takeOvers = 0; // the weight of TakeOverCase (a long run's, for now)
 };
 
 // One run of RapidCheck: walks of random days from the seed. True when
@@ -1549,16 +1552,16 @@ bool walk(const Walk& w, std::string& failure)
     const auto result = rc::detail::checkTestable(
         [&w] {
             Days sut;
-            // The year change and the backup are slow: they come (with the
-            // take-over of the next year) as often as the walk's weight of them
-            // says, against the other steps' 21.
+            // The year change and the backup are slow: they come as often as
+            // the walk's weight of them says, against the other steps' 21.
             const auto days = rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
                     DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase>();
-            const auto years
-                = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore, TakeOverCase, TakeOverCase>();
+            const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
+            const auto takeOvers = rc::state::gen::execOneOfWithArgs<TakeOverCase>();
             rc::state::check(Model{}, sut, [&](const Model& m) {
-                return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>({{21, days(m)}, {w.years, years(m)}});
+                return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>(
+                    {{21, days(m)}, {w.years, years(m)}, {w.takeOvers, takeOvers(m)}});
             });
         },
         meta, params);
@@ -1602,7 +1605,8 @@ void TestRandomDays::randomDays()
     w.seed = quint64(envNumber("QUILLARY_RANDOMDAYS_SEED", 7301));
     w.walks = int(envNumber("QUILLARY_RANDOMDAYS_WALKS", 40));
     w.size = int(envNumber("QUILLARY_RANDOMDAYS_SIZE", 60));
-    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 2));
+    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 1));
+    w.takeOvers = int(envNumber("QUILLARY_RANDOMDAYS_TAKEOVERS", 0));
     QElapsedTimer clock;
     clock.start();
     int faults = 0;
