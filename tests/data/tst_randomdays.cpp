@@ -218,8 +218,8 @@ struct Days {
             {company->folder()});
         ++tally().walks;
     }
-    // The clerk brings the next year up to date before the day ends, so the
-    // books are left with their carried figures in step.
+    // A walk cut short by a fault leaves the books with their carried
+    // figures in step too (a walk that ends brings them so as its last step).
     ~Days()
     {
         if (carriedBehind && firstGrant && nextGrant) {
@@ -1354,64 +1354,66 @@ void rebuildCase(ModelCase& c)
 // up to what the first year's books say now. The first year is only read.
 // The walk then goes on in either year: entries keyed late in the first
 // year, or the next year's own.
+void changeFinancialYear(Days& sut, bool intoNextYear)
+{
+    const QString first = sut.company->folder();
+    if (!sut.firstGrant)
+        sut.firstGrant = testing::grantFor(first);
+    db::close(db::CompanyDatabase);
+    const QByteArray before = firstYearBooks(sut);
+    const QDate start = kFirstYearStart.addYears(1);
+    const QDate end = start.addYears(1).addDays(-1);
+    yearchange::Result r;
+    if (sut.nextYear.isEmpty()) {
+        r = yearchange::changeYear(*sut.firstGrant, first, start, end);
+        if (r.status != yearchange::Status::Changed)
+            RC_FAIL("the year change failed: " + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
+        sut.nextYear = r.folder;
+        sut.nextGrant = testing::grantFor(r.folder);
+        ++tally().saved[QStringLiteral("year change")];
+    } else {
+        r = yearchange::changeYear(*sut.firstGrant, first, start, end, {}, sut.nextGrant);
+        if (r.status != yearchange::Status::OpeningsUpdated)
+            RC_FAIL("the year change again failed: " + std::to_string(int(r.status)) + " "
+                + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
+        ++tally().saved[QStringLiteral("year change again")];
+    }
+    tally().saved[QStringLiteral("year change: running cases carried")] += int(r.casesCarried.size());
+    tally().saved[QStringLiteral("year change: running cases to check")] += int(r.casesToCheck.size());
+    RC_LOG() << "  " << r.moves.size() << " openings moved, " << r.casesCarried.size() << " cases carried, "
+             << r.casesToCheck.size() << " to check\n";
+    if (firstYearBooks(sut) != before)
+        RC_FAIL("the year change wrote into the year it carried");
+    // The running cases the change brought up to the first year's
+    // receipts: the next year's model reads them from its books again.
+    enterYear(sut, true);
+    // The article and papers of the cases are not carried: the clerk
+    // keys them in the new year as in the first.
+    if (r.status == yearchange::Status::Changed) {
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+            {casefix::kArticle, QStringLiteral("Tractor")});
+        for (int i = 1; i <= 3; ++i)
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
+                {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"),
+                        QStringLiteral("Affidavit")}.at(i - 1)});
+    }
+    for (const yearchange::CaseCarry& carried : r.casesCarried)
+        for (ModelCase& c : sut.model.cases)
+            if (c.caseNo == carried.caseNo)
+                rebuildCase(c);
+    if (!intoNextYear)
+        enterYear(sut, false);
+    sut.carriedBehind = false;
+    sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+}
+
 struct ChangeFinancialYear : Step {
     bool intoNextYear = *rc::gen::arbitrary<bool>();
     void show(std::ostream& os) const override
     {
         os << "ChangeFinancialYear(then in the " << (intoNextYear ? "next" : "first") << " year)";
     }
-    void act(Days& sut) const override
-    {
-        const QString first = sut.company->folder();
-        if (!sut.firstGrant)
-            sut.firstGrant = testing::grantFor(first);
-        db::close(db::CompanyDatabase);
-        const QByteArray before = firstYearBooks(sut);
-        const QDate start = kFirstYearStart.addYears(1);
-        const QDate end = start.addYears(1).addDays(-1);
-        yearchange::Result r;
-        if (sut.nextYear.isEmpty()) {
-            r = yearchange::changeYear(*sut.firstGrant, first, start, end);
-            if (r.status != yearchange::Status::Changed)
-                RC_FAIL("the year change failed: " + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
-            sut.nextYear = r.folder;
-            sut.nextGrant = testing::grantFor(r.folder);
-            ++tally().saved[QStringLiteral("year change")];
-        } else {
-            r = yearchange::changeYear(*sut.firstGrant, first, start, end, {}, sut.nextGrant);
-            if (r.status != yearchange::Status::OpeningsUpdated)
-                RC_FAIL("the year change again failed: " + std::to_string(int(r.status)) + " "
-                    + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
-            ++tally().saved[QStringLiteral("year change again")];
-        }
-        tally().saved[QStringLiteral("year change: running cases carried")] += int(r.casesCarried.size());
-        tally().saved[QStringLiteral("year change: running cases to check")] += int(r.casesToCheck.size());
-        RC_LOG() << "  " << r.moves.size() << " openings moved, " << r.casesCarried.size() << " cases carried, "
-                 << r.casesToCheck.size() << " to check\n";
-        if (firstYearBooks(sut) != before)
-            RC_FAIL("the year change wrote into the year it carried");
-        // The running cases the change brought up to the first year's
-        // receipts: the next year's model reads them from its books again.
-        enterYear(sut, true);
-        // The article and papers of the cases are not carried: the clerk
-        // keys them in the new year as in the first.
-        if (r.status == yearchange::Status::Changed) {
-            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
-                {casefix::kArticle, QStringLiteral("Tractor")});
-            for (int i = 1; i <= 3; ++i)
-                db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
-                    {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"),
-                            QStringLiteral("Affidavit")}.at(i - 1)});
-        }
-        for (const yearchange::CaseCarry& carried : r.casesCarried)
-            for (ModelCase& c : sut.model.cases)
-                if (c.caseNo == carried.caseNo)
-                    rebuildCase(c);
-        if (!intoNextYear)
-            enterYear(sut, false);
-        sut.carriedBehind = false;
-        sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
-    }
+    void act(Days& sut) const override { changeFinancialYear(sut, intoNextYear); }
 };
 
 // Old Case in the next year: a case the first year leaves running taken over
@@ -1563,6 +1565,13 @@ bool walk(const Walk& w, std::string& failure)
                 return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>(
                     {{21, days(m)}, {w.years, years(m)}, {w.takeOvers, takeOvers(m)}});
             });
+            // The clerk brings the next year up to date before the day ends:
+            // judged as a step, so that a fault of it shrinks too.
+            if (sut.carriedBehind && sut.firstGrant && sut.nextGrant) {
+                RC_LOG() << "ChangeFinancialYear(at the day's end)\n";
+                changeFinancialYear(sut, sut.inNextYear);
+                judge(sut);
+            }
         },
         meta, params);
     std::ostringstream os;
