@@ -13,7 +13,7 @@
 //   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change and the backup
 //                                   (1, against 21 for the other steps)
 //   QUILLARY_RANDOMDAYS_TAKEOVERS=t weight of the next year's take-over of a
-//                                   running case (0)
+//                                   running case (1)
 // and prints walks, steps, refusals, faults and seeds.
 
 #include "cases/CaseClosure.h"
@@ -1537,7 +1537,7 @@ struct Walk {
     int walks = 0;
     int size = 0;
     int years = 1;     // the weight of ChangeFinancialYear and BackupAndRestore
-    int takeOvers = 0; // the weight of TakeOverCase (a long run's, for now)
+    int takeOvers = 1; // the weight of TakeOverCase
 };
 
 // One run of RapidCheck: walks of random days from the seed. True when
@@ -1615,7 +1615,7 @@ void TestRandomDays::randomDays()
     w.walks = int(envNumber("QUILLARY_RANDOMDAYS_WALKS", 40));
     w.size = int(envNumber("QUILLARY_RANDOMDAYS_SIZE", 60));
     w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 1));
-    w.takeOvers = int(envNumber("QUILLARY_RANDOMDAYS_TAKEOVERS", 0));
+    w.takeOvers = int(envNumber("QUILLARY_RANDOMDAYS_TAKEOVERS", 1));
     QElapsedTimer clock;
     clock.start();
     int faults = 0;
