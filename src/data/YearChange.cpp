@@ -271,7 +271,14 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 known = false;
             }
             c.finish();
-            if (i.receivedPaise != before)
+            // An Old Case taken over between two runs may hold the old year's
+            // installment as it was then, not as it is now, when its receipts
+            // came and went between the runs.
+            const QVariant holds = db::scalar(t,
+                QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND InstallmentNo = ?"),
+                {o.id, i.number});
+            const qint64 left = std::max<qint64>(0, i.amountPaise - i.receivedPaise);
+            if (i.receivedPaise != before || (holds.isValid() && amounts::Paise(holds.toDouble()) != left))
                 since << i;
         }
         if (since.isEmpty())
