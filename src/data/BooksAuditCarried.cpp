@@ -177,6 +177,20 @@ void Auditor::carriedItems(const QString& nextYear)
     }
 }
 
+namespace {
+// An Old Case can be the take-over of a case only when each of its
+// installments is one of that case's, asking no more than it does.
+bool couldTakeOver(const QMap<int, qint64>& asked, const QMap<int, qint64>& pending)
+{
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const auto a = asked.constFind(it.key());
+        if (a == asked.cend() || it.value() > *a)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void Auditor::carriedCases(const QString& nextYear)
 {
     // Hire charges a case booked in a year: the credits less the debits on
@@ -215,8 +229,8 @@ void Auditor::carriedCases(const QString& nextYear)
             continue; // more than one: not this rule's to tell
         q.finish();
 
-        // This year's installments: what each has left unpaid.
-        QMap<int, qint64> unpaid;
+        // This year's installments: what each asks and has left unpaid.
+        QMap<int, qint64> unpaid, asked;
         qint64 rows = 0;
         {
             QSqlQuery i = db::exec(c,
@@ -226,6 +240,7 @@ void Auditor::carriedCases(const QString& nextYear)
                 {caseId});
             while (i.next()) {
                 ++rows;
+                asked.insert(i.value(0).toInt(), amounts::Paise(i.value(1).toDouble()));
                 const qint64 left = amounts::Paise(i.value(1).toDouble()) - amounts::Paise(i.value(2).toDouble());
                 if (left > 0)
                     unpaid.insert(i.value(0).toInt(), left);
@@ -238,6 +253,8 @@ void Auditor::carriedCases(const QString& nextYear)
             while (i.next())
                 pending.insert(i.value(0).toInt(), amounts::Paise(i.value(1).toDouble()));
         }
+        if (!couldTakeOver(asked, pending))
+            continue; // another case under that party and number
         if (pending != unpaid) {
             QStringList differ;
             QSet<int> numbers;

@@ -155,6 +155,8 @@ struct OldYearInstallment {
     qint64 accountId = 0;
     QString caseNo;
     int number = 0;
+    qint64 amountPaise = 0;
+    qint64 hirePaise = 0;
     qint64 receivedPaise = 0;
     qint64 hireReceivedPaise = 0;
 };
@@ -166,7 +168,7 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
     QSqlQuery q = db::exec(source,
         QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
                        "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
-                       "AND r.CaseID = v.VoucherID) "
+                       "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0) "
                        "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "
                        "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' "
                        "AND IFNULL(v.CaseNo, '') <> '' ORDER BY v.VoucherID, i.InstallmentNo"));
@@ -175,8 +177,10 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
         i.accountId = q.value(0).toLongLong();
         i.caseNo = q.value(1).toString();
         i.number = q.value(2).toInt();
+        i.amountPaise = amounts::Paise(q.value(5).toDouble());
+        i.hirePaise = std::max<qint64>(0, amounts::Paise(q.value(3).toDouble()));
         i.receivedPaise = amounts::Paise(q.value(4).toDouble());
-        i.hireReceivedPaise = std::min(i.receivedPaise, std::max<qint64>(0, amounts::Paise(q.value(3).toDouble())));
+        i.hireReceivedPaise = std::min(i.receivedPaise, i.hirePaise);
         out << i;
     }
     return out;
@@ -202,9 +206,10 @@ QString caseLabel(const QString& caseNo, const QString& party)
 // received of its case's installments since they were recorded.
 void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, Result& r)
 {
+    // A year carried with the record has the table, empty when the old year
+    // had no running case then (a case opened since had received nothing).
+    const bool recordedBefore = db::hasTable(t, QStringLiteral("CarriedCaseReceipts"));
     ensureCarriedCaseReceipts(t);
-    const bool recordedBefore
-        = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedCaseReceipts LIMIT 1")).isValid();
     using Key = std::pair<qint64, QString>;
     QMap<Key, QMap<int, OldYearInstallment>> received;
     QMap<qint64, QSet<QString>> casesOfParty;
@@ -251,11 +256,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             continue; // not a case of the old year
         }
         // What the old year received of each installment since it was recorded.
-        struct Since {
-            int number;
-            qint64 paise;
-            qint64 hirePaise;
-        };
+        using Since = OldYearInstallment;
         QList<Since> since;
         bool known = true;
         for (const OldYearInstallment& i : *found) {
@@ -263,16 +264,22 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 QStringLiteral("SELECT Received, HireCharges FROM CarriedCaseReceipts WHERE AccountID = ? AND "
                                "CaseNo = ? AND InstallmentNo = ?"),
                 {key.first, key.second, i.number});
-            qint64 before = 0, hireBefore = 0;
+            qint64 before = 0;
             if (c.next()) {
                 before = amounts::Paise(c.value(0).toDouble());
-                hireBefore = amounts::Paise(c.value(1).toDouble());
             } else if (!recordedBefore) {
                 known = false;
             }
             c.finish();
-            if (i.receivedPaise != before)
-                since << Since{i.number, i.receivedPaise - before, i.hireReceivedPaise - hireBefore};
+            // An Old Case taken over between two runs may hold the old year's
+            // installment as it was then, not as it is now, when its receipts
+            // came and went between the runs.
+            const QVariant holds = db::scalar(t,
+                QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND InstallmentNo = ?"),
+                {o.id, i.number});
+            const qint64 left = std::max<qint64>(0, i.amountPaise - i.receivedPaise);
+            if (i.receivedPaise != before || (holds.isValid() && amounts::Paise(holds.toDouble()) != left))
+                since << i;
         }
         if (since.isEmpty())
             continue;
@@ -297,9 +304,11 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             toSettle(o.id, label, QStringLiteral("the last year has %1 cases of that number").arg(sameNumber));
             continue;
         }
-        // Each installment the old year received on must be the Old Case's,
-        // with nothing received or charged on it in this year, and no more
-        // received than it holds.
+        // Each installment the old year received on is brought to what the
+        // old year leaves unpaid of it now: the Old Case holds it as the old
+        // year left it when it was taken over (before or after the last
+        // record), with nothing received or charged on it in this year. One
+        // the Old Case does not hold must be paid off.
         struct Change {
             qint64 installmentId;
             qint64 amountAfter;
@@ -313,7 +322,10 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 QStringLiteral("SELECT InstallmentID, InstallmentAmt, IFNULL(HireChargesAmt, 0) FROM Installments "
                                "WHERE VoucherID = ? AND InstallmentNo = ?"),
                 {o.id, d.number});
+            const qint64 left = std::max<qint64>(0, d.amountPaise - d.receivedPaise);
             if (!i.next()) {
+                if (left == 0)
+                    continue; // taken over after it was paid off
                 refusal = QStringLiteral("installment %1 is not in it").arg(d.number);
                 break;
             }
@@ -321,6 +333,12 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             const qint64 amount = amounts::Paise(i.value(1).toDouble());
             const qint64 hire = amounts::Paise(i.value(2).toDouble());
             i.finish();
+            if (amount == left)
+                continue; // taken over after those receipts
+            if (amount > d.amountPaise) {
+                refusal = QStringLiteral("installment %1 holds more than the last year's installment").arg(d.number);
+                break;
+            }
             const bool used = db::scalar(t,
                 QStringLiteral("SELECT 1 FROM Receipt WHERE InstallmentID = ? UNION ALL SELECT 1 FROM Voucher "
                                "WHERE InstallmentID = ? AND CaseID = ? LIMIT 1"),
@@ -330,17 +348,18 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 refusal = QStringLiteral("installment %1 has been received or charged in this year too").arg(d.number);
                 break;
             }
-            const qint64 after = amount - d.paise;
-            if (after < 0) {
-                refusal = QStringLiteral("installment %1 holds less than was received of it").arg(d.number);
-                break;
-            }
-            changes << Change{id, after, std::clamp<qint64>(hire - d.hirePaise, 0, after), QString::number(d.number)};
+            // What the old year had received of it when it was taken over, and
+            // of its hire-charge part (taken first, as the receipt engine takes it).
+            const qint64 hireThen = std::min(d.amountPaise - amount, d.hirePaise);
+            changes << Change{id, left, std::clamp<qint64>(hire - (d.hireReceivedPaise - hireThen), 0, left),
+                QString::number(d.number)};
         }
         if (!refusal.isEmpty()) {
             toSettle(o.id, label, refusal);
             continue;
         }
+        if (changes.isEmpty())
+            continue;
         CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
         for (const Change& c : changes) {
             carry.installments << c.number;

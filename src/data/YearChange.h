@@ -205,9 +205,12 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // keeps its correction; every item and account moved is listed. A running
 // case taken over in the next year ('Old Case', the old year's case of that
 // party and number) follows what the old year received of each of its
-// installments since it was carried (CarriedCaseReceipts): an installment
-// paid off there leaves the Old Case, one paid in part is that much less
-// (its hire-charge part by what of it was received), and its case balance,
+// installments since it was carried (CarriedCaseReceipts): each installment
+// received on since is brought to what the old year leaves unpaid of it now,
+// whether the case was taken over before those receipts or after them (as
+// the old year left it then): one paid off leaves the Old Case, one paid in
+// part is that much less (its hire-charge part by what of it was received
+// since the Old Case's figure), and its case balance,
 // actual balance (the party's opening) and difference are set again. A case
 // that cannot be brought so (or one still marked from an earlier run) is left
 // as it is, listed (casesToCheck) and marked in the next year

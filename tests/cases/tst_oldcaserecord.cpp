@@ -198,7 +198,7 @@ struct TwoYears {
     QDate start{2025, 4, 1}, end{2026, 3, 31};
     qint64 caseId = 0, oldCase = 0;
 };
-TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option)
+TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, bool openedAfterTheChange = false)
 {
     TwoYears y;
     y.oldYear = oldYear;
@@ -212,12 +212,22 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option)
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
         {casefix::kBank});
     casefix::setReceiptBased(option);
-    y.caseId = SaveNewCase(newCase()).voucherId;
-    pay(y.caseId, QDate(2024, 12, 5), 2);
+    auto openCase = [&] {
+        y.caseId = SaveNewCase(newCase()).voucherId;
+        pay(y.caseId, QDate(2024, 12, 5), 2);
+    };
+    if (!openedAfterTheChange)
+        openCase();
     const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, y.start, y.end);
     db::close(db::CompanyDatabase);
     if (made.status != yearchange::Status::Changed)
         return y;
+    if (openedAfterTheChange) {
+        // Keyed late in the old year, when the change had found no running case.
+        db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+        openCase();
+        db::close(db::CompanyDatabase);
+    }
     y.nextYear = made.folder;
     db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
     y.oldCase = SaveOldCase(takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat")), false)
@@ -1073,8 +1083,10 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
     QTest::addColumn<double>("oldYearIncome"); // hire charges of each year once every installment is paid
     QTest::addColumn<double>("nextYearIncome");
     QTest::addColumn<qint64>("ledgerAfter");   // the hirer's ledger then, in paise
-    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0);
-    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4);
+    QTest::addColumn<bool>("openedAfterTheChange"); // the old year had no running case when it was changed
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0) << false;
+    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4) << false;
+    QTest::newRow("booked at receipt, case opened after the change") << "Y" << 2400.0 << 7200.04 << qint64(0) << true;
 }
 
 void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
@@ -1087,8 +1099,9 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QFETCH(double, oldYearIncome);
     QFETCH(double, nextYearIncome);
     QFETCH(qint64, ledgerAfter);
+    QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
-    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const QString oldYear = y.oldYear;
     const qint64 caseId = y.caseId, oldCase = y.oldCase;
@@ -1101,6 +1114,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
     walk::pay(caseId, QDate(2025, 3, 20), 1);
+    const qint64 hirerClosing = walk::hirerBalance();
     db::close(db::CompanyDatabase);
     const yearchange::Result again = yearchange::changeYear(access, oldYear, start, end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
@@ -1115,8 +1129,11 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QCOMPARE(after.c.installments.size(), 9);
     QCOMPARE(after.c.installments.first().installmentNo, 4.0);
     QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(67200.03));
-    QCOMPARE(amounts::Paise(after.actualBalance), amounts::Paise(before.actualBalance) - amounts::Paise(
-        option == QLatin1String("Y") ? 6666.67 : 7466.67));
+    // The actual balance is the hirer's opening, what the old year closes it at.
+    QCOMPARE(amounts::Paise(after.actualBalance), hirerClosing);
+    if (!openedAfterTheChange)
+        QCOMPARE(amounts::Paise(after.actualBalance), amounts::Paise(before.actualBalance) - amounts::Paise(
+            option == QLatin1String("Y") ? 6666.67 : 7466.67));
     QCOMPARE(amounts::Paise(after.differenceAmt) * (after.differenceDC == QLatin1String("C") ? -1 : 1),
         amounts::Paise(after.actualBalance) - amounts::Paise(after.caseBalance));
     // The dues of the next year no longer hold installment 3.
@@ -1203,8 +1220,9 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     QFETCH(double, oldYearIncome);
     QFETCH(double, nextYearIncome);
     QFETCH(qint64, ledgerAfter);
+    QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
-    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));

@@ -792,6 +792,12 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverInstallments);
+    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
+                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (108, 1, 8, 9833.33), (109, 1, 9, 9833.33)"));
+    }) << -1;
     QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
                                    "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});

@@ -11,6 +11,10 @@
 //   QUILLARY_RANDOMDAYS_SECONDS=n   walk fresh seeds for n seconds
 //   QUILLARY_RANDOMDAYS_SEED=s      start from seed s
 //   QUILLARY_RANDOMDAYS_WALKS=w     walks per seed (steps per walk follow the size)
+//   QUILLARY_RANDOMDAYS_YEARS=y     weight of the year change and the backup
+//                                   (1, against 21 for the other steps)
+//   QUILLARY_RANDOMDAYS_TAKEOVERS=t weight of the next year's take-over of a
+//                                   running case (1)
 // and prints walks, steps, refusals, faults and seeds.
 
 #include "cases/CaseClosure.h"
@@ -24,6 +28,11 @@
 #include "cases/Refunds.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/Backup.h"
+#include "data/CompanyCreation.h"
+#include "data/CompanyFixtures.h"
+#include "data/SchemaUpgrade.h"
+#include "data/YearChange.h"
 #include "data/Balances.h"
 #include "data/CompanyOptions.h"
 #include "data/DbModule.h"
@@ -42,6 +51,7 @@
 #include <rapidcheck/state.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
@@ -73,8 +83,10 @@ QString text(qint64 paise)
     return QString::number(rupees(paise), 'f', 2);
 }
 
-const QDate kYearStart(2024, 4, 1);
-const QDate kYearEnd(2025, 3, 31);
+// The year the walk is in: the first year, or the next one once the walk has
+// gone over into it (ChangeFinancialYear); each walk starts in the first.
+const QDate kFirstYearStart(2024, 4, 1);
+QDate kYearStart = kFirstYearStart;
 
 struct ModelInstallment {
     qint64 id = 0;
@@ -177,16 +189,52 @@ struct Days {
     std::unique_ptr<testing::TempCompany> company;
     Model model;
     QString road; // the steps so far, for the report of a fault
+    // The years of the walk (ChangeFinancialYear): the next year's company
+    // once the year has been changed, the model of the year the walk is not
+    // in, and a grant of each year's test user.
+    QString nextYear;
+    bool inNextYear = false;
+    Model otherYear;
+    std::optional<companyaccess::Grant> firstGrant, nextGrant;
+    // An entry keyed in the first year after the change leaves the next
+    // year's opening figures behind until the change is run again (the save
+    // says so): the carried figures are judged only while they are in step.
+    bool carriedBehind = false;
+    qint64 changesSeen = 0; // the first year's connection's writes so far
+    QString folder() const { return inNextYear ? nextYear : company->folder(); }
 
     Days()
     {
         company = std::make_unique<testing::TempCompany>();
+        kYearStart = kFirstYearStart;
+        companycreation::setTemplateExpander(fixtures::schemaExpander);
         casefix::prepareCompany();
+        schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                            "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
             {casefix::kOtherParty});
+        // The company's year and its record in the company list, as the
+        // program makes a company.
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                           "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+            {company->folder()});
         ++tally().walks;
+    }
+    // A walk cut short by a fault leaves the books with their carried
+    // figures in step too (a walk that ends brings them so as its last step).
+    ~Days()
+    {
+        if (carriedBehind && firstGrant && nextGrant) {
+            db::close(db::CompanyDatabase);
+            yearchange::changeYear(*firstGrant, company->folder(), kFirstYearStart.addYears(1),
+                kFirstYearStart.addYears(2).addDays(-1), {}, nextGrant);
+        }
+        companycreation::setTemplateExpander({});
     }
 };
 
@@ -222,10 +270,10 @@ QString proposal(const QString& type)
 }
 
 // The books as rows, to compare before and after a refusal.
-QByteArray fingerprint()
+QByteArray fingerprint(const QString& connection = db::CompanyDatabase)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    QSqlQuery tables = db::exec(db::CompanyDatabase,
+    QSqlQuery tables = db::exec(connection,
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                        "AND name NOT LIKE 'Printing%' ORDER BY name"));
     QStringList names;
@@ -234,7 +282,7 @@ QByteArray fingerprint()
     tables = QSqlQuery();
     for (const QString& t : names) {
         h.addData(t.toUtf8());
-        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
         while (q.next())
             for (int i = 0; i < q.record().count(); ++i)
                 h.addData((q.value(i).toString() + QLatin1Char('|')).toUtf8());
@@ -277,7 +325,17 @@ void judge(Days& sut)
     // The books audit, and rule 7 over the next year where there is one.
     QElapsedTimer auditClock;
     auditClock.start();
-    const booksaudit::Report report = testing::auditCompanyFolder(sut.company->folder());
+    booksaudit::Report report = testing::auditCompanyFolder(sut.folder());
+    // In the next year, the first year's books and its carried balances too.
+    if (sut.inNextYear)
+        report.breaches += testing::auditCompanyFolder(sut.company->folder()).breaches;
+    if (!sut.nextYear.isEmpty() && !sut.inNextYear) {
+        const qint64 changes = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+        sut.carriedBehind = sut.carriedBehind || changes != sut.changesSeen;
+        sut.changesSeen = changes;
+    }
+    if (sut.carriedBehind)
+        report.breaches.removeIf([](const booksaudit::Breach& b) { return booksaudit::ruleNumber(b.rule) == 7; });
     tally().auditMs += auditClock.elapsed();
     if (!report.sound())
         RC_FAIL("the books audit: " + report.text().toStdString());
@@ -1781,10 +1839,255 @@ struct SwitchPosting : Step {
     }
 };
 
+// The company of the year the walk is in, opened as a clerk signing in finds
+// it: brought up to the program's schema, its session the current one.
+void openYear(Days& sut)
+{
+    shared::CompanyFolder = sut.folder();
+    db::open(db::CompanyDatabase, companyDatabasePath());
+    schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+    QSqlQuery s = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT SessionID, SessionName FROM Session ORDER BY SessionID LIMIT 1"));
+    RC_ASSERT(s.next());
+    shared::CurrentSessionID = s.value(0).toLongLong();
+    shared::CurrentSessionName = s.value(1).toString();
+    kYearStart = sut.inNextYear ? kFirstYearStart.addYears(1) : kFirstYearStart;
+}
+
+// The walk goes on in the year given: the company open now is closed (as the
+// company is for the year change, a backup and a restore), the model of that
+// year becomes the walk's.
+void enterYear(Days& sut, bool next)
+{
+    db::close(db::CompanyDatabase);
+    if (next != sut.inNextYear) {
+        std::swap(sut.model, sut.otherYear);
+        sut.inNextYear = next;
+    }
+    openYear(sut);
+}
+
+// The books of the first year as rows, read with the company closed.
+QByteArray firstYearBooks(const Days& sut)
+{
+    const QString c = QStringLiteral("RandomDaysFirstYear");
+    db::open(c, QDir(sut.company->folder()).filePath(kCompanyDbName));
+    const QByteArray rows = fingerprint(c);
+    db::close(c);
+    return rows;
+}
+
+// A case of the next year as its books hold it now: its installments, what
+// each asks and what was received of it.
+void rebuildCase(ModelCase& c)
+{
+    c.installments.clear();
+    c.hire = 0;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID, InstallmentAmt, HireChargesAmt, IFNULL(ON1, 0) FROM Installments "
+                       "WHERE VoucherID = ? ORDER BY InstallmentNo"),
+        {c.id});
+    while (q.next()) {
+        ModelInstallment i;
+        i.id = q.value(0).toLongLong();
+        i.amount = paiseOf(q.value(1).toDouble());
+        i.hire = paiseOf(q.value(2).toDouble());
+        i.paid = paiseOf(q.value(3).toDouble());
+        c.hire += i.hire;
+        c.installments << i;
+    }
+}
+
+// The Change Financial Year window, the company closed: the first run makes
+// the next year a company of its own (masters, carried balances); every run
+// after brings its opening balances and the running cases taken over there
+// up to what the first year's books say now. The first year is only read.
+// The walk then goes on in either year: entries keyed late in the first
+// year, or the next year's own.
+void changeFinancialYear(Days& sut, bool intoNextYear)
+{
+    const QString first = sut.company->folder();
+    if (!sut.firstGrant)
+        sut.firstGrant = testing::grantFor(first);
+    db::close(db::CompanyDatabase);
+    const QByteArray before = firstYearBooks(sut);
+    const QDate start = kFirstYearStart.addYears(1);
+    const QDate end = start.addYears(1).addDays(-1);
+    yearchange::Result r;
+    if (sut.nextYear.isEmpty()) {
+        r = yearchange::changeYear(*sut.firstGrant, first, start, end);
+        if (r.status != yearchange::Status::Changed)
+            RC_FAIL("the year change failed: " + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
+        sut.nextYear = r.folder;
+        sut.nextGrant = testing::grantFor(r.folder);
+        ++tally().saved[QStringLiteral("year change")];
+    } else {
+        r = yearchange::changeYear(*sut.firstGrant, first, start, end, {}, sut.nextGrant);
+        if (r.status != yearchange::Status::OpeningsUpdated)
+            RC_FAIL("the year change again failed: " + std::to_string(int(r.status)) + " "
+                + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
+        ++tally().saved[QStringLiteral("year change again")];
+    }
+    tally().saved[QStringLiteral("year change: running cases carried")] += int(r.casesCarried.size());
+    tally().saved[QStringLiteral("year change: running cases to check")] += int(r.casesToCheck.size());
+    RC_LOG() << "  " << r.moves.size() << " openings moved, " << r.casesCarried.size() << " cases carried, "
+             << r.casesToCheck.size() << " to check\n";
+    if (firstYearBooks(sut) != before)
+        RC_FAIL("the year change wrote into the year it carried");
+    // The running cases the change brought up to the first year's
+    // receipts: the next year's model reads them from its books again.
+    enterYear(sut, true);
+    // The article and papers of the cases are not carried: the clerk
+    // keys them in the new year as in the first.
+    if (r.status == yearchange::Status::Changed) {
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+            {casefix::kArticle, QStringLiteral("Tractor")});
+        for (int i = 1; i <= 3; ++i)
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
+                {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"),
+                        QStringLiteral("Affidavit")}.at(i - 1)});
+    }
+    for (const yearchange::CaseCarry& carried : r.casesCarried)
+        for (ModelCase& c : sut.model.cases)
+            if (c.caseNo == carried.caseNo)
+                rebuildCase(c);
+    if (!intoNextYear)
+        enterYear(sut, false);
+    sut.carriedBehind = false;
+    sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+}
+
+struct ChangeFinancialYear : Step {
+    bool intoNextYear = *rc::gen::arbitrary<bool>();
+    void show(std::ostream& os) const override
+    {
+        os << "ChangeFinancialYear(then in the " << (intoNextYear ? "next" : "first") << " year)";
+    }
+    void act(Days& sut) const override { changeFinancialYear(sut, intoNextYear); }
+};
+
+// Old Case in the next year: a case the first year leaves running taken over
+// under its number and hirer, with what is left of the installments the
+// first year has not received in full. The year change, run again, brings
+// it to what the first year receives of them since.
+struct TakeOverCase : Step {
+    int k = *rc::gen::inRange(0, 100);
+    int day = *rc::gen::inRange(0, 60);
+    void show(std::ostream& os) const override { os << "TakeOverCase(case " << k << " day=" << day << ")"; }
+    void act(Days& sut) const override
+    {
+        if (sut.nextYear.isEmpty())
+            return;
+        // A clerk of the next year takes it over while the walk is in the
+        // first year too.
+        const bool wasInFirstYear = !sut.inNextYear;
+        if (wasInFirstYear)
+            enterYear(sut, true);
+        takeOver(sut);
+        if (wasInFirstYear) {
+            enterYear(sut, false);
+            sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+        }
+    }
+    void takeOver(Days& sut) const
+    {
+        if (sut.otherYear.cases.isEmpty())
+            return;
+        const ModelCase& c = sut.otherYear.cases.at(k % sut.otherYear.cases.size());
+        if (c.closed)
+            return;
+        for (const ModelCase& n : sut.model.cases)
+            if (n.caseNo == c.caseNo && n.party == c.party)
+                return;
+        cases::OldCaseRecord o = oldfix::record();
+        o.c.caseNo = c.caseNo;
+        o.c.accountId = c.party;
+        o.c.accountName = accountName(c.party);
+        o.c.date = kYearStart.addDays(day);
+        o.c.installments.clear();
+        qint64 pending = 0;
+        {
+            const QString first = QStringLiteral("RandomDaysFirstYear");
+            db::open(first, QDir(sut.company->folder()).filePath(kCompanyDbName));
+            QSqlQuery q = db::exec(first,
+                QStringLiteral("SELECT InstallmentNo, substr(InstallmentDate, 1, 10), InstallmentAmt, "
+                               "IFNULL(HireChargesAmt, 0), IFNULL(ON1, 0) FROM Installments WHERE VoucherID = ? "
+                               "ORDER BY InstallmentNo"),
+                {c.id});
+            while (q.next()) {
+                const qint64 left = paiseOf(q.value(2).toDouble()) - paiseOf(q.value(4).toDouble());
+                if (left <= 0)
+                    continue;
+                cases::InstallmentRow row;
+                row.installmentNo = q.value(0).toDouble();
+                row.dueDate = QDate::fromString(q.value(1).toString(), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+                row.installmentAmt = rupees(left);
+                row.hireChargesAmt = rupees(std::min(left, paiseOf(q.value(3).toDouble())));
+                pending += left;
+                o.c.installments << row;
+            }
+            q = QSqlQuery();
+            db::close(first);
+        }
+        if (o.c.installments.isEmpty())
+            return;
+        o.caseBalance = rupees(pending);
+        o.caseDC = QStringLiteral("D");
+        o.actualBalance = rupees(pending);
+        o.actualDC = QStringLiteral("D");
+        o.differenceAmt = 0;
+        o.differenceDC = QStringLiteral("D");
+        o.balanceInstallments = o.c.installments.size();
+        if (const auto refusal = cases::CheckOldCase(o)) {
+            ++tally().refusals;
+            RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
+            return;
+        }
+        cases::SaveResult saved;
+        if (!attempt(sut, "running case taken over", [&] { saved = cases::SaveOldCase(o, true); }))
+            return;
+        sut.model.cases << modelCase(saved.voucherId, saved.caseNo, o.c, false);
+    }
+};
+
+// Company > Backup and Company > Restore, the company closed: the backup of
+// the year the walk is in restored over it gives the very same books, and
+// the walk goes on.
+struct BackupAndRestore : Step {
+    void show(std::ostream& os) const override { os << "BackupAndRestore()"; }
+    void act(Days& sut) const override
+    {
+        std::optional<companyaccess::Grant>& grant = sut.inNextYear ? sut.nextGrant : sut.firstGrant;
+        if (!grant)
+            grant = testing::grantFor(sut.folder());
+        const QByteArray before = fingerprint();
+        db::close(db::CompanyDatabase);
+        const QString folder = sut.company->path(QStringLiteral("Backups"));
+        QDir().mkpath(folder);
+        const QString file = backup::backupFileName(folder, QStringLiteral("1"), QStringLiteral("Star Finance"));
+        std::string failure;
+        try {
+            backup::backupCompany(*grant, sut.folder(), file);
+            backup::restoreCompany(*grant, file, sut.folder());
+            ++tally().saved[QStringLiteral("backup and restore")];
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        openYear(sut);
+        sut.changesSeen = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT total_changes()")).toLongLong();
+        if (!failure.empty())
+            RC_FAIL("the backup and restore failed: " + failure);
+        if (fingerprint() != before)
+            RC_FAIL("the books restored are not the books backed up");
+    }
+};
+
 struct Walk {
     qint64 seed = 0;
     int walks = 0;
     int size = 0;
+    int years = 1;     // the weight of ChangeFinancialYear and BackupAndRestore
+    int takeOvers = 1; // the weight of TakeOverCase
 };
 
 // One run of RapidCheck: walks of random days from the seed. True when
@@ -1799,14 +2102,28 @@ bool walk(const Walk& w, std::string& failure)
     meta.id = "random days";
     meta.description = "random days";
     const auto result = rc::detail::checkTestable(
-        [] {
+        [&w] {
             Days sut;
-            rc::state::check(Model{}, sut,
-                rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
+            // The year change and the backup are slow: they come as often as
+            // the walk's weight of them says, against the other steps' 31.
+            const auto days = rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
                     DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase,
                     NewMaster, NewMaster, ChangeAccount, Note, Combined, ModifyVoucher, PurchaseBillStep,
-                    PurchaseBillStep, SalesmanBillStep, SalesmanBillStep>());
+                    PurchaseBillStep, SalesmanBillStep, SalesmanBillStep>();
+            const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
+            const auto takeOvers = rc::state::gen::execOneOfWithArgs<TakeOverCase>();
+            rc::state::check(Model{}, sut, [&](const Model& m) {
+                return rc::gen::weightedOneOf<std::shared_ptr<const Cmd>>(
+                    {{31, days(m)}, {w.years, years(m)}, {w.takeOvers, takeOvers(m)}});
+            });
+            // The clerk brings the next year up to date before the day ends:
+            // judged as a step, so that a fault of it shrinks too.
+            if (sut.carriedBehind && sut.firstGrant && sut.nextGrant) {
+                RC_LOG() << "ChangeFinancialYear(at the day's end)\n";
+                changeFinancialYear(sut, sut.inNextYear);
+                judge(sut);
+            }
         },
         meta, params);
     std::ostringstream os;
@@ -1849,6 +2166,8 @@ void TestRandomDays::randomDays()
     w.seed = quint64(envNumber("QUILLARY_RANDOMDAYS_SEED", 7301));
     w.walks = int(envNumber("QUILLARY_RANDOMDAYS_WALKS", 40));
     w.size = int(envNumber("QUILLARY_RANDOMDAYS_SIZE", 60));
+    w.years = int(envNumber("QUILLARY_RANDOMDAYS_YEARS", 1));
+    w.takeOvers = int(envNumber("QUILLARY_RANDOMDAYS_TAKEOVERS", 1));
     QElapsedTimer clock;
     clock.start();
     int faults = 0;
