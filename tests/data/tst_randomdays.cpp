@@ -1310,6 +1310,17 @@ QString masterName(int k)
 // The account master: a group added under a group the look-up offers, or an
 // account under any group (the walk's own groups too), with an opening
 // balance on either side.
+// The masters' own changes once a year has been carried: an account opened
+// in the carried year reaches the next one neither with the change run
+// again (it updates the openings of the accounts the next year holds, and
+// names the others as not carried) nor otherwise, and an opening typed in
+// the next year stands as the clerk's correction. The walk changes masters
+// only while the company has one year.
+bool yearCarried(const Days& sut)
+{
+    return !sut.nextYear.isEmpty();
+}
+
 struct NewMaster : Step {
     bool group = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
     int name = *rc::gen::inRange(0, 9);
@@ -1327,6 +1338,8 @@ struct NewMaster : Step {
     }
     void act(Days& sut) const override
     {
+        if (yearCarried(sut))
+            return;
         if (group) {
             masters::AccountsGroupMaster f;
             f.open();
@@ -1401,7 +1414,7 @@ struct ChangeAccount : Step {
     void act(Days& sut) const override
     {
         QList<qint64> own = accountPool().mid(6);
-        if (own.isEmpty())
+        if (own.isEmpty() || yearCarried(sut))
             return;
         const qint64 id = own.at(k % own.size());
         const qint64 lines = count(QStringLiteral("SELECT count(*) FROM Tran WHERE AccountID = ?"), {id});
@@ -1596,8 +1609,13 @@ struct ModifyVoucher : Step {
 // purchase types and two items), made the first time a bill is entered.
 void purchaseSetUp()
 {
-    if (!count(QStringLiteral("SELECT count(*) FROM PurchaseType")))
+    if (!count(QStringLiteral("SELECT count(*) FROM PurchaseType"))) {
         pfix::setUp();
+        // Its items as the item master stores them: an opening of nothing
+        // is 0 (the year change refuses a null figure).
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Items SET OpStock = IFNULL(OpStock, 0), "
+                                                     "OPStockValue = IFNULL(OPStockValue, 0)"));
+    }
 }
 
 // A purchase or purchase-return bill of items and sundries as the purchase
@@ -1627,6 +1645,8 @@ struct PurchaseBillStep : Step {
     }
     void act(Days& sut) const override
     {
+        if (yearCarried(sut) && !sut.inNextYear && !count(QStringLiteral("SELECT count(*) FROM PurchaseType")))
+            return; // its accounts would be opened here
         purchaseSetUp();
         QList<qint64> stored;
         {
@@ -1917,7 +1937,9 @@ void changeFinancialYear(Days& sut, bool intoNextYear)
     if (sut.nextYear.isEmpty()) {
         r = yearchange::changeYear(*sut.firstGrant, first, start, end);
         if (r.status != yearchange::Status::Changed)
-            RC_FAIL("the year change failed: " + std::to_string(r.errorNumber) + " " + r.errorText.toStdString());
+            RC_FAIL("the year change failed: status " + std::to_string(int(r.status)) + ", "
+                + std::to_string(r.errorNumber) + " " + r.errorText.toStdString() + " "
+                + r.nullRecords.join(QStringLiteral(", ")).toStdString());
         sut.nextYear = r.folder;
         sut.nextGrant = testing::grantFor(r.folder);
         ++tally().saved[QStringLiteral("year change")];
