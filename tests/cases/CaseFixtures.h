@@ -50,6 +50,19 @@ inline void prepareCompany()
     shared::CurrentSessionName = QStringLiteral("2024-2025");
 }
 
+// The company's year 2024-25 and its record in the company list (company 1,
+// in the folder), as the program makes a company: what the year change reads.
+inline void registerCompanyYear(const QString& folder)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+        {folder});
+}
+
 inline void setReceiptBased(const QVariant& v)
 {
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET PrintCompanyName = ?"), {v});

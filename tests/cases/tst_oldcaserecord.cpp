@@ -202,13 +202,7 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
 {
     TwoYears y;
     y.oldYear = oldYear;
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
-    db::exec(db::CompaniesDatabase,
-        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
-                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
-        {oldYear});
+    casefix::registerCompanyYear(oldYear);
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
         {casefix::kBank});
     casefix::setReceiptBased(option);

@@ -214,15 +214,7 @@ struct Days {
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                            "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
             {casefix::kOtherParty});
-        // The company's year and its record in the company list, as the
-        // program makes a company.
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
-        db::exec(db::CompaniesDatabase,
-            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
-                           "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
-            {company->folder()});
+        casefix::registerCompanyYear(company->folder());
         ++tally().walks;
     }
     // A walk cut short by a fault leaves the books with their carried
