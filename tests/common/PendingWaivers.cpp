@@ -25,23 +25,10 @@ const PendingWaiver kPending[] = {
     {"data_tst_installmentsets::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
     // Report fixtures that write receipts, expense vouchers and closings by
     // hand with no lines (some on cases without a hirer's account).
-    {"reports_accounts_tst_monthlycollection::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_tst_runningstock::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_tst_taxstocklayouts::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_windows_tst_taxstockwindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_casereports::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
     {"reports_cases_tst_defaulterslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
     {"reports_cases_tst_dueslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
     {"reports_cases_tst_installmentdueslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_portfolioreports::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_windows_tst_casereportwindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
     {"reports_cases_windows_tst_installmentdueswindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_windows_tst_portfoliowindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    // The register fixture's case 7 names no party (the registers list an
-    // empty party), yet its expense vouchers charge it: they can post no
-    // party line.
-    {"reports_cases_tst_caseregisters::*", Rule::CaseVoucherParty, "expense vouchers of a case naming no hirer"},
-    {"reports_cases_windows_tst_registerwindows::*", Rule::CaseVoucherParty, "expense vouchers of a case naming no hirer"},
 };
 // clang-format on
 

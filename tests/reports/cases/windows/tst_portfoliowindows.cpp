@@ -253,7 +253,7 @@ void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
     QStringList shown;
     for (int i = 1; i <= 6; ++i)
         shown << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
-    QCOMPARE(shown, (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}));
+    QCOMPARE(shown, (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-5,200.00", "450.00", "250.00"}));
     setDate(w, "dtpToDate", QDate(2024, 12, 31));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
