@@ -78,18 +78,10 @@ inline void installment(qint64 id, qint64 caseId, int number, const char* due, d
 }
 
 // The lines a voucher of a case posts: what it takes from the case's hirer
-// (debit positive), against the bank. A case naming no hirer has none to
-// post to.
+// (debit positive), against the bank.
 inline void partyLines(qint64 voucherId, const char* date, qint64 caseId, double takes)
 {
-    const qint64 paise = std::llround(takes * 100.0);
-    if (paise == 0
-        || db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {caseId})
-               .isNull())
-        return;
-    const double amount = double(paise < 0 ? -paise : paise) / 100.0;
-    fixture::tran(voucherId, date, hirerOf(caseId), paise > 0 ? "D" : "C", amount);
-    fixture::tran(voucherId, date, casefix::kBank, paise > 0 ? "C" : "D", amount);
+    fixture::partyLines(voucherId, date, caseId, takes, casefix::kBank);
 }
 
 // The closing voucher (or a refund) of a case; a closed case is marked closed,
