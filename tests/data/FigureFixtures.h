@@ -3,7 +3,6 @@
 // database of a testing::TempCompany, and Figure in QTest's messages.
 
 #include "data/Figure.h"
-#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -144,7 +143,7 @@ inline qint64 giveHirer(qint64 caseId)
 inline void partyLines(qint64 voucherId, const char* isoDate, qint64 caseId, double takes,
     qint64 against = kCashAccount)
 {
-    const qint64 paise = amounts::Paise(takes);
+    const qint64 paise = std::llround(takes * 100.0);
     const QVariant hirer = db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {caseId});
     if (paise == 0 || hirer.isNull())
