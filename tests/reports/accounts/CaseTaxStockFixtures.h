@@ -3,7 +3,7 @@
 // cases, their installments, receipts and closings, written straight into the
 // company database of a testing::TempCompany.
 
-#include "common/CasePartyLines.h"
+#include "data/FigureFixtures.h"
 #include "data/FigureFixtures.h"
 
 namespace taxstock {
@@ -68,8 +68,8 @@ inline void receipt(qint64 id, qint64 caseId, const char* isoDate, const QVarian
         fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = IFNULL(ON1, 0) + ?, ON2 = IFNULL(ON2, 0) + ? "
                                      "WHERE InstallmentID = ?"),
             {total, total, installmentId});
-        testing::giveCaseHirer(caseId);
-        testing::casePartyLines(id, isoDate, caseId, -total.toDouble());
+        fixture::giveHirer(caseId, false);
+        fixture::partyLines(id, isoDate, caseId, -total.toDouble(), fixture::kSuspenseAccount);
     }
 }
 

@@ -5,7 +5,7 @@
 // they take from the hirer.
 
 #include "../../data/FigureFixtures.h"
-#include "common/CasePartyLines.h"
+#include "data/FigureFixtures.h"
 #include "cases/CaseRecord.h"
 #include "data/DbModule.h"
 
@@ -65,7 +65,7 @@ inline void allocation(qint64 receiptId, qint64 caseId, qint64 installmentId, co
     const QVariant& amount)
 {
     fixture::receiptRow(receiptId, caseId, installmentId, fixture::d(isoDate), amount);
-    testing::casePartyLines(receiptId, isoDate, caseId, -amount.toDouble());
+    fixture::partyLines(receiptId, isoDate, caseId, -amount.toDouble(), fixture::kSuspenseAccount);
     // The installment holds what its receipts took (as capital).
     fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
                                  "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?"),
@@ -80,8 +80,8 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, const QVaria
             {QStringLiteral("VchNo"), int(id)}, {QStringLiteral("PenalCharges"), penal},
             {QStringLiteral("BounceCharges"), bounce}, {QStringLiteral("CollectionCharges"), collection},
             {QStringLiteral("BIAInterest"), bia}});
-    testing::casePartyLines(id, "2025-01-20", caseId,
-        penal.toDouble() + bounce.toDouble() + collection.toDouble() + bia.toDouble());
+    fixture::partyLines(id, "2025-01-20", caseId,
+        penal.toDouble() + bounce.toDouble() + collection.toDouble() + bia.toDouble(), fixture::kSuspenseAccount);
 }
 
 // A posting of the party, named, with its contra line on cash (which the

@@ -4,7 +4,7 @@
 // (five cases around the period 01-04-2024 to 30-06-2024).
 
 #include "common/BooksAuditFixture.h"
-#include "common/CasePartyLines.h"
+#include "data/FigureFixtures.h"
 #include "data/FigureFixtures.h"
 
 #include <tuple>
@@ -64,8 +64,8 @@ inline void receipt(qint64 id, qint64 caseId, const char* date, const QList<QPai
             {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")},
             {QStringLiteral("Date"), QString::fromLatin1(date)}, {QStringLiteral("CaseID"), caseId},
             {QStringLiteral("TotalAmount"), total}, {QStringLiteral("ItemsAmount"), 0}});
-    testing::giveCaseHirer(caseId);
-    testing::casePartyLines(id, date, caseId, -total);
+    fixture::giveHirer(caseId, false);
+    fixture::partyLines(id, date, caseId, -total, fixture::kSuspenseAccount);
 }
 
 // A voucher of the case (an expense voucher, a refund, a closing marking the
@@ -95,8 +95,8 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
         takes = -m.value(QStringLiteral("TotalAmount")).toDouble();
     else if (qstrcmp(type, "Close Case") == 0)
         takes = -(flagged("ItemName", "FormIssuableAmount") + flagged("UnitName", "FormReceivableAmount"));
-    testing::giveCaseHirer(caseId);
-    testing::casePartyLines(id, date, caseId, takes);
+    fixture::giveHirer(caseId, false);
+    fixture::partyLines(id, date, caseId, takes, fixture::kSuspenseAccount);
 }
 
 // The status book, session 1 (see each case's comment). It breaks on

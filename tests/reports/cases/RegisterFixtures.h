@@ -10,7 +10,7 @@
 // what it takes.
 
 #include "../../cases/CaseFixtures.h"
-#include "common/CasePartyLines.h"
+#include "data/FigureFixtures.h"
 #include "data/FigureFixtures.h"
 
 #include <QVariantMap>
@@ -81,7 +81,7 @@ inline void installment(qint64 id, qint64 caseId, int number, const char* due, d
 // (debit positive), against the bank.
 inline void partyLines(qint64 voucherId, const char* date, qint64 caseId, double takes)
 {
-    testing::casePartyLines(voucherId, date, caseId, takes, casefix::kBank);
+    fixture::partyLines(voucherId, date, caseId, takes, casefix::kBank);
 }
 
 // The closing voucher (or a refund) of a case; a closed case is marked closed,
