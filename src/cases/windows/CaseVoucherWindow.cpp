@@ -166,14 +166,18 @@ void CaseVoucherWindow::pick()
     box->name->setText(name);
     c.lvwTemp->hide();
     box->name->setFocus();
-    if (box->balanceLabel) {
-        try {
-            const Figure balance = GetAccountBalance(id.toLongLong());
-            box->balanceLabel->setText(
-                box->balanceText ? box->balanceText(balance) : vouchers::BalanceText(balance.value()));
-        } catch (const std::exception& e) {
-            msg::standardError(e);
-        }
+    showBalance(*box, id.toLongLong());
+}
+
+void CaseVoucherWindow::showBalance(const AccountBox& box, qint64 accountId)
+{
+    if (!box.balanceLabel)
+        return;
+    try {
+        const Figure balance = GetAccountBalance(accountId);
+        box.balanceLabel->setText(box.balanceText ? box.balanceText(balance) : vouchers::BalanceText(balance.value()));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
     }
 }
 
@@ -375,6 +379,9 @@ void CaseVoucherWindow::refuse(const EntryRefused& refusal)
             party->name->setText(hirer->second);
             party->id->setText(QString::number(hirer->first));
             setQuiet(quiet);
+            // The balance beside the box is the hirer's, not the refused
+            // party's that its pick showed.
+            showBalance(*party, hirer->first);
         }
     showRefusal(refusal);
     focusField(refusal.field());

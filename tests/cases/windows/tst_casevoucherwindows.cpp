@@ -375,7 +375,8 @@ private slots:
 
     // The party box of the refund and closing windows: another hirer typed
     // over it and picked from the list is refused at Save with a message,
-    // nothing is written, and the box shows the case's hirer again.
+    // nothing is written, and the box shows the case's hirer again with the
+    // hirer's own balance beside it.
     void partyBoxKeepsTheHirer_data()
     {
         QTest::addColumn<QString>("window");
@@ -386,7 +387,7 @@ private slots:
     {
         QFETCH(QString, window);
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
-                            "VALUES (5003, 'Gita Devi', 16, 0, 'D')"));
+                            "VALUES (5003, 'Gita Devi', 16, 1234.1, 'D')"));
         testing::MessageRecorder boxes;
         QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
         QVERIFY(w);
@@ -397,6 +398,9 @@ private slots:
         press(Qt::Key_Return);
         auto* party = child<QLineEdit>(w, "txtAccountName");
         QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        auto* balance = child<QLabel>(w, "lblBalance");
+        const QString hirersBalance = balance->text();
+        QVERIFY(!hirersBalance.isEmpty());
         party->setFocus();
         party->selectAll();
         type(QStringLiteral("Gita"));
@@ -404,6 +408,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
         press(Qt::Key_Return);
         QCOMPARE(party->text(), QStringLiteral("Gita Devi"));
+        QVERIFY(balance->text().contains(QStringLiteral("1,234.10 Dr.")));
         QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5003"));
         if (auto* amount = child<QLineEdit>(w, "txtAmount"); amount && window == QLatin1String("frmRefund"))
             amount->setText(QStringLiteral("1000"));
@@ -413,6 +418,7 @@ private slots:
         QCOMPARE(voucherRows(), before);
         QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
         QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5000"));
+        QCOMPARE(balance->text(), hirersBalance);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     }
 
