@@ -442,6 +442,11 @@ bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
     } catch (const numbering::DuplicateVoucherNumber&) {
         msg::show(kVchNoExists);
         c.txtVchNo->setFocus();
+    } catch (const numbering::NumberOutOfRange& e) {
+        // A number that is no whole number from 1 is the clerk's to mend in
+        // the number box, as every voucher window tells it.
+        msg::show(e.description());
+        c.txtVchNo->setFocus();
     } catch (const std::exception& ex) {
         msg::standardError(ex);
     }

@@ -14,6 +14,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "vouchers/AccountLookup.h"
+#include "vouchers/VoucherNumbering.h"
 #include "cases/windows/frmRefund.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmCRViewer.h"
@@ -456,6 +457,43 @@ private slots:
         QCOMPARE(boxes.lastText(), message);
         QCOMPARE(voucherRows(), before);
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    }
+
+    // A number that is no whole number from 1, typed into the number box, is
+    // refused at Save with the number's own message (not as a program
+    // error), nothing is written, and the focus goes back to the number box.
+    void numberThatIsNoWholeNumberRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a fraction") << QStringLiteral("12.5");
+        QTest::newRow("a thousandth") << QStringLiteral("0.001");
+    }
+    void numberThatIsNoWholeNumberRefused()
+    {
+        QFETCH(QString, typed);
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        // A rebate the save takes with any whole number.
+        child<QComboBox>(w, "cboAgainst")->setCurrentIndex(1);
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        auto* number = child<QLineEdit>(w, "txtVchNo");
+        number->setFocus();
+        number->selectAll();
+        type(typed);
+        QCOMPARE(number->text(), typed);
+        const int before = voucherRows();
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(),
+            numbering::NumberOutOfRange::notWhole(typed.toDouble(), numbering::kVchNoBox, typed).description());
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
     }
 
     // After a save the next refund starts empty and against the first kind,
