@@ -23,6 +23,7 @@ const RuleInfo kRules[] = {
     {Rule::NumberMissing, 2, "number missing"},
     {Rule::NumberTwice, 2, "number twice"},
     {Rule::NumberNotWhole, 2, "number not whole"},
+    {Rule::NumberOfItsReceipt, 2, "number of its receipt"},
     {Rule::InstallmentOverTaken, 3, "installment over-taken"},
     {Rule::InstallmentTotals, 3, "installment totals"},
     {Rule::ReceiptRows, 3, "receipt rows"},

@@ -100,6 +100,7 @@ enum class Rule {
     NumberMissing,
     NumberTwice,
     NumberNotWhole,
+    NumberOfItsReceipt,
     // 3
     InstallmentOverTaken,
     InstallmentTotals,

@@ -152,6 +152,17 @@ void Auditor::numbers()
         }
         k = e;
     }
+    // An 'HP Charges' voucher carries its receipt's number.
+    for (qsizetype k = 0; k < m_vouchers.size(); ++k) {
+        const Voucher& v = m_vouchers.at(k);
+        if (v.kind != Kind::HPCharges || v.purchaseType <= 0)
+            continue;
+        const Voucher* receipt = m_vouchers.find(v.purchaseType);
+        if (receipt && receipt->kind == Kind::InstallmentReceipt && std::llround(receipt->vchNo) != std::llround(v.vchNo))
+            add(Rule::NumberOfItsReceipt, QStringLiteral("'HP Charges' voucher %1 is numbered %2, its receipt %3 %4")
+                    .arg(m_vouchers.idAt(k)).arg(std::llround(v.vchNo)).arg(v.purchaseType)
+                    .arg(std::llround(receipt->vchNo)), m_vouchers.idAt(k), v.caseId);
+    }
     // Cases are numbered by their case numbers.
     for (auto it = caseNumbers.cbegin(); it != caseNumbers.cend(); ++it) {
         if (it->size() < 2)

@@ -307,6 +307,10 @@ void tst_BooksAudit::eachRuleCaught_data()
     });
     row(Rule::NumberMissing, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1")); });
     row(Rule::NumberNotWhole, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = -5 WHERE VoucherID = 1")); });
+    row(Rule::NumberOfItsReceipt, [] {
+        newCaseAtReceipt();
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 8 WHERE VoucherID = 7"));
+    });
     row(Rule::NumberTwice, [] {
         voucher(7, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
         line(7, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), 1);

@@ -102,6 +102,8 @@ private slots:
     void renumberSeparate();
     void renumberTypeWise();
     void renumberTradingItemLines();
+    void hireChargesKeepTheirReceiptsNumber_data();
+    void hireChargesKeepTheirReceiptsNumber();
 
     void storeWithAndWithoutRenumber();
     void storeFailureChangesNothing();
@@ -416,6 +418,37 @@ void TestNumbering::renumberTradingItemLines()
     vfix::addItemLine(9, QStringLiteral("Sale"), 4, QStringLiteral("2024-03-01"));
     Renumber(QStringLiteral("Sale"), kNotRequired);
     QCOMPARE(lineNumbers().last(), QStringLiteral("9:4"));
+}
+
+void TestNumbering::hireChargesKeepTheirReceiptsNumber_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("renumber");
+    QTest::newRow("automatic") << kAutomatic << true;
+    QTest::newRow("daily") << kDaily << true;
+    QTest::newRow("not required") << kNotRequired << true;
+    QTest::newRow("manual, renumbering declined over one number twice") << kManual << false;
+}
+
+void TestNumbering::hireChargesKeepTheirReceiptsNumber()
+{
+    // Two receipts of one number, each with the 'HP Charges' voucher of the
+    // hire charges it took: whatever numbers the receipts take, each 'HP
+    // Charges' voucher carries its receipt's.
+    QFETCH(QString, scheme);
+    QFETCH(bool, renumber);
+    vfix::addVoucher(20, QStringLiteral("Installment Receipt"), 7, QStringLiteral("2024-02-02"));
+    vfix::addVoucher(14, QStringLiteral("Installment Receipt"), 7, QStringLiteral("2024-02-01"));
+    vfix::addVoucher(30, QStringLiteral("HP Charges"), 7, QStringLiteral("2024-02-02"));
+    vfix::addVoucher(31, QStringLiteral("HP Charges"), 7, QStringLiteral("2024-02-01"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 20 WHERE VoucherID = 30"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 14 WHERE VoucherID = 31"));
+    StoreScheme(QStringLiteral("Receipt"), scheme, renumber);
+    const QStringList receipts = vfix::numbers(QStringLiteral("Installment Receipt"));
+    QCOMPARE(vfix::numbers(QStringLiteral("HP Charges")),
+        (QStringList{QStringLiteral("30:") + receipts.at(1).section(QLatin1Char(':'), 1),
+            QStringLiteral("31:") + receipts.at(0).section(QLatin1Char(':'), 1)}));
+    QVERIFY(!receipts.contains(QStringLiteral("14:7"))); // the receipts were numbered anew
 }
 
 void TestNumbering::storeWithAndWithoutRenumber()
