@@ -426,7 +426,8 @@ enum class CaseRead { Charges, DetailedList };
 
 // Reads the installments and receipts of the cases once; the dates flag the
 // installments and receipts before the from-date and within the period.
-CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from, const QDate& to, CaseRead use)
+CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from, const QDate& to, CaseRead use,
+    const ChargeRowReaders& readers = {})
 {
     CaseSet set(keys);
     const bool detailed = use == CaseRead::DetailedList;
@@ -435,13 +436,15 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
-                           "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ? FROM Installments "
+                           "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ?, HireChargesAmt FROM Installments "
                            "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
             {f, f, t, json});
         CaseData* c = nullptr;
         bool started = false;
         qint64 current = 0;
         while (q.next()) {
+            if (readers.installment)
+                readers.installment(q);
             const qint64 k = q.toLongLong(0);
             if (!started || k != current) {
                 c = set.find(k);
@@ -498,7 +501,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         // In case and InstallmentID order; the receipts of one installment
         // are added in stored order, as the sums by installment are.
         db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid "
+            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid, "
+                           "TransactionType = 'Installment Receipt' "
                            "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
                            "ORDER BY CaseID, InstallmentID"),
             {f, f, t, json});
@@ -552,6 +556,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             group.clear();
         };
         while (q.next()) {
+            if (readers.receipt)
+                readers.receipt(q);
             const qint64 k = q.toLongLong(0);
             if (!started || k != current) {
                 endGroup();
@@ -729,9 +735,16 @@ QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSe
 
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings)
 {
+    return OverdueChargesOf(keys, asOn, settings, {});
+}
+
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings,
+    const ChargeRowReaders& readers)
+{
     if (keys.isEmpty())
         return {};
-    CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges);
+    // From and to both the as-on date: "before the from-date" is before it.
+    CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges, readers);
     return chargesOf(set, asOn, settings);
 }
 
