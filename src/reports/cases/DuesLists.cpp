@@ -442,14 +442,24 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         CaseData* c = nullptr;
         bool started = false;
         qint64 current = 0;
+        // Schedules run to like lengths: room for as many as the last case's.
+        std::size_t lastLength = 0;
+        // The due dates recur across the cases: one text each.
+        QHash<QByteArray, QString> dates;
         while (q.next()) {
             if (readers.installment)
                 readers.installment(q);
             const qint64 k = q.toLongLong(0);
             if (!started || k != current) {
+                if (c)
+                    lastLength = c->installments.size();
                 c = set.find(k);
                 current = k;
                 started = true;
+                if (c) {
+                    c->installments.reserve(c->installments.size() + lastLength);
+                    c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
+                }
             }
             if (!c)
                 continue;
@@ -462,7 +472,16 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 i.noText = q.utf8(2).toByteArray();
             }
             i.dateNull = q.isNull(3);
-            i.date = q.toString(3);
+            if (q.isText(3)) {
+                const QByteArrayView bytes = q.utf8(3);
+                const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+                auto it = dates.constFind(key);
+                if (it == dates.constEnd())
+                    it = dates.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
+                i.date = it.value();
+            } else {
+                i.date = q.toString(3);
+            }
             i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
             if (detailed) {
                 i.before = q.toLongLong(5) != 0;

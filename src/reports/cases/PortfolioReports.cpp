@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace portfolio {
@@ -53,6 +54,28 @@ Figure shownAmount(const Figure& f)
 {
     return f.isNull() ? f : Figure(printing::amountNumber(f));
 }
+
+// The plain texts of the amounts of one build: the same amounts come back
+// case after case (a schedule's terms, an installment's share of a receipt),
+// so each is written once.
+class PlainTexts {
+public:
+    QString of(const Figure& f)
+    {
+        if (f.isNull())
+            return QString();
+        const double value = f.value();
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        auto it = m_texts.constFind(bits);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(bits, plainText(f));
+        return it.value();
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
 
 // Rounded to whole units, halves to even.
 Figure wholeUnits(const Figure& f)
@@ -338,6 +361,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     if (cases.isEmpty())
         return rows;
     const bool byAmounts = basis == StatusBasis::InstallmentAmounts;
+    PlainTexts texts;
     const QString json = figures::KeysJson(cases);
 
     struct Info {
@@ -472,7 +496,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             {json});
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
-            groups[k].add(q.toLongLong(3), plainText(figureAt(q, 1)));
+            groups[k].add(q.toLongLong(3), texts.of(figureAt(q, 1)));
             Figure& total = received[k];
             total += figureAt(q, 2);
         }
@@ -530,7 +554,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                     partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
                 }
             }
-            groups[g.caseId].add(g.count, plainText(wholeUnits(partOne)));
+            groups[g.caseId].add(g.count, texts.of(wholeUnits(partOne)));
             Figure& total = received[g.caseId];
             total += partGroup;
         }
@@ -554,14 +578,14 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         QString pattern;
         if (!first.isNull() && !rest.isNull() && !count.isNull()) {
             if (amounts::Equal(first.value(), rest.value()))
-                pattern = plainText(count) + QStringLiteral("x") + plainText(rest);
+                pattern = texts.of(count) + QStringLiteral("x") + texts.of(rest);
             else
-                pattern = QStringLiteral("1x") + plainText(first) + QStringLiteral(",")
-                    + plainText(count - Figure(1.0)) + QStringLiteral("x") + plainText(rest);
+                pattern = QStringLiteral("1x") + texts.of(first) + QStringLiteral(",")
+                    + texts.of(count - Figure(1.0)) + QStringLiteral("x") + texts.of(rest);
         }
         const Figure got = received.value(k, 0.0);
         const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
-        const QString restText = rest.isNull() ? QString() : plainText(rest);
+        const QString restText = rest.isNull() ? QString() : texts.of(rest);
         const Figure hire = hireCharges.rounded(2);
         const Figure paid = byAmounts ? got : wholeUnits(got);
         const Figure left = byAmounts ? base - got : wholeUnits(base - got);
