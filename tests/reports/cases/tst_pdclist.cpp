@@ -95,13 +95,12 @@ QList<PdcLine> plainRead(const PdcSearch& search)
             db::likeFromStart(search.caseNo), db::likeFromStart(search.chequeNo)});
     QList<PdcLine> lines;
     while (q.next()) {
-        PdcLine l;
-        l.voucherId = q.value(0).toLongLong();
-        l.amount = Figure::fromVariant(q.value(7));
+        const Figure amount = Figure::fromVariant(q.value(7));
+        QStringList cells;
         for (int c = 1; c < 7; ++c)
-            l.cells << (q.value(c).isNull() ? QString() : q.value(c).toString());
-        l.cells << (l.amount.isNull() ? QString() : rounding::formatGrouped(l.amount.value()));
-        lines << l;
+            cells << (q.value(c).isNull() ? QString() : q.value(c).toString());
+        cells << (amount.isNull() ? QString() : rounding::formatGrouped(amount.value()));
+        lines << PdcLine::fromCells(q.value(0).toLongLong(), cells, amount);
     }
     return lines;
 }
@@ -110,7 +109,7 @@ QStringList chequeNumbers(const QList<PdcLine>& lines)
 {
     QStringList out;
     for (const PdcLine& l : lines)
-        out << l.cells.at(5);
+        out << l.cell(5);
     return out;
 }
 
@@ -197,9 +196,9 @@ void tst_PdcList::linesAndTotal()
     const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0).voucherId, 101);
-    QCOMPARE(lines.at(0).cells,
+    QCOMPARE(lines.at(0).cells(),
         (QStringList{"01-04-2024", "A1", "Ram Lal", "Ludhiana", "0161-1", "111", "1,250.00"}));
-    QCOMPARE(lines.at(2).cells, (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.50"}));
+    QCOMPARE(lines.at(2).cells(), (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.50"}));
     QCOMPARE(PdcTotalText(PdcTotal(lines)), QStringLiteral("3,499.50"));
     // The total of a page is the total of its lines.
     QCOMPARE(PdcTotalText(PdcTotal(lines.mid(0, 2))), QStringLiteral("2,500.00"));
@@ -207,7 +206,7 @@ void tst_PdcList::linesAndTotal()
     // A case without its regular installment: empty cell, empty total.
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET InstallmentRest = NULL WHERE VoucherID = 102"));
     const QList<PdcLine> again = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
-    QCOMPARE(again.at(2).cells.at(6), QString());
+    QCOMPARE(again.at(2).cell(6), QString());
     QCOMPARE(PdcTotalText(PdcTotal(again)), QString());
 }
 
@@ -265,7 +264,7 @@ void tst_PdcList::yearsOfCheques()
     QCOMPARE(lines.size(), plain.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
-        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).cells(), plain.at(i).cells());
         QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }
@@ -330,7 +329,7 @@ void tst_PdcList::keysStoredOtherwise()
     QCOMPARE(lines.size(), plain.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
-        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).cells(), plain.at(i).cells());
         QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }
