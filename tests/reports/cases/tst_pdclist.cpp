@@ -9,7 +9,11 @@
 #include "reports/cases/PdcList.h"
 #include "platform/Rounding.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace pdc;
@@ -125,6 +129,7 @@ private slots:
     void linesAndTotal();
     void inexactAmountsGrouped();
     void exportCells();
+    void exportReadBack();
     void yearsOfCheques_data();
     void yearsOfCheques();
     void emptyBoxesListEveryStoredValue_data();
@@ -228,6 +233,48 @@ void tst_PdcList::exportCells()
     QCOMPARE(sheet.value(5, 5), QVariant(QStringLiteral("2'1")));
     QCOMPARE(sheet.value(5, 6), QVariant(999.5));
     QVERIFY(!sheet.value(6, 0).isValid());
+}
+
+// The workbook as written, read back: the cells in their places, texts and
+// numbers, every cell bold, the columns as wide as their contents.
+void tst_PdcList::exportReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is needed to read the workbook back");
+    const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
+    const QString path = spreadsheet::writeTemporaryWorkbook(
+        PdcSheet(lines, QDate(2024, 4, 1), QDate(2024, 6, 30)), QStringLiteral("PdcListTest"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QFile::remove(path);
+    QMap<QString, QString> values;
+    QMap<QString, QString> styles;
+    static const QRegularExpression cell(QStringLiteral(
+        "<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"inlineStr\")?>(?:<is><t[^>]*>([^<]*)</t></is>|<v>([^<]*)</v>)</c>"));
+    for (auto it = cell.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        values[m.captured(1)] = m.hasCaptured(4) && !m.captured(4).isEmpty()
+            ? QStringLiteral("n:") + m.captured(4)
+            : QStringLiteral("s:") + m.captured(3).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        styles[m.captured(1)] = m.captured(2);
+    }
+    QCOMPARE(values.value("A1"), QStringLiteral("s:PDC "));
+    QCOMPARE(values.value("F1"), QStringLiteral("s:30-06-2024"));
+    QVERIFY(!values.contains("A2"));
+    QCOMPARE(values.value("G3"), QStringLiteral("s:Chq Amt."));
+    QCOMPARE(values.value("A4"), QStringLiteral("s:01-04-2024"));
+    QCOMPARE(values.value("D4"), QStringLiteral("s:Ludhiana"));
+    QCOMPARE(values.value("G4"), QStringLiteral("n:1250"));
+    QCOMPARE(values.value("C6"), QStringLiteral("s:O'Brien"));
+    QCOMPARE(values.value("F6"), QStringLiteral("s:2'1"));
+    QCOMPARE(values.value("G6"), QStringLiteral("n:999.5"));
+    QVERIFY(!values.contains("A7"));
+    QCOMPARE(values.size(), 6 + 7 + 3 * 7 - 2); // O'Brien has no city or phone
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        QVERIFY2(!it.value().isEmpty() && it.value() != QLatin1String("0"), qPrintable(it.key()));
+    QCOMPARE(xml.count(QStringLiteral("<col ")), 7);
 }
 
 void tst_PdcList::yearsOfCheques_data()
