@@ -87,7 +87,13 @@ void writeWorkbook(const Sheet& sheet, const QString& path)
         throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
     }
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = sheet.streamed()
+            && std::is_sorted(sheet.cells().cbegin(), sheet.cells().cend(),
+                [](const Cell& a, const Cell& b) { return a.row < b.row; })
+        ? LXW_TRUE
+        : LXW_FALSE;
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book) {
         discard();
         throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));

@@ -31,6 +31,12 @@ public:
     // Every cell of the sheet in bold type, empty cells included.
     void setAllBold(bool bold) { m_allBold = bold; }
     bool allBold() const { return m_allBold; }
+    // A long sheet whose cells come row by row, each row after the one
+    // before: the workbook is written as they come, its texts kept in their
+    // cells, so writing it holds no second copy of the sheet. Cells out of
+    // that order are written as any sheet's.
+    void setStreamed(bool streamed) { m_streamed = streamed; }
+    bool streamed() const { return m_streamed; }
     const QList<Cell>& cells() const { return m_cells; }
     // The text or number of a cell; invalid when it was not written.
     QVariant value(int row, int column) const;
@@ -38,6 +44,7 @@ public:
 private:
     QList<Cell> m_cells;
     bool m_allBold = false;
+    bool m_streamed = false;
 };
 
 // Writes the sheet into the file, replacing one that is there. Throws

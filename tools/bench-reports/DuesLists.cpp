@@ -21,7 +21,7 @@ QString digest(const QList<pdc::PdcLine>& lines)
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (const pdc::PdcLine& l : lines) {
         h.addData(QByteArray::number(l.voucherId));
-        for (const QString& cell : l.cells) {
+        for (const QString& cell : l.cells()) {
             h.addData(QByteArrayView("\x1f", 1));
             h.addData(cell.toUtf8());
         }

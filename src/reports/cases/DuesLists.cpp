@@ -426,7 +426,8 @@ enum class CaseRead { Charges, DetailedList };
 
 // Reads the installments and receipts of the cases once; the dates flag the
 // installments and receipts before the from-date and within the period.
-CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from, const QDate& to, CaseRead use)
+CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from, const QDate& to, CaseRead use,
+    const ChargeRowReaders& readers = {})
 {
     CaseSet set(keys);
     const bool detailed = use == CaseRead::DetailedList;
@@ -435,18 +436,30 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
-                           "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ? FROM Installments "
+                           "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ?, HireChargesAmt FROM Installments "
                            "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
             {f, f, t, json});
         CaseData* c = nullptr;
         bool started = false;
         qint64 current = 0;
+        // Schedules run to like lengths: room for as many as the last case's.
+        std::size_t lastLength = 0;
+        // The due dates recur across the cases: one text each.
+        QHash<QByteArray, QString> dates;
         while (q.next()) {
+            if (readers.installment)
+                readers.installment(q);
             const qint64 k = q.toLongLong(0);
             if (!started || k != current) {
+                if (c)
+                    lastLength = c->installments.size();
                 c = set.find(k);
                 current = k;
                 started = true;
+                if (c) {
+                    c->installments.reserve(c->installments.size() + lastLength);
+                    c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
+                }
             }
             if (!c)
                 continue;
@@ -459,7 +472,16 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 i.noText = q.utf8(2).toByteArray();
             }
             i.dateNull = q.isNull(3);
-            i.date = q.toString(3);
+            if (q.isText(3)) {
+                const QByteArrayView bytes = q.utf8(3);
+                const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+                auto it = dates.constFind(key);
+                if (it == dates.constEnd())
+                    it = dates.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
+                i.date = it.value();
+            } else {
+                i.date = q.toString(3);
+            }
             i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
             if (detailed) {
                 i.before = q.toLongLong(5) != 0;
@@ -498,7 +520,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         // In case and InstallmentID order; the receipts of one installment
         // are added in stored order, as the sums by installment are.
         db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid "
+            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid, "
+                           "TransactionType = 'Installment Receipt' "
                            "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
                            "ORDER BY CaseID, InstallmentID"),
             {f, f, t, json});
@@ -552,6 +575,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             group.clear();
         };
         while (q.next()) {
+            if (readers.receipt)
+                readers.receipt(q);
             const qint64 k = q.toLongLong(0);
             if (!started || k != current) {
                 endGroup();
@@ -729,9 +754,16 @@ QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSe
 
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings)
 {
+    return OverdueChargesOf(keys, asOn, settings, {});
+}
+
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings,
+    const ChargeRowReaders& readers)
+{
     if (keys.isEmpty())
         return {};
-    CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges);
+    // From and to both the as-on date: "before the from-date" is before it.
+    CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges, readers);
     return chargesOf(set, asOn, settings);
 }
 

@@ -37,6 +37,12 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
+namespace db {
+class Cursor;
+}
+
 namespace dues {
 
 enum class ListKind { Dues, Detailed };
@@ -140,6 +146,29 @@ OverdueSettings LoadOverdueSettings();
 // Null installment amount or receipt that the schedule needs makes the
 // case's charges Null.
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings);
+
+// A report that takes figures of its own from the installments and receipts
+// of the cases reads them with their overdue charges, in the one pass: each
+// row is handed to it as read, on the statement's row (columns below).
+// Installments come case by case; receipts in case, then InstallmentID order.
+namespace chargerows {
+inline constexpr int kCase = 0;        // VoucherID of the installment, CaseID of the receipt
+inline constexpr int kInstallment = 1; // InstallmentID
+// An installment's row.
+inline constexpr int kInstallmentAmt = 4;
+inline constexpr int kDueBefore = 5;      // InstallmentDate before the as-on date: 1, else 0
+inline constexpr int kHireChargesAmt = 7;
+// A receipt's row.
+inline constexpr int kReceiptAmt = 2;
+inline constexpr int kPaidBefore = 3;         // Date before the as-on date: 1, else 0
+inline constexpr int kInstallmentReceipt = 7; // TransactionType 'Installment Receipt': 1, else 0
+} // namespace chargerows
+struct ChargeRowReaders {
+    std::function<void(const db::Cursor& installment)> installment;
+    std::function<void(const db::Cursor& receipt)> receipt;
+};
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings,
+    const ChargeRowReaders& readers);
 
 // --- Printing ---------------------------------------------------------------
 

@@ -57,6 +57,82 @@ bool sameAmount(const Figure& a, const Figure& b)
 
 } // namespace
 
+QString PdcLine::cell(int column) const
+{
+    if (column == 0)
+        return chequeDate;
+    if (column == 5)
+        return chequeNo;
+    if (!caseCells)
+        return QString();
+    switch (column) {
+    case 1:
+        return caseCells->caseNo;
+    case 2:
+        return caseCells->party;
+    case 3:
+        return caseCells->city;
+    case 4:
+        return caseCells->phone;
+    case 6:
+        return caseCells->amount;
+    default:
+        return QString();
+    }
+}
+
+QStringList PdcLine::cells() const
+{
+    QStringList out;
+    out.reserve(7);
+    for (int c = 0; c < 7; ++c)
+        out << cell(c);
+    return out;
+}
+
+PdcLine PdcLine::fromCells(qint64 voucherId, const QStringList& cells, const Figure& amount)
+{
+    PdcLine l;
+    l.voucherId = voucherId;
+    l.amount = amount;
+    l.chequeDate = cells.value(0);
+    l.chequeNo = cells.value(5);
+    l.caseCells = new PdcCaseCells;
+    l.caseCells->caseNo = cells.value(1);
+    l.caseCells->party = cells.value(2);
+    l.caseCells->city = cells.value(3);
+    l.caseCells->phone = cells.value(4);
+    l.caseCells->amount = cells.value(6);
+    return l;
+}
+
+namespace {
+
+// Lines that follow one another with the same case cells (the lines of a
+// case, in list order) share one record of them.
+class SharedCaseCells {
+public:
+    QExplicitlySharedDataPointer<PdcCaseCells> of(
+        const QString& caseNo, const QString& party, const QString& city, const QString& phone, const QString& amount)
+    {
+        if (!m_last || m_last->caseNo != caseNo || m_last->party != party || m_last->city != city
+            || m_last->phone != phone || m_last->amount != amount) {
+            m_last = new PdcCaseCells;
+            m_last->caseNo = caseNo;
+            m_last->party = party;
+            m_last->city = city;
+            m_last->phone = phone;
+            m_last->amount = amount;
+        }
+        return m_last;
+    }
+
+private:
+    QExplicitlySharedDataPointer<PdcCaseCells> m_last;
+};
+
+} // namespace
+
 const QStringList& PdcHeadings()
 {
     static const QStringList h{QStringLiteral("Cheque Date"), QStringLiteral("Case No"), QStringLiteral("Party"),
@@ -129,6 +205,7 @@ QList<PdcLine> loadInOneStatement(const PdcSearch& search)
     db::Cursor::Column row[kColumns];
     ColumnText texts[kColumns];
     AmountText amountText;
+    SharedCaseCells shared;
     QList<PdcLine> lines;
     while (q.next()) {
         q.readRow(row, kColumns);
@@ -140,10 +217,10 @@ QList<PdcLine> loadInOneStatement(const PdcSearch& search)
         else
             l.amount = kind == db::Cursor::Stored::Integer || kind == db::Cursor::Stored::Real ? row[7].real
                                                                                                  : q.toDouble(7);
-        l.cells.reserve(kColumns - 1);
-        for (int c = 1; c < kColumns - 1; ++c)
-            l.cells << texts[c].read(row[c], q, c);
-        l.cells << amountText.of(l.amount);
+        l.chequeDate = texts[1].read(row[1], q, 1);
+        l.chequeNo = texts[6].read(row[6], q, 6);
+        l.caseCells = shared.of(texts[2].read(row[2], q, 2), texts[3].read(row[3], q, 3), texts[4].read(row[4], q, 4),
+            texts[5].read(row[5], q, 5), amountText.of(l.amount));
         lines << std::move(l);
     }
     return lines;
@@ -188,7 +265,12 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     QHash<QString, int> caseNos;
     QHash<QByteArray, int> dates;
     QSet<qint64> vouchers, parties;
-    QList<PdcLine> stored;
+    // A cheque as read: its own cells and its case's number and party.
+    struct Read {
+        qint64 voucherId = 0;
+        QString chequeDate, caseNo, party, chequeNo;
+    };
+    std::vector<Read> stored;
     std::vector<Key> keys;
     while (q.next()) {
         q.readRow(row, kColumns);
@@ -196,7 +278,7 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
         if (row[0].stored != S::Integer || (row[4].stored != S::Integer && row[4].stored != S::Null)
             || row[2].stored != S::Text || row[6].stored != S::Text)
             return loadInOneStatement(search);
-        PdcLine l;
+        Read l;
         Key k;
         l.voucherId = row[0].integer;
         k.accountKey = row[4].stored == S::Integer;
@@ -225,15 +307,17 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
                 it = dates.insert(row[6].text.toByteArray(), int(dates.size()));
             k.date = it.value();
         }
-        l.cells = QStringList{chequeDate, caseNo, texts[3].read(row[3], q, 3), QString(), QString(),
-            texts[5].read(row[5], q, 5), QString()};
+        l.chequeDate = chequeDate;
+        l.caseNo = caseNo;
+        l.party = texts[3].read(row[3], q, 3);
+        l.chequeNo = texts[5].read(row[5], q, 5);
         vouchers.insert(l.voucherId);
         if (k.accountKey)
             parties.insert(k.accountId);
-        stored << std::move(l);
+        stored.push_back(std::move(l));
         keys.push_back(k);
     }
-    if (stored.isEmpty())
+    if (stored.empty())
         return {};
 
     // The case numbers ranked as the engine orders them (equal under its
@@ -295,21 +379,30 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     });
 
     AmountText amountText;
+    SharedCaseCells shared;
+    const QString none;
     QList<PdcLine> lines;
-    lines.reserve(stored.size());
+    lines.reserve(qsizetype(stored.size()));
     for (const int at : order) {
-        PdcLine& l = stored[at];
+        Read& r = stored[size_t(at)];
         const Key& k = keys[size_t(at)];
+        PdcLine l;
+        l.voucherId = r.voucherId;
         const auto found = amounts.constFind(l.voucherId);
         l.amount = found != amounts.constEnd() ? found.value() : Figure::null();
+        const QString* city = &none;
+        const QString* phone = &none;
         if (k.accountKey) {
             const auto place = places.constFind(k.accountId);
             if (place != places.constEnd()) {
-                l.cells[3] = place->first;
-                l.cells[4] = place->second;
+                city = &place->first;
+                phone = &place->second;
             }
         }
-        l.cells[6] = amountText.of(l.amount);
+        l.chequeDate = std::move(r.chequeDate);
+        l.chequeNo = std::move(r.chequeNo);
+        l.caseCells = shared.of(r.caseNo, r.party, *city, *phone, amountText.of(l.amount));
+        r = Read();
         lines << std::move(l);
     }
     return lines;
@@ -332,6 +425,7 @@ spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, cons
 {
     spreadsheet::Sheet sheet;
     sheet.setAllBold(true);
+    sheet.setStreamed(true);
     const QStringList head{QStringLiteral("PDC "), QStringLiteral("LIST"), QStringLiteral("FROM: "), dates::text(from),
         QStringLiteral(" To: "), dates::text(to)};
     for (int c = 0; c < head.size(); ++c)
@@ -341,7 +435,7 @@ spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, cons
     for (int i = 0; i < lines.size(); ++i) {
         const PdcLine& l = lines.at(i);
         for (int c = 0; c < 6; ++c)
-            sheet.text(3 + i, c, l.cells.value(c), true);
+            sheet.text(3 + i, c, l.cell(c), true);
         if (!l.amount.isNull())
             sheet.number(3 + i, 6, l.amount.value(), true);
     }

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +30,28 @@ struct PdcSearch {
     QString chequeNo; // PDCNo starts with
 };
 
+// The cells that a case's cheques show alike: its number, party, city and
+// phone and the amount's text. One record serves the lines of a case that
+// follow one another.
+struct PdcCaseCells : QSharedData {
+    QString caseNo, party, city, phone, amount;
+};
+
+// A line of the list, held compactly (a span of years lists a few hundred
+// thousand): its own date and cheque number, the case's cells shared.
 struct PdcLine {
     qint64 voucherId = 0; // the case
-    QStringList cells;    // "Cheque Date", "Case No", "Party", "City", "Phone", "Cheque No.", "Chq Amt."
     Figure amount;        // the case's InstallmentRest
+    QString chequeDate;   // as shown
+    QString chequeNo;
+    QExplicitlySharedDataPointer<PdcCaseCells> caseCells;
+
+    // The cell of column 0..6: "Cheque Date", "Case No", "Party", "City",
+    // "Phone", "Cheque No.", "Chq Amt." (empty out of range).
+    QString cell(int column) const;
+    QStringList cells() const;
+    // A line of those seven cells.
+    static PdcLine fromCells(qint64 voucherId, const QStringList& cells, const Figure& amount);
 };
 
 // The list's headings after the hidden key column.

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace portfolio {
@@ -53,6 +54,28 @@ Figure shownAmount(const Figure& f)
 {
     return f.isNull() ? f : Figure(printing::amountNumber(f));
 }
+
+// The plain texts of the amounts of one build: the same amounts come back
+// case after case (a schedule's terms, an installment's share of a receipt),
+// so each is written once.
+class PlainTexts {
+public:
+    QString of(const Figure& f)
+    {
+        if (f.isNull())
+            return QString();
+        const double value = f.value();
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        auto it = m_texts.constFind(bits);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(bits, plainText(f));
+        return it.value();
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
 
 // Rounded to whole units, halves to even.
 Figure wholeUnits(const Figure& f)
@@ -338,8 +361,8 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     if (cases.isEmpty())
         return rows;
     const bool byAmounts = basis == StatusBasis::InstallmentAmounts;
+    PlainTexts texts;
     const QString json = figures::KeysJson(cases);
-    const QString asOnText = sqlDate(asOn);
 
     struct Info {
         QString accountName, caseNo;
@@ -357,108 +380,109 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                                                  q.value(5), q.value(6), q.value(7), q.value(8)});
     q = QSqlQuery();
 
-    // The cases' installments in one ordered pass: the pending ones (no
-    // Receipt row names them), those due before the as-on date for the
-    // defaulters (GetOverdueBefore: their amounts less what was received on
-    // them before it) and, for the received groups, the amounts of each.
+    // The cases' installments and receipts, as the overdue charges read them
+    // (one read for both). Of the installments: the pending ones (no Receipt
+    // row names them), those due before the as-on date for the defaulters
+    // (GetOverdueBefore: their amounts less what was received on them before
+    // it) and, for the received groups, the amounts of each.
     const std::vector<qint64> named = namedInstallments();
     QHash<qint64, CaseStanding> standing;
     standing.reserve(cases.size());
-    {
-        db::Cursor i(db::CompanyDatabase,
-            QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentDate < ?, InstallmentAmt, HireChargesAmt "
-                           "FROM Installments WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-            {asOnText, json});
-        CaseStanding* c = nullptr;
-        qint64 current = 0;
-        while (i.next()) {
-            const qint64 k = i.toLongLong(0);
-            if (!c || k != current) {
-                c = &standing[k];
-                current = k;
-            }
-            const qint64 id = i.toLongLong(1);
-            if (!std::binary_search(named.cbegin(), named.cend(), id))
-                ++c->pending;
-            if (i.toLongLong(2) != 0) {
-                c->dueBefore.add(i.isNull(3), i.toDouble(3));
-                c->dueBeforeIds.push_back(id);
-            }
-            if (!byAmounts)
-                c->installments.push_back({id, figureAt(i, 3), figureAt(i, 4)});
+    CaseStanding* current = nullptr;
+    qint64 currentKey = 0;
+    dues::ChargeRowReaders readers;
+    readers.installment = [&](const db::Cursor& i) {
+        using namespace dues::chargerows;
+        const qint64 k = i.toLongLong(kCase);
+        if (!current || k != currentKey) {
+            current = &standing[k];
+            currentKey = k;
         }
-    }
-    for (CaseStanding& c : standing) {
-        std::sort(c.dueBeforeIds.begin(), c.dueBeforeIds.end());
-        std::sort(c.installments.begin(), c.installments.end(),
-            [](const Installment& a, const Installment& b) { return a.id < b.id; });
-    }
-    // The cases' receipts in one ordered pass: what was received before the
-    // as-on date on the installments due before it and, for the received
-    // groups, the installment receipts by installment and amount.
+        const qint64 id = i.toLongLong(kInstallment);
+        if (!std::binary_search(named.cbegin(), named.cend(), id))
+            ++current->pending;
+        if (i.toLongLong(kDueBefore) != 0) {
+            current->dueBefore.add(i.isNull(kInstallmentAmt), i.toDouble(kInstallmentAmt));
+            current->dueBeforeIds.push_back(id);
+        }
+        if (!byAmounts)
+            current->installments.push_back({id, figureAt(i, kInstallmentAmt), figureAt(i, kHireChargesAmt)});
+    };
+    // Once every installment is in: each case's in InstallmentID order.
+    bool installmentsSorted = false;
+    const auto sortInstallments = [&] {
+        if (installmentsSorted)
+            return;
+        installmentsSorted = true;
+        for (CaseStanding& c : standing) {
+            std::sort(c.dueBeforeIds.begin(), c.dueBeforeIds.end());
+            std::sort(c.installments.begin(), c.installments.end(),
+                [](const Installment& a, const Installment& b) { return a.id < b.id; });
+        }
+    };
+    // Of the receipts, in case and installment order: what was received
+    // before the as-on date on the installments due before it and, for the
+    // received groups, the installment receipts by installment and amount.
     std::vector<ReceiptGroup> read;
     bool plain = true; // every installment named by a whole number or none, every amount a number
-    {
-        db::Cursor r(db::CompanyDatabase,
-            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, "
-                           "TransactionType = 'Installment Receipt' FROM Receipt "
-                           "WHERE CaseID IN (SELECT value FROM json_each(?)) ORDER BY CaseID, InstallmentID"),
-            {asOnText, json});
-        // The installment receipts of one case and installment: (Null, amount).
-        std::vector<std::pair<bool, double>> amounts;
-        ReceiptGroup run;
-        bool inRun = false;
-        CaseStanding* c = nullptr;
-        const auto endRun = [&] {
-            // By amount, Null first, as the engine groups and orders them.
-            std::sort(amounts.begin(), amounts.end(), [](const auto& a, const auto& b) {
-                return a.first != b.first ? a.first : !a.first && a.second < b.second;
-            });
-            for (std::size_t i = 0; i < amounts.size();) {
-                ReceiptGroup g = run;
-                std::size_t j = i;
-                if (amounts[i].first) {
-                    while (j < amounts.size() && amounts[j].first)
-                        ++j;
-                    g.one = g.sum = Figure::null();
-                } else {
-                    double sum = 0;
-                    for (; j < amounts.size() && !amounts[j].first && amounts[j].second == amounts[i].second; ++j)
-                        sum += amounts[j].second;
-                    g.one = amounts[i].second;
-                    g.sum = sum;
-                    g.count = qint64(j - i);
-                }
-                read.push_back(g);
-                i = j;
+    // The installment receipts of one case and installment: (Null, amount).
+    std::vector<std::pair<bool, double>> amounts;
+    ReceiptGroup run;
+    bool inRun = false;
+    CaseStanding* c = nullptr;
+    const auto endRun = [&] {
+        // By amount, Null first, as the engine groups and orders them.
+        std::sort(amounts.begin(), amounts.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first : !a.first && a.second < b.second;
+        });
+        for (std::size_t i = 0; i < amounts.size();) {
+            ReceiptGroup g = run;
+            std::size_t j = i;
+            if (amounts[i].first) {
+                while (j < amounts.size() && amounts[j].first)
+                    ++j;
+                g.one = g.sum = Figure::null();
+            } else {
+                double sum = 0;
+                for (; j < amounts.size() && !amounts[j].first && amounts[j].second == amounts[i].second; ++j)
+                    sum += amounts[j].second;
+                g.one = amounts[i].second;
+                g.sum = sum;
+                g.count = qint64(j - i);
             }
-            amounts.clear();
-        };
-        while (r.next()) {
-            const db::Cursor::Stored id = r.stored(1), amount = r.stored(2);
-            if ((id != db::Cursor::Stored::Null && id != db::Cursor::Stored::Integer)
-                || amount == db::Cursor::Stored::Text || amount == db::Cursor::Stored::Blob)
-                plain = false;
-            const qint64 k = r.toLongLong(0);
-            const bool named = id == db::Cursor::Stored::Integer;
-            const qint64 installment = named ? r.toLongLong(1) : 0;
-            if (!inRun || k != run.caseId || named != run.named || installment != run.installmentId) {
-                if (!inRun || k != run.caseId) {
-                    const auto it = standing.find(k);
-                    c = it != standing.end() ? &*it : nullptr;
-                }
-                endRun();
-                inRun = true;
-                run = {k, named, installment, {}, {}, 0};
-            }
-            if (named && c && r.toLongLong(3) != 0
-                && std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), installment))
-                c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(2));
-            if (!byAmounts && r.toLongLong(4) != 0)
-                amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(2));
+            read.push_back(g);
+            i = j;
         }
-        endRun();
-    }
+        amounts.clear();
+    };
+    readers.receipt = [&](const db::Cursor& r) {
+        using namespace dues::chargerows;
+        sortInstallments();
+        const db::Cursor::Stored id = r.stored(kInstallment), amount = r.stored(kReceiptAmt);
+        if ((id != db::Cursor::Stored::Null && id != db::Cursor::Stored::Integer)
+            || amount == db::Cursor::Stored::Text || amount == db::Cursor::Stored::Blob)
+            plain = false;
+        const qint64 k = r.toLongLong(kCase);
+        const bool isNamed = id == db::Cursor::Stored::Integer;
+        const qint64 installment = isNamed ? r.toLongLong(kInstallment) : 0;
+        if (!inRun || k != run.caseId || isNamed != run.named || installment != run.installmentId) {
+            if (!inRun || k != run.caseId) {
+                const auto it = standing.find(k);
+                c = it != standing.end() ? &*it : nullptr;
+            }
+            endRun();
+            inRun = true;
+            run = {k, isNamed, installment, {}, {}, 0};
+        }
+        if (isNamed && c && r.toLongLong(kPaidBefore) != 0
+            && std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), installment))
+            c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+        if (!byAmounts && r.toLongLong(kInstallmentReceipt) != 0)
+            amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+    };
+    const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings(), readers);
+    sortInstallments();
+    endRun();
 
     // Received groups: per installment and amount (the hire-charge share of
     // the installment applied), or per amount over the whole case.
@@ -472,7 +496,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             {json});
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
-            groups[k].add(q.toLongLong(3), plainText(figureAt(q, 1)));
+            groups[k].add(q.toLongLong(3), texts.of(figureAt(q, 1)));
             Figure& total = received[k];
             total += figureAt(q, 2);
         }
@@ -530,14 +554,13 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                     partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
                 }
             }
-            groups[g.caseId].add(g.count, plainText(wholeUnits(partOne)));
+            groups[g.caseId].add(g.count, texts.of(wholeUnits(partOne)));
             Figure& total = received[g.caseId];
             total += partGroup;
         }
     }
 
     const figures::CaseFigures rebates = figures::FormReceivableSet(cases);
-    const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings());
 
     int serial = 0;
     rows.reserve(cases.size());
@@ -555,14 +578,14 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         QString pattern;
         if (!first.isNull() && !rest.isNull() && !count.isNull()) {
             if (amounts::Equal(first.value(), rest.value()))
-                pattern = plainText(count) + QStringLiteral("x") + plainText(rest);
+                pattern = texts.of(count) + QStringLiteral("x") + texts.of(rest);
             else
-                pattern = QStringLiteral("1x") + plainText(first) + QStringLiteral(",")
-                    + plainText(count - Figure(1.0)) + QStringLiteral("x") + plainText(rest);
+                pattern = QStringLiteral("1x") + texts.of(first) + QStringLiteral(",")
+                    + texts.of(count - Figure(1.0)) + QStringLiteral("x") + texts.of(rest);
         }
         const Figure got = received.value(k, 0.0);
         const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
-        const QString restText = rest.isNull() ? QString() : plainText(rest);
+        const QString restText = rest.isNull() ? QString() : texts.of(rest);
         const Figure hire = hireCharges.rounded(2);
         const Figure paid = byAmounts ? got : wholeUnits(got);
         const Figure left = byAmounts ? base - got : wholeUnits(base - got);

@@ -9,7 +9,11 @@
 #include "reports/cases/PdcList.h"
 #include "platform/Rounding.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace pdc;
@@ -95,13 +99,12 @@ QList<PdcLine> plainRead(const PdcSearch& search)
             db::likeFromStart(search.caseNo), db::likeFromStart(search.chequeNo)});
     QList<PdcLine> lines;
     while (q.next()) {
-        PdcLine l;
-        l.voucherId = q.value(0).toLongLong();
-        l.amount = Figure::fromVariant(q.value(7));
+        const Figure amount = Figure::fromVariant(q.value(7));
+        QStringList cells;
         for (int c = 1; c < 7; ++c)
-            l.cells << (q.value(c).isNull() ? QString() : q.value(c).toString());
-        l.cells << (l.amount.isNull() ? QString() : rounding::formatGrouped(l.amount.value()));
-        lines << l;
+            cells << (q.value(c).isNull() ? QString() : q.value(c).toString());
+        cells << (amount.isNull() ? QString() : rounding::formatGrouped(amount.value()));
+        lines << PdcLine::fromCells(q.value(0).toLongLong(), cells, amount);
     }
     return lines;
 }
@@ -110,7 +113,7 @@ QStringList chequeNumbers(const QList<PdcLine>& lines)
 {
     QStringList out;
     for (const PdcLine& l : lines)
-        out << l.cells.at(5);
+        out << l.cell(5);
     return out;
 }
 
@@ -126,6 +129,7 @@ private slots:
     void linesAndTotal();
     void inexactAmountsGrouped();
     void exportCells();
+    void exportReadBack();
     void yearsOfCheques_data();
     void yearsOfCheques();
     void emptyBoxesListEveryStoredValue_data();
@@ -197,9 +201,9 @@ void tst_PdcList::linesAndTotal()
     const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0).voucherId, 101);
-    QCOMPARE(lines.at(0).cells,
+    QCOMPARE(lines.at(0).cells(),
         (QStringList{"01-04-2024", "A1", "Ram Lal", "Ludhiana", "0161-1", "111", "1,250.00"}));
-    QCOMPARE(lines.at(2).cells, (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.50"}));
+    QCOMPARE(lines.at(2).cells(), (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.50"}));
     QCOMPARE(PdcTotalText(PdcTotal(lines)), QStringLiteral("3,499.50"));
     // The total of a page is the total of its lines.
     QCOMPARE(PdcTotalText(PdcTotal(lines.mid(0, 2))), QStringLiteral("2,500.00"));
@@ -207,7 +211,7 @@ void tst_PdcList::linesAndTotal()
     // A case without its regular installment: empty cell, empty total.
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET InstallmentRest = NULL WHERE VoucherID = 102"));
     const QList<PdcLine> again = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
-    QCOMPARE(again.at(2).cells.at(6), QString());
+    QCOMPARE(again.at(2).cell(6), QString());
     QCOMPARE(PdcTotalText(PdcTotal(again)), QString());
 }
 
@@ -229,6 +233,48 @@ void tst_PdcList::exportCells()
     QCOMPARE(sheet.value(5, 5), QVariant(QStringLiteral("2'1")));
     QCOMPARE(sheet.value(5, 6), QVariant(999.5));
     QVERIFY(!sheet.value(6, 0).isValid());
+}
+
+// The workbook as written, read back: the cells in their places, texts and
+// numbers, every cell bold, the columns as wide as their contents.
+void tst_PdcList::exportReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is needed to read the workbook back");
+    const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
+    const QString path = spreadsheet::writeTemporaryWorkbook(
+        PdcSheet(lines, QDate(2024, 4, 1), QDate(2024, 6, 30)), QStringLiteral("PdcListTest"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QFile::remove(path);
+    QMap<QString, QString> values;
+    QMap<QString, QString> styles;
+    static const QRegularExpression cell(QStringLiteral(
+        "<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"inlineStr\")?>(?:<is><t[^>]*>([^<]*)</t></is>|<v>([^<]*)</v>)</c>"));
+    for (auto it = cell.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        values[m.captured(1)] = m.hasCaptured(4) && !m.captured(4).isEmpty()
+            ? QStringLiteral("n:") + m.captured(4)
+            : QStringLiteral("s:") + m.captured(3).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        styles[m.captured(1)] = m.captured(2);
+    }
+    QCOMPARE(values.value("A1"), QStringLiteral("s:PDC "));
+    QCOMPARE(values.value("F1"), QStringLiteral("s:30-06-2024"));
+    QVERIFY(!values.contains("A2"));
+    QCOMPARE(values.value("G3"), QStringLiteral("s:Chq Amt."));
+    QCOMPARE(values.value("A4"), QStringLiteral("s:01-04-2024"));
+    QCOMPARE(values.value("D4"), QStringLiteral("s:Ludhiana"));
+    QCOMPARE(values.value("G4"), QStringLiteral("n:1250"));
+    QCOMPARE(values.value("C6"), QStringLiteral("s:O'Brien"));
+    QCOMPARE(values.value("F6"), QStringLiteral("s:2'1"));
+    QCOMPARE(values.value("G6"), QStringLiteral("n:999.5"));
+    QVERIFY(!values.contains("A7"));
+    QCOMPARE(values.size(), 6 + 7 + 3 * 7 - 2); // O'Brien has no city or phone
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        QVERIFY2(!it.value().isEmpty() && it.value() != QLatin1String("0"), qPrintable(it.key()));
+    QCOMPARE(xml.count(QStringLiteral("<col ")), 7);
 }
 
 void tst_PdcList::yearsOfCheques_data()
@@ -265,7 +311,7 @@ void tst_PdcList::yearsOfCheques()
     QCOMPARE(lines.size(), plain.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
-        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).cells(), plain.at(i).cells());
         QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }
@@ -330,7 +376,7 @@ void tst_PdcList::keysStoredOtherwise()
     QCOMPARE(lines.size(), plain.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
-        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).cells(), plain.at(i).cells());
         QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }

@@ -42,7 +42,7 @@ public:
     {
         if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column <= 7) {
             const pdc::PdcLine& l = m_lines.at(m_at);
-            return column == 0 ? QString::number(l.voucherId) : l.cells.value(column - 1);
+            return column == 0 ? QString::number(l.voucherId) : l.cell(column - 1);
         }
         if (role == Qt::TextAlignmentRole) {
             if (column == 1 || column == 6)

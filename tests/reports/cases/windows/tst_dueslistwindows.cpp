@@ -420,7 +420,7 @@ void tst_DuesListWindows::chequeListOverYearsWholeAndPaged()
     QCOMPARE(lines.size(), 100);
     QStringList expected;
     for (const pdc::PdcLine& l : lines)
-        expected << (QStringList{QString::number(l.voucherId)} + l.cells).join(QLatin1Char('|'));
+        expected << (QStringList{QString::number(l.voucherId)} + l.cells()).join(QLatin1Char('|'));
     const auto shown = [lv1] {
         QStringList rows;
         for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
@@ -502,7 +502,7 @@ void tst_DuesListWindows::chequeListOfYearsAsTheClerkAsks()
     QCOMPARE(lv1->topLevelItemCount(), int(lines.size()));
     for (int i = 0; i < lv1->topLevelItemCount(); ++i)
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(lv1->topLevelItem(i)->text(c + 1), lines.at(i).cells.at(c));
+            QCOMPARE(lv1->topLevelItem(i)->text(c + 1), lines.at(i).cell(c));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
