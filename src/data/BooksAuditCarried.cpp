@@ -157,11 +157,15 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
     // an account it opened itself was not carried.
     const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
         && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
+    // The account the change added for the result, whatever it is named since.
+    const qint64 resultAccount = db::hasTable(nextYear, QStringLiteral("CarriedResult"))
+        ? db::scalar(nextYear, QStringLiteral("SELECT AccountID FROM CarriedResult LIMIT 1")).toLongLong()
+        : 0;
     qint64 opened = 0, stockOpened = 0;
     QSqlQuery q = db::exec(nextYear,
-        recorded ? QStringLiteral("SELECT a.AccountsGroupID, a.AccountName, c.OpBal, c.DC FROM Account a "
+        recorded ? QStringLiteral("SELECT a.AccountsGroupID, a.AccountName, c.OpBal, c.DC, a.AccountID FROM Account a "
                                   "JOIN CarriedOpening c ON c.AccountID = a.AccountID")
-                 : QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC FROM Account"));
+                 : QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC, AccountID FROM Account"));
     while (q.next()) {
         const qint64 group = q.value(0).toLongLong();
         const qint64 op = amounts::Paise(q.value(2).toDouble());
@@ -169,7 +173,8 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
         const bool stock = under(group, 15);
         if (stock)
             stockOpened += signedOp;
-        if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c"))
+        if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c")
+            || (resultAccount != 0 && q.value(4).toLongLong() == resultAccount))
             opened += signedOp;
     }
     q.finish();

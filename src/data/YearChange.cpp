@@ -455,6 +455,11 @@ std::optional<qint64> keyByName(const QString& t, const QString& table, const QS
     return std::nullopt;
 }
 
+void ensureCarriedResult(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedResult (AccountID INTEGER PRIMARY KEY)"));
+}
+
 // The CarriedGroup table: the group of the next year each group of the old
 // year was carried as (its own key, or another when the next year had given
 // that key to a group of its own).
@@ -593,8 +598,8 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     // The accounts the next year was carried with (none: a year carried
     // before the record, whose accounts are the old year's by their keys).
     ensureCarriedAccountKey(t);
-    const bool groupsRecorded = db::hasTable(t, QStringLiteral("CarriedGroup"));
     ensureCarriedGroup(t);
+    const bool groupsRecorded = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedGroup LIMIT 1")).isValid();
     QSet<qint64> carriedBefore;
     {
         QSqlQuery q = db::exec(t, QStringLiteral("SELECT AccountID FROM CarriedOpening"));
@@ -614,16 +619,23 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     QHash<qint64, qint64> oldIdOf;
     std::optional<qint64> profitKey;
     const NewAccount& n = carried.profitAccount;
+    ensureCarriedResult(t);
     if (n.id != 0) {
         // The old year has no account for its result: the one the first
-        // change added to the next year takes it.
-        const QVariant id = db::scalar(t,
-            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
-                           "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
-            {n.name, n.groupId});
+        // change added to the next year takes it, whatever it is named there
+        // since (a year carried before that was recorded: by its name).
+        QVariant id = db::scalar(t, QStringLiteral("SELECT a.AccountID FROM CarriedResult c JOIN Account a "
+                                                   "ON a.AccountID = c.AccountID LIMIT 1"));
+        if (!id.isValid())
+            id = db::scalar(t,
+                QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                               "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
+                {n.name, n.groupId});
         if (id.isValid()) {
             profitKey = id.toLongLong();
             wanted.insert(*profitKey, signedPaise(n.opBal, n.dc));
+            db::exec(t, QStringLiteral("DELETE FROM CarriedResult"));
+            db::exec(t, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {*profitKey});
         } else {
             r.missing << n.name;
         }
@@ -1327,11 +1339,15 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         copymasters::copyTables(db::CompanyDatabase, target, copymasters::yearChangeTables(), &carried.rows,
             [&](int) { advance(); });
         const NewAccount& n = carried.profitAccount;
-        if (n.id != 0)
+        ensureCarriedResult(target);
+        db::exec(target, QStringLiteral("DELETE FROM CarriedResult"));
+        if (n.id != 0) {
             db::exec(target,
                 QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
                                "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
                 {n.id, n.name, n.name, n.groupId, n.groupName, n.opBal, n.dc});
+            db::exec(target, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {n.id});
+        }
         // What each account and group was carried with, for a later update.
         recordGroups(target);
         ensureCarriedOpening(target);

@@ -698,6 +698,9 @@ private slots:
             << "renamed" << "Ramesh Kumar" << "3579.3D" << "Ramesh Kumar: 1,234.10 Dr. to 3,579.30 Dr. (2,345.20 Dr.)";
         QTest::newRow("deleted in the old year since")
             << "deleted" << "Ramesh Kumar" << "0D" << "Ramesh Kumar: 1,234.10 Dr. to 0.00 Dr. (1,234.10 Cr.)";
+        QTest::newRow("the result's account renamed in the next year")
+            << "result renamed" << "Branch Office" << "2345.2D"
+            << "Branch Office: 0.00 Dr. to 2,345.20 Dr. (2,345.20 Dr.)";
         QTest::newRow("opening typed in the next year")
             << "typed" << "Ramesh Kumar" << "2445.2D" << "Ramesh Kumar: 100.00 Dr. to 2,445.20 Dr. (2,345.20 Dr.)";
     }
@@ -717,6 +720,8 @@ private slots:
         const qint64 before = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
         if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed"))
             account(before + 1, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+        if (road == QLatin1String("result renamed"))
+            account(before + 1, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
         const companyaccess::Grant access = testing::grantFor(company.folder());
         const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
@@ -738,6 +743,9 @@ private slots:
                 {nextKey});
         if (road == QLatin1String("typed"))
             inNextYear(QStringLiteral("UPDATE Account SET OpBal = 100 WHERE AccountID = ?"), {before + 1});
+        if (road == QLatin1String("result renamed"))
+            inNextYear(QStringLiteral("UPDATE Account SET AccountName = 'Branch Office' "
+                                      "WHERE AccountName = 'Profit & Loss A/c'"));
         if (road == QLatin1String("group key taken"))
             inNextYear(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
                                       "UnderGroupID, UnderGroup, Tag, DC) VALUES (100, 'Branch Office', 'N', 16, "
