@@ -153,31 +153,47 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
         }
         return false;
     };
-    // What the next year was carried with (its record, see openingsCarried):
-    // an account it opened itself was not carried.
+    // What the next year was carried with (its record, see openingsCarried),
+    // by this year's accounts of those trees, whatever group the next year
+    // has them in; the account the change added for the result with them,
+    // whatever it is named since. A year carried before the record: its
+    // accounts of the same trees as they open.
     const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
         && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
-    // The account the change added for the result, whatever it is named since.
-    const qint64 resultAccount = db::hasTable(nextYear, QStringLiteral("CarriedResult"))
-        ? db::scalar(nextYear, QStringLiteral("SELECT AccountID FROM CarriedResult LIMIT 1")).toLongLong()
-        : 0;
     qint64 opened = 0, stockOpened = 0;
-    QSqlQuery q = db::exec(nextYear,
-        recorded ? QStringLiteral("SELECT a.AccountsGroupID, a.AccountName, c.OpBal, c.DC, a.AccountID FROM Account a "
-                                  "JOIN CarriedOpening c ON c.AccountID = a.AccountID")
-                 : QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC, AccountID FROM Account"));
-    while (q.next()) {
-        const qint64 group = q.value(0).toLongLong();
-        const qint64 op = amounts::Paise(q.value(2).toDouble());
-        const qint64 signedOp = q.value(3).toString() == QLatin1String("C") ? -op : op;
-        const bool stock = under(group, 15);
-        if (stock)
-            stockOpened += signedOp;
-        if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c")
-            || (resultAccount != 0 && q.value(4).toLongLong() == resultAccount))
-            opened += signedOp;
+    if (recorded) {
+        const QHash<qint64, qint64> carriedOpenings = openingsCarried(nextYear);
+        for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+            const Account& a = m_accounts.at(n);
+            const bool stock = underGroup(a.group, 15);
+            if (!stock && !isResult(a))
+                continue;
+            const qint64 op = carriedOpenings.value(m_accounts.idAt(n));
+            opened += op;
+            if (stock)
+                stockOpened += op;
+        }
+        if (db::hasTable(nextYear, QStringLiteral("CarriedResult"))) {
+            QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT c.OpBal, c.DC FROM CarriedResult r "
+                                                            "JOIN CarriedOpening c ON c.AccountID = r.AccountID"));
+            while (q.next()) {
+                const qint64 op = amounts::Paise(q.value(0).toDouble());
+                opened += q.value(1).toString() == QLatin1String("C") ? -op : op;
+            }
+        }
+    } else {
+        QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC FROM Account"));
+        while (q.next()) {
+            const qint64 group = q.value(0).toLongLong();
+            const qint64 op = amounts::Paise(q.value(2).toDouble());
+            const qint64 signedOp = q.value(3).toString() == QLatin1String("C") ? -op : op;
+            const bool stock = under(group, 15);
+            if (stock)
+                stockOpened += signedOp;
+            if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c"))
+                opened += signedOp;
+        }
     }
-    q.finish();
     if (opened != closing + openingStock)
         add(Rule::CarriedResult, QStringLiteral("the year's result and its stock close at %1 with an opening stock of "
                                                 "%2; the next year opens them (Profit & Loss A/c and stock) at %3")
