@@ -5,6 +5,54 @@
 
 namespace booksaudit::detail {
 
+namespace {
+// What the next year opens each account of this year at, by this year's
+// key: what the change (and each run of it again) carried it with, as the
+// next year records it (CarriedOpening), so that a correction the clerk
+// typed there, or the clerk's deletion there, is the clerk's; an account
+// carried under another key is found by its record (CarriedAccountKey). A
+// year carried before the record: its accounts' openings by their keys.
+QHash<qint64, qint64> openingsCarried(const QString& nextYear)
+{
+    QHash<qint64, qint64> out;
+    const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
+        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
+    QSqlQuery q = db::exec(nextYear,
+        recorded ? QStringLiteral("SELECT AccountID, OpBal, DC FROM CarriedOpening")
+                 : QStringLiteral("SELECT AccountID, OpBal, DC FROM Account"));
+    while (q.next()) {
+        const qint64 op = amounts::Paise(q.value(1).toDouble());
+        out.insert(q.value(0).toLongLong(), q.value(2).toString() == QLatin1String("C") ? -op : op);
+    }
+    q.finish();
+    if (!db::hasTable(nextYear, QStringLiteral("CarriedAccountKey")))
+        return out;
+    // An account carried under another key, by this year's key; the key it
+    // has there is another account's of this year, if any.
+    QHash<qint64, qint64> byOld;
+    QSqlQuery k = db::exec(nextYear, QStringLiteral("SELECT OldAccountID, AccountID FROM CarriedAccountKey"));
+    while (k.next())
+        byOld.insert(k.value(0).toLongLong(), k.value(1).toLongLong());
+    QHash<qint64, qint64> mapped = out;
+    for (auto it = byOld.cbegin(); it != byOld.cend(); ++it)
+        mapped.remove(it.value());
+    for (auto it = byOld.cbegin(); it != byOld.cend(); ++it)
+        if (out.contains(it.value()))
+            mapped.insert(it.key(), out.value(it.value()));
+    return mapped;
+}
+
+// The key an account of this year has in the next year.
+qint64 carriedKeyOf(const QString& nextYear, qint64 id)
+{
+    if (!db::hasTable(nextYear, QStringLiteral("CarriedAccountKey")))
+        return id;
+    const QVariant key
+        = db::scalar(nextYear, QStringLiteral("SELECT AccountID FROM CarriedAccountKey WHERE OldAccountID = ?"), {id});
+    return key.isValid() ? key.toLongLong() : id;
+}
+} // namespace
+
 Report Auditor::carried(const QString& nextYear)
 {
     bounds();
@@ -27,12 +75,7 @@ Report Auditor::carried(const QString& nextYear)
         while (q.next())
             takenOver.insert(q.value(0).toLongLong());
     }
-    QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountID, AccountName, OpBal, DC FROM Account"));
-    QHash<qint64, qint64> next;
-    while (q.next()) {
-        const qint64 op = amounts::Paise(q.value(2).toDouble());
-        next.insert(q.value(0).toLongLong(), q.value(3).toString() == QLatin1String("C") ? -op : op);
-    }
+    const QHash<qint64, qint64> next = openingsCarried(nextYear);
     for (qsizetype n = 0; n < m_accounts.size(); ++n) {
         const Account* it = &m_accounts.at(n);
         const qint64 id = m_accounts.idAt(n);
@@ -41,7 +84,7 @@ Report Auditor::carried(const QString& nextYear)
             || QString::fromUtf8(it->name) == QLatin1String("Profit & Loss A/c"))
             continue;
         const qint64 closing = it->balance;
-        if (takenOver.contains(id)) {
+        if (takenOver.contains(carriedKeyOf(nextYear, id))) {
             r.notes << QStringLiteral("account %1 \"%2\": its opening balance was replaced by an Old Case take-over")
                            .arg(id).arg(QString::fromUtf8(it->name));
             continue;
@@ -110,19 +153,47 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
         }
         return false;
     };
+    // What the next year was carried with (its record, see openingsCarried),
+    // by this year's accounts of those trees, whatever group the next year
+    // has them in; the account the change added for the result with them,
+    // whatever it is named since. A year carried before the record: its
+    // accounts of the same trees as they open.
+    const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
+        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
     qint64 opened = 0, stockOpened = 0;
-    QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC FROM Account"));
-    while (q.next()) {
-        const qint64 group = q.value(0).toLongLong();
-        const qint64 op = amounts::Paise(q.value(2).toDouble());
-        const qint64 signedOp = q.value(3).toString() == QLatin1String("C") ? -op : op;
-        const bool stock = under(group, 15);
-        if (stock)
-            stockOpened += signedOp;
-        if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c"))
-            opened += signedOp;
+    if (recorded) {
+        const QHash<qint64, qint64> carriedOpenings = openingsCarried(nextYear);
+        for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+            const Account& a = m_accounts.at(n);
+            const bool stock = underGroup(a.group, 15);
+            if (!stock && !isResult(a))
+                continue;
+            const qint64 op = carriedOpenings.value(m_accounts.idAt(n));
+            opened += op;
+            if (stock)
+                stockOpened += op;
+        }
+        if (db::hasTable(nextYear, QStringLiteral("CarriedResult"))) {
+            QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT c.OpBal, c.DC FROM CarriedResult r "
+                                                            "JOIN CarriedOpening c ON c.AccountID = r.AccountID"));
+            while (q.next()) {
+                const qint64 op = amounts::Paise(q.value(0).toDouble());
+                opened += q.value(1).toString() == QLatin1String("C") ? -op : op;
+            }
+        }
+    } else {
+        QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC FROM Account"));
+        while (q.next()) {
+            const qint64 group = q.value(0).toLongLong();
+            const qint64 op = amounts::Paise(q.value(2).toDouble());
+            const qint64 signedOp = q.value(3).toString() == QLatin1String("C") ? -op : op;
+            const bool stock = under(group, 15);
+            if (stock)
+                stockOpened += signedOp;
+            if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c"))
+                opened += signedOp;
+        }
     }
-    q.finish();
     if (opened != closing + openingStock)
         add(Rule::CarriedResult, QStringLiteral("the year's result and its stock close at %1 with an opening stock of "
                                                 "%2; the next year opens them (Profit & Loss A/c and stock) at %3")

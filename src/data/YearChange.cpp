@@ -7,6 +7,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
+#include "data/MasterNames.h"
 #include "data/Stock.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -398,6 +399,192 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
     recordCaseReceipts(t, now);
 }
 
+// The CarriedAccountKey table: an account of the old year opened there after
+// the year was carried, whose key the next year had given to an account of
+// its own meanwhile, is carried under another key; this records which.
+void ensureCarriedAccountKey(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedAccountKey (OldAccountID INTEGER PRIMARY KEY, "
+                               "AccountID INTEGER NOT NULL)"));
+}
+
+// The columns of a master table as the change copies them.
+QStringList copiedColumns(const QString& table)
+{
+    for (const copymasters::TableCopy& tc : copymasters::yearChangeTables())
+        if (tc.table == table)
+            return tc.columns;
+    return {};
+}
+
+// Copies one row of a master table from the old year (s) into the next (t),
+// under the key given, with the values given in place of the old ones.
+void copyRow(const QString& s, const QString& t, const QString& table, const QString& keyColumn, qint64 oldKey,
+    qint64 newKey, const QList<std::pair<QString, QVariant>>& set)
+{
+    QStringList columns = copiedColumns(table);
+    for (const auto& [column, value] : set)
+        columns.removeAll(column);
+    QSqlQuery q = db::exec(s, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quotedList(columns), table, keyColumn),
+        {oldKey});
+    if (!q.next())
+        return;
+    QVariantList values;
+    for (int i = 0; i < columns.size(); ++i)
+        values << (columns.at(i) == keyColumn ? QVariant(newKey) : q.value(i));
+    q.finish();
+    for (const auto& [column, value] : set) {
+        columns << column;
+        values << value;
+    }
+    db::exec(t, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, quotedList(columns),
+                                                                        placeholders(columns.size())),
+        values);
+}
+
+// The key of a master of the next year whose name is the name given (its
+// stored form, without regard to case).
+std::optional<qint64> keyByName(const QString& t, const QString& table, const QString& nameColumn,
+    const QString& keyColumn, const QString& name)
+{
+    QSqlQuery q = db::exec(t, QStringLiteral("SELECT %1, %2 FROM %3").arg(keyColumn, nameColumn, table));
+    const QString folded = masternames::normalForm(name).toCaseFolded();
+    while (q.next())
+        if (masternames::normalForm(q.value(1).toString()).toCaseFolded() == folded)
+            return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+void ensureCarriedResult(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedResult (AccountID INTEGER PRIMARY KEY)"));
+}
+
+// The CarriedGroup table: the group of the next year each group of the old
+// year was carried as (its own key, or another when the next year had given
+// that key to a group of its own).
+void ensureCarriedGroup(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedGroup (OldGroupID INTEGER PRIMARY KEY, "
+                               "AccountsGroupID INTEGER NOT NULL)"));
+}
+
+void recordGroups(const QString& t)
+{
+    ensureCarriedGroup(t);
+    db::exec(t, QStringLiteral("DELETE FROM CarriedGroup"));
+    db::exec(t, QStringLiteral("INSERT INTO CarriedGroup (OldGroupID, AccountsGroupID) "
+                               "SELECT AccountsGroupID, AccountsGroupID FROM AccountsGroup"));
+}
+
+// The next year's group for a group of the old year: the one it was carried
+// as; for a group the old year opened since, the next year's group of that
+// name, else the group carried with the groups above it, under its own key
+// or the next free one. A year carried before the record takes the groups
+// by their keys. None when it cannot be had (the old year lacks it).
+std::optional<qint64> carriedGroup(const QString& s, const QString& t, qint64 group, bool recorded, int depth = 0)
+{
+    const QVariant was
+        = db::scalar(t, QStringLiteral("SELECT c.AccountsGroupID FROM CarriedGroup c JOIN AccountsGroup g "
+                                       "ON g.AccountsGroupID = c.AccountsGroupID WHERE c.OldGroupID = ?"),
+            {group});
+    if (was.isValid())
+        return was.toLongLong();
+    const bool sameKey
+        = db::scalar(t, QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {group}).isValid();
+    if (!recorded && sameKey)
+        return group;
+    QSqlQuery g = db::exec(s, QStringLiteral("SELECT AccountsGroupName, UnderGroupID FROM AccountsGroup "
+                                             "WHERE AccountsGroupID = ?"),
+        {group});
+    if (!g.next() || depth > 64)
+        return std::nullopt;
+    const QString name = g.value(0).toString();
+    const qint64 under = g.value(1).toLongLong();
+    g.finish();
+    std::optional<qint64> key = keyByName(t, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupName"),
+        QStringLiteral("AccountsGroupID"), name);
+    if (!key) {
+        QList<std::pair<QString, QVariant>> set;
+        if (under != 0 && under != group) {
+            const auto parent = carriedGroup(s, t, under, recorded, depth + 1);
+            if (!parent)
+                return std::nullopt;
+            set.append({QStringLiteral("UnderGroupID"), *parent});
+            set.append({QStringLiteral("UnderGroup"),
+                db::scalar(t, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
+                    {*parent})});
+        }
+        key = sameKey ? db::scalar(t, QStringLiteral("SELECT COALESCE(MAX(AccountsGroupID), 0) + 1 FROM AccountsGroup"))
+                            .toLongLong()
+                      : group;
+        copyRow(s, t, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), group, *key, set);
+    }
+    db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CarriedGroup (OldGroupID, AccountsGroupID) VALUES (?, ?)"),
+        {group, *key});
+    return key;
+}
+
+// An account the old year opened after its next year was carried (so not
+// recorded there). An account of that name in the next year that no
+// account of the old year is carried into takes it (one the next year
+// opened itself, or one whose account the old year deleted since); else
+// it is carried with an opening of 0 (the update then adds its closing
+// balance) under its own key, or under the next year's next free key when
+// the next year gave that key to an account of its own (recorded in
+// CarriedAccountKey), its group with it. None, with the reason, when it
+// cannot be carried: its name is that of an account carried from another
+// account of the old year.
+std::optional<qint64> carryNewAccount(const QString& s, const QString& t, qint64 id, const QSet<qint64>& taken,
+    bool recorded, QString& reason)
+{
+    QSqlQuery a = db::exec(s, QStringLiteral("SELECT AccountName, AccountsGroupID FROM Account WHERE AccountID = ?"),
+        {id});
+    if (!a.next())
+        return std::nullopt;
+    const QString name = a.value(0).toString();
+    const qint64 group = a.value(1).toLongLong();
+    a.finish();
+    qint64 key = id;
+    if (const auto named = keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"),
+            QStringLiteral("AccountID"), name)) {
+        if (taken.contains(*named)) {
+            reason = QStringLiteral("that year's account of its name is carried from another account");
+            return std::nullopt;
+        }
+        key = *named;
+    } else {
+        const auto into = carriedGroup(s, t, group, recorded);
+        if (!into) {
+            reason = QStringLiteral("its group is not in this year");
+            return std::nullopt;
+        }
+        const bool keyTaken
+            = db::scalar(t, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? UNION ALL "
+                                           "SELECT 1 FROM CarriedOpening WHERE AccountID = ?"),
+                  {id, id})
+                  .isValid();
+        if (keyTaken)
+            key = db::scalar(t, QStringLiteral("SELECT MAX(k) FROM (SELECT COALESCE(MAX(AccountID), 0) + 1 AS k FROM "
+                                               "Account UNION ALL SELECT COALESCE(MAX(AccountID), 0) + 1 FROM "
+                                               "CarriedOpening)"))
+                      .toLongLong();
+        copyRow(s, t, QStringLiteral("Account"), QStringLiteral("AccountID"), id, key,
+            {{QStringLiteral("AccountsGroupID"), *into},
+                {QStringLiteral("AccountsGroupName"),
+                    db::scalar(t, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
+                        {*into})},
+                {QStringLiteral("OpBal"), 0.0}, {QStringLiteral("DC"), QStringLiteral("D")}});
+    }
+    if (key != id)
+        db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CarriedAccountKey (OldAccountID, AccountID) VALUES (?, ?)"),
+            {id, key});
+    // Nothing of it was carried before: its whole closing balance moves.
+    if (!db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {key}).isValid())
+        recordCarried(t, key, 0);
+    return key;
+}
+
 // Brings the next year's opening figures (the database open as
 // TargetCompanyDatabase) to the carried figures of the source (open as
 // CompanyDatabase), in one transaction.
@@ -408,30 +595,106 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     db::Transaction tx(t);
     ensureCarriedOpening(t);
 
+    // The accounts the next year was carried with (none: a year carried
+    // before the record, whose accounts are the old year's by their keys).
+    ensureCarriedAccountKey(t);
+    ensureCarriedGroup(t);
+    const bool groupsRecorded = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedGroup LIMIT 1")).isValid();
+    QSet<qint64> carriedBefore;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT AccountID FROM CarriedOpening"));
+        while (q.next())
+            carriedBefore.insert(q.value(0).toLongLong());
+    }
+    const bool recordedBefore = !carriedBefore.isEmpty();
+    QHash<qint64, qint64> keyOf;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT OldAccountID, AccountID FROM CarriedAccountKey"));
+        while (q.next())
+            keyOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+
+    // What each account of the next year (by its key there) is to open at.
     QMap<qint64, qint64> wanted;
-    for (auto it = carried.rows.accounts.cbegin(); it != carried.rows.accounts.cend(); ++it)
-        wanted.insert(it.key(), signedPaise(it.value().value(0), it.value().value(1)));
+    QHash<qint64, qint64> oldIdOf;
+    std::optional<qint64> profitKey;
     const NewAccount& n = carried.profitAccount;
+    ensureCarriedResult(t);
     if (n.id != 0) {
         // The old year has no account for its result: the one the first
-        // change added to the next year takes it.
-        const QVariant id = db::scalar(t,
-            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
-                           "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
-            {n.name, n.groupId});
-        if (id.isValid())
-            wanted.insert(id.toLongLong(), signedPaise(n.opBal, n.dc));
-        else
+        // change added to the next year takes it, whatever it is named there
+        // since (a year carried before that was recorded: by its name).
+        QVariant id = db::scalar(t, QStringLiteral("SELECT a.AccountID FROM CarriedResult c JOIN Account a "
+                                                   "ON a.AccountID = c.AccountID LIMIT 1"));
+        if (!id.isValid())
+            id = db::scalar(t,
+                QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                               "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
+                {n.name, n.groupId});
+        if (id.isValid()) {
+            profitKey = id.toLongLong();
+            wanted.insert(*profitKey, signedPaise(n.opBal, n.dc));
+            db::exec(t, QStringLiteral("DELETE FROM CarriedResult"));
+            db::exec(t, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {*profitKey});
+        } else {
             r.missing << n.name;
+        }
     }
+    // The accounts carried before, by the key they were carried under.
+    QList<qint64> openedSince;
+    for (auto it = carried.rows.accounts.cbegin(); it != carried.rows.accounts.cend(); ++it) {
+        const qint64 id = it.key();
+        std::optional<qint64> key;
+        if (keyOf.contains(id))
+            key = keyOf.value(id);
+        else if (carriedBefore.contains(id) && id != profitKey)
+            key = id;
+        else if (!recordedBefore
+            && db::scalar(t, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {id}).isValid())
+            key = id;
+        if (!key) {
+            openedSince << id;
+            continue;
+        }
+        wanted.insert(*key, signedPaise(it.value().value(0), it.value().value(1)));
+        oldIdOf.insert(*key, id);
+    }
+    // Those the old year opened since: carried now.
+    for (const qint64 id : openedSince) {
+        QSet<qint64> taken(wanted.keyBegin(), wanted.keyEnd());
+        QString reason;
+        const std::optional<qint64> key = carryNewAccount(s, t, id, taken, groupsRecorded, reason);
+        const QString name
+            = db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
+        if (!key) {
+            r.missing << QStringLiteral("%1 (%2)").arg(name, reason);
+            continue;
+        }
+        r.opened << name;
+        const QVariantList& row = carried.rows.accounts.value(id);
+        wanted.insert(*key, signedPaise(row.value(0), row.value(1)));
+        oldIdOf.insert(*key, id);
+    }
+    // An account the next year was carried with that the old year no
+    // longer has (deleted there since): it closes at nothing.
+    if (recordedBefore)
+        for (const qint64 key : carriedBefore)
+            if (!wanted.contains(key))
+                wanted.insert(key, 0);
 
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         const qint64 id = it.key();
         const qint64 now = it.value();
         QSqlQuery a = db::exec(t, QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {id});
         if (!a.next()) {
-            r.missing << db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id})
-                             .toString();
+            // Deleted in the next year: what it was carried with is recorded
+            // all the same, the clerk's deletion kept.
+            a.finish();
+            if (oldIdOf.contains(id))
+                r.missing << db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
+                    {oldIdOf.value(id)})
+                                 .toString();
+            recordCarried(t, id, now);
             continue;
         }
         const QString name = a.value(0).toString();
@@ -468,12 +731,40 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     // carried stock (and value) since it was recorded is added to the
     // opening the next year holds now, so a correction typed there stays.
     ensureCarriedStock(t);
+    const bool stockRecorded = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedStock LIMIT 1")).isValid();
     for (auto it = carried.rows.items.cbegin(); it != carried.rows.items.cend(); ++it) {
+        // An item the old year opened since: carried under its key with an
+        // opening of nothing, or taken by the next year's item of that key
+        // and name; another item of that key there keeps it.
+        if (stockRecorded
+            && !db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedStock WHERE ItemId = ?"), {it.key()}).isValid()) {
+            const QString name
+                = db::scalar(s, QStringLiteral("SELECT ItemName FROM Items WHERE ItemId = ?"), {it.key()}).toString();
+            const QVariant there
+                = db::scalar(t, QStringLiteral("SELECT ItemName FROM Items WHERE ItemId = ?"), {it.key()});
+            if (!there.isValid())
+                copyRow(s, t, QStringLiteral("Items"), QStringLiteral("ItemId"), it.key(), it.key(),
+                    {{QStringLiteral("OpStock"), 0.0}, {QStringLiteral("OPStockValue"), 0.0}});
+            else if (masternames::normalForm(there.toString()).toCaseFolded()
+                != masternames::normalForm(name).toCaseFolded()) {
+                r.missing << QStringLiteral("%1 (its number is another item's in that year)").arg(name);
+                continue;
+            }
+            db::exec(t, QStringLiteral("INSERT INTO CarriedStock (ItemId, OpStock, OPStockValue) VALUES (?, 0, 0)"),
+                {it.key()});
+            r.opened << name;
+        }
         QSqlQuery i = db::exec(t, QStringLiteral("SELECT ItemName, OpStock, OPStockValue FROM Items WHERE ItemId = ?"),
             {it.key()});
         if (!i.next()) {
+            // Deleted in the next year: what it was carried with is recorded
+            // all the same, the clerk's deletion kept.
+            i.finish();
             r.missing << db::scalar(s, QStringLiteral("SELECT ItemName FROM Items WHERE ItemId = ?"), {it.key()})
                              .toString();
+            db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CarriedStock (ItemId, OpStock, OPStockValue) "
+                                       "VALUES (?, ?, ?)"),
+                {it.key(), it.value().value(0).toDouble(), amounts::Rounded(it.value().value(1).toDouble())});
             continue;
         }
         const QString name = i.value(0).toString();
@@ -805,7 +1096,7 @@ QString updatedText(const Result& r)
     QStringList lines;
     lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
     if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()
-        && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
+        && r.opened.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
         return lines.join(QStringLiteral("\r"));
     }
@@ -826,6 +1117,9 @@ QString updatedText(const Result& r)
             lines << QStringLiteral("%1: %2 (this year closes it at %3)")
                          .arg(m.name, rounding::formatBalance(m.before), rounding::formatBalance(m.after));
     }
+    if (!r.opened.isEmpty())
+        lines << QStringLiteral("Opened in this year since, and carried into that year: ")
+                + r.opened.join(QStringLiteral(", "));
     if (!r.missing.isEmpty())
         lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
     if (!r.casesCarried.isEmpty()) {
@@ -1000,6 +1294,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         r.stockMoves.clear();
         r.kept.clear();
         r.missing.clear();
+        r.opened.clear();
         return r;
     }
 
@@ -1044,12 +1339,17 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         copymasters::copyTables(db::CompanyDatabase, target, copymasters::yearChangeTables(), &carried.rows,
             [&](int) { advance(); });
         const NewAccount& n = carried.profitAccount;
-        if (n.id != 0)
+        ensureCarriedResult(target);
+        db::exec(target, QStringLiteral("DELETE FROM CarriedResult"));
+        if (n.id != 0) {
             db::exec(target,
                 QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
                                "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
                 {n.id, n.name, n.name, n.groupId, n.groupName, n.opBal, n.dc});
-        // What each account was carried with, for a later update.
+            db::exec(target, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {n.id});
+        }
+        // What each account and group was carried with, for a later update.
+        recordGroups(target);
         ensureCarriedOpening(target);
         db::exec(target, QStringLiteral("DELETE FROM CarriedOpening"));
         db::exec(target, QStringLiteral("INSERT INTO CarriedOpening (AccountID, OpBal, DC) "

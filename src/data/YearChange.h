@@ -148,6 +148,7 @@ struct Result {
     // is what the old year closes the account at now.
     QList<OpeningMove> kept;
     QStringList missing;          // accounts and items of the old year that the next year lacks
+    QStringList opened;           // accounts the old year opened since, carried into the next now
     QList<CaseCarry> casesCarried; // Old Cases brought to the old year's receipts since
     // Old Cases of the next year whose case the old year received on since,
     // which the update could not bring along (an installment received in

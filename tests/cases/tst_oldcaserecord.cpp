@@ -197,8 +197,12 @@ struct TwoYears {
     QString oldYear, nextYear;
     QDate start{2025, 4, 1}, end{2026, 3, 31};
     qint64 caseId = 0, oldCase = 0;
+    receipts::SavedReceipt partReceipt; // a part of installment 3 received in the old year after the change
 };
-TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, bool openedAfterTheChange = false)
+// With a part given, that much of installment 3 is received in the old year
+// after the change, and the take-over holds what it leaves of it.
+TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, bool openedAfterTheChange = false,
+    double partOfThird = 0)
 {
     TwoYears y;
     y.oldYear = oldYear;
@@ -222,10 +226,36 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
         openCase();
         db::close(db::CompanyDatabase);
     }
+    if (partOfThird != 0) {
+        db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+        receipts::ReceiptEntry e;
+        e.caseId = y.caseId;
+        e.caseNo = QStringLiteral("41");
+        e.accountId = casefix::kParty;
+        e.accountName = kHirer;
+        e.paymentAccountId = casefix::kBank;
+        e.paymentAccountName = QStringLiteral("State Bank");
+        e.date = QDate(2025, 3, 10);
+        e.installmentPart = partOfThird;
+        e.lines = receipts::ListOutstandingInstallments(y.caseId);
+        receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+        y.partReceipt = receipts::SaveReceipt(e);
+        db::close(db::CompanyDatabase);
+    }
     y.nextYear = made.folder;
     db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
-    y.oldCase = SaveOldCase(takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat")), false)
-                    .voucherId;
+    OldCaseRecord o = takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat"));
+    if (partOfThird != 0) {
+        // What the old year leaves of installment 3, its hire charges first.
+        InstallmentRow& third = o.c.installments.first();
+        third.hireChargesAmt = std::max(0.0, amounts::Rounded(third.hireChargesAmt - partOfThird));
+        third.installmentAmt = amounts::Rounded(third.installmentAmt - partOfThird);
+        o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
+        const double difference = amounts::Rounded(o.actualBalance - o.caseBalance);
+        o.differenceAmt = std::abs(difference);
+        o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    }
+    y.oldCase = SaveOldCase(o, false).voucherId;
     db::close(db::CompanyDatabase);
     return y;
 }
@@ -1071,16 +1101,30 @@ void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * paidInOldYear));
 }
 
-void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
+// The rows of the late receipt carried; with the part deleted since too.
+static void lateReceiptRows(bool withPartDeletedSince)
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<double>("oldYearIncome"); // hire charges of each year once every installment is paid
     QTest::addColumn<double>("nextYearIncome");
     QTest::addColumn<qint64>("ledgerAfter");   // the hirer's ledger then, in paise
     QTest::addColumn<bool>("openedAfterTheChange"); // the old year had no running case when it was changed
-    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0) << false;
-    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4) << false;
-    QTest::newRow("booked at receipt, case opened after the change") << "Y" << 2400.0 << 7200.04 << qint64(0) << true;
+    // Received in part in the old year after the change, taken over so, and
+    // that receipt deleted since: the old year has received nothing more of
+    // it since the change, yet the Old Case asks less than it leaves unpaid.
+    QTest::addColumn<bool>("partDeletedSince");
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0) << false << false;
+    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4) << false << false;
+    QTest::newRow("booked at receipt, case opened after the change")
+        << "Y" << 2400.0 << 7200.04 << qint64(0) << true << false;
+    if (withPartDeletedSince)
+        QTest::newRow("booked at receipt, a part received before the take-over deleted since")
+            << "Y" << 1600.0 << 8000.04 << qint64(0) << false << true;
+}
+
+void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
+{
+    lateReceiptRows(true);
 }
 
 void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
@@ -1094,8 +1138,10 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QFETCH(double, nextYearIncome);
     QFETCH(qint64, ledgerAfter);
     QFETCH(bool, openedAfterTheChange);
+    QFETCH(bool, partDeletedSince);
     walk::SchemaTemplate expander;
-    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange,
+        partDeletedSince ? 1234.10 : 0);
     QVERIFY(y.oldCase != 0);
     const QString oldYear = y.oldYear;
     const qint64 caseId = y.caseId, oldCase = y.oldCase;
@@ -1107,25 +1153,31 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     db::close(db::CompanyDatabase);
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
-    walk::pay(caseId, QDate(2025, 3, 20), 1);
+    if (partDeletedSince)
+        receipts::DeleteReceipt(y.partReceipt.voucherId, y.partReceipt.hpChargesId, caseId);
+    else
+        walk::pay(caseId, QDate(2025, 3, 20), 1);
     const qint64 hirerClosing = walk::hirerBalance();
     db::close(db::CompanyDatabase);
     const yearchange::Result again = yearchange::changeYear(access, oldYear, start, end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     const QString said = yearchange::updatedText(again);
-    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
-                                          "74,666.70 Dr. to 67,200.03 Dr.")),
+    QVERIFY2(said.contains(partDeletedSince
+                 ? QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                                  "73,432.60 Dr. to 74,666.70 Dr.")
+                 : QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                                  "74,666.70 Dr. to 67,200.03 Dr.")),
         qPrintable(said));
     QVERIFY(again.casesToCheck.isEmpty());
 
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     const OldCaseRecord after = *LoadOldCase(oldCase);
-    QCOMPARE(after.c.installments.size(), 9);
-    QCOMPARE(after.c.installments.first().installmentNo, 4.0);
-    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(67200.03));
+    QCOMPARE(after.c.installments.size(), partDeletedSince ? 10 : 9);
+    QCOMPARE(after.c.installments.first().installmentNo, partDeletedSince ? 3.0 : 4.0);
+    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(partDeletedSince ? 74666.70 : 67200.03));
     // The actual balance is the hirer's opening, what the old year closes it at.
     QCOMPARE(amounts::Paise(after.actualBalance), hirerClosing);
-    if (!openedAfterTheChange)
+    if (!openedAfterTheChange && !partDeletedSince)
         QCOMPARE(amounts::Paise(after.actualBalance), amounts::Paise(before.actualBalance) - amounts::Paise(
             option == QLatin1String("Y") ? 6666.67 : 7466.67));
     QCOMPARE(amounts::Paise(after.differenceAmt) * (after.differenceDC == QLatin1String("C") ? -1 : 1),
@@ -1135,7 +1187,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     const double due = value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
                                             "AND InstallmentDate < ?"), {oldCase, duesDate.toString(Qt::ISODate)})
                            .toDouble();
-    QCOMPARE(amounts::Paise(due), amounts::Paise(7466.67 * 4));
+    QCOMPARE(amounts::Paise(due), amounts::Paise(7466.67 * (partDeletedSince ? 5 : 4)));
 
     // Every installment still asked for is paid in the next year.
     walk::pay(oldCase, QDate(2025, 9, 10), int(receipts::ListOutstandingInstallments(oldCase).size()));
@@ -1198,7 +1250,7 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 {
     // The same case and figures as the late receipt carried.
-    lateOldYearReceiptReachesTheTakenOverCase_data();
+    lateReceiptRows(false);
 }
 
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()

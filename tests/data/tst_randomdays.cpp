@@ -1302,17 +1302,9 @@ QString masterName(int k)
 // The account master: a group added under a group the look-up offers, or an
 // account under any group (the walk's own groups too), with an opening
 // balance on either side.
-// The masters' own changes once a year has been carried: an account opened
-// in the carried year reaches the next one neither with the change run
-// again (it updates the openings of the accounts the next year holds, and
-// names the others as not carried) nor otherwise, and an opening typed in
-// the next year stands as the clerk's correction. The walk changes masters
-// only while the company has one year.
-bool yearCarried(const Days& sut)
-{
-    return !sut.nextYear.isEmpty();
-}
-
+// The masters change in either year, before and after a change: the change
+// run again carries what the first year opened since, and keeps what the
+// clerk typed or deleted in the next year.
 struct NewMaster : Step {
     bool group = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
     int name = *rc::gen::inRange(0, 9);
@@ -1330,8 +1322,6 @@ struct NewMaster : Step {
     }
     void act(Days& sut) const override
     {
-        if (yearCarried(sut))
-            return;
         if (group) {
             masters::AccountsGroupMaster f;
             f.open();
@@ -1406,7 +1396,7 @@ struct ChangeAccount : Step {
     void act(Days& sut) const override
     {
         QList<qint64> own = accountPool().mid(6);
-        if (own.isEmpty() || yearCarried(sut))
+        if (own.isEmpty())
             return;
         const qint64 id = own.at(k % own.size());
         const qint64 lines = count(QStringLiteral("SELECT count(*) FROM Tran WHERE AccountID = ?"), {id});
@@ -1637,8 +1627,6 @@ struct PurchaseBillStep : Step {
     }
     void act(Days& sut) const override
     {
-        if (yearCarried(sut) && !sut.inNextYear && !count(QStringLiteral("SELECT count(*) FROM PurchaseType")))
-            return; // its accounts would be opened here
         purchaseSetUp();
         QList<qint64> stored;
         {

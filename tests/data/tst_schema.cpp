@@ -109,7 +109,9 @@ private slots:
                                  << QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"),
                                         QStringLiteral("Transaction"), QStringLiteral("Printing2"),
                                         QStringLiteral("Users"), QStringLiteral("ClosingStock"),
-                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening")};
+                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening"),
+                                        QStringLiteral("CarriedGroup"), QStringLiteral("CarriedAccountKey"),
+                                        QStringLiteral("CarriedResult")};
         QTest::newRow("template company") << int(schema::Kind::Company) << true
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
@@ -141,7 +143,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 44);
+            QCOMPARE(made.size(), 47);
         if (kind == int(schema::Kind::Work))
             QCOMPARE(made.size(), 7);
         if (kind == int(schema::Kind::Companies))

@@ -670,6 +670,146 @@ private slots:
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
     }
 
+    // Run again, the masters the old year opened since reach the next year:
+    // an account (and the group it is under) opened after the change is
+    // carried under its key, or under another when the next year gave that
+    // key to an account of its own meanwhile (the result's account, made by
+    // the change, included), and opens at its closing balance; an account
+    // of that name the next year opened itself takes the closing balance.
+    // A rename in the old year stays there; an account deleted there closes
+    // at nothing; an opening typed in the next year keeps its correction.
+    void runAgainCarriesTheMastersOpenedSince_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("name");    // the account of the next year looked at
+        QTest::addColumn<QString>("opening"); // its opening there after the update
+        QTest::addColumn<QString>("said");    // a line of the message after the update
+        QTest::newRow("account opened in the old year since, on the key of the result's account")
+            << "opened" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("group and an account under it opened since")
+            << "group" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("group's key taken in the next year by a group of its own")
+            << "group key taken" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("its key taken in the next year by an account of its own")
+            << "key taken" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("its name opened in the next year too")
+            << "name taken" << "Suresh" << "3679.3D" << "SURESH: 100.00 Dr. to 3,679.30 Dr. (3,579.30 Dr.)";
+        QTest::newRow("renamed in the old year since")
+            << "renamed" << "Ramesh Kumar" << "3579.3D" << "Ramesh Kumar: 1,234.10 Dr. to 3,579.30 Dr. (2,345.20 Dr.)";
+        QTest::newRow("deleted in the old year since")
+            << "deleted" << "Ramesh Kumar" << "0D" << "Ramesh Kumar: 1,234.10 Dr. to 0.00 Dr. (1,234.10 Cr.)";
+        QTest::newRow("the result's account renamed in the next year")
+            << "result renamed" << "Branch Office" << "2345.2D"
+            << "Branch Office: 0.00 Dr. to 2,345.20 Dr. (2,345.20 Dr.)";
+        QTest::newRow("opening typed in the next year")
+            << "typed" << "Ramesh Kumar" << "2445.2D" << "Ramesh Kumar: 100.00 Dr. to 2,445.20 Dr. (2,345.20 Dr.)";
+    }
+    void runAgainCarriesTheMastersOpenedSince()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, name);
+        QFETCH(QString, opening);
+        QFETCH(QString, said);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
+        const qint64 before = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
+        if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed"))
+            account(before + 1, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+        if (road == QLatin1String("result renamed"))
+            account(before + 1, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        const QString n = QStringLiteral("nextyear");
+        auto inNextYear = [&](const QString& sql, const QVariantList& values = {}) {
+            db::open(n, paths::join(made.folder, kCompanyDbName));
+            db::exec(n, sql, values);
+            db::close(n);
+        };
+        // The next year's own accounts take its next key (the result's account is before + 1).
+        const qint64 nextKey = before + 2;
+        if (road == QLatin1String("key taken"))
+            inNextYear(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                                      "VALUES (?, 'Agents', 16, 0, 'D')"),
+                {nextKey});
+        if (road == QLatin1String("name taken"))
+            inNextYear(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                                      "VALUES (?, 'SURESH', 16, 100, 'D')"),
+                {nextKey});
+        if (road == QLatin1String("typed"))
+            inNextYear(QStringLiteral("UPDATE Account SET OpBal = 100 WHERE AccountID = ?"), {before + 1});
+        if (road == QLatin1String("result renamed"))
+            inNextYear(QStringLiteral("UPDATE Account SET AccountName = 'Branch Office' "
+                                      "WHERE AccountName = 'Profit & Loss A/c'"));
+        if (road == QLatin1String("group key taken"))
+            inNextYear(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                      "UnderGroupID, UnderGroup, Tag, DC) VALUES (100, 'Branch Office', 'N', 16, "
+                                      "'Sundry Debtors', 'Y', 'D')"));
+
+        // The old year after the change.
+        db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        qint64 party = before + 1;
+        if (road.startsWith(QLatin1String("group"))) {
+            exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                "UnderGroupID, UnderGroup, Tag, DC) VALUES (100, 'Agents', 'N', 16, "
+                                "'Sundry Debtors', 'Y', 'D')"));
+            account(party, 100, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
+        } else if (road == QLatin1String("opened") || road == QLatin1String("key taken")
+            || road == QLatin1String("name taken")) {
+            if (road == QLatin1String("key taken"))
+                party = nextKey;
+            account(party, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
+        } else if (road == QLatin1String("renamed")) {
+            exec(QStringLiteral("UPDATE Account SET AccountName = 'Ram Lal' WHERE AccountID = ?"), {party});
+        } else if (road == QLatin1String("deleted")) {
+            exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {party});
+        }
+        if (road != QLatin1String("deleted")) {
+            vouchers::VoucherHeader h;
+            h.transactionType = QStringLiteral("Payment");
+            h.vchNo = 1;
+            h.date = QDate(2011, 3, 20);
+            vouchers::PostVoucher(h, {{party, db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {party}).toString(), QStringLiteral("D"), 2345.20, QString()},
+                                         {1, QStringLiteral("Cash"), QStringLiteral("C"), 2345.20, QString()}});
+        }
+        db::close(db::CompanyDatabase);
+
+        const yearchange::Result r
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+        QVERIFY2(r.status == Status::OpeningsUpdated, qPrintable(r.errorText));
+        const QVariantList row = targetRow(made.folder,
+            QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountName = ?"), {name});
+        QCOMPARE(vouchers::PlainNumber(row.value(0).toDouble()) + row.value(1).toString(), opening);
+        const QString text = yearchange::updatedText(r);
+        QVERIFY2(text.contains(said), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Not in that year")), qPrintable(text));
+        if (road.startsWith(QLatin1String("group")))
+            QCOMPARE(targetRow(made.folder,
+                         QStringLiteral("SELECT g.AccountsGroupName, u.AccountsGroupName FROM Account a JOIN AccountsGroup g "
+                                        "ON g.AccountsGroupID = a.AccountsGroupID JOIN AccountsGroup u "
+                                        "ON u.AccountsGroupID = g.UnderGroupID WHERE a.AccountName = ?"),
+                         {name}),
+                (QVariantList{QStringLiteral("Agents"), QStringLiteral("Sundry Debtors")}));
+        // Each master of the next year once.
+        QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = ?"), {name})
+                     .value(0)
+                     .toLongLong(),
+            1LL);
+        // The old year's closing balances are what the next year was carried
+        // with, the result's account as well.
+        QCOMPARE(breachesIn(company.folder()), QString());
+
+        // Run again at once, nothing moves and nothing more is carried.
+        const yearchange::Result again
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+        QVERIFY2(again.moves.isEmpty() && again.opened.isEmpty(), qPrintable(yearchange::updatedText(again)));
+    }
+
     // Run again, the change moves an item's opening stock as it moves an
     // account's opening balance: by what the old year's closing moved since
     // it was carried, so a correction typed in the next year stays; the

@@ -321,6 +321,31 @@ CREATE TABLE CarriedStock (
   OPStockValue REAL NOT NULL
 );
 
+-- The groups of a year carried from the year before, by the old year's key
+-- (OldGroupID) and the key the group has here: its own, or another when a
+-- group the old year opened after the change found its key given to a group
+-- of this year's own. Running the change again carries the groups the old
+-- year opened since under them.
+CREATE TABLE CarriedGroup (
+  OldGroupID INTEGER PRIMARY KEY,
+  AccountsGroupID INTEGER NOT NULL
+);
+
+-- An account the old year opened after the change, carried by a later run
+-- under another key than its own (this year had given that key to an account
+-- of its own): the old year's key and its key here.
+CREATE TABLE CarriedAccountKey (
+  OldAccountID INTEGER PRIMARY KEY,
+  AccountID INTEGER NOT NULL
+);
+
+-- The account the change added to take the old year's result when the old
+-- year had none ("Profit & Loss A/c"), found by its key whatever it is
+-- named here since.
+CREATE TABLE CarriedResult (
+  AccountID INTEGER PRIMARY KEY
+);
+
 -- The installments an installment receipt pays, one row each, with the
 -- receipt's header copied in (salesman in ON1 and OT1). InstallmentAmt is the
 -- amount outstanding before this receipt; ReceiptAmt the part of the receipt
