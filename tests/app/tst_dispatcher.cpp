@@ -221,7 +221,7 @@ void tst_Dispatcher::asksBeforeReplacingAnEntryInProgress()
 void tst_Dispatcher::hireChargesOpenTheirReceipt()
 {
     voucher(20, QStringLiteral("Installment Receipt"), "2024-04-01", {{QStringLiteral("PurchaseTypeID"), 21}});
-    voucher(21, QStringLiteral("HP Charges"), "2024-04-01", {{QStringLiteral("PurchaseTypeID"), 20}});
+    voucher(21, QStringLiteral("HP Charges"), "2024-04-01", {{QStringLiteral("PurchaseTypeID"), 20}, {QStringLiteral("VchNo"), 20}});
     voucher(22, QStringLiteral("HP Charges"), "2024-04-01", {{QStringLiteral("PurchaseTypeID"), 99}});
     voucher(23, QStringLiteral("HP Charges"), "2024-04-01");
     testing::MessageRecorder boxes;
