@@ -471,7 +471,7 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        company.setBooks(testing::BooksYear::starting(2010));
         exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', BillFooter1 = ?"), {opening});
         setValuation(method);
         account(500, 1, 10350.0, QStringLiteral("C"), QStringLiteral("Capital"));
@@ -578,7 +578,7 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        company.setBooks(testing::BooksYear::starting(2010));
         exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
         account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         account(501, 1, 15000.0, QStringLiteral("C"), QStringLiteral("Capital"));
@@ -695,7 +695,7 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        company.setBooks(testing::BooksYear::starting(2010));
         setValuation(QStringLiteral("PurchasePrice"));
         exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
         item(1, 4.0, 123.41, QStringLiteral("Fan"));
@@ -757,7 +757,7 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        company.setBooks(testing::BooksYear::starting(2010));
         account(500, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         const QString own = companyidentity::newIdentity();
         companyidentity::stampDatabase(db::CompanyDatabase, own);
@@ -823,7 +823,7 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        company.setBooks(testing::BooksYear::starting(2010));
         account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
         testing::addTestUser(company.folder());

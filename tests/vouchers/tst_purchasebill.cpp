@@ -361,8 +361,6 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(bool, modify);
         QFETCH(bool, refused);
-        db::exec(C, "DELETE FROM FinancialYear");
-        db::exec(C, "INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')");
         PurchaseBill b = pfix::bill();
         b.date = QDate(2024, 5, 1);
         if (modify)

@@ -556,8 +556,7 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     testing::MessageRecorder boxes;
     QVERIFY(WindowRegistry::exists(QStringLiteral("frmDepriciationChart")));
     exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 4"));
-    exec(QStringLiteral("DELETE FROM FinancialYear"));
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2013-04-01', '2014-03-31')"));
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2013));
     account(950, 4, 1010.0, QStringLiteral("D"), QStringLiteral("Machinery"));
     exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 950"));
     auto* w = open<frmDepriciationChart>("frmDepriciationChart");

@@ -239,8 +239,7 @@ void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
 
 void tst_TaxStockWindows::collectionFollowsModeAndSearch()
 {
-    fixture::insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2014));
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
     hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
@@ -286,8 +285,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread_data()
 void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
 {
     QFETCH(QString, mode);
-    fixture::insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2014));
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
     hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
