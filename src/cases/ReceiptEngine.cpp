@@ -512,6 +512,13 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
     // box or 0 is no number. (Under "Automatic" the save takes the next one.)
     if (number(entry.vchNo) == 0 && numbering::ReadScheme(kNumberingColumn) == numbering::kManual)
         return ReceiptRefused(kEnterValidVchNo, ReceiptField::VchNo);
+    // A number that is no whole number from 1 ("12.5", "0.001") goes back to
+    // the number box with its own message, under every scheme.
+    try {
+        numbering::TypedNumber(numbering::kVchNoBox, entry.vchNo);
+    } catch (const numbering::NumberOutOfRange& e) {
+        return ReceiptRefused(e.description(), ReceiptField::VchNo);
+    }
     return std::nullopt;
 }
 

@@ -42,11 +42,21 @@ void counted(void*, int, const char* database, const char* table, sqlite3_int64)
 // connection (of this program or not) has committed since its last look.
 // Every look goes through see(), so every move is seen and judged: one that
 // commitWorkRows vouches for is this program's work rows, any other counts.
+//
+// A work write of this program moves the version before it can tell it was
+// its own: a long write's pages reach the log before its commit (the log
+// begun anew with the first of them), and its commit is told only once the
+// lock is taken again. While one goes on (from its beginning to the end of
+// its commitWorkRows, or across withoutChangeOfTheBooks) a look from any
+// thread leaves the moves to it, and its end judges them all: a window that
+// looks at its stamp meanwhile never takes them for another's.
 struct FileWatch {
     QString owner; // the connection whose closing ends it
     sqlite3* handle = nullptr;
     qint64 version = -1;
     quint64 others = 0;
+    QSet<quint64> working; // the work writes going on, by token
+    bool othersWhileWorking = false; // one of them ended seeing another's commit
 };
 
 std::mutex& watchGuard()
@@ -76,6 +86,8 @@ qint64 readVersion(sqlite3* h)
 // version that cannot be read counts as a move.
 quint64 see(FileWatch& w, bool vouched)
 {
+    if (!w.working.isEmpty())
+        return w.others; // judged as the work ends
     const qint64 version = readVersion(w.handle);
     if (version < 0 || version != w.version) {
         if (!vouched || version < 0)
@@ -110,12 +122,51 @@ FileWatch* watchOf(const QString& path, bool begin, const QString& owner = {})
     return &watches().insert(path, w).value();
 }
 
-// The work-row transactions whose beginning was told on this thread
-// (workRowsBegun): the file, with the transaction's number.
-QHash<QString, quint64>& begunHere()
+// Under the guard: a work write begins on the watched file; its moves are
+// its own from here. Its token.
+quint64 beginWork(FileWatch& w)
 {
-    thread_local QHash<QString, quint64> begun;
+    static quint64 last = 0;
+    w.working.insert(++last);
+    return last;
+}
+
+// Under the guard: the work write of the token has ended; alone when no other
+// connection can have committed meanwhile. The last one to end judges the
+// moves of them all. Nothing when the watch is another than the one it began
+// on (the file closed and opened again meanwhile).
+void endWork(const QString& path, quint64 token, bool alone)
+{
+    FileWatch* w = watchOf(path, false);
+    if (!w || !w->working.remove(token))
+        return;
+    if (!alone)
+        w->othersWhileWorking = true;
+    if (!w->working.isEmpty())
+        return;
+    const bool vouched = !w->othersWhileWorking;
+    w->othersWhileWorking = false;
+    see(*w, vouched);
+}
+
+// The work-row transactions whose beginning was told on this thread
+// (workRowsBegun), by file: the transaction's number, and the token of its
+// work on the file's watch (0 when it did not hold the file's write lock).
+struct Begun {
+    quint64 number = 0;
+    quint64 token = 0;
+};
+
+QHash<QString, Begun>& begunHere()
+{
+    thread_local QHash<QString, Begun> begun;
     return begun;
+}
+
+bool writesFile(const QString& connection)
+{
+    sqlite3* h = engineHandle(database(connection));
+    return h && sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE;
 }
 
 bool inTransaction(const QString& connection)
@@ -151,14 +202,36 @@ void workRowsBegun(const QString& connection)
     // A work write inside one already told (the emptying a fill begins
     // with): the moves since its beginning are the outer one's own.
     const quint64 number = transactionNumber(connection);
-    if (number != 0 && begunHere().value(path) == number)
+    if (number != 0 && begunHere().value(path).number == number)
         return;
+    // Holding the file's write lock, no other connection commits until ours
+    // has: every move from here is ours (a deferred write of attached work
+    // databases alone holds no lock of the file, and moves nothing).
+    const bool holdsFile = number != 0 && writesFile(connection);
     std::lock_guard lock(watchGuard());
     FileWatch* w = watchOf(path, false);
     if (!w)
         return;
     see(*w, false);
-    begunHere().insert(path, number);
+    begunHere().insert(path, Begun{number, holdsFile ? beginWork(*w) : 0});
+}
+
+void transactionEnded(quint64 number)
+{
+    if (number == 0 || begunHere().isEmpty())
+        return;
+    // Ended without its commitWorkRows (rolled back): what it moved counts.
+    for (auto it = begunHere().begin(); it != begunHere().end();) {
+        if (it->number == number) {
+            if (it->token != 0) {
+                std::lock_guard lock(watchGuard());
+                endWork(it.key(), it->token, false);
+            }
+            it = begunHere().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void commitWorkRows(const QString& connection, Transaction& transaction)
@@ -169,8 +242,11 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
     // leaves the mark to its own commit: the pages a long fill writes before
     // that (the log begun anew) are still to be vouched for there.
     const quint64 number = transactionNumber(connection);
-    const bool begun = number != 0 && begunHere().value(path) == number;
+    const Begun told = number != 0 ? begunHere().value(path) : Begun();
+    const bool begun = told.number == number && told.token != 0;
     const auto commitHere = [&] {
+        // On failure it is rolled back, and its end (transactionEnded)
+        // counts what a told one moved.
         transaction.commit();
         if (inTransaction(connection))
             return false; // nested after all: the outer write commits
@@ -179,69 +255,96 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
     };
     // A write of attached work databases alone, begun deferred, leaves the
     // file's data version where it was: its commit is no move to vouch for.
-    if (sqlite3* h = engineHandle(database(connection)); h && sqlite3_txn_state(h, "main") != SQLITE_TXN_WRITE) {
-        commitHere();
-        return;
-    }
-    bool watched = false;
-    {
-        std::lock_guard lock(watchGuard());
-        watched = watchOf(path, false) != nullptr;
-    }
-    if (!watched) {
-        commitHere();
+    if (!writesFile(connection)) {
+        if (commitHere() && told.token != 0) {
+            std::lock_guard lock(watchGuard());
+            endWork(path, told.token, false);
+        }
         return;
     }
     // The write lock is held: no other connection commits until ours has.
     // What the watch has not seen yet is another's, unless the transaction's
     // beginning was told: the log begun anew by its first write moved it.
     const qint64 before = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
-    if (!begun) {
+    quint64 token = told.token;
+    {
         std::lock_guard lock(watchGuard());
-        if (FileWatch* w = watchOf(path, false))
+        FileWatch* w = watchOf(path, false);
+        if (!w) {
+            if (token != 0)
+                endWork(path, token, false);
+            token = 0;
+        } else if (!begun) {
+            if (token != 0)
+                endWork(path, token, false);
             see(*w, false);
+            // From here to the judging below, the moves are the commit's.
+            token = beginWork(*w);
+        }
     }
-    if (!commitHere())
+    if (token == 0) {
+        commitHere();
         return;
+    }
+    bool committed = false;
+    try {
+        committed = commitHere();
+    } catch (...) {
+        if (!begun) {
+            std::lock_guard lock(watchGuard());
+            endWork(path, token, false);
+        }
+        throw;
+    }
+    if (!committed) {
+        // Nested after all: a token taken here goes to the outer write.
+        if (!begun)
+            begunHere().insert(path, Begun{transactionNumber(connection), token});
+        return;
+    }
     // The lock taken again: when no other connection has committed in
     // between (this connection's data version has not moved), the move the
     // watch sees now is our commit alone.
+    bool alone = false;
     try {
         Transaction again(connection);
-        const bool alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
-        std::lock_guard lock(watchGuard());
-        if (FileWatch* w = watchOf(path, false))
-            see(*w, alone);
+        alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
     } catch (const std::exception&) {
-        // The lock is another's now: the next look counts the move.
+        // The lock is another's now: the move counts.
     }
+    std::lock_guard lock(watchGuard());
+    endWork(path, token, alone);
 }
 
 void withoutChangeOfTheBooks(const QString& connection, const std::function<void()>& work)
 {
     const QString path = filePath(connection);
-    bool watched = false;
-    {
-        std::lock_guard lock(watchGuard());
-        watched = watchOf(path, false) != nullptr;
-    }
-    if (!watched) {
-        work();
-        return;
-    }
     // This connection's data version moves only with the commits of others:
     // unmoved across the work, the watch's move is the work's alone.
     const qint64 before = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
+    quint64 token = 0;
     {
         std::lock_guard lock(watchGuard());
-        if (FileWatch* w = watchOf(path, false))
+        if (FileWatch* w = watchOf(path, false)) {
             see(*w, false);
+            token = beginWork(*w);
+        }
     }
-    work();
-    const bool alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
+    if (token == 0) {
+        work();
+        return;
+    }
+    bool alone = false;
+    try {
+        work();
+        alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
+    } catch (...) {
+        std::lock_guard lock(watchGuard());
+        endWork(path, token, false);
+        throw;
+    }
     std::lock_guard lock(watchGuard());
-    if (FileWatch* w = watchOf(path, false))
-        see(*w, alone);
+    endWork(path, token, alone);
 }
 
 void forgetWatch(const QString& connection)

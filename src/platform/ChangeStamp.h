@@ -37,7 +37,8 @@ ChangeStamp changeStamp(const QString& connection);
 // write: what the file's watch has not seen yet is another's, and every move
 // from here to commitWorkRows is this transaction's own (the file's log
 // begun anew by its first write included, which moves the file's data
-// version before the commit).
+// version before the commit). A stamp taken meanwhile, on any thread, leaves
+// those moves to be judged by the commit.
 void workRowsBegun(const QString& connection);
 
 // Commits the transaction of a write of work tables only (the printouts'
@@ -47,6 +48,12 @@ void workRowsBegun(const QString& connection);
 // was not told (workRowsBegun) is taken as begun now. Throws SqlError as the
 // commit does.
 void commitWorkRows(const QString& connection, Transaction& transaction);
+
+// The outer transaction of that number (transactionNumber) on this thread
+// has ended: a work-row transaction told to workRowsBegun that ends without
+// its commitWorkRows (rolled back) leaves what it moved to count. Called by
+// the transaction guard.
+void transactionEnded(quint64 number);
 
 // Runs work that changes no row (the log written back and cut after the work
 // rows went): the move it makes in the file's data version is no change of the

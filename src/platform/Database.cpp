@@ -1402,6 +1402,8 @@ Transaction::~Transaction()
         QSqlQuery q(database(m_connection));
         q.exec(QStringLiteral("ROLLBACK"));
     }
+    if (m_outer)
+        transactionEnded(transactionNumbers().value(m_connection));
 }
 
 void Transaction::commit()

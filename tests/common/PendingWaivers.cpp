@@ -16,32 +16,6 @@ struct PendingWaiver {
 // "program::*" names every test function of the program.
 const PendingWaiver kPending[] = {
     {"", Rule::LineBalance, ""}, // placeholder: no entry
-    // Figure fixtures that write receipts and expense vouchers by hand on
-    // cases without a hirer's account, with no lines: the figures read the
-    // voucher rows only.
-    {"data_tst_casefigures::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"data_tst_casefiguresets::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"data_tst_installments::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"data_tst_installmentsets::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    // Report fixtures that write receipts, expense vouchers and closings by
-    // hand with no lines (some on cases without a hirer's account).
-    {"reports_accounts_tst_monthlycollection::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_tst_runningstock::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_tst_taxstocklayouts::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_accounts_windows_tst_taxstockwindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_casereports::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_defaulterslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_dueslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_installmentdueslists::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_tst_portfolioreports::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_windows_tst_casereportwindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_windows_tst_installmentdueswindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    {"reports_cases_windows_tst_portfoliowindows::*", Rule::CaseVoucherParty, "fixture case vouchers posting no party line"},
-    // The register fixture's case 7 names no party (the registers list an
-    // empty party), yet its expense vouchers charge it: they can post no
-    // party line.
-    {"reports_cases_tst_caseregisters::*", Rule::CaseVoucherParty, "expense vouchers of a case naming no hirer"},
-    {"reports_cases_windows_tst_registerwindows::*", Rule::CaseVoucherParty, "expense vouchers of a case naming no hirer"},
 };
 // clang-format on
 

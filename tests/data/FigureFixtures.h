@@ -3,6 +3,7 @@
 // database of a testing::TempCompany, and Figure in QTest's messages.
 
 #include "data/Figure.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -122,6 +123,94 @@ inline void bookedLine(qint64 voucherId, const char* isoDate, qint64 accountId, 
         tran(voucherId, isoDate, kSuspenseAccount, qstrcmp(dc, "D") == 0 ? "C" : "D", amount);
 }
 
+// The cash account every company has: the other side of a case voucher's
+// party lines unless the fixture names another.
+inline constexpr qint64 kCashAccount = 1;
+
+// The case's hirer: the account its row names (0 for a case naming none).
+inline qint64 hirerOfCase(qint64 caseId)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {caseId})
+        .toLongLong();
+}
+
+// Gives a case a hirer's account as a case saved in the window names one:
+// the account of the party name the case holds (found among the accounts, or
+// made under the debtors' group 16), or for a case naming no party "Hirer"
+// and the case's key (none where `nameless` is false: such a case posts no
+// party line). A case naming a hirer keeps it. Its key is returned.
+inline qint64 giveHirer(qint64 caseId, bool nameless = true)
+{
+    if (const qint64 hirer = hirerOfCase(caseId))
+        return hirer;
+    QString name = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Voucher WHERE VoucherID = ?"),
+        {caseId}).toString();
+    qint64 hirer = 0;
+    if (name.isEmpty()) {
+        if (!nameless)
+            return 0;
+        name = QStringLiteral("Hirer %1").arg(caseId);
+        hirer = 800000 + caseId; // out of the way of the keys fixtures give their own accounts
+    } else {
+        hirer = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"),
+            {name}).toLongLong();
+    }
+    if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {hirer}).isValid()) {
+        if (hirer == 0)
+            hirer = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) + 1 FROM Account"))
+                        .toLongLong();
+        account(hirer, 16, 0.0, QStringLiteral("D"), name);
+    }
+    exec(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = ? WHERE VoucherID = ?"), {hirer, name, caseId});
+    return hirer;
+}
+
+// The lines a voucher of a case posts: what it takes from the case's hirer
+// (debit positive), against the other account, rounded to whole paise and
+// carrying the voucher's type as its posting writes them. A case naming no
+// hirer has none to post to.
+inline void partyLines(qint64 voucherId, const char* isoDate, qint64 caseId, double takes,
+    qint64 against = kCashAccount)
+{
+    const qint64 hirer = hirerOfCase(caseId);
+    const int side = amounts::SignOf(takes);
+    if (side == 0 || hirer == 0)
+        return;
+    const double amount = amounts::Rounded(side < 0 ? -takes : takes);
+    if (against == kSuspenseAccount) {
+        bookedLine(voucherId, isoDate, hirer, side > 0 ? "D" : "C", amount);
+    } else {
+        tran(voucherId, isoDate, hirer, side > 0 ? "D" : "C", amount);
+        tran(voucherId, isoDate, against, side > 0 ? "C" : "D", amount);
+    }
+    exec(QStringLiteral("UPDATE Tran SET TranType = (SELECT TransactionType FROM Voucher WHERE VoucherID = ?) "
+                        "WHERE VoucherID = ?"),
+        {voucherId, voucherId});
+}
+
+// The party lines of a voucher of a case as it stands, in place of those it
+// had: a receipt credits the hirer what its Receipt rows take, its overdue
+// charges and ledger part, a refund its amount, a closing its refund and
+// rebate; an expense voucher debits him its charges.
+inline void caseVoucherLines(qint64 voucherId, qint64 against = kCashAccount)
+{
+    exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT Date, CaseID, CASE TransactionType "
+                       "WHEN 'Installment Receipt' THEN -((SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "WHERE r.VoucherID = Voucher.VoucherID) + IFNULL(BillSundryAmount, 0) + IFNULL(ItemsAmount, 0)) "
+                       "WHEN 'Refund' THEN -IFNULL(TotalAmount, 0) "
+                       "WHEN 'Close Case' THEN -(CASE WHEN ItemName = 'Y' THEN IFNULL(FormIssuableAmount, 0) ELSE 0 END "
+                       "+ CASE WHEN UnitName = 'Y' THEN IFNULL(FormReceivableAmount, 0) ELSE 0 END) "
+                       "WHEN 'Expense Voucher' THEN IFNULL(PenalCharges, 0) + IFNULL(BounceCharges, 0) "
+                       "+ IFNULL(CollectionCharges, 0) + IFNULL(BIAInterest, 0) "
+                       "ELSE 0 END FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (q.next() && !q.value(1).isNull())
+        partyLines(voucherId, q.value(0).toString().toLatin1().constData(), q.value(1).toLongLong(),
+            q.value(2).toDouble(), against);
+}
+
 inline void installment(qint64 id, qint64 caseId, const char* due, const QVariant& amount,
     const QVariant& hireCharges = 0.0, const QString& type = QStringLiteral("New Case"), const QString& caseNo = {})
 {
@@ -184,8 +273,9 @@ inline void receivedTotals(const char* keyColumn, qint64 key)
 
 // An installment receipt's row with what the receipt engine keeps beside it:
 // the receipt voucher of the case (made when missing, dated as the row), its
-// installment part (TotalAmount) the sum of its rows, and the installment's
-// received totals (ON1; of it the hire charges first in ON3, the rest in ON2).
+// installment part (TotalAmount) the sum of its rows, the installment's
+// received totals (ON1; of it the hire charges first in ON3, the rest in ON2)
+// and the voucher's party lines.
 inline void installmentReceipt(qint64 voucherId, qint64 caseId, qint64 installmentId, const char* isoDate,
     const QVariant& amount, const QVariantMap& more = {})
 {
@@ -201,6 +291,7 @@ inline void installmentReceipt(qint64 voucherId, qint64 caseId, qint64 installme
                         "WHERE VoucherID = ?) WHERE VoucherID = ?"),
         {voucherId, voucherId});
     receivedTotals("InstallmentID", installmentId);
+    caseVoucherLines(voucherId);
 }
 
 } // namespace fixture

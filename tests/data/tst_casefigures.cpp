@@ -10,13 +10,14 @@
 using namespace fixture;
 
 namespace {
-// A case is numbered by its key and books its hire charges at entry, as
-// its save records them, unless the test says otherwise.
+// A case is numbered by its key, names its hirer and books its hire charges
+// at entry, as its save records them, unless the test says otherwise.
 void caseRow(qint64 id, const QString& type, const char* isoDate, QVariantMap m)
 {
     if (!m.contains(QStringLiteral("CaseNo")))
         m.insert(QStringLiteral("CaseNo"), QString::number(id));
     voucher(id, type, isoDate, m);
+    giveHirer(id);
     recordCaseBasis(id);
 }
 
@@ -37,13 +38,14 @@ void oldCase(qint64 id, const char* isoDate, double caseBalance, const QVariant&
     caseRow(id, QStringLiteral("Old Case"), isoDate, m);
 }
 
-// A voucher that names the case; a closing marks the case closed, as its
-// save does.
+// A voucher that names the case, with its party lines; a closing marks the
+// case closed, as its save does.
 void caseVoucher(qint64 id, const QString& type, qint64 caseId, const char* isoDate, const QVariantMap& more)
 {
     QVariantMap m = more;
     m.insert(QStringLiteral("CaseID"), caseId);
     voucher(id, type, isoDate, m);
+    caseVoucherLines(id);
     if (type == QLatin1String("Close Case"))
         exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
@@ -303,6 +305,7 @@ void tst_CaseFigures::rebates()
     QCOMPARE(GetFormReceivableBetween(1, date("2024-05-01"), date("2024-05-31")), Figure(2500));
     QCOMPARE(GetFormReceivableBetween(1, date("2024-05-02"), date("2024-05-30")), Figure(0));
     exec(QStringLiteral("UPDATE Voucher SET UnitName = 'N' WHERE VoucherID = 4"));
+    caseVoucherLines(4);
     QCOMPARE(GetFormReceivable(1), Figure(1000));
 }
 

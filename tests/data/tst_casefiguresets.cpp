@@ -37,6 +37,7 @@ void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* isoDate
     QVariantMap m = more;
     m.insert(QStringLiteral("CaseID"), caseId);
     voucher(id, QString::fromLatin1(type), isoDate, m);
+    caseVoucherLines(id);
 }
 
 void fillBook(const testing::TempCompany& company)

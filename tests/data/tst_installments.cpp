@@ -13,10 +13,12 @@ using namespace fixture;
 namespace {
 const qint64 kCase = 1;
 
-// Case 1 with installments 101, 102 and 103 of 1,000 due 5 May, June and July.
+// Case 1, naming its hirer, with installments 101, 102 and 103 of 1,000 due
+// 5 May, June and July.
 void threeInstallments()
 {
     voucher(kCase, QStringLiteral("New Case"), "2024-04-05", {{QStringLiteral("CaseNo"), QStringLiteral("A-1")}});
+    giveHirer(kCase);
     installment(101, kCase, "2024-05-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(102, kCase, "2024-06-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(103, kCase, "2024-07-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
@@ -29,6 +31,7 @@ void expense(qint64 id, qint64 installmentId, double penal, double bounce = 0, d
         {{QStringLiteral("CaseID"), kCase}, {QStringLiteral("InstallmentID"), installmentId},
             {QStringLiteral("PenalCharges"), penal}, {QStringLiteral("BounceCharges"), bounce},
             {QStringLiteral("CollectionCharges"), collection}, {QStringLiteral("BIAInterest"), bia}});
+    caseVoucherLines(id);
 }
 
 void receiptVoucher(qint64 id, const char* isoDate, double total, double items = 0, const QString& no = {})
@@ -37,6 +40,7 @@ void receiptVoucher(qint64 id, const char* isoDate, double total, double items =
         {{QStringLiteral("CaseID"), kCase}, {QStringLiteral("CaseNo"), QStringLiteral("A-1")},
             {QStringLiteral("TotalAmount"), total}, {QStringLiteral("ItemsAmount"), items},
             {QStringLiteral("GRRRNo"), no}});
+    caseVoucherLines(id);
 }
 } // namespace
 
@@ -199,6 +203,7 @@ void tst_Installments::receiptRefs()
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 51)},
         QStringLiteral("a receipt row stands without its voucher"));
     exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 51"));
+    exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 51"));
     QVERIFY_THROWS_EXCEPTION(db::SqlError, GetInstallmentReceiptRefs(kCase, 101));
 }
 

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -26,6 +27,8 @@
 #include <future>
 #include <thread>
 #include <optional>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -76,6 +79,8 @@ private slots:
     void anotherCopysPrintoutStays();
     void workRowsAreNoChangeOfTheBooks_data();
     void workRowsAreNoChangeOfTheBooks();
+    void aLookWhileWorkRowsAreWrittenIsNoChange_data();
+    void aLookWhileWorkRowsAreWrittenIsNoChange();
     void theLogIsCutOnceAPrintoutIsEmptied();
     void ownWorkTablesOfLongPrintouts_data();
     void ownWorkTablesOfLongPrintouts();
@@ -343,6 +348,111 @@ void tst_WorkTables::workRowsAreNoChangeOfTheBooks()
     const db::ChangeStamp now = db::changeStamp(db::CompanyDatabase);
     QCOMPARE(db::changeStamp(db::CompanyDatabase), now);
     db::close(other);
+}
+
+void tst_WorkTables::aLookWhileWorkRowsAreWrittenIsNoChange_data()
+{
+    // The steps over the connection of the checkpoint thread's emptying (or a
+    // worker's fill): "begin" its work transaction told, "rows" work rows
+    // enough to reach the log before the commit, "look" a window's look at
+    // its stamp, "commit" the commit of the work rows, "commit, look" the
+    // commit with a look just after it (before it is told), "commit, books,
+    // look" the same with another clerk's save between, "cut, look" the log
+    // cut with a look before it is told, "rollback" the work given up, "mark"
+    // the stamp taken anew, "books" another clerk's save.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("look while the rows spill into the log")
+        << QStringList{"begin", "rows", "look", "commit", "look"} << false;
+    QTest::newRow("look right after the commit") << QStringList{"begin", "rows", "commit, look", "look"} << false;
+    QTest::newRow("look while the log is cut")
+        << QStringList{"begin", "rows", "commit", "cut, look", "look"} << false;
+    QTest::newRow("a save right after the commit")
+        << QStringList{"begin", "rows", "commit, books, look", "look"} << true;
+    QTest::newRow("a save after the rows spilled and were given up")
+        << QStringList{"begin", "rows", "look", "rollback", "mark", "books"} << true;
+    QTest::newRow("a save after a look while the rows spill")
+        << QStringList{"begin", "rows", "look", "commit", "mark", "books"} << true;
+}
+
+// A window may look at its stamp at any moment of a printout's fill or of a
+// closed viewer's emptying on another thread: the moves of the file's data
+// version that the work rows make before they are told (the pages of a long
+// write reaching the log, the log begun anew, the commit, the log cut) are
+// still no change of the books, and a save by another clerk still is.
+void tst_WorkTables::aLookWhileWorkRowsAreWrittenIsNoChange()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, changed);
+    testing::TempCompany company;
+    printOut(30);
+    const QString path = db::filePath(db::CompanyDatabase);
+    const QString work = QStringLiteral("WorkTables#emptying");
+    const QString clerk = QStringLiteral("AnotherClerksConnection");
+    db::open(work, path);
+    db::open(clerk, path);
+    // A page cache of a few pages: the rows reach the log before the commit.
+    db::exec(work, QStringLiteral("PRAGMA cache_size = 1"));
+    db::exec(work, QStringLiteral("PRAGMA cache_spill = 1"));
+    db::waitForCheckpoints();
+    // The log written back whole: the next write begins it anew.
+    db::scalar(work, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    db::ChangeStamp before = db::changeStamp(db::CompanyDatabase);
+    const auto look = [] { db::changeStamp(db::CompanyDatabase); };
+    const auto saveElsewhere = [&] {
+        db::exec(clerk, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+            {QStringLiteral("Kulkarni Motor Finance"), QStringLiteral("Nashik")});
+    };
+    // Runs once, on the work connection's next commit, after it.
+    static std::function<void()> afterCommit;
+    sqlite3* handle = *static_cast<sqlite3* const*>(db::database(work).driver()->handle().data());
+    sqlite3_wal_hook(
+        handle,
+        [](void*, sqlite3*, const char*, int) {
+            if (afterCommit)
+                std::exchange(afterCommit, nullptr)();
+            return SQLITE_OK;
+        },
+        nullptr);
+    std::optional<db::Transaction> transaction;
+    for (const QString& step : std::as_const(steps)) {
+        if (step == QLatin1String("begin")) {
+            transaction.emplace(work);
+            db::workRowsBegun(work);
+        } else if (step == QLatin1String("rows")) {
+            for (int i = 0; i < 200; ++i)
+                db::exec(work, QStringLiteral("INSERT INTO Printing (T1, T2) VALUES (?, ?)"),
+                    {kHirer + QString::number(i), QString(120, QLatin1Char('x'))});
+        } else if (step == QLatin1String("look")) {
+            look();
+        } else if (step.startsWith(QLatin1String("commit"))) {
+            if (step.contains(QLatin1String("books")))
+                afterCommit = [&] {
+                    saveElsewhere();
+                    look();
+                };
+            else if (step.contains(QLatin1String("look")))
+                afterCommit = look;
+            db::commitWorkRows(work, *transaction);
+            QVERIFY(!afterCommit);
+            transaction.reset();
+        } else if (step == QLatin1String("cut, look")) {
+            db::withoutChangeOfTheBooks(work, [&] {
+                sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                look();
+            });
+        } else if (step == QLatin1String("rollback")) {
+            transaction.reset();
+        } else if (step == QLatin1String("mark")) {
+            before = db::changeStamp(db::CompanyDatabase);
+        } else {
+            QCOMPARE(step, QStringLiteral("books"));
+            saveElsewhere();
+        }
+    }
+    QCOMPARE(db::changeStamp(db::CompanyDatabase) != before, changed);
+    db::close(work);
+    db::close(clerk);
 }
 
 void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()

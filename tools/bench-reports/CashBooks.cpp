@@ -45,7 +45,8 @@ void run(const benchreports::Context& c)
         book = BuildCashBook(cash, c.from, c.to);
         n = book.rows.size();
     });
-    benchreports::line(c, QStringLiteral("cash book of the cash account, session"), ms, rows(n));
+    benchreports::line(c, QStringLiteral("cash book of the cash account, session"), ms,
+        rows(n) + QStringLiteral(", digest ") + digest(book.rows));
 
     const QDate monthFrom = c.lastVoucher.addMonths(-1).addDays(1);
     CashBook month = BuildCashBook(cash, monthFrom, c.lastVoucher);

@@ -166,14 +166,18 @@ void CaseVoucherWindow::pick()
     box->name->setText(name);
     c.lvwTemp->hide();
     box->name->setFocus();
-    if (box->balanceLabel) {
-        try {
-            const Figure balance = GetAccountBalance(id.toLongLong());
-            box->balanceLabel->setText(
-                box->balanceText ? box->balanceText(balance) : vouchers::BalanceText(balance.value()));
-        } catch (const std::exception& e) {
-            msg::standardError(e);
-        }
+    showBalance(*box, id.toLongLong());
+}
+
+void CaseVoucherWindow::showBalance(const AccountBox& box, qint64 accountId)
+{
+    if (!box.balanceLabel)
+        return;
+    try {
+        const Figure balance = GetAccountBalance(accountId);
+        box.balanceLabel->setText(box.balanceText ? box.balanceText(balance) : vouchers::BalanceText(balance.value()));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
     }
 }
 
@@ -375,6 +379,9 @@ void CaseVoucherWindow::refuse(const EntryRefused& refusal)
             party->name->setText(hirer->second);
             party->id->setText(QString::number(hirer->first));
             setQuiet(quiet);
+            // The balance beside the box is the hirer's, not the refused
+            // party's that its pick showed.
+            showBalance(*party, hirer->first);
         }
     showRefusal(refusal);
     focusField(refusal.field());
@@ -434,6 +441,11 @@ bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
         refuse(r);
     } catch (const numbering::DuplicateVoucherNumber&) {
         msg::show(kVchNoExists);
+        c.txtVchNo->setFocus();
+    } catch (const numbering::NumberOutOfRange& e) {
+        // A number that is no whole number from 1 is the clerk's to mend in
+        // the number box, as every voucher window tells it.
+        msg::show(e.description());
         c.txtVchNo->setFocus();
     } catch (const std::exception& ex) {
         msg::standardError(ex);

@@ -137,6 +137,8 @@ private:
     AccountBox* boxOf(const QWidget* control);
     AccountBox* boxOfOwner(int owner);
     void pick();
+    // Writes the account's balance beside its box (when the box shows one).
+    void showBalance(const AccountBox& box, qint64 accountId);
     void numberBoxEntered();
     void numberBoxLeft();
     void dateBoxEntered();

@@ -13,6 +13,7 @@
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -498,6 +499,11 @@ bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& 
     try {
         grid.UpdateCell(false);
         saved = cases::SaveExpenseVouchers(entry, cases::ReadOverdueGridRows(grid));
+    } catch (const numbering::NumberOutOfRange& e) {
+        // The number box holds no whole number from 1: the clerk's to mend.
+        msg::show(e.description());
+        numberBox->setFocus();
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return false;

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace accountreports {
 
 namespace {
@@ -25,11 +27,13 @@ const QStringList& splitTypes()
 // A line of the account with the lines of another account on the other side
 // of its voucher.
 struct Other {
+    qint64 rowId = 0;
     QString name;
     Figure amount;
     QString narration;
 };
 struct Line {
+    qint64 rowId = 0;
     qint64 voucherId = 0;
     QString date; // as stored
     QString type;
@@ -129,7 +133,11 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         }
     }
 
-    // The account's lines with the other-side lines of other accounts.
+    // The account's lines with the other-side lines of other accounts, in
+    // date, voucher and side order, which the account's date index gives
+    // without a sort; within that order the lines and their other-side lines
+    // are put in stored order here (the engine would sort the rows of every
+    // line apart, which costs more than the whole read).
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT t.rowid, t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, v.LongNarration, "
                        "x.rowid, x.AccountName, x.Amount, x.ShortNarration "
@@ -137,7 +145,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
                        "AND x.DC <> t.DC "
                        "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
                        "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
-                       "ORDER BY t.Date, t.VoucherID, t.DC, t.rowid, x.rowid"),
+                       "ORDER BY t.Date, t.VoucherID, t.DC"),
         {accountId, figures::sqlDate(from), figures::sqlDate(to)});
     // The texts that repeat (dates, types, sides, names) are made once.
     QHash<QByteArray, QString> texts;
@@ -154,23 +162,51 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     };
     const auto figure = [&q](int column) { return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column)); };
     QList<Line> lines;
-    qint64 lastRowId = -1;
+    qsizetype runStart = 0; // the first line of the current date, voucher and side
     while (q.next()) {
         const qint64 rowId = q.toLongLong(0);
-        if (lines.isEmpty() || rowId != lastRowId) {
-            lastRowId = rowId;
+        const qint64 voucherId = q.toLongLong(1);
+        const QString date = shared(2);
+        const QString dc = shared(4);
+        if (!lines.isEmpty()) {
+            const Line& last = lines.constLast();
+            if (last.voucherId != voucherId || last.date != date || last.dc != dc)
+                runStart = lines.size();
+        }
+        // The line's rows mostly come together; a line is found in its run.
+        qsizetype at = lines.size() - 1;
+        while (at >= runStart && lines.at(at).rowId != rowId)
+            --at;
+        if (at < runStart) {
             Line l;
-            l.voucherId = q.toLongLong(1);
-            l.date = shared(2);
+            l.rowId = rowId;
+            l.voucherId = voucherId;
+            l.date = date;
             l.type = shared(3);
-            l.dc = shared(4);
+            l.dc = dc;
             l.amount = figure(5);
             l.longNarration = q.toString(6);
             lines.append(std::move(l));
+            at = lines.size() - 1;
         }
         if (!q.isNull(7))
-            lines.last().others.append({shared(8), figure(9), shared(10)});
+            lines[at].others.append({q.toLongLong(7), shared(8), figure(9), shared(10)});
     }
+    // Stored order within each date, voucher and side, and of each line's
+    // other-side lines.
+    const auto byRowId = [](const auto& a, const auto& b) { return a.rowId < b.rowId; };
+    for (qsizetype first = 0; first < lines.size();) {
+        qsizetype end = first + 1;
+        while (end < lines.size() && lines.at(end).voucherId == lines.at(first).voucherId
+            && lines.at(end).date == lines.at(first).date && lines.at(end).dc == lines.at(first).dc)
+            ++end;
+        if (end - first > 1 && !std::is_sorted(lines.cbegin() + first, lines.cbegin() + end, byRowId))
+            std::stable_sort(lines.begin() + first, lines.begin() + end, byRowId);
+        first = end;
+    }
+    for (Line& l : lines)
+        if (l.others.size() > 1 && !std::is_sorted(l.others.cbegin(), l.others.cend(), byRowId))
+            std::stable_sort(l.others.begin(), l.others.end(), byRowId);
 
     // The texts of a day (its date and its balance cells) are made once per day.
     struct DayTexts {
@@ -209,7 +245,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         if (splitRows)
             parts = l.others;
         else
-            parts.append({l.others.isEmpty() ? QString() : l.others.first().name, l.amount,
+            parts.append({l.rowId, l.others.isEmpty() ? QString() : l.others.first().name, l.amount,
                 splitType ? (l.others.isEmpty() ? QString() : l.others.first().narration) : l.longNarration});
 
         const QString key = QString::number(l.voucherId);

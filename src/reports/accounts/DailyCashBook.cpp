@@ -8,6 +8,7 @@
 #include "platform/LargeBlocks.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/CashBookPage.h"
+#include "reports/accounts/DistinctBytes.h"
 #include "vouchers/NumberText.h"
 
 #include <QHash>
@@ -306,13 +307,17 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     // last line of its account (or the line before, for the type) carried, so
     // that one is tried before the look-up.
     QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
+    // The row's columns read at once; a value of an unusual kind through the
+    // cursor's readers.
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column row[7];
     const auto text = [&](int column, qint32& hint) -> qint32 {
-        if (!q.isText(column)) {
+        if (row[column].stored != Stored::Text) {
             texts.append(q.toString(column));
             stored.append(QByteArray());
             return qint32(texts.size() - 1);
         }
-        const QByteArrayView b = q.utf8(column);
+        const QByteArrayView b = row[column].text;
         if (hint >= 0 && stored[hint] == b)
             return hint;
         const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
@@ -329,7 +334,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     qint32 current = -1; // the day of lastDate
     QByteArray lastDate;
     while (q.next()) {
-        const QByteArrayView dateBytes = q.utf8(0);
+        q.readRow(row, 7);
+        const QByteArrayView dateBytes = row[0].stored == Stored::Text ? row[0].text : q.utf8(0);
         if (current < 0 || lastDate != dateBytes) {
             lastDate = dateBytes.toByteArray();
             const auto it = dayOf.constFind(lastDate);
@@ -341,23 +347,23 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
                 dayOf.insert(lastDate, current);
             }
         }
-        if (wholeTable && q.isText(4)) {
-            const QByteArrayView type = q.utf8(4);
+        if (wholeTable && row[4].stored == Stored::Text) {
+            const QByteArrayView type = row[4].text;
             if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
-                marks.mark(q.toLongLong(5), VoucherMarks::kBill);
+                marks.mark(integerOf(row[5], q, 5), VoucherMarks::kBill);
         }
-        if (q.isNull(2))
+        if (row[2].stored == Stored::Null)
             continue;
-        const QByteArrayView dc = q.isText(1) ? q.utf8(1) : QByteArrayView();
+        const QByteArrayView dc = row[1].stored == Stored::Text ? row[1].text : QByteArrayView();
         const bool receipt = dc == "C";
         if (!receipt && dc != "D")
             continue;
-        const qint64 account = q.toLongLong(2);
+        const qint64 account = integerOf(row[2], q, 2);
         if (account == kCashAccount) {
-            const qint64 voucherId = q.toLongLong(5);
+            const qint64 voucherId = integerOf(row[5], q, 5);
             marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
-            if (!q.isNull(6))
-                (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(q.toDouble(6));
+            if (row[6].stored != Stored::Null)
+                (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(numberOf(row[6], q, 6));
             continue;
         }
         qint32* nameHint = &otherHint;
@@ -369,9 +375,9 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
         Line l;
         l.name = text(3, *nameHint);
         l.type = text(4, typeHint);
-        l.voucherId = q.toLongLong(5);
-        l.null = q.isNull(6);
-        l.amount = l.null ? 0 : q.toDouble(6);
+        l.voucherId = integerOf(row[5], q, 5);
+        l.null = row[6].stored == Stored::Null;
+        l.amount = l.null ? 0 : numberOf(row[6], q, 6);
         l.day = current;
         l.receipt = receipt;
         lines.append(l);

@@ -6,6 +6,7 @@
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
 #include "cases/ReceiptEngine.h"
 #include "ui/windows/frmSearch.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QtTest>
 
@@ -100,18 +101,27 @@ inline bool pickCase(QWidget* w, const QString& caseNo)
     return wfix::activate(w);
 }
 
-// An empty or 0 receipt number at save, by the receipts' scheme:
-// "Automatic" stores the next number, "Manual" refuses it. setNumbering
-// sets the row's scheme.
+// A receipt number at save, by the receipts' scheme: an empty box or 0
+// under "Automatic" stores the next number, under "Manual" it is refused;
+// a number that is no whole number from 1 is refused under either with the
+// number box's own message. setNumbering sets the row's scheme.
 inline void emptyNumberData()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("automatic, empty") << QStringLiteral("Automatic") << QString() << true;
-    QTest::newRow("automatic, 0") << QStringLiteral("Automatic") << QStringLiteral("0") << true;
-    QTest::newRow("manual, empty") << QStringLiteral("Manual") << QString() << false;
-    QTest::newRow("manual, 0") << QStringLiteral("Manual") << QStringLiteral("0") << false;
+    QTest::addColumn<QString>("refusal");
+    const auto notWhole = [](const QString& typed) {
+        return numbering::NumberOutOfRange::notWhole(typed.toDouble(), numbering::kVchNoBox, typed).description();
+    };
+    QTest::newRow("automatic, empty") << QStringLiteral("Automatic") << QString() << true << QString();
+    QTest::newRow("automatic, 0") << QStringLiteral("Automatic") << QStringLiteral("0") << true << QString();
+    QTest::newRow("manual, empty") << QStringLiteral("Manual") << QString() << false << receipts::kEnterValidVchNo;
+    QTest::newRow("manual, 0") << QStringLiteral("Manual") << QStringLiteral("0") << false << receipts::kEnterValidVchNo;
+    QTest::newRow("automatic, 12.5") << QStringLiteral("Automatic") << QStringLiteral("12.5") << false
+                                     << notWhole(QStringLiteral("12.5"));
+    QTest::newRow("manual, 0.001") << QStringLiteral("Manual") << QStringLiteral("0.001") << false
+                                   << notWhole(QStringLiteral("0.001"));
 }
 inline void setNumbering(const QString& scheme)
 {
@@ -120,7 +130,7 @@ inline void setNumbering(const QString& scheme)
 // What the save of such a receipt left, a receipt numbered 7 stored before:
 // the new one under 8 with its rows, or the refusal with the focus in the
 // number box and nothing new written.
-inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool saved)
+inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool saved, const QString& refusal)
 {
     const QString receipts = QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'");
     if (saved) {
@@ -129,7 +139,7 @@ inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool sa
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 8")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 0")), 0);
     } else {
-        QCOMPARE(boxes.lastText(), receipts::kEnterValidVchNo);
+        QCOMPARE(boxes.lastText(), refusal);
         QCOMPARE(wfix::focusName(), QStringLiteral("txtVchNo"));
         QCOMPARE(count(receipts), 1);
     }
@@ -173,6 +183,7 @@ void saveWithEmptyNumber(qint64 caseId, const std::function<void(Window*)>& fill
     QFETCH(QString, scheme);
     QFETCH(QString, typed);
     QFETCH(bool, saved);
+    QFETCH(QString, refusal);
     storeReceipt(caseId, 7);
     setNumbering(scheme);
     testing::MessageRecorder boxes;
@@ -181,7 +192,7 @@ void saveWithEmptyNumber(qint64 caseId, const std::function<void(Window*)>& fill
     fill(w);
     child<QLineEdit>(w, "txtVchNo")->setText(typed);
     QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
-    verifyEmptyNumberSave(boxes, saved);
+    verifyEmptyNumberSave(boxes, saved, refusal);
 }
 
 // A stored receipt of the case as the live receipt window writes it: 220

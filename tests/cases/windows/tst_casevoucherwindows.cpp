@@ -14,6 +14,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "vouchers/AccountLookup.h"
+#include "vouchers/VoucherNumbering.h"
 #include "cases/windows/frmRefund.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmCRViewer.h"
@@ -375,7 +376,8 @@ private slots:
 
     // The party box of the refund and closing windows: another hirer typed
     // over it and picked from the list is refused at Save with a message,
-    // nothing is written, and the box shows the case's hirer again.
+    // nothing is written, and the box shows the case's hirer again with the
+    // hirer's own balance beside it.
     void partyBoxKeepsTheHirer_data()
     {
         QTest::addColumn<QString>("window");
@@ -386,7 +388,7 @@ private slots:
     {
         QFETCH(QString, window);
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
-                            "VALUES (5003, 'Gita Devi', 16, 0, 'D')"));
+                            "VALUES (5003, 'Gita Devi', 16, 1234.1, 'D')"));
         testing::MessageRecorder boxes;
         QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
         QVERIFY(w);
@@ -397,6 +399,9 @@ private slots:
         press(Qt::Key_Return);
         auto* party = child<QLineEdit>(w, "txtAccountName");
         QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        auto* balance = child<QLabel>(w, "lblBalance");
+        const QString hirersBalance = balance->text();
+        QVERIFY(!hirersBalance.isEmpty());
         party->setFocus();
         party->selectAll();
         type(QStringLiteral("Gita"));
@@ -404,6 +409,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
         press(Qt::Key_Return);
         QCOMPARE(party->text(), QStringLiteral("Gita Devi"));
+        QVERIFY(balance->text().contains(QStringLiteral("1,234.10 Dr.")));
         QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5003"));
         if (auto* amount = child<QLineEdit>(w, "txtAmount"); amount && window == QLatin1String("frmRefund"))
             amount->setText(QStringLiteral("1000"));
@@ -413,6 +419,7 @@ private slots:
         QCOMPARE(voucherRows(), before);
         QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
         QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5000"));
+        QCOMPARE(balance->text(), hirersBalance);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     }
 
@@ -450,6 +457,43 @@ private slots:
         QCOMPARE(boxes.lastText(), message);
         QCOMPARE(voucherRows(), before);
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    }
+
+    // A number that is no whole number from 1, typed into the number box, is
+    // refused at Save with the number's own message (not as a program
+    // error), nothing is written, and the focus goes back to the number box.
+    void numberThatIsNoWholeNumberRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a fraction") << QStringLiteral("12.5");
+        QTest::newRow("a thousandth") << QStringLiteral("0.001");
+    }
+    void numberThatIsNoWholeNumberRefused()
+    {
+        QFETCH(QString, typed);
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        // A rebate the save takes with any whole number.
+        child<QComboBox>(w, "cboAgainst")->setCurrentIndex(1);
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        auto* number = child<QLineEdit>(w, "txtVchNo");
+        number->setFocus();
+        number->selectAll();
+        type(typed);
+        QCOMPARE(number->text(), typed);
+        const int before = voucherRows();
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(),
+            numbering::NumberOutOfRange::notWhole(typed.toDouble(), numbering::kVchNoBox, typed).description());
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
     }
 
     // After a save the next refund starts empty and against the first kind,

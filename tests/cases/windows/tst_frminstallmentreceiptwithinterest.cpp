@@ -672,6 +672,33 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"))->text(), QStringLiteral("1"));
     }
 
+    // Save Expense Vouchers with a number that is no whole number from 1 in
+    // the number box: refused with the box's own message, nothing written,
+    // the grid still shown and the focus back in the number box.
+    void overdueGridNumberThatIsNoWholeNumberRefused()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(w->overdueGrid()->Rows(), 3);
+        auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"));
+        number->setText(QStringLiteral("12.5"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+        QCOMPARE(boxes.lastText(),
+            numbering::NumberOutOfRange::notWhole(12.5, numbering::kVchNoBox, QStringLiteral("12.5")).description());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher'")), 0);
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    }
+
     // Inside the main window's area, behind the home screen's place: the
     // message that the expense vouchers are saved comes and goes (taking the
     // activation as a real box does) and the receipt window stays in front.

@@ -4,6 +4,7 @@
 // company database of a testing::TempCompany.
 
 #include "data/FigureFixtures.h"
+#include "data/FigureFixtures.h"
 
 namespace taxstock {
 
@@ -49,8 +50,9 @@ inline void hirer(qint64 caseId, qint64 accountId)
 
 // An installment receipt, naming its party account by the account's name.
 // Given an installment, the receipt takes its total of it (as capital), as
-// the receipt engine stores it: its Receipt row and the installment's
-// received parts.
+// the receipt engine stores it: its Receipt row, the installment's received
+// parts, and the total taken from the case's hirer (a case naming its party
+// by name only gets the hirer's account of that name).
 inline void receipt(qint64 id, qint64 caseId, const char* isoDate, const QVariant& total, qint64 session = 1,
     qint64 accountId = 0, qint64 installmentId = 0)
 {
@@ -66,6 +68,8 @@ inline void receipt(qint64 id, qint64 caseId, const char* isoDate, const QVarian
         fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = IFNULL(ON1, 0) + ?, ON2 = IFNULL(ON2, 0) + ? "
                                      "WHERE InstallmentID = ?"),
             {total, total, installmentId});
+        fixture::giveHirer(caseId, false);
+        fixture::partyLines(id, isoDate, caseId, -total.toDouble(), fixture::kSuspenseAccount);
     }
 }
 

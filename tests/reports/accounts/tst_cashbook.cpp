@@ -46,6 +46,7 @@ private slots:
     void openingAndTotals();
     void dayBalancesAndTotalsAgreeWithTheFigures_data();
     void dayBalancesAndTotalsAgreeWithTheFigures();
+    void linesInStoredOrderWithinAVoucher();
     void voucherWithoutOtherLinesAndMissingVoucher();
     void nullAmountEmptiesTheBalance();
     void printedColumns();
@@ -155,6 +156,33 @@ void TestCashBook::dayBalancesAndTotalsAgreeWithTheFigures()
     const QString closing = rounding::formatBalance(GetAccountBalanceAsOn(account, kApril30).value());
     QCOMPARE(book.rows.last()[CbBalance], closing);
     QCOMPARE(book.balance, closing);
+}
+
+void TestCashBook::linesInStoredOrderWithinAVoucher()
+{
+    // The parties of a combined receipt posted against the order of their
+    // accounts, and two cash lines of one journal against the order of their
+    // amounts (with an amount inexact in binary): the rows keep stored order.
+    const QString combined = QStringLiteral("Combined Receipt");
+    voucher(40, combined, "2024-04-12");
+    line(40, "2024-04-12", combined, Cash, kCash, "D", 3579.30);
+    noted(40, "2024-04-12", combined, Chand, kChand, "C", 2345.20, QStringLiteral("first"));
+    noted(40, "2024-04-12", combined, Asha, kAsha, "C", 1234.10, QString());
+    voucher(41, QStringLiteral("Journal"), "2024-04-12");
+    line(41, "2024-04-12", QStringLiteral("Journal"), Cash, kCash, "D", 2345.20);
+    line(41, "2024-04-12", QStringLiteral("Journal"), Cash, kCash, "D", 1234.10);
+    line(41, "2024-04-12", QStringLiteral("Journal"), Bala, kBala, "C", 3579.30);
+    const CashBook book = BuildCashBook(Cash, date("2024-04-12"), date("2024-04-12"));
+    const QList<QStringList> expected = {
+        {"12-04-2024", "Combined Receipt", "Chand", "2,345.20", "", "5,015.20 Dr.", "first"},
+        {"", "", "Asha", "1,234.10", "", "6,249.30 Dr.", ""},
+        {"12-04-2024", "Journal", "Bala", "2,345.20", "", "8,594.50 Dr.", ""},
+        {"", "", "Bala", "1,234.10", "", "9,828.60 Dr.", ""},
+    };
+    QCOMPARE(book.rows.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(shown(book.rows[i]), expected[i]);
+    QCOMPARE(book.totalReceipt, QStringLiteral("9,828.60")); // with the opening 2,670.00
 }
 
 void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()

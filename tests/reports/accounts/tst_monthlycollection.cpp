@@ -68,7 +68,7 @@ QStringList column(const Rows& rows, int cell)
 }
 
 // Columns 2 (April) to 14 (the row total) of a row.
-QStringList amounts(const QStringList& row)
+QStringList amountCells(const QStringList& row)
 {
     return row.mid(2, 13);
 }
@@ -158,13 +158,13 @@ void tst_MonthlyCollection::groupWise()
         (QStringList{"16", "17", "11", "12", "28", "200", "210", "201", "202", "203", ""}));
     QCOMPARE(rows[1][1], QStringLiteral("Sundry Creditors"));
     // A group counts its own accounts only; March of the start year nowhere.
-    QCOMPARE(amounts(rows[0]), months({{0, "100.50"}, {11, "200.00"}}, "300.50"));
-    QCOMPARE(amounts(rows[1]), months({}, "0.00"));
-    QCOMPARE(amounts(rows[2]), months({{2, "5.00"}}, "5.00"));
-    QCOMPARE(amounts(rows[5]), months({{1, "60.25"}}, "60.25"));
-    QCOMPARE(amounts(rows[9]), months({{8, "70.00"}}, "70.00"));
+    QCOMPARE(amountCells(rows[0]), months({{0, "100.50"}, {11, "200.00"}}, "300.50"));
+    QCOMPARE(amountCells(rows[1]), months({}, "0.00"));
+    QCOMPARE(amountCells(rows[2]), months({{2, "5.00"}}, "5.00"));
+    QCOMPARE(amountCells(rows[5]), months({{1, "60.25"}}, "60.25"));
+    QCOMPARE(amountCells(rows[9]), months({{8, "70.00"}}, "70.00"));
     QCOMPARE(rows.last()[1], kCollectionTotalsName);
-    QCOMPARE(amounts(rows.last()),
+    QCOMPARE(amountCells(rows.last()),
         months({{0, "100.50"}, {1, "60.25"}, {2, "5.00"}, {8, "70.00"}, {9, "30.00"}, {11, "200.00"}}, "465.75"));
 }
 
@@ -189,7 +189,7 @@ void tst_MonthlyCollection::groupSets()
     const Rows rows = BuildCollection(CollectionMode::GroupWise, cashAndBank, search, kYear);
     QCOMPARE(column(rows, 0), ids);
     if (ids.size() == 1)
-        QCOMPARE(amounts(rows.last()), months({}, "0.00"));
+        QCOMPARE(amountCells(rows.last()), months({}, "0.00"));
 }
 
 void tst_MonthlyCollection::partyWise()
@@ -199,9 +199,9 @@ void tst_MonthlyCollection::partyWise()
         (QStringList{"Sundry Debtors", "     Hirer One", "Sundry Creditors", "Agra", "     Hirer Two", "North",
             "     Supplier", "Bhopal", "Churu", "Delhi", "     Deep Hirer", kCollectionTotalsName}));
     // A heading row has empty amount cells.
-    QCOMPARE(amounts(rows[0]), QStringList(13));
-    QCOMPARE(amounts(rows[4]), months({{1, "60.25"}}, "60.25"));
-    QCOMPARE(amounts(rows.last()),
+    QCOMPARE(amountCells(rows[0]), QStringList(13));
+    QCOMPARE(amountCells(rows[4]), months({{1, "60.25"}}, "60.25"));
+    QCOMPARE(amountCells(rows.last()),
         months({{0, "100.50"}, {1, "60.25"}, {8, "70.00"}, {9, "30.00"}, {11, "200.00"}}, "460.75"));
 }
 
@@ -213,11 +213,11 @@ void tst_MonthlyCollection::caseWise()
         (QStringList{"C1 (Hirer Two)", "C2 (Hirer One)", "C3 (Idle)", "C4 (Deep Hirer)", "C5 (Supplier)",
             "C6 (Cash)", kCollectionTotalsName}));
     QCOMPARE(column(rows, 0), (QStringList{"2", "1", "3", "4", "5", "6", ""}));
-    QCOMPARE(amounts(rows[0]), months({{1, "60.25"}}, "60.25"));
-    QCOMPARE(amounts(rows[1]), months({{0, "100.50"}, {11, "200.00"}}, "300.50"));
-    QCOMPARE(amounts(rows[2]), months({}, "0.00"));
-    QCOMPARE(amounts(rows[4]), months({{9, "30.00"}}, "30.00"));
-    QCOMPARE(amounts(rows[5]), months({{2, "5.00"}}, "5.00"));
+    QCOMPARE(amountCells(rows[0]), months({{1, "60.25"}}, "60.25"));
+    QCOMPARE(amountCells(rows[1]), months({{0, "100.50"}, {11, "200.00"}}, "300.50"));
+    QCOMPARE(amountCells(rows[2]), months({}, "0.00"));
+    QCOMPARE(amountCells(rows[4]), months({{9, "30.00"}}, "30.00"));
+    QCOMPARE(amountCells(rows[5]), months({{2, "5.00"}}, "5.00"));
     QCOMPARE(rows.last()[14], QStringLiteral("465.75"));
 }
 

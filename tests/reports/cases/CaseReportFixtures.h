@@ -1,9 +1,11 @@
 #pragma once
 // A small company for the case report tests: a session, a hirer, a case with
 // its installments, installment receipts (voucher and allocation rows),
-// expense vouchers, written straight into the company database.
+// expense vouchers, written straight into the company database with what
+// they take from the hirer.
 
 #include "../../data/FigureFixtures.h"
+#include "data/FigureFixtures.h"
 #include "cases/CaseRecord.h"
 #include "data/DbModule.h"
 
@@ -56,11 +58,12 @@ inline void receiptVoucher(qint64 id, qint64 caseId, const char* isoDate, int vc
 }
 
 // What a receipt paid on one installment (its row written as the receipt
-// engine writes it, in the order of the calls).
+// engine writes it, in the order of the calls), taken from the case's hirer.
 inline void allocation(qint64 receiptId, qint64 caseId, qint64 installmentId, const char* isoDate,
     const QVariant& amount)
 {
     fixture::receiptRow(receiptId, caseId, installmentId, fixture::d(isoDate), amount);
+    fixture::partyLines(receiptId, isoDate, caseId, -amount.toDouble(), fixture::kSuspenseAccount);
     // The installment holds what its receipts took (as capital).
     fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
                                  "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?"),
@@ -75,6 +78,8 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, const QVaria
             {QStringLiteral("VchNo"), int(id)}, {QStringLiteral("PenalCharges"), penal},
             {QStringLiteral("BounceCharges"), bounce}, {QStringLiteral("CollectionCharges"), collection},
             {QStringLiteral("BIAInterest"), bia}});
+    fixture::partyLines(id, "2025-01-20", caseId,
+        penal.toDouble() + bounce.toDouble() + collection.toDouble() + bia.toDouble(), fixture::kSuspenseAccount);
 }
 
 // A posting of the party, named, with its contra line on cash (which the

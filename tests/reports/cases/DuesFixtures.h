@@ -70,7 +70,8 @@ inline void installment(qint64 id, qint64 caseId, const QVariant& caseNo, int no
 }
 
 // An installment receipt voucher of the case paying the installments given
-// as (InstallmentID, amount) pairs; its TotalAmount is their sum.
+// as (InstallmentID, amount) pairs; its TotalAmount is their sum, credited to
+// the case's hirer.
 inline void receipt(qint64 id, qint64 caseId, const QVariant& caseNo, const char* date,
     const QList<QPair<qint64, double>>& paid)
 {
@@ -88,6 +89,7 @@ inline void receipt(qint64 id, qint64 caseId, const QVariant& caseNo, const char
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Installment Receipt")},
         {"Date", QString::fromLatin1(date)}, {"CaseID", caseId}, {"CaseNo", caseNo}, {"TotalAmount", total},
         {"ItemsAmount", 0}, {"VchNo", id}});
+    fixture::caseVoucherLines(id);
 }
 
 // The closing voucher, and the case marked closed.
@@ -103,6 +105,7 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Expense Voucher")}, {"Date", QStringLiteral("2024-01-01")},
         {"CaseID", caseId}, {"InstallmentID", installmentId}, {"VchNo", id}, {"PenalCharges", penal}, {"BounceCharges", 0},
         {"CollectionCharges", 0}, {"BIAInterest", 0}});
+    fixture::caseVoucherLines(id);
 }
 
 inline void options(const QVariant& billFooter4, const QVariant& period, const QVariant& bounce)

@@ -47,7 +47,7 @@ inline void inst(qint64 id, qint64 caseId, int no, const char* due, const QVaria
             {"InstallmentDate", QString::fromLatin1(due)}, {"InstallmentAmt", amount}, {"SessionID", 1}});
 }
 
-// A receipt voucher with its number and one Receipt row.
+// A receipt voucher with its number, one Receipt row and its party lines.
 inline void receipt(qint64 voucherId, const char* grNo, qint64 caseId, qint64 installmentId, const char* date,
     double amount, int session = 1)
 {
@@ -60,6 +60,7 @@ inline void receipt(qint64 voucherId, const char* grNo, qint64 caseId, qint64 in
                   "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?",
         {amount, amount, installmentId});
     fixture::exec("UPDATE Voucher SET TotalAmount = ? WHERE VoucherID = ?", {amount, voucherId});
+    fixture::caseVoucherLines(voucherId);
 }
 
 inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal, double bounce, double collection,
@@ -68,6 +69,7 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal
     fixture::voucher(id, "Expense Voucher", "2024-08-05",
         {{"CaseID", caseId}, {"InstallmentID", installmentId}, {"PenalCharges", penal}, {"BounceCharges", bounce},
             {"CollectionCharges", collection}, {"BIAInterest", bia}, {"SessionID", 1}});
+    fixture::caseVoucherLines(id);
 }
 
 // The rows the book breaks on purpose: a case whose party has no Account
@@ -87,6 +89,7 @@ inline void chargesInTwoVouchers()
 {
     fixture::exec("UPDATE Voucher SET PenalCharges = 50, BounceCharges = 100, CollectionCharges = 0, BIAInterest = 0 "
                   "WHERE VoucherID = 60");
+    fixture::caseVoucherLines(60);
     expense(61, 1, 14, 25, 0, 10, 5);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/FigureFixtures.h"
+#include "data/FigureFixtures.h"
 
 #include <tuple>
 
@@ -44,7 +45,9 @@ inline void installment(qint64 id, qint64 caseId, int no, const char* due, const
             {QStringLiteral("HireChargesAmt"), hireCharges}});
 }
 
-// A receipt voucher of the case paying (InstallmentID, amount) pairs.
+// A receipt voucher of the case paying (InstallmentID, amount) pairs, taken
+// from the case's hirer (a case naming its party by name only gets the
+// hirer's account of that name).
 inline void receipt(qint64 id, qint64 caseId, const char* date, const QList<QPair<qint64, double>>& paid)
 {
     double total = 0;
@@ -61,8 +64,14 @@ inline void receipt(qint64 id, qint64 caseId, const char* date, const QList<QPai
             {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")},
             {QStringLiteral("Date"), QString::fromLatin1(date)}, {QStringLiteral("CaseID"), caseId},
             {QStringLiteral("TotalAmount"), total}, {QStringLiteral("ItemsAmount"), 0}});
+    fixture::giveHirer(caseId, false);
+    fixture::partyLines(id, date, caseId, -total, fixture::kSuspenseAccount);
 }
 
+// A voucher of the case (an expense voucher, a refund, a closing marking the
+// case closed), with what it takes from the case's hirer: an expense
+// voucher its charges, a refund its amount and a closing its refund and its
+// rebate, each where its flag is set.
 inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* date, const QVariantMap& more = {})
 {
     QVariantMap m = more;
@@ -74,6 +83,20 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
     insert(QStringLiteral("Voucher"), m);
     if (qstrcmp(type, "Close Case") == 0)
         fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+    const auto flagged = [&m](const char* flag, const char* amount) {
+        return m.value(QLatin1String(flag)).toString() == QLatin1String("Y") ? m.value(QLatin1String(amount)).toDouble()
+                                                                           : 0.0;
+    };
+    double takes = 0;
+    if (qstrcmp(type, "Expense Voucher") == 0)
+        for (const char* charge : {"PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"})
+            takes += m.value(QLatin1String(charge)).toDouble();
+    else if (qstrcmp(type, "Refund") == 0)
+        takes = -m.value(QStringLiteral("TotalAmount")).toDouble();
+    else if (qstrcmp(type, "Close Case") == 0)
+        takes = -(flagged("ItemName", "FormIssuableAmount") + flagged("UnitName", "FormReceivableAmount"));
+    fixture::giveHirer(caseId, false);
+    fixture::partyLines(id, date, caseId, takes, fixture::kSuspenseAccount);
 }
 
 // The status book, session 1 (see each case's comment). It breaks on
@@ -145,10 +168,10 @@ inline void summaryBook()
     receipt(1111, 11, "2024-03-10", {{1101, 1000.0}});
     receipt(1112, 11, "2024-04-20", {{1102, 1000.0}, {1103, 1000.0}, {1104, 500.0}});
     caseVoucher(1113, "Refund", 11, "2024-05-05", {{"ProcessName", "Contingency"}, {"TotalAmount", 100.0}});
-    // The party's postings, each against cash.
+    // The party's other postings (beside its receipts' and refund's), each
+    // against cash.
     fixture::voucher(1114, QStringLiteral("Journal"), "2024-05-01");
-    for (const auto& [v, d, dc, amount] : {std::tuple{11, "2024-01-15", "D", 6000.0}, std::tuple{1111, "2024-03-10", "C", 1000.0},
-             std::tuple{1112, "2024-04-20", "C", 2500.0}, std::tuple{1114, "2024-05-01", "D", 50.0}}) {
+    for (const auto& [v, d, dc, amount] : {std::tuple{11, "2024-01-15", "D", 6000.0}, std::tuple{1114, "2024-05-01", "D", 50.0}}) {
         fixture::tran(v, d, 601, dc, amount);
         fixture::tran(v, d, 1, qstrcmp(dc, "D") == 0 ? "C" : "D", amount);
     }

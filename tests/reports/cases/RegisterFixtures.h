@@ -11,9 +11,9 @@
 
 #include "../../cases/CaseFixtures.h"
 #include "data/FigureFixtures.h"
+#include "data/FigureFixtures.h"
 
 #include <QVariantMap>
-#include <cmath>
 
 namespace regfix {
 
@@ -78,18 +78,10 @@ inline void installment(qint64 id, qint64 caseId, int number, const char* due, d
 }
 
 // The lines a voucher of a case posts: what it takes from the case's hirer
-// (debit positive), against the bank. A case naming no hirer has none to
-// post to.
+// (debit positive), against the bank.
 inline void partyLines(qint64 voucherId, const char* date, qint64 caseId, double takes)
 {
-    const qint64 paise = std::llround(takes * 100.0);
-    if (paise == 0
-        || db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {caseId})
-               .isNull())
-        return;
-    const double amount = double(paise < 0 ? -paise : paise) / 100.0;
-    fixture::tran(voucherId, date, hirerOf(caseId), paise > 0 ? "D" : "C", amount);
-    fixture::tran(voucherId, date, casefix::kBank, paise > 0 ? "C" : "D", amount);
+    fixture::partyLines(voucherId, date, caseId, takes, casefix::kBank);
 }
 
 // The closing voucher (or a refund) of a case; a closed case is marked closed,
@@ -170,7 +162,10 @@ inline void writeVouchers()
     caseRow(4, "New Case", "2024-05-01", "14", QStringLiteral("Ram Outside"), 1, 1, 1);
     caseRow(5, "New Case", "2024-04-10", "15", QStringLiteral("Ram Other Session"), 1, 1, 1, 2);
     caseRow(6, "Old Case", "2024-04-30", "90", QStringLiteral("C7 Party"), 200, 20, 220);
-    caseRow(7, "New Case", "2024-04-20", "1", null(), 0, 0, 0);
+    caseRow(7, "New Case", "2024-04-20", "16", null(), 0, 0, 0);
+    // Case number 1, whose hirer the expense vouchers of case number 1
+    // charge, is another session's (no register of session 1 lists it).
+    caseRow(8, "New Case", "2024-04-20", "1", QStringLiteral("Hari Lal"), 0, 0, 0, 2);
     // The deposits the closures refund.
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = VoucherID * 20 + 20 "
                                                  "WHERE VoucherID IN (1, 3, 6)"));
@@ -182,11 +177,13 @@ inline void writeVouchers()
     installment(303, 3, 3, "2024-05-15", 110);
     installment(701, 7, 1, "2024-05-20", 1);
     installment(702, 7, 2, "2024-06-20", 1);
+    installment(801, 8, 1, "2024-05-20", 1);
+    installment(802, 8, 2, "2024-06-20", 1);
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseBalance = 110 WHERE VoucherID = 3"));
     // Case 1 closed after the period in another session; case 3 in the
     // period; case 6 in another session; a closure naming no case. Every
     // voucher of a case is dated on or after it (cases 2 and 6 of the period's
-    // last day, case 7 of the 20th).
+    // last day, case 8 of the 20th).
     closure(20, "2024-06-05", 1, "9", "Ram Lal", 40, 4, 2);
     closure(21, "2024-04-05", null(), "99", "Ram Lal", null(), 5);
     closure(22, "2024-04-30", 3, "12", "Shri Ram", 50, null());
@@ -198,8 +195,8 @@ inline void writeVouchers()
     receipt(34, "2024-04-10", 121, "9", "Ram Lal", 1, 1, 1, 2, 101);
     receipt(35, "2024-05-01", 122, "9", "Ram Lal", 1, 1, 1, 1, 101);
     expense(40, "2024-04-30", "10", 2, 10, 0, 202);
-    expense(41, "2024-04-20", "1", 1, 0, 20, 701);
-    expense(42, "2024-04-20", "1", 2, 1, 1, 702, 2);
+    expense(41, "2024-04-20", "1", 1, 0, 20, 801);
+    expense(42, "2024-04-20", "1", 2, 1, 1, 802, 2);
     expense(43, "2024-04-30", "12", 3, null(), 5, 303);
     bill(50, "2024-04-05", 10, "Suresh", 500);
     bill(51, "2024-04-05", 2, "suraj", 300.5, 2);

@@ -37,7 +37,6 @@ private slots:
         installment(12, kCase, 2, "2025-02-01", 400.0);
         receiptVoucher(201, kCase, "2025-01-16", 7, 400.0, QStringLiteral("R-7"));
         allocation(201, kCase, 11, "2025-01-16", 400.0);
-        partyLine(201, "2025-01-16", "C", 400.0, QStringLiteral("Installment Receipt"));
     }
     void cleanup() { m_company.reset(); }
     void drawn_data();

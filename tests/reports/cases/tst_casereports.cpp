@@ -410,6 +410,7 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
         QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
+    fixture::partyLines(201, "2025-01-10", kCase, -15.0, fixture::kSuspenseAccount);
     const auto totals = ReadInstallmentTotals(kCase);
     QCOMPARE(totals.size(), 3);
     for (qint64 id : {11, 12, 13}) {

@@ -406,11 +406,11 @@ void tst_PortfolioReports::summaries_data()
     QTest::newRow("hire money: starting after T") << 1 << qint64(15)
         << QStringList{"E5", "Hirer Two", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("overall: running") << 2 << qint64(11)
-        << QStringList{"A1", "Hirer One", "5,000.00", "2,500.00", "0.00", "50.00", "300.00", "200.00"};
+        << QStringList{"A1", "Hirer One", "5,000.00", "2,500.00", "0.00", "-50.00", "300.00", "200.00"};
     QTest::newRow("overall: old case added") << 2 << qint64(12)
         << QStringList{"B2", "Hirer Two", "0.00", "3,000.00", "0.00", "-3,000.00", "0.00", "0.00"};
     QTest::newRow("overall: closed inside") << 2 << qint64(13)
-        << QStringList{"C3", "Hirer Three", "3,000.00", "3,000.00", "0.00", "0.00", "100.00", "0.00"};
+        << QStringList{"C3", "Hirer Three", "3,000.00", "3,000.00", "0.00", "-150.00", "100.00", "0.00"};
     QTest::newRow("overall: closed before F") << 2 << qint64(14)
         << QStringList{"D4", "Hirer Four", "2,000.00", "2,000.00", "-2,000.00", "-2,000.00", "0.00", "0.00"};
     QTest::newRow("overall: starting after T") << 2 << qint64(15)
@@ -490,7 +490,7 @@ void tst_PortfolioReports::overallTotals()
     summaryBook();
     const QList<registers::Row> rows = portfolio::OverallBalanceRows(kFrom, kTo);
     QCOMPARE(totals(portfolio::OverallBalances(), rows),
-        (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}));
+        (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-5,200.00", "450.00", "250.00"}));
 }
 
 void tst_PortfolioReports::statusPrint()
@@ -585,7 +585,7 @@ void tst_PortfolioReports::summaryPrints()
             portfolio::kHireMoneyReport, "HIRE MONEY DETAILS FROM 01-04-2024 TO  30-06-2024", "T6", {"Total"}},
         {portfolio::OverallBalancePrint(portfolio::OverallBalanceRows(kFrom, kTo), kFrom, kTo, company),
             portfolio::kOverallBalanceReport, "OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024", "T8",
-            {"Total", "10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}},
+            {"Total", "10,000.00", "10,500.00", "-2,000.00", "-5,200.00", "450.00", "250.00"}},
     };
     for (const Case& c : prints) {
         QCOMPARE(c.job.rowCount(), 5);

@@ -22,8 +22,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSqlDriver>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace listwin;
 
@@ -40,6 +46,81 @@ QString printed(const char* column)
 {
     return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(column)))
         .toString();
+}
+
+// A closed viewer's rows held at their last row while they are emptied off
+// the GUI thread (the checkpoint thread's emptying), until released: a
+// trigger on Printing calls heldHere() as the last row goes. Every connection
+// opened meanwhile knows the function and has a page cache of a few pages,
+// so that the deleted rows reach the log before the emptying commits.
+class EmptyingHeld {
+public:
+    EmptyingHeld()
+    {
+        s_current = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&EmptyingHeld::opened));
+        opened(handle(db::CompanyDatabase), nullptr, nullptr);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TRIGGER HeldAtTheLastRow AFTER DELETE ON Printing "
+                                                     "WHEN NOT EXISTS (SELECT 1 FROM Printing) BEGIN SELECT heldHere(); END"));
+    }
+    ~EmptyingHeld()
+    {
+        m_armed = false;
+        m_resume.release(1000);
+        db::waitForCheckpoints();
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TRIGGER IF EXISTS HeldAtTheLastRow"));
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&EmptyingHeld::opened));
+        s_current = nullptr;
+    }
+    // From now on an emptying off the GUI thread stops at its last row.
+    void arm() { m_armed = true; }
+    // True once an emptying stands at its last row.
+    bool reached() { return m_reached.tryAcquire(1, 60000); }
+    void release()
+    {
+        m_armed = false;
+        m_resume.release();
+    }
+
+private:
+    static sqlite3* handle(const QString& connection)
+    {
+        return *static_cast<sqlite3* const*>(db::database(connection).driver()->handle().data());
+    }
+    static int opened(sqlite3* h, const char**, const void*)
+    {
+        sqlite3_create_function(h, "heldHere", 0, SQLITE_UTF8, nullptr, &EmptyingHeld::held, nullptr, nullptr);
+        sqlite3_exec(h, "PRAGMA cache_size = 1; PRAGMA cache_spill = 1", nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    static void held(sqlite3_context* context, int, sqlite3_value**)
+    {
+        EmptyingHeld* e = s_current;
+        if (e && e->m_armed && QThread::currentThread() != qApp->thread()) {
+            e->m_reached.release();
+            e->m_resume.acquire();
+        }
+        sqlite3_result_null(context);
+    }
+
+    static inline EmptyingHeld* s_current = nullptr;
+    std::atomic<bool> m_armed{false};
+    QSemaphore m_reached;
+    QSemaphore m_resume;
+};
+
+// Makes the window active after another one: its return.
+bool comeBackTo(QWidget* w, QWidget* from)
+{
+    from->activateWindow();
+    if (!QTest::qWaitForWindowActive(from))
+        return false;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    flush();
+    flush();
+    return true;
 }
 
 } // namespace
@@ -63,6 +144,7 @@ private slots:
     void statusReport();
     void statusReportReadOffTheGuiThread();
     void printedStatusReportNotBuiltAgainOnReturn();
+    void printedStatusReportNotBuiltAgainWhileItsRowsGo();
     void hireMoneyRefusesAReversedPeriod();
     void overallBalancesTotalsAndPrint();
 
@@ -213,6 +295,61 @@ void tst_PortfolioWindows::printedStatusReportNotBuiltAgainOnReturn()
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
+// The viewer's rows are emptied off the GUI thread after the clerk has come
+// back to the status report (behind other work there), and the clerk goes to
+// another window and back while they go, their pages already in the log: no
+// look of the window on the way takes them for another clerk's change.
+void tst_PortfolioWindows::printedStatusReportNotBuiltAgainWhileItsRowsGo()
+{
+    portfoliofix::statusBook(*m_company);
+    for (int i = 0; i < 60; ++i)
+        portfoliofix::caseRow(100 + i, "Old Case", "2024-02-03",
+            {{"CaseNo", QStringLiteral("E%1").arg(i)}, {"AccountName", QStringLiteral("Hirer %1").arg(i)},
+                {"HireCharges", 1234.10}, {"HireChargesFirst", 1234.10}, {"HireChargesRest", 1234.10},
+                {"NoOfInstallments", 1}, {"Disbursment", 2345.20}});
+    EmptyingHeld held;
+    testing::MessageRecorder boxes;
+    auto* other = openWindow<frmHireMoneyDetail>("frmHireMoneyDetail");
+    QVERIFY(other);
+    auto* w = openWindow<frmStatusReport>("frmStatusReport");
+    QVERIFY(w);
+    setDate(w, "dtpToDate", QDate(2024, 5, 15));
+    QTest::keyClick(child<QPushButton>(w, "cmdOK"), Qt::Key_Space);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 64);
+    QCOMPARE(w->buildCount(), 1);
+    db::waitForCheckpoints();
+
+    QTest::keyClick(child<QPushButton>(w, "cmdPrint"), Qt::Key_Space);
+    QPointer<ChildWindow> viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
+    QVERIFY(viewer);
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    db::waitForCheckpoints(); // the fill's log written back
+    // Other work on the checkpoint thread: the emptying waits behind it.
+    QSemaphore going;
+    const auto letGo = qScopeGuard([&going] { going.release(); });
+    db::runOnCheckpointThread([&going] { going.acquire(); });
+    viewer->close();
+    flush();
+    QVERIFY(!viewer);
+    QVERIFY(comeBackTo(w, other));
+    QCOMPARE(w->buildCount(), 1);
+
+    held.arm();
+    going.release();
+    QVERIFY(held.reached());
+    QVERIFY(comeBackTo(w, other));
+    QCOMPARE(w->buildCount(), 1);
+    held.release();
+    db::waitForCheckpoints();
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    QVERIFY(comeBackTo(w, other));
+    QCOMPARE(w->buildCount(), 1);
+    QCOMPARE(lv1->topLevelItemCount(), 64);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
 void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
 {
     portfoliofix::summaryBook();
@@ -253,7 +390,7 @@ void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
     QStringList shown;
     for (int i = 1; i <= 6; ++i)
         shown << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
-    QCOMPARE(shown, (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}));
+    QCOMPARE(shown, (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-5,200.00", "450.00", "250.00"}));
     setDate(w, "dtpToDate", QDate(2024, 12, 31));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
