@@ -45,8 +45,6 @@ inline void tran(qint64 voucherId, qint64 accountId, const QString& name, const 
 
 inline void build()
 {
-    exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                        "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
     exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID) "
                         "VALUES (30, 'Hirers North', 'N', 16), (31, 'Hirers Far North', 'N', 30), "
                         "(32, 'Dealers', 'N', 17)"));

@@ -33,9 +33,6 @@ inline int count(const QString& table, qint64 voucherId)
 inline void prepareCompany()
 {
     schemaupgrade::AddVoucherPersonColumns(db::CompanyDatabase);
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                       "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
     const QString account = QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, ?, 0, 'D')");
     db::exec(db::CompanyDatabase, account, {kParty, QStringLiteral("Ramesh Kumar"), 16});
@@ -54,8 +51,6 @@ inline void prepareCompany()
 // in the folder), as the program makes a company: what the year change reads.
 inline void registerCompanyYear(const QString& folder)
 {
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
     db::exec(db::CompaniesDatabase,
         QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "

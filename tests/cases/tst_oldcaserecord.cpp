@@ -1064,8 +1064,6 @@ void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
     QFETCH(int, paidInOldYear);
     walk::SchemaTemplate expander;
     const QString oldYear = m_company->folder();
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
     db::exec(db::CompaniesDatabase,
         QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
@@ -1375,8 +1373,6 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     QFETCH(double, nextYearIncome);
     walk::SchemaTemplate expander;
     const QString oldYear = m_company->folder();
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
     db::exec(db::CompaniesDatabase,
         QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "

@@ -533,8 +533,6 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
 {
     testing::TempCompany company;
     const QString c = db::CompanyDatabase;
-    db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                               "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                "VALUES (5000, 'Ramesh Kumar', 16, 0, 'D')"));
     db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "

@@ -110,8 +110,7 @@ void TestOverdueExpenses::init()
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                "VALUES (?, 'Ramesh Kumar', 16, 0, 'D')"),
         {kParty});
-    db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                               "VALUES (3, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    db::exec(c, QStringLiteral("UPDATE Session SET SessionID = 3 WHERE SessionID = 1"));
     db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
                                "AccountName, GraceDays, OverdueHireMoney) "
                                "VALUES (?, 'New Case', 7, '2024-04-01', '7', ?, 'Ramesh Kumar', 0, 2)"),

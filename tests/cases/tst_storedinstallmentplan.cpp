@@ -52,14 +52,14 @@ void tst_StoredInstallmentPlan::init()
     planfix::addCase(10, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Ram"),
         QStringLiteral("2025-03-15"), 100000, 112000);
     planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("7B"), QStringLiteral("Hirer Shyam"),
-        QStringLiteral("2024-01-10"), 50000, 56000);
+        QStringLiteral("2024-10-10"), 50000, 56000);
     planfix::addCase(12, QStringLiteral("Installment Receipt"), QStringLiteral("102"), QStringLiteral("Hirer Ram"),
-        QStringLiteral("2025-05-15"), 0, 0);
+        QStringLiteral("2025-01-15"), 0, 0);
     // A second case carrying number 101: the first stored wins.
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberTwice, 10)},
         QStringLiteral("two cases carry one case number"));
     planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Later"),
-        QStringLiteral("2025-06-01"), 1, 1);
+        QStringLiteral("2025-03-20"), 1, 1);
 }
 
 void tst_StoredInstallmentPlan::cleanup()

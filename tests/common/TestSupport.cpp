@@ -100,6 +100,8 @@ TempEnvironment::~TempEnvironment()
     shared::CompanyFolder.clear();
     shared::TargetCompanyFolder.clear();
     shared::SignedIn = false;
+    shared::CurrentSessionID = 0;
+    shared::CurrentSessionName.clear();
 }
 
 namespace {
@@ -118,13 +120,18 @@ QHash<const TempCompany*, FixtureBooks>& fixtureBooks()
 
 } // namespace
 
-TempCompany::TempCompany()
+TempCompany::TempCompany(const BooksYear& year)
 {
     const QString f = folder();
     QDir().mkpath(f);
     shared::CompanyFolder = f;
     db::open(db::CompanyDatabase, companyDatabasePath(), true);
     schema::createTemplateCompany(db::CompanyDatabase);
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (NULL, NULL)"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                       "VALUES (1, NULL, NULL, NULL, 'Y')"));
+    setBooks(year);
     OpenCompaniesDatabase();
     if (QTest::currentTestFunction())
         fixtureBooks()[this].builtIn = QString::fromLatin1(QTest::currentTestFunction());
@@ -281,6 +288,28 @@ void failOnBreaches(const booksaudit::Report& report, const QList<BrokenRow>& wa
 QString TempCompany::folder() const
 {
     return path(QStringLiteral("Data 1"));
+}
+
+QString BooksYear::sessionName() const
+{
+    return name.isEmpty() ? QStringLiteral("%1-%2").arg(from.year()).arg(to.year()) : name;
+}
+
+void TempCompany::setBooks(const BooksYear& year)
+{
+    // Wider than this the books would hold any date a test writes, and the
+    // rule of dates inside the books would never be tried.
+    if (!year.from.isValid() || !year.to.isValid() || year.to < year.from || year.from.addYears(3) <= year.to)
+        qFatal("a test company's books from %s to %s", qPrintable(year.from.toString(Qt::ISODate)),
+            qPrintable(year.to.toString(Qt::ISODate)));
+    const QString from = year.from.toString(Qt::ISODate);
+    const QString to = year.to.toString(Qt::ISODate);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE FinancialYear SET StartDate = ?, EndDate = ?"), {from, to});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Session SET SessionName = ?, StartDate = ?, EndDate = ? WHERE SessionID = 1"),
+        {year.sessionName(), from, to});
+    shared::CurrentSessionID = 1;
+    shared::CurrentSessionName = year.sessionName();
 }
 
 bool fileFree(const QString& path)

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -64,14 +65,31 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The span of a test company's books: its financial year and the one
+// session over it. April 2024 to March 2025 unless a test asks for another.
+struct BooksYear {
+    QDate from{2024, 4, 1};
+    QDate to{2025, 3, 31};
+    // The session's name; empty for the years' own ("2024-2025").
+    QString name;
+    // The year from April of the year given to March of the next.
+    static BooksYear starting(int year) { return {QDate(year, 4, 1), QDate(year + 1, 3, 31), {}}; }
+    QString sessionName() const;
+};
+
 // A blank company (schema plus the template's pre-defined rows) in a folder of
 // the environment, open as the company database, CompanyFolder pointing at it.
-// Also opens the company list.
+// It holds the year it was given and session 1 over it, as the program makes
+// a company, and that session is the one signed in to. Also opens the
+// company list.
 class TempCompany : public TempEnvironment {
 public:
-    TempCompany();
+    explicit TempCompany(const BooksYear& year = {});
     ~TempCompany();
     QString folder() const;
+    // Moves the open company's year and session 1 to another span (under
+    // three years, so that the books keep a bound a date can fall outside).
+    static void setBooks(const BooksYear& year);
 };
 
 // The user a test gives a company, so that the operations asking for one of

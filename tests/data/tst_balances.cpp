@@ -132,6 +132,7 @@ void tst_Balances::between()
     QFETCH(QString, lines);
     QFETCH(Figure, debits);
     QFETCH(Figure, credits);
+    m_company->setBooks({QDate(2024, 1, 1), QDate(2024, 12, 31), {}}); // a line before April
     account(kAccount, 16, 9999.0, QStringLiteral("D")); // no opening balance in these
     addLines(lines);
     QCOMPARE(GetAccountDebitsBetween(kAccount, date("2024-04-01"), date("2024-04-30")), debits);

@@ -67,9 +67,6 @@ void expenseVoucher(qint64 id, qint64 vchNo, const QString& date, qint64 install
 // an expense voucher and a deposit refund, and an old case, closed. Amounts inexact in binary (1234.10 + 2345.20 = 3579.30).
 void soundBooks()
 {
-    run(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-    run(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                       "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
     run(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Audited Finance')"));
     const QString account = QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, ?, ?, ?)");

@@ -169,6 +169,7 @@ void tst_CaseFigures::oldCaseBalances()
 
 void tst_CaseFigures::boundsAtTheDate()
 {
+    m_company->setBooks({QDate(2024, 1, 1), QDate(2024, 12, 31), {}}); // a receipt before April
     newCase(1, "2024-04-01", 50000.0);
     schedule(1, 11, "2024-03-01", 4);
     receipt(2, 1, "2024-03-01", 1000.0); // before the case itself

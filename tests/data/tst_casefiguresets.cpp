@@ -113,7 +113,7 @@ class tst_CaseFigureSets : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2024, 1, 1), QDate(2024, 12, 31), {}});
         fillBook(*m_company);
         m_cases = figures::EveryCase();
     }

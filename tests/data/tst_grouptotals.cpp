@@ -111,6 +111,7 @@ void tst_GroupTotals::withoutAccount2()
 
 void tst_GroupTotals::netProfit()
 {
+    m_company->setBooks({QDate(2024, 4, 1), QDate(2025, 6, 30), {}}); // a line after the year's end
     // Sales 10,000 Cr., purchases 6,000 Dr., expenses 1,500 Dr.; opening stock
     // 2,000 (manual, stock accounts), closing stock 3,000 (manual, March).
     exec(QStringLiteral("UPDATE Options SET BillFooter1 = 'Manual', ClosingStockValuation = 'Manual'"));

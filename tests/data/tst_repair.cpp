@@ -56,6 +56,8 @@ private slots:
         testing::TempCompany company;
         testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::GroupTree, 7000)},
             QStringLiteral("damaged rows with empty cells are what the repair fills; an account's group among them"));
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::Date, QStringLiteral("\"1899-12-30\""))},
+            QStringLiteral("the repair fills an empty voucher date with the zero date, before any year"));
         const QString key = table == QLatin1String("Voucher") ? QStringLiteral("VoucherID")
             : table == QLatin1String("Account")               ? QStringLiteral("AccountID")
                                                               : QStringLiteral("SaleTypeID");
@@ -76,6 +78,8 @@ private slots:
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::Date, QStringLiteral("\"1899-12-30\""))},
+            QStringLiteral("the repair fills an empty voucher date with the zero date, before any year"));
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID) VALUES (7000)"));
         auto* w = new frmRemoveNull;
         w->show();
@@ -113,6 +117,8 @@ private slots:
     {
         QFETCH(QString, saver);
         testing::TempCompany company;
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::Date, QStringLiteral("\"1899-12-30\""))},
+            QStringLiteral("the repair fills an empty voucher date with the zero date, before any year"));
         const QString path = db::filePath(db::CompanyDatabase);
         const int vouchers = 2 * repair::kRowsPerStep + 5;
         exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -30,6 +30,16 @@ QStringList marks()
         m << QStringLiteral("%1=%2").arg(s.id).arg(s.active);
     return m;
 }
+// A company with its year but no session yet: the sessions here are the
+// tests' own.
+struct Company : testing::TempCompany {
+    Company()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session"));
+        shared::CurrentSessionID = 0;
+        shared::CurrentSessionName.clear();
+    }
+};
 } // namespace
 
 class tst_Sessions : public QObject {
@@ -37,7 +47,7 @@ class tst_Sessions : public QObject {
 private slots:
     void keyIsNeverOneStillCarried()
     {
-        testing::TempCompany company;
+        Company company;
         QCOMPARE(sessions::nextKey(), 1);
         const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false).value();
         const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false).value();
@@ -65,7 +75,7 @@ private slots:
     void removeRefusedWhileEntriesCarryIt()
     {
         QFETCH(QString, table);
-        testing::TempCompany company;
+        Company company;
         testing::MessageRecorder boxes;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
@@ -134,7 +144,7 @@ private slots:
     void removeTestsInsideItsTransaction()
     {
         // A voucher written in the session after the question was answered.
-        testing::TempCompany company;
+        Company company;
         testing::MessageRecorder boxes;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
         frmSession w;
@@ -168,7 +178,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        testing::TempCompany company;
+        Company company;
         testing::MessageRecorder boxes;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
@@ -211,7 +221,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, asks);
         QFETCH(QString, stored);
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("old"), QStringLiteral("Y")), false);
         QCOMPARE(sessions::asksToMakeActive(typed), asks);
         const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks).value();
@@ -221,7 +231,7 @@ private slots:
 
     void answeringNoKeepsOtherMarks()
     {
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("b"), QStringLiteral("Y")), false);
         QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=Y")}));
@@ -238,7 +248,7 @@ private slots:
     void saveRefusesStoredName()
     {
         QFETCH(QString, typed);
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
         const auto key = sessions::add(row(typed, QStringLiteral("Y")), true);
@@ -249,7 +259,7 @@ private slots:
     // The window keeps the entry and names the clash when the save refuses.
     void windowKeepsEntryOfStoredName()
     {
-        testing::TempCompany company;
+        Company company;
         testing::MessageRecorder boxes;
         frmSession w;
         w.openWith({});
@@ -269,7 +279,7 @@ private slots:
 
     void failedUpdateKeepsMarks()
     {
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("b"), QStringLiteral("N")), false);
         exec(QStringLiteral("CREATE TRIGGER nope BEFORE UPDATE OF SessionName ON Session "
@@ -284,7 +294,7 @@ private slots:
 
     void updateWritesDatesAndName()
     {
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
         sessions::SessionRow r = *sessions::find(1);
         r.name = QStringLiteral("renamed");
@@ -317,7 +327,7 @@ private slots:
         QFETCH(QDate, start);
         QFETCH(QDate, end);
         QFETCH(bool, refused);
-        testing::TempCompany company;
+        Company company;
         sessions::add({0, QStringLiteral("2024-2025"), QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("Y")}, false);
         const qint64 later = sessions::add({0, QStringLiteral("2030-2031"), QDate(2030, 4, 1), QDate(2031, 3, 31),
                                                QStringLiteral("N")}, false)
@@ -344,7 +354,7 @@ private slots:
     // The window says which session the period overlaps and keeps the edit.
     void windowRefusesAnOverlap()
     {
-        testing::TempCompany company;
+        Company company;
         testing::MessageRecorder boxes;
         sessions::add({0, QStringLiteral("2024-2025"), QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("Y")}, false);
         sessions::add({0, QStringLiteral("2025-2026"), QDate(2025, 4, 1), QDate(2026, 3, 31), QStringLiteral("N")}, false);
@@ -368,7 +378,7 @@ private slots:
     // inside do not make a second session, invisible characters are refused.
     void namesInOneForm()
     {
-        testing::TempCompany company;
+        Company company;
         const qint64 key = sessions::add(row(QStringLiteral("  2024-25\t"), QStringLiteral("Y")), false).value();
         QCOMPARE(sessions::find(key)->name, QStringLiteral("2024-25"));
         sessions::Refusal refusal;
@@ -394,7 +404,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, found);
-        testing::TempCompany company;
+        Company company;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("N")), false);
         sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
         sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);

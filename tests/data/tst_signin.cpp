@@ -46,9 +46,7 @@ struct Company : testing::TempCompany {
     {
         db::exec(C, QStringLiteral("INSERT INTO Company (CompanyName, City, SessionID, SessionName) VALUES (?, ?, 1, ?)"),
             {QStringLiteral("Sample Finance"), QStringLiteral("Eastgate"), QStringLiteral("2013-14")});
-        db::exec(C, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-            {QStringLiteral("2013-04-01"), QStringLiteral("2014-03-31")});
-        addSession(1, QStringLiteral("2013-14"), QStringLiteral("Y"));
+        setBooks({QDate(2013, 4, 1), QDate(2014, 3, 31), QStringLiteral("2013-14")});
         addUser(1, QStringLiteral("Admin"), QStringLiteral("Secret1"));
         db::close(C);
         shared::SignedIn = false;

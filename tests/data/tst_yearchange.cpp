@@ -212,7 +212,7 @@ private slots:
     // choice it proposes the current year.
     void windowShowsTheNameAndProposesTheNextYear()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         listRow(1, company.folder()); // 01-04-2010 to 31-03-2011
         QPointer<frmChangeFinancialYear> w = new frmChangeFinancialYear;
@@ -265,7 +265,7 @@ private slots:
         QFETCH(double, credits);
         QFETCH(double, carried);
         QFETCH(QString, side);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         account(500, 1, opBal, dc);
         if (debits != 0)
             bookedLine(1, "2011-01-10", 500, "D", debits);
@@ -286,10 +286,13 @@ private slots:
 
     void laterEntriesCountAndEveryAccountAgrees()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         account(500, 1, 100.0, QStringLiteral("D"));
         bookedLine(1, "2011-03-01", 500, "D", 40.0);
-        bookedLine(2, "2013-05-01", 500, "C", 15.0); // after the year's end
+        // After the year's end, in the session the books hold after it.
+        exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                            "VALUES (2, '2011-2012', '2011-04-01', '2012-03-31', 'N')"));
+        bookedLine(2, "2011-05-01", 500, "C", 15.0);
         const yearchange::CarriedFigures f = yearchange::carriedFigures();
         QCOMPARE(f.rows.accounts.value(500).value(0).toDouble(), 125.0);
         QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account"));
@@ -317,7 +320,7 @@ private slots:
     {
         QFETCH(QVariant, method);
         QFETCH(double, value);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         setValuation(method);
         item(1, 10.0, 20.0);
         itemLine(1, 1, "Purchase", "2011-01-05", 5, 20.0);
@@ -352,7 +355,7 @@ private slots:
         QFETCH(QString, existingDC);
         QFETCH(double, opBal);
         QFETCH(QString, dc);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         group(90, 19);
         group(91, 90);
         group(92, 21);
@@ -400,7 +403,7 @@ private slots:
     // A/c; the year after adds its own to it.
     void newYearStartsWithoutLastYearsProfit()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
@@ -466,12 +469,11 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, opening);
         QFETCH(QString, difference);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', BillFooter1 = ?"), {opening});
         setValuation(method);
         account(500, 1, 10350.0, QStringLiteral("C"), QStringLiteral("Capital"));
@@ -573,12 +575,11 @@ private slots:
         QFETCH(QString, party);
         QFETCH(QString, cash);
         QFETCH(QStringList, said);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
         account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         account(501, 1, 15000.0, QStringLiteral("C"), QStringLiteral("Capital"));
@@ -830,12 +831,11 @@ private slots:
         QFETCH(QString, fan);
         QFETCH(QString, cash);
         QFETCH(QString, said);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         setValuation(QStringLiteral("PurchasePrice"));
         exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
         item(1, 4.0, 123.41, QStringLiteral("Fan"));
@@ -892,12 +892,11 @@ private slots:
     void nextYearFoundByItsLinkNotItsName()
     {
         QFETCH(bool, strangerFirst);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         account(500, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         const QString own = companyidentity::newIdentity();
         companyidentity::stampDatabase(db::CompanyDatabase, own);
@@ -958,12 +957,11 @@ private slots:
     // for the user of both years and says which balances moved.
     void windowSaysWhatMovedInTheNextYear()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
         testing::addTestUser(company.folder());
@@ -996,7 +994,7 @@ private slots:
 
     void nullFiguresStopBeforeAnythingIsMade()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         SchemaTemplate t;
         sourceCompanyRow();
         account(500, 1, QVariant(), QStringLiteral("D"), QStringLiteral("Cash Box"));
@@ -1015,7 +1013,7 @@ private slots:
 
     void refusals()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         const companyaccess::Grant access = testing::grantFor(company.folder());
         QCOMPARE(yearchange::changeYear(access, QString(), kStart, kEnd).status, Status::NoCompany);
         shared::SignedIn = true;
@@ -1028,7 +1026,7 @@ private slots:
     // another company reads nothing and makes nothing.
     void refusedWithAnotherCompanysGrant()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
@@ -1046,7 +1044,7 @@ private slots:
 
     void makesTheNewYear()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         SchemaTemplate t;
         sourceCompanyRow();
         account(500, 1, 1000.0, QStringLiteral("C"));
@@ -1119,7 +1117,7 @@ private slots:
     {
         QFETCH(QString, breaker);
         QFETCH(QString, column);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         sourceCompanyRow();
         listRow(1, company.folder());
         // Every table has a row to copy.
@@ -1179,7 +1177,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, throttled);
         QFETCH(QString, refusal);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();

@@ -34,6 +34,8 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
+        // The sessions are each test's own.
+        exec(QStringLiteral("DELETE FROM Session"));
         session(1, "2009-04-01", "2010-03-31", "N");
         session(2, "2010-04-01", "2011-03-31", "Y");
         shared::CurrentSessionID = 2;
@@ -158,8 +160,7 @@ void tst_DatePickers::noSessionKeepsTheDateInsideThePicker()
 
 void tst_DatePickers::lastTranDate()
 {
-    insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), d("2010-04-01")}, {QStringLiteral("EndDate"), d("2011-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2010));
     QDateEdit picker;
     picker.setDateRange(QDate(2000, 1, 1), QDate(2030, 1, 1));
     QCOMPARE(SetPickerToLastTranDate(&picker), QDate(2010, 4, 1));

@@ -137,7 +137,7 @@ private:
 
 void TestNumbering::init()
 {
-    m_company = std::make_unique<testing::TempCompany>();
+    m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2024, 1, 1), QDate(2025, 3, 31), {}});
 }
 
 void TestNumbering::cleanup()

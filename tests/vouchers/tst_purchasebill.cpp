@@ -46,7 +46,8 @@ class TestPurchaseBill : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        // The bills of March 2014.
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear::starting(2013));
         pfix::setUp();
     }
     void cleanup() { m_company.reset(); }
@@ -361,8 +362,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(bool, modify);
         QFETCH(bool, refused);
-        db::exec(C, "DELETE FROM FinancialYear");
-        db::exec(C, "INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')");
+        testing::TempCompany::setBooks({}); // April 2024 to March 2025
         PurchaseBill b = pfix::bill();
         b.date = QDate(2024, 5, 1);
         if (modify)

@@ -112,7 +112,6 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        db::exec(C, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
         // The salesmen, among the creditors.
         vfix::addAccount(501, QStringLiteral("Ramesh"), 17);
         vfix::addAccount(502, QStringLiteral("Suresh"), 17);

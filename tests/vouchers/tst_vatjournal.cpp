@@ -28,11 +28,7 @@ int rowCount(const QString& where = {})
 class TestVatJournal : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_company = std::make_unique<testing::TempCompany>();
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-    }
+    void init() { m_company = std::make_unique<testing::TempCompany>(); }
     void cleanup() { m_company.reset(); }
 
     void keys();

@@ -177,10 +177,10 @@ void tst_FrmInstallmentPlan1::init()
         QStringLiteral("2025-03-15"), 100000, 112000);
     planfix::storeSchedule(10, planfix::workedSchedule(CalculationMethod::Flat), 1);
     planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("77"), QStringLiteral("Hirer Shyam"),
-        QStringLiteral("2024-01-10"), 100000, 113200);
+        QStringLiteral("2024-10-10"), 100000, 113200);
     planfix::storeSchedule(11, planfix::workedSchedule(CalculationMethod::EffectiveRate, 1200), 20);
     planfix::addCase(12, QStringLiteral("New Case"), QStringLiteral("102"), QStringLiteral("Hirer Bare"),
-        QStringLiteral("2025-04-01"), 5000, 5500);
+        QStringLiteral("2025-01-01"), 5000, 5500);
 }
 
 void tst_FrmInstallmentPlan1::cleanup()

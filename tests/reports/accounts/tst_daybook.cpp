@@ -288,7 +288,7 @@ void TestDayBook::orderAsTheLinesTableSorts()
         testing::voucherRow(booksaudit::Rule::LineAmount, 24),
         testing::voucherRow(booksaudit::Rule::LineName, 24)}, QStringLiteral("damaged lines, each read in its order"));
     if (longBooks)
-        simpleVoucher(6, "2020-01-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 5.0);
+        simpleVoucher(6, "2024-04-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 5.0);
     voucher(20, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty")}});
     voucher(21, QStringLiteral("Journal"), "2024-05-01", {{QStringLiteral("LongNarration"), QStringLiteral("twenty-one")}});
     voucher(22, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty-two")}});

@@ -30,8 +30,7 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        exec(QStringLiteral("DELETE FROM FinancialYear"));
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2013-04-01', '2014-03-31')"));
+        m_company->setBooks(testing::BooksYear::starting(2013));
         exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupID = 4 OR UnderGroupID = 4)"));
     }
     void cleanup() { m_company.reset(); }

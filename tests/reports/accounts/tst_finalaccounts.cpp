@@ -123,7 +123,7 @@ class tst_FinalAccounts : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear::starting(2025)); // the entries of January 2026
         emptyBooks();
     }
     void cleanup() { m_company.reset(); }

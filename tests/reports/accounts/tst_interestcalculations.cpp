@@ -58,7 +58,7 @@ class tst_InterestCalculations : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2013, 1, 1), QDate(2013, 12, 31), {}});
         g_company = m_company.get();
     }
     void cleanup() { m_company.reset(); }
@@ -546,6 +546,7 @@ void tst_InterestCalculations::restsEndAtTheToDate_data()
 
 void tst_InterestCalculations::restsEndAtTheToDate()
 {
+    m_company->setBooks({}); // the entries of June 2024
     QFETCH(bool, cumulative);
     QFETCH(QString, entries);
     QFETCH(QStringList, rows);

@@ -274,6 +274,8 @@ private slots:
     // many accounts (all lines read at once) finds the same ones.
     void contraInStoredOrder()
     {
+        // A line after the period, inside the books.
+        testing::TempCompany::setBooks({kFrom, QDate(2025, 6, 30), {}});
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 1)},
             QStringLiteral("a journal that debits and credits one account, whose contra is read in stored order"));
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 1),
@@ -407,6 +409,8 @@ private slots:
     }
     void storedOrderEqualsIndexes()
     {
+        // Lines before and after the period, inside the books.
+        testing::TempCompany::setBooks({QDate(2024, 1, 1), QDate(2025, 6, 30), {}});
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 8),
             testing::voucherRow(booksaudit::Rule::LineAccount, 9),
             testing::voucherRow(booksaudit::Rule::LineBalance, 5),
@@ -785,6 +789,8 @@ private slots:
     // Lines of one date by voucher id; the period includes both ends.
     void orderAndPeriod()
     {
+        // A line after the period, inside the books.
+        testing::TempCompany::setBooks({kFrom, QDate(2025, 6, 30), {}});
         posting(9, "2024-05-01", A, "D", 9.0, B);
         posting(3, "2024-05-01", A, "D", 3.0, B);
         posting(1, "2024-05-02", A, "D", 1.0, B);
@@ -867,6 +873,8 @@ private slots:
     // the closing equal to the account's balance.
     void monthlySummaryAprilToMarch()
     {
+        // A line after the period, inside the books.
+        testing::TempCompany::setBooks({kFrom, QDate(2025, 6, 30), {}});
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 2)},
             QStringLiteral("a half-paisa amount is what the summary rounds"));
         fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 100, DC = 'C' WHERE AccountID = ?"), {A});

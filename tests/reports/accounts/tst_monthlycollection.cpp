@@ -20,8 +20,7 @@ const CollectionYear kYear{QDate(2014, 4, 1), QDate(2015, 3, 31)};
 // the start year.
 void writeCompany()
 {
-    fixture::insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2014));
     fixture::group(200, 16, QStringLiteral("Agra"));
     fixture::group(201, 200, QStringLiteral("Bhopal"));
     fixture::group(202, 201, QStringLiteral("Churu"));

@@ -98,7 +98,7 @@ private slots:
     // The tests only read the cases.
     void initTestCase()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2014, 1, 1), QDate(2014, 12, 31), {}});
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Closure, 107),
             testing::voucherRow(booksaudit::Rule::Closure, 110),
             testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 108),

@@ -38,7 +38,11 @@ QStringList cellsOf(const Rows& rows, int cell)
 class tst_ServiceTaxReport : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_company = std::make_unique<testing::TempCompany>(); }
+    void init()
+    {
+        // Cases of January 2014, installments to July.
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2014, 1, 1), QDate(2014, 12, 31), {}});
+    }
     void cleanup() { m_company.reset(); }
 
     void figures_data();

@@ -127,7 +127,7 @@ void TestStockLists::monthEnds()
 
 void TestStockLists::autoFillEqualsTheSingleFigure()
 {
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2015-04-01', '2016-03-31')"));
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2015));
     exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 2"));
     voucher(1, QStringLiteral("Journal"), "2015-06-10");
     tran(1, "2015-06-10", 2, "C", 100.0);
@@ -212,6 +212,7 @@ void TestStockLists::valueAtCostInPaise()
 
 void TestStockLists::autoFillWithoutFinancialYearThrows()
 {
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
     QVERIFY_THROWS_EXCEPTION(std::exception, AutoFillClosingStock());
 }
 
@@ -243,7 +244,7 @@ void TestStockLists::autoFillFollowsTheYearsMonths()
     QFETCH(QString, end);
     QFETCH(QString, bought);
     QFETCH(QList<double>, values);
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {start, end});
+    testing::TempCompany::setBooks({QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate), {}});
     exec(QStringLiteral("UPDATE Account SET OpBal = 1234.10, DC = 'D' WHERE AccountID = 2"));
     item(1, QStringLiteral("Bolt"), {{QStringLiteral("SelfVal"), 2.5}});
     const QByteArray day = bought.toLatin1();
@@ -259,7 +260,6 @@ void TestStockLists::autoFillFollowsTheYearsMonths()
 // others fill, and an unrated item without stock is not named.
 void TestStockLists::autoFillLeavesOutItemsWithoutRate()
 {
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
     item(1, QStringLiteral("Bolt"), {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 309.12}});
     item(2, QStringLiteral("Nut"), {{QStringLiteral("OpStock"), 5.0}});
     item(3, QStringLiteral("Washer"), {});

@@ -28,7 +28,7 @@ class tst_TaxStockLayouts : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear::starting(2014));
         fixture::exec(QStringLiteral("DELETE FROM Company"));
         fixture::insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), QStringLiteral("Acme Finance")}});
         fixture::exec(QStringLiteral("UPDATE Options SET BillFooter2 = '12.36'"));

@@ -20,8 +20,6 @@ inline constexpr qint64 kCase = 100;
 
 inline void prepare()
 {
-    fixture::exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
-                                 "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
     shared::CurrentSessionID = 1;
     fixture::account(kParty, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
     fixture::exec(QStringLiteral("DELETE FROM Company"));

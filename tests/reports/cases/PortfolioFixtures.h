@@ -15,6 +15,9 @@ using fixture::insert;
 
 inline const QDate kFrom(2024, 4, 1);
 inline const QDate kTo(2024, 6, 30);
+// The books the fixtures date in: cases from January 2024, receipts to
+// September.
+inline const testing::BooksYear kBooks{QDate(2024, 1, 1), QDate(2024, 12, 31), {}};
 
 inline void caseRow(qint64 id, const char* type, const char* date, const QVariantMap& more)
 {

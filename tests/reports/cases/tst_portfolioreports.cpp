@@ -102,7 +102,7 @@ class tst_PortfolioReports : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(portfoliofix::kBooks);
         options(QStringLiteral("N"), QStringLiteral("30 Days"), QVariant());
     }
     void cleanup() { m_company.reset(); }
@@ -366,6 +366,7 @@ void tst_PortfolioReports::overdueSelection()
     QFETCH(QString, fixed);
     QFETCH(QString, charges);
     options(fixed, QStringLiteral("30 Days"), QStringLiteral("100"));
+    testing::TempCompany::setBooks({QDate(2023, 12, 1), QDate(2024, 12, 31), {}}); // a case of December 2023
     caseRow(7, "New Case", "2023-12-01",
         {{"CaseNo", "G7"}, {"AccountName", "Gopi"}, {"GraceDays", 0}, {"OverdueHireMoney", 2.0},
             {"HireCharges", 0.0}, {"HireChargesFirst", 0.0}, {"HireChargesRest", 0.0}, {"NoOfInstallments", 2}});
@@ -520,6 +521,8 @@ void tst_PortfolioReports::statusPrint()
 // apart (each a line of its own, ruled below).
 void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
 {
+    // A case of December 2021, paid to February 2024.
+    testing::TempCompany::setBooks({QDate(2021, 12, 1), QDate(2024, 11, 30), {}});
     caseRow(7, "New Case", "2021-12-10",
         {{"CaseNo", "G7"}, {"AccountName", "Gopal"}, {"HireCharges", 154440.0}, {"HireChargesFirst", 6435.0},
             {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0}});

@@ -26,7 +26,7 @@ class SignedInCompany : public testing::TempCompany {
 public:
     SignedInCompany()
     {
-        vfix::addSession(1, QStringLiteral("2024-25"), QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"));
+        setBooks({QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("2024-25")});
         vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
         shared::CurrentUserID = 1;
         shared::CurrentSessionID = 1;

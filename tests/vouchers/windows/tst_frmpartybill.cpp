@@ -68,8 +68,6 @@ private slots:
     void init()
     {
         m_company = std::make_unique<WindowTestCompany>();
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
         // The salesmen, among the creditors; a case of each, and two
         // receipts of Ramesh's case.
         vfix::addAccount(Ramesh, QStringLiteral("Ramesh"), 17, 100, QStringLiteral("C"));

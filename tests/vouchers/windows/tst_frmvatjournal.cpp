@@ -60,12 +60,7 @@ int rows(const QString& where = {})
 class TestFrmVatJournal : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_company = std::make_unique<WindowTestCompany>();
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-    }
+    void init() { m_company = std::make_unique<WindowTestCompany>(); }
     void cleanup() { m_company.reset(); }
 
     void entryTypedSavedBrowsedAndUpdated();

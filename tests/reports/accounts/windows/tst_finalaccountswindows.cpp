@@ -247,12 +247,12 @@ void tst_FinalAccountsWindows::totalsAgreeWithAClosingStockInFractions()
     account(21, 22, 0.0, QStringLiteral("D"), QStringLiteral("Purchase"));
     account(22, 23, 0.0, QStringLiteral("C"), QStringLiteral("Sales"));
     // Purchases of 4,000,200.00 paid in by the owner, sales of 49.63 in cash.
-    voucher(1, QStringLiteral("Journal"), "2024-03-10");
-    voucher(2, QStringLiteral("Receipt"), "2024-03-20");
-    tran(1, "2024-03-10", 21, "D", 4000200.0);
-    tran(1, "2024-03-10", 11, "C", 4000200.0);
-    tran(2, "2024-03-20", 12, "D", 49.63);
-    tran(2, "2024-03-20", 22, "C", 49.63);
+    voucher(1, QStringLiteral("Journal"), "2024-04-01");
+    voucher(2, QStringLiteral("Receipt"), "2024-04-01");
+    tran(1, "2024-04-01", 21, "D", 4000200.0);
+    tran(1, "2024-04-01", 11, "C", 4000200.0);
+    tran(2, "2024-04-01", 12, "D", 49.63);
+    tran(2, "2024-04-01", 22, "C", 49.63);
     exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Manual'"));
     exec(QStringLiteral("UPDATE ClosingStock SET ClosingStockValue = 4000167.055"));
 

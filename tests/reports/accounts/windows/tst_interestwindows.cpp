@@ -127,7 +127,7 @@ private:
 
 void tst_InterestWindows::init()
 {
-    m_company = std::make_unique<testing::TempCompany>();
+    m_company = std::make_unique<testing::TempCompany>(testing::BooksYear::starting(2013));
     shared::SignedIn = true;
     exec(QStringLiteral("DELETE FROM Tran"));
     account(kParty, 1, 25000.0, QStringLiteral("C"), QStringLiteral("Zulu Party"));
@@ -556,8 +556,6 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     testing::MessageRecorder boxes;
     QVERIFY(WindowRegistry::exists(QStringLiteral("frmDepriciationChart")));
     exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 4"));
-    exec(QStringLiteral("DELETE FROM FinancialYear"));
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2013-04-01', '2014-03-31')"));
     account(950, 4, 1010.0, QStringLiteral("D"), QStringLiteral("Machinery"));
     exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 950"));
     auto* w = open<frmDepriciationChart>("frmDepriciationChart");

@@ -49,7 +49,8 @@ class tst_TaxStockWindows : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        // A case of January 2014, its installment in May.
+        m_company = std::make_unique<testing::TempCompany>(testing::BooksYear{QDate(2014, 1, 1), QDate(2015, 3, 31), {}});
         newCase(1, "2014-01-01", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"), 10.0);
         installment(11, 1, 1, "2014-05-10", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"));
         fixture::exec(QStringLiteral("UPDATE Options SET BillFooter2 = '12.36'"));
@@ -239,8 +240,7 @@ void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
 
 void tst_TaxStockWindows::collectionFollowsModeAndSearch()
 {
-    fixture::insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2014));
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
     hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
@@ -286,8 +286,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread_data()
 void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
 {
     QFETCH(QString, mode);
-    fixture::insert(QStringLiteral("FinancialYear"),
-        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    testing::TempCompany::setBooks(testing::BooksYear::starting(2014));
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
     hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
@@ -336,6 +335,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
 void tst_TaxStockWindows::collectionWithoutFinancialYear()
 {
     testing::MessageRecorder boxes;
+    fixture::exec(QStringLiteral("DELETE FROM FinancialYear"));
     frmSaleGroupWise w;
     w.openWith({});
     QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);

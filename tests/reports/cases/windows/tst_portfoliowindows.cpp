@@ -130,7 +130,7 @@ class tst_PortfolioWindows : public QObject {
 private slots:
     void init()
     {
-        m_company = std::make_unique<testing::TempCompany>();
+        m_company = std::make_unique<testing::TempCompany>(portfoliofix::kBooks);
         shared::SignedIn = true;
         shared::CurrentSessionID = 1;
     }
