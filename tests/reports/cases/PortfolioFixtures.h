@@ -5,7 +5,6 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/FigureFixtures.h"
-#include "data/FigureFixtures.h"
 
 #include <tuple>
 
