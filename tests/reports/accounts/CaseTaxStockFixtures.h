@@ -4,7 +4,6 @@
 // company database of a testing::TempCompany.
 
 #include "data/FigureFixtures.h"
-#include "data/FigureFixtures.h"
 
 namespace taxstock {
 

@@ -5,7 +5,6 @@
 // they take from the hirer.
 
 #include "../../data/FigureFixtures.h"
-#include "data/FigureFixtures.h"
 #include "cases/CaseRecord.h"
 #include "data/DbModule.h"
 

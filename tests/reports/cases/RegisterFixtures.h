@@ -11,7 +11,6 @@
 
 #include "../../cases/CaseFixtures.h"
 #include "data/FigureFixtures.h"
-#include "data/FigureFixtures.h"
 
 #include <QVariantMap>
 
