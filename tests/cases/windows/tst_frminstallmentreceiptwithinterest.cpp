@@ -633,20 +633,13 @@ private slots:
 
     void overdueGridThenBackToTheInstallments()
     {
-        // The automatic expense vouchers: the lookup builds the grid of the
-        // installments due by the receipt date.
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
-                                                     "MaintainBillingDetails = '30 Days'"));
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
-        QVERIFY(activate(w));
+        QPointer<frmInstallmentReceiptWithInterest> w;
+        lookUpCaseWithOverdue(w, boxes);
+        if (QTest::currentTestFailed())
+            return;
         RForm form(w);
         RForm* f = &form;
-        f->dtpDate->setDate(QDate(2024, 9, 1));
-        f->txtCaseNo->setFocus();
-        type(QStringLiteral("12A"));
-        press(Qt::Key_Return);
-        QVERIFY(boxes.shown().isEmpty());
         RudoDura* grid = w->overdueGrid();
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
         QCOMPARE(grid->Rows(), 3); // June, July and August
@@ -677,17 +670,11 @@ private slots:
     // the grid still shown and the focus back in the number box.
     void overdueGridNumberThatIsNoWholeNumberRefused()
     {
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
-                                                     "MaintainBillingDetails = '30 Days'"));
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
-        QVERIFY(activate(w));
-        RForm form(w);
-        form.dtpDate->setDate(QDate(2024, 9, 1));
-        form.txtCaseNo->setFocus();
-        type(QStringLiteral("12A"));
-        press(Qt::Key_Return);
-        QVERIFY(boxes.shown().isEmpty());
+        QPointer<frmInstallmentReceiptWithInterest> w;
+        lookUpCaseWithOverdue(w, boxes);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w->overdueGrid()->Rows(), 3);
         auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"));
         number->setText(QStringLiteral("12.5"));
@@ -811,6 +798,22 @@ private slots:
     }
 
 private:
+    // The automatic expense vouchers on: case 12A looked up on 01-09-2024,
+    // which builds the grid of the installments due by the receipt date.
+    void lookUpCaseWithOverdue(QPointer<frmInstallmentReceiptWithInterest>& w, testing::MessageRecorder& boxes)
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     std::unique_ptr<ReceiptCompany> m_company;
 };
 
