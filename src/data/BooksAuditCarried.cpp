@@ -25,6 +25,13 @@ QHash<qint64, qint64> openingsCarried(const QString& nextYear)
         out.insert(q.value(0).toLongLong(), q.value(2).toString() == QLatin1String("C") ? -op : op);
     }
     q.finish();
+    // The account the change added for the result is no account of this
+    // year's: one this year opened on its key since is carried by its record.
+    if (db::hasTable(nextYear, QStringLiteral("CarriedResult"))) {
+        QSqlQuery r = db::exec(nextYear, QStringLiteral("SELECT AccountID FROM CarriedResult"));
+        while (r.next())
+            out.remove(r.value(0).toLongLong());
+    }
     if (!db::hasTable(nextYear, QStringLiteral("CarriedAccountKey")))
         return out;
     // An account carried under another key, by this year's key; the key it

@@ -201,6 +201,9 @@ struct Days {
     // says so): the carried figures are judged only while they are in step.
     bool carriedBehind = false;
     qint64 changesSeen = 0; // the first year's connection's writes so far
+    // The walk came to its day's end. A step cut short by a fault is not
+    // judged, so whether it wrote into the first year is not known.
+    bool dayEnded = false;
     QString folder() const { return inNextYear ? nextYear : company->folder(); }
 
     Days()
@@ -221,7 +224,7 @@ struct Days {
     // figures in step too (a walk that ends brings them so as its last step).
     ~Days()
     {
-        if (carriedBehind && firstGrant && nextGrant) {
+        if ((carriedBehind || !dayEnded) && firstGrant && nextGrant) {
             db::close(db::CompanyDatabase);
             yearchange::changeYear(*firstGrant, company->folder(), kFirstYearStart.addYears(1),
                 kFirstYearStart.addYears(2).addDays(-1), {}, nextGrant);

@@ -811,6 +811,65 @@ private slots:
         QVERIFY2(again.moves.isEmpty() && again.opened.isEmpty(), qPrintable(yearchange::updatedText(again)));
     }
 
+    // The result's account renamed in the next year to the name of an
+    // account the old year opens since on the result's key: that account
+    // cannot be carried (the name is the result's there), the change says
+    // so, and the audit finds it missing from the next year rather than
+    // judging it by the result's opening.
+    void runAgainCannotCarryOntoTheResultsName()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
+        // A year with a result (rent paid), so that the result's account opens at something.
+        const qint64 rent
+            = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account")) + 1;
+        account(rent, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
+        vouchers::VoucherHeader h;
+        h.transactionType = QStringLiteral("Payment");
+        h.vchNo = 1;
+        h.date = QDate(2011, 3, 10);
+        vouchers::PostVoucher(h, {{rent, QStringLiteral("Rent"), QStringLiteral("D"), 1234.10, QString()},
+                                     {1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10, QString()}});
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        const qint64 key = targetRow(made.folder,
+            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Profit & Loss A/c'"))
+                               .value(0)
+                               .toLongLong();
+        {
+            const QString n = QStringLiteral("nextyear");
+            db::open(n, paths::join(made.folder, kCompanyDbName));
+            db::exec(n, QStringLiteral("UPDATE Account SET AccountName = 'Agents', PrintName = 'Agents' "
+                                       "WHERE AccountID = ?"),
+                {key});
+            db::close(n);
+        }
+        db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {key})
+                     .isValid());
+        account(key, 16, 0.0, QStringLiteral("D"), QStringLiteral("Agents"));
+        db::close(db::CompanyDatabase);
+
+        const yearchange::Result r
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+        QVERIFY2(r.status == Status::OpeningsUpdated, qPrintable(r.errorText));
+        QVERIFY2(yearchange::updatedText(r).contains(QStringLiteral("Not in that year, so not carried: Agents")),
+            qPrintable(yearchange::updatedText(r)));
+        const QString breaches = breachesIn(company.folder());
+        QVERIFY2(breaches.contains(QStringLiteral("\"Agents\" closing at 0.00 is missing from the next year")),
+            qPrintable(breaches));
+        QVERIFY2(!breaches.contains(QStringLiteral("opens it at")), qPrintable(breaches));
+        QVERIFY2(!breaches.contains(QStringLiteral("carried result")), qPrintable(breaches));
+        testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::CarriedBalance, key)},
+            QStringLiteral("an account the change could not carry, as it says"));
+    }
+
     // Run again, the change moves an item's opening stock as it moves an
     // account's opening balance: by what the old year's closing moved since
     // it was carried, so a correction typed in the next year stays; the
