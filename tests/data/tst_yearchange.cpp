@@ -711,12 +711,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, opening);
         QFETCH(QString, said);
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
         const qint64 before = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
         if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed"))
@@ -818,12 +817,11 @@ private slots:
     // judging it by the result's opening.
     void runAgainCannotCarryOntoTheResultsName()
     {
-        testing::TempCompany company;
+        testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
         exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
         // A year with a result (rent paid), so that the result's account opens at something.
         const qint64 rent
