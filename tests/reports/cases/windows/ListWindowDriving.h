@@ -49,6 +49,19 @@ inline QStringList column(const QTreeWidget* list, int c)
     return out;
 }
 
+// The window made active again, as the clerk comes back to it: what its
+// return does (a rebuild or none) has happened. False when it never became
+// active.
+inline bool activateAgain(QWidget* w)
+{
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    flush();
+    flush();
+    return true;
+}
+
 // The printout's viewer closed as the clerk closes it, and the window the
 // print was asked from made active again: what its return does (a rebuild
 // or none) has happened. False when a window never became active.
@@ -65,12 +78,7 @@ inline bool closeViewerAndReturn(QWidget* w)
     db::waitForCheckpoints();
     if (viewer)
         return false;
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return false;
-    flush();
-    flush();
-    return true;
+    return activateAgain(w);
 }
 
 // Closes the windows still open, their questions answered.

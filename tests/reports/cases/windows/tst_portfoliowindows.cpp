@@ -109,18 +109,24 @@ private:
     QSemaphore m_resume;
 };
 
+// The status book with 60 old cases more: a fill of 64 rows.
+void statusBookOfSixtyFourCases(const testing::TempCompany& company)
+{
+    portfoliofix::statusBook(company);
+    for (int i = 0; i < 60; ++i)
+        portfoliofix::caseRow(100 + i, "Old Case", "2024-02-03",
+            {{"CaseNo", QStringLiteral("E%1").arg(i)}, {"AccountName", QStringLiteral("Hirer %1").arg(i)},
+                {"HireCharges", 1234.10}, {"HireChargesFirst", 1234.10}, {"HireChargesRest", 1234.10},
+                {"NoOfInstallments", 1}, {"Disbursment", 2345.20}});
+}
+
 // Makes the window active after another one: its return.
 bool comeBackTo(QWidget* w, QWidget* from)
 {
     from->activateWindow();
     if (!QTest::qWaitForWindowActive(from))
         return false;
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return false;
-    flush();
-    flush();
-    return true;
+    return listwin::activateAgain(w);
 }
 
 } // namespace
@@ -268,12 +274,7 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
 // first write.
 void tst_PortfolioWindows::printedStatusReportNotBuiltAgainOnReturn()
 {
-    portfoliofix::statusBook(*m_company);
-    for (int i = 0; i < 60; ++i)
-        portfoliofix::caseRow(100 + i, "Old Case", "2024-02-03",
-            {{"CaseNo", QStringLiteral("E%1").arg(i)}, {"AccountName", QStringLiteral("Hirer %1").arg(i)},
-                {"HireCharges", 1234.10}, {"HireChargesFirst", 1234.10}, {"HireChargesRest", 1234.10},
-                {"NoOfInstallments", 1}, {"Disbursment", 2345.20}});
+    statusBookOfSixtyFourCases(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmStatusReport>("frmStatusReport");
     QVERIFY(w);
@@ -301,12 +302,7 @@ void tst_PortfolioWindows::printedStatusReportNotBuiltAgainOnReturn()
 // look of the window on the way takes them for another clerk's change.
 void tst_PortfolioWindows::printedStatusReportNotBuiltAgainWhileItsRowsGo()
 {
-    portfoliofix::statusBook(*m_company);
-    for (int i = 0; i < 60; ++i)
-        portfoliofix::caseRow(100 + i, "Old Case", "2024-02-03",
-            {{"CaseNo", QStringLiteral("E%1").arg(i)}, {"AccountName", QStringLiteral("Hirer %1").arg(i)},
-                {"HireCharges", 1234.10}, {"HireChargesFirst", 1234.10}, {"HireChargesRest", 1234.10},
-                {"NoOfInstallments", 1}, {"Disbursment", 2345.20}});
+    statusBookOfSixtyFourCases(*m_company);
     EmptyingHeld held;
     testing::MessageRecorder boxes;
     auto* other = openWindow<frmHireMoneyDetail>("frmHireMoneyDetail");
