@@ -640,14 +640,22 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
             r.missing << n.name;
         }
     }
-    // The accounts carried before, by the key they were carried under.
+    // The accounts carried before, by the key they were carried under. A
+    // key that another account of the old year was carried under (the
+    // result's, or one taken by CarriedAccountKey) is never this account's
+    // own: the old year opened it there since.
+    QSet<qint64> givenToAnother(keyOf.cbegin(), keyOf.cend());
+    if (profitKey)
+        givenToAnother.insert(*profitKey);
     QList<qint64> openedSince;
     for (auto it = carried.rows.accounts.cbegin(); it != carried.rows.accounts.cend(); ++it) {
         const qint64 id = it.key();
         std::optional<qint64> key;
         if (keyOf.contains(id))
             key = keyOf.value(id);
-        else if (carriedBefore.contains(id) && id != profitKey)
+        else if (givenToAnother.contains(id))
+            key = std::nullopt;
+        else if (carriedBefore.contains(id))
             key = id;
         else if (!recordedBefore
             && db::scalar(t, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {id}).isValid())

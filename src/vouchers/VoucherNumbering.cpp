@@ -440,7 +440,8 @@ void renumberType(const QString& column, const QString& type, const QString& sch
         // The item lines are reached only when the type has a voucher.
         if (trading && any)
             db::exec(conn(), QStringLiteral("UPDATE [Transaction] SET VchNo = 0 WHERE TransactionType = ?"), {type});
-    }    // A receipt's 'HP Charges' voucher carries the receipt's number.
+    }
+    // A receipt's 'HP Charges' voucher carries the receipt's number.
     if (type == QLatin1String("Installment Receipt"))
         db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = (SELECT r.VchNo FROM Voucher r WHERE r.VoucherID = "
                                         "Voucher.PurchaseTypeID) WHERE TransactionType = 'HP Charges' AND PurchaseTypeID IN "

@@ -687,6 +687,9 @@ private slots:
         QTest::addColumn<QString>("said");    // a line of the message after the update
         QTest::newRow("account opened in the old year since, on the key of the result's account")
             << "opened" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("then another opened on the key that account was carried under")
+            << "key given since" << "Suresh" << "3579.3D"
+            << "Opened in this year since, and carried into that year: Suresh";
         QTest::newRow("group and an account under it opened since")
             << "group" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
         QTest::newRow("group's key taken in the next year by a group of its own")
@@ -760,7 +763,7 @@ private slots:
                                 "'Sundry Debtors', 'Y', 'D')"));
             account(party, 100, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
         } else if (road == QLatin1String("opened") || road == QLatin1String("key taken")
-            || road == QLatin1String("name taken")) {
+            || road == QLatin1String("name taken") || road == QLatin1String("key given since")) {
             if (road == QLatin1String("key taken"))
                 party = nextKey;
             account(party, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
@@ -803,6 +806,31 @@ private slots:
         // The old year's closing balances are what the next year was carried
         // with, the result's account as well.
         QCOMPARE(breachesIn(company.folder()), QString());
+
+        if (road == QLatin1String("key given since")) {
+            // Suresh went across under the next key (the result's account
+            // holds his); the old year now opens Branch Office on that key:
+            // a master of its own, carried under yet another key.
+            db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+            account(nextKey, 16, 0.0, QStringLiteral("D"), QStringLiteral("Branch Office"));
+            vouchers::VoucherHeader h;
+            h.transactionType = QStringLiteral("Payment");
+            h.vchNo = 2;
+            h.date = QDate(2011, 3, 21);
+            vouchers::PostVoucher(h, {{nextKey, QStringLiteral("Branch Office"), QStringLiteral("D"), 1234.10, QString()},
+                                         {1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10, QString()}});
+            db::close(db::CompanyDatabase);
+            const yearchange::Result third
+                = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+            QVERIFY2(third.status == Status::OpeningsUpdated, qPrintable(third.errorText));
+            for (const auto& [account, opens] : {std::pair{QStringLiteral("Suresh"), QStringLiteral("3579.3D")},
+                     std::pair{QStringLiteral("Branch Office"), QStringLiteral("1234.1D")}}) {
+                const QVariantList at = targetRow(made.folder,
+                    QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountName = ?"), {account});
+                QCOMPARE(vouchers::PlainNumber(at.value(0).toDouble()) + at.value(1).toString(), opens);
+            }
+            QCOMPARE(breachesIn(company.folder()), QString());
+        }
 
         // Run again at once, nothing moves and nothing more is carried.
         const yearchange::Result again
