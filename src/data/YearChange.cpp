@@ -585,6 +585,38 @@ std::optional<qint64> carryNewAccount(const QString& s, const QString& t, qint64
     return key;
 }
 
+// Adds the account for the old year's result to the next year (the change
+// adds none to the old year), and records it as the result's.
+void addResultAccount(const QString& t, const NewAccount& n, qint64 key, double opBal, const QString& dc)
+{
+    db::exec(t,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
+                       "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+        {key, n.name, n.name, n.groupId, n.groupName, opBal, dc});
+    ensureCarriedResult(t);
+    db::exec(t, QStringLiteral("DELETE FROM CarriedResult"));
+    db::exec(t, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {key});
+}
+
+// The next year's account for the result, renamed there since to the name
+// of an account the old year opened since: an account is known by its name,
+// so that account becomes the old one's, and the result moves to an account
+// of its own under the result's name, at the next free key (opening at
+// nothing until the update adds the result). None when the next year has
+// an account of the result's name already.
+std::optional<qint64> moveResultAside(const QString& t, const NewAccount& n)
+{
+    if (keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), n.name))
+        return std::nullopt;
+    const qint64 key = db::scalar(t, QStringLiteral("SELECT MAX(k) FROM (SELECT COALESCE(MAX(AccountID), 0) + 1 AS k "
+                                                    "FROM Account UNION ALL SELECT COALESCE(MAX(AccountID), 0) + 1 "
+                                                    "FROM CarriedOpening)"))
+                           .toLongLong();
+    addResultAccount(t, n, key, 0.0, QStringLiteral("D"));
+    recordCarried(t, key, 0);
+    return key;
+}
+
 // Brings the next year's opening figures (the database open as
 // TargetCompanyDatabase) to the carried figures of the source (open as
 // CompanyDatabase), in one transaction.
@@ -669,11 +701,21 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     }
     // Those the old year opened since: carried now.
     for (const qint64 id : openedSince) {
+        const QString name
+            = db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
+        if (profitKey
+            && keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), name)
+                == profitKey) {
+            if (const auto moved = moveResultAside(t, n)) {
+                wanted.insert(*moved, wanted.take(*profitKey));
+                r.resultMovedFrom = name;
+                r.resultMovedTo = n.name;
+                profitKey = moved;
+            }
+        }
         QSet<qint64> taken(wanted.keyBegin(), wanted.keyEnd());
         QString reason;
         const std::optional<qint64> key = carryNewAccount(s, t, id, taken, groupsRecorded, reason);
-        const QString name
-            = db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
         if (!key) {
             r.missing << QStringLiteral("%1 (%2)").arg(name, reason);
             continue;
@@ -1128,6 +1170,10 @@ QString updatedText(const Result& r)
     if (!r.opened.isEmpty())
         lines << QStringLiteral("Opened in this year since, and carried into that year: ")
                 + r.opened.join(QStringLiteral(", "));
+    if (!r.resultMovedFrom.isEmpty())
+        lines << QStringLiteral("That year's account %1 held this year's result; it is this year's %1 now, and the "
+                                "result opens a new account there, %2.")
+                     .arg(r.resultMovedFrom, r.resultMovedTo);
     if (!r.missing.isEmpty())
         lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
     if (!r.casesCarried.isEmpty()) {
@@ -1349,13 +1395,8 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         const NewAccount& n = carried.profitAccount;
         ensureCarriedResult(target);
         db::exec(target, QStringLiteral("DELETE FROM CarriedResult"));
-        if (n.id != 0) {
-            db::exec(target,
-                QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
-                               "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                {n.id, n.name, n.name, n.groupId, n.groupName, n.opBal, n.dc});
-            db::exec(target, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {n.id});
-        }
+        if (n.id != 0)
+            addResultAccount(target, n, n.id, n.opBal, n.dc);
         // What each account and group was carried with, for a later update.
         recordGroups(target);
         ensureCarriedOpening(target);

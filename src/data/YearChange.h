@@ -149,6 +149,10 @@ struct Result {
     QList<OpeningMove> kept;
     QStringList missing;          // accounts and items of the old year that the next year lacks
     QStringList opened;           // accounts the old year opened since, carried into the next now
+    // An account the old year opened since whose name the next year had given
+    // to the account holding the result: it takes that account, the result
+    // moves to a new account of its own there.
+    QString resultMovedFrom, resultMovedTo;
     QList<CaseCarry> casesCarried; // Old Cases brought to the old year's receipts since
     // Old Cases of the next year whose case the old year received on since,
     // which the update could not bring along (an installment received in

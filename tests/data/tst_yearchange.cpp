@@ -839,11 +839,12 @@ private slots:
     }
 
     // The result's account renamed in the next year to the name of an
-    // account the old year opens since on the result's key: that account
-    // cannot be carried (the name is the result's there), the change says
-    // so, and the audit finds it missing from the next year rather than
-    // judging it by the result's opening.
-    void runAgainCannotCarryOntoTheResultsName()
+    // account the old year opens since on the result's key: an account is
+    // known by its name, so that account of the next year becomes the old
+    // one's and the result moves to a new account of its own; both are
+    // carried, the change says so, the audit finds nothing, and a run again
+    // moves nothing.
+    void runAgainTakesTheResultsAccountByItsName()
     {
         testing::TempCompany company(testing::BooksYear::starting(2010));
         testing::MessageRecorder boxes;
@@ -879,21 +880,42 @@ private slots:
         db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
         QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {key})
                      .isValid());
-        account(key, 16, 0.0, QStringLiteral("D"), QStringLiteral("Agents"));
+        account(key, 16, 0.0, QStringLiteral("D"), QStringLiteral("agents"));
+        h.vchNo = 2;
+        h.date = QDate(2011, 3, 31);
+        vouchers::PostVoucher(h, {{key, QStringLiteral("agents"), QStringLiteral("D"), 2345.20, QString()},
+                                     {1, QStringLiteral("Cash"), QStringLiteral("C"), 2345.20, QString()}});
         db::close(db::CompanyDatabase);
 
         const yearchange::Result r
             = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
         QVERIFY2(r.status == Status::OpeningsUpdated, qPrintable(r.errorText));
-        QVERIFY2(yearchange::updatedText(r).contains(QStringLiteral("Not in that year, so not carried: Agents")),
-            qPrintable(yearchange::updatedText(r)));
-        const QString breaches = breachesIn(company.folder());
-        QVERIFY2(breaches.contains(QStringLiteral("\"Agents\" closing at 0.00 is missing from the next year")),
-            qPrintable(breaches));
-        QVERIFY2(!breaches.contains(QStringLiteral("opens it at")), qPrintable(breaches));
-        QVERIFY2(!breaches.contains(QStringLiteral("carried result")), qPrintable(breaches));
-        testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::CarriedBalance, key)},
-            QStringLiteral("an account the change could not carry, as it says"));
+        const QString said = yearchange::updatedText(r);
+        QVERIFY2(said.contains(QStringLiteral("That year's account agents held this year's result; it is this "
+                                              "year's agents now, and the result opens a new account there, "
+                                              "Profit & Loss A/c.")),
+            qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Not in that year")), qPrintable(said));
+        const QVariantList agents
+            = targetRow(made.folder, QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"),
+                {key});
+        QCOMPARE(agents.value(0).toString(), QStringLiteral("Agents"));
+        QCOMPARE(vouchers::PlainNumber(agents.value(1).toDouble()) + agents.value(2).toString(),
+            QStringLiteral("2345.2D"));
+        const QVariantList result = targetRow(made.folder,
+            QStringLiteral("SELECT a.AccountID, a.OpBal, a.DC FROM Account a JOIN CarriedResult c "
+                           "ON c.AccountID = a.AccountID WHERE a.AccountName = 'Profit & Loss A/c'"));
+        QVERIFY(result.value(0).toLongLong() > key);
+        QCOMPARE(vouchers::PlainNumber(result.value(1).toDouble()) + result.value(2).toString(),
+            QStringLiteral("1234.1D"));
+        QCOMPARE(breachesIn(company.folder()), QString());
+
+        const yearchange::Result again
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+        QVERIFY2(again.moves.isEmpty() && again.opened.isEmpty() && again.missing.isEmpty()
+                && again.resultMovedFrom.isEmpty(),
+            qPrintable(yearchange::updatedText(again)));
+        QCOMPARE(breachesIn(company.folder()), QString());
     }
 
     // Run again, the change moves an item's opening stock as it moves an
