@@ -46,11 +46,16 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DQUILLARY_TEST_TIMEOUT=2400 >/dev/null
 cmake --build "$dir" -j "$jobs"
 built=$SECONDS
 
 export QT_QPA_PLATFORM=offscreen
+# The instrumented programs run several times slower than build/'s: Qt Test's
+# watchdog on one test function (a bound on a hang, 300 s by default) and
+# CTest's on one program (QUILLARY_TEST_TIMEOUT above) are lifted to match.
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-1800000}
 cd "$dir"
 status=0
 ctest -j "$jobs" --output-on-failure "$@" || status=$?
