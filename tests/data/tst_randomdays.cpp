@@ -1595,7 +1595,9 @@ struct ModifyVoucher : Step {
 void purchaseSetUp()
 {
     if (!count(QStringLiteral("SELECT count(*) FROM PurchaseType"))) {
-        pfix::setUp();
+        // The change run again carries the accounts and items opened in the
+        // old year since, not its purchase types and sundries.
+        pfix::setUp(true);
         // Its items as the item master stores them: an opening of nothing
         // is 0 (the year change refuses a null figure).
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Items SET OpStock = IFNULL(OpStock, 0), "

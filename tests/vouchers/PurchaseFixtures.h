@@ -38,22 +38,32 @@ inline void addType(qint64 id, const QString& name, const QString& taxation, qin
         {id, name, kPurchaseAc, taxation, region, pct, sundry});
 }
 
-inline void setUp()
+// The set-up; with onlyMissing, an account or item whose key the company
+// holds already is kept (a year change carried it from the year before).
+inline void setUp(bool onlyMissing = false)
 {
-    vfix::addAccount(kSupplier, QStringLiteral("Supplier"), 17);
-    vfix::addAccount(kPurchaseAc, QStringLiteral("Purchases"), 22);
-    vfix::addAccount(kFreightAc, QStringLiteral("Freight Inward"), 24);
-    vfix::addAccount(kDiscountAc, QStringLiteral("Discount Received"), 19);
-    vfix::addAccount(kVatAc, QStringLiteral("VAT Input"), 8);
+    auto has = [&](const char* sql, qint64 id) {
+        return onlyMissing && db::scalar(db::CompanyDatabase, QString::fromLatin1(sql), {id}).isValid();
+    };
+    for (const auto& [id, name, group] : {std::tuple{kSupplier, "Supplier", 17}, std::tuple{kPurchaseAc, "Purchases", 22},
+             std::tuple{kFreightAc, "Freight Inward", 24}, std::tuple{kDiscountAc, "Discount Received", 19},
+             std::tuple{kVatAc, "VAT Input", 8}})
+        if (!has("SELECT 1 FROM Account WHERE AccountID = ?", id))
+            vfix::addAccount(id, QString::fromLatin1(name), group);
     addSundry(1, QStringLiteral("Freight"), QStringLiteral("+"), QStringLiteral("0"), 0, kFreightAc);
     addSundry(2, QStringLiteral("Discount"), QStringLiteral("-"), QStringLiteral("%"), 0, kDiscountAc);
     addSundry(10, QStringLiteral("VAT"), QStringLiteral("+"), QStringLiteral("%"), 5, kVatAc, QStringLiteral("Net"));
     addType(kTaxable, QStringLiteral("VAT 5%"), QStringLiteral("Taxable"), 10, 5);
     addType(kExempt, QStringLiteral("Exempt Unit"), QStringLiteral("Exempt"), 0, 0);
     addType(kTaxFree, QStringLiteral("Tax Free Goods"), QStringLiteral("Tax Free"), 10, 5);
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Items (ItemId, ItemName, UnitName, PurchasePrice, QtyPerCase, OpStock) VALUES "
-                       "(1, 'Bolt', 'Pcs', 2.5, 12, 0), (2, 'Nut', 'Pcs', 1, 0, 0)"));
+    if (!has("SELECT 1 FROM Items WHERE ItemId = ?", 1))
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Items (ItemId, ItemName, UnitName, PurchasePrice, QtyPerCase, OpStock) "
+                           "VALUES (1, 'Bolt', 'Pcs', 2.5, 12, 0)"));
+    if (!has("SELECT 1 FROM Items WHERE ItemId = ?", 2))
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Items (ItemId, ItemName, UnitName, PurchasePrice, QtyPerCase, OpStock) "
+                           "VALUES (2, 'Nut', 'Pcs', 1, 0, 0)"));
 }
 
 inline purchasebills::SundryLine sundry(qint64 id, const QString& type, const QString& amount,
