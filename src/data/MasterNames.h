@@ -9,6 +9,7 @@
 
 #include "platform/Database.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,80 @@ inline bool taken(const QString& connection, const QString& table, const QString
         if (q.value(1).toInt() == 1 || normalForm(q.value(0).toString()).toCaseFolded() == folded)
             return true;
     return false;
+}
+
+// A column of another table that carries a master's name beside its key
+// (idColumn): an update writes the new name into it. only: a further
+// condition on the rows, or empty. byName: rows that name the master by the
+// name alone (key 0 or empty) and carry its name as stored before the update
+// take the new name too.
+struct NameCopy {
+    QString table;
+    QString idColumn;
+    QString nameColumn;
+    QString only;
+    bool byName = false;
+};
+
+namespace detail {
+inline NameCopy named(const char* table, const char* idColumn, const char* nameColumn, const char* only = "")
+{
+    return {QLatin1String(table), QLatin1String(idColumn), QLatin1String(nameColumn), QLatin1String(only)};
+}
+} // namespace detail
+
+// The stored rows that name an account, by key and by name: postings, every
+// voucher, case or receipt (party, payment mode, second account, salesman)
+// with the rows of a case, and the VAT record.
+inline const QList<NameCopy>& accountEntriesNaming()
+{
+    using detail::named;
+    static const QList<NameCopy> rows{named("Tran", "AccountID", "AccountName"),
+        named("Voucher", "AccountID", "AccountName"), named("Voucher", "AccountID1", "AccountName1"),
+        named("Voucher", "TransactionAccountID", "TransactionAccountName"),
+        // The salesman of a case or an installment receipt.
+        named("Voucher", "ON1", "OT1", "TransactionType IN ('New Case', 'Old Case', 'Installment Receipt')"),
+        named("Receipt", "AccountID", "AccountName"), named("Receipt", "ON1", "OT1"),
+        named("Installments", "AccountID", "AccountName"), named("PDC", "AccountID", "AccountName"),
+        named("PaperHirer", "AccountID", "AccountName"), named("PaperG1", "AccountID", "AccountName"),
+        named("PaperG2", "AccountID", "AccountName"), named("Attachments", "AccountID", "AccountName"),
+        named("[Transaction]", "AccountID", "AccountName"), named("Vat", "AccountID", "AccountName"),
+        named("Vat", "PartyID", "PartyName"), named("Vat", "TransactionAccountID", "TransactionAccountName")};
+    return rows;
+}
+
+// The masters that post to an account.
+inline const QList<NameCopy>& accountMastersNaming()
+{
+    using detail::named;
+    static const QList<NameCopy> rows{named("BillSundry", "AccountID", "AccountName"),
+        named("PurchaseType", "AccountID", "AccountName"), named("SaleType", "AccountID", "AccountName")};
+    return rows;
+}
+
+// Writes a master's new name into every copy of it (a change of case alone
+// is a change too), inside the caller's transaction, so that every window
+// shows and finds the rows by its name now. Table and columns are code
+// constants. Throws db::SqlError.
+inline void rewriteNameCopies(const QString& connection, const QList<NameCopy>& copies, qint64 key,
+    const QString& name, const QString& oldName)
+{
+    for (const NameCopy& c : copies) {
+        QString where = c.idColumn + QStringLiteral(" = ?");
+        QVariantList values{name, key};
+        if (c.byName && !oldName.isEmpty()) {
+            // Compared as names compare: no other master of the table has it.
+            where = QStringLiteral("(%1 OR (IFNULL(%2, 0) = 0 AND %3 = ?))").arg(where, c.idColumn, c.nameColumn);
+            values << oldName;
+        }
+        if (!c.only.isEmpty())
+            where += QStringLiteral(" AND ") + c.only;
+        values << name;
+        db::exec(connection,
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %2 IS NOT ? COLLATE BINARY")
+                .arg(c.table, c.nameColumn, where),
+            values);
+    }
 }
 
 } // namespace masternames

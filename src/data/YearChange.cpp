@@ -617,6 +617,37 @@ std::optional<qint64> moveResultAside(const QString& t, const NewAccount& n)
     return key;
 }
 
+// The next year's account of the name of an account the old year opened
+// since, where it was carried from another account of the old year that
+// has been renamed there since (else the name could not be had again): it
+// takes that new name, where the next year has no account of it, so that
+// the name is free for the account opened since.
+void followRename(const QString& s, const QString& t, const QString& name, const QHash<qint64, qint64>& oldIdOf,
+    Result& r)
+{
+    const auto named
+        = keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), name);
+    if (!named || !oldIdOf.contains(*named))
+        return;
+    QSqlQuery q = db::exec(s, QStringLiteral("SELECT AccountName, PrintName FROM Account WHERE AccountID = ?"),
+        {oldIdOf.value(*named)});
+    if (!q.next())
+        return;
+    const QString renamed = q.value(0).toString();
+    const QVariant printName = q.value(1);
+    q.finish();
+    if (masternames::normalForm(renamed).toCaseFolded() == masternames::normalForm(name).toCaseFolded()
+        || keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), renamed))
+        return;
+    const QString was
+        = db::scalar(t, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {*named}).toString();
+    db::exec(t, QStringLiteral("UPDATE Account SET AccountName = ?, PrintName = ? WHERE AccountID = ?"),
+        {renamed, printName, *named});
+    masternames::rewriteNameCopies(t, masternames::accountEntriesNaming() + masternames::accountMastersNaming(),
+        *named, renamed, was);
+    r.renamed << QStringLiteral("%1 to %2").arg(was, renamed);
+}
+
 // Brings the next year's opening figures (the database open as
 // TargetCompanyDatabase) to the carried figures of the source (open as
 // CompanyDatabase), in one transaction.
@@ -713,6 +744,7 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
                 profitKey = moved;
             }
         }
+        followRename(s, t, name, oldIdOf, r);
         QSet<qint64> taken(wanted.keyBegin(), wanted.keyEnd());
         QString reason;
         const std::optional<qint64> key = carryNewAccount(s, t, id, taken, groupsRecorded, reason);
@@ -1146,7 +1178,7 @@ QString updatedText(const Result& r)
     QStringList lines;
     lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
     if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()
-        && r.opened.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
+        && r.opened.isEmpty() && r.renamed.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
         return lines.join(QStringLiteral("\r"));
     }
@@ -1170,6 +1202,9 @@ QString updatedText(const Result& r)
     if (!r.opened.isEmpty())
         lines << QStringLiteral("Opened in this year since, and carried into that year: ")
                 + r.opened.join(QStringLiteral(", "));
+    if (!r.renamed.isEmpty())
+        lines << QStringLiteral("Renamed in that year as in this one, so that the names opened since are free there: ")
+                + r.renamed.join(QStringLiteral(", "));
     if (!r.resultMovedFrom.isEmpty())
         lines << QStringLiteral("That year's account %1 held this year's result; it is this year's %1 now, and the "
                                 "result opens a new account there, %2.")

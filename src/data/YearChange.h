@@ -149,6 +149,7 @@ struct Result {
     QList<OpeningMove> kept;
     QStringList missing;          // accounts and items of the old year that the next year lacks
     QStringList opened;           // accounts the old year opened since, carried into the next now
+    QStringList renamed;          // accounts of the next year renamed as in the old year ("A to B")
     // An account the old year opened since whose name the next year had given
     // to the account holding the result: it takes that account, the result
     // moves to a new account of its own there.

@@ -322,38 +322,6 @@ bool AccountMaster::refusePreDefined()
 }
 
 namespace {
-NameCopy named(const char* table, const char* idColumn, const char* nameColumn, const char* only = "")
-{
-    return {QLatin1String(table), QLatin1String(idColumn), QLatin1String(nameColumn), QLatin1String(only)};
-}
-
-// The stored rows that name an account, by key and by name: postings, every
-// voucher, case or receipt (party, payment mode, second account, salesman)
-// with the rows of a case, and the VAT record.
-const QList<NameCopy>& entriesNaming()
-{
-    static const QList<NameCopy> rows{named("Tran", "AccountID", "AccountName"),
-        named("Voucher", "AccountID", "AccountName"), named("Voucher", "AccountID1", "AccountName1"),
-        named("Voucher", "TransactionAccountID", "TransactionAccountName"),
-        // The salesman of a case or an installment receipt.
-        named("Voucher", "ON1", "OT1", "TransactionType IN ('New Case', 'Old Case', 'Installment Receipt')"),
-        named("Receipt", "AccountID", "AccountName"), named("Receipt", "ON1", "OT1"),
-        named("Installments", "AccountID", "AccountName"), named("PDC", "AccountID", "AccountName"),
-        named("PaperHirer", "AccountID", "AccountName"), named("PaperG1", "AccountID", "AccountName"),
-        named("PaperG2", "AccountID", "AccountName"), named("Attachments", "AccountID", "AccountName"),
-        named("[Transaction]", "AccountID", "AccountName"), named("Vat", "AccountID", "AccountName"),
-        named("Vat", "PartyID", "PartyName"), named("Vat", "TransactionAccountID", "TransactionAccountName")};
-    return rows;
-}
-
-// The masters that post to an account.
-const QList<NameCopy>& mastersNaming()
-{
-    static const QList<NameCopy> rows{named("BillSundry", "AccountID", "AccountName"),
-        named("PurchaseType", "AccountID", "AccountName"), named("SaleType", "AccountID", "AccountName")};
-    return rows;
-}
-
 UsedInTest usedInTest(const NameCopy& c, const QString& message)
 {
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(c.table, c.idColumn);
@@ -368,16 +336,16 @@ QList<UsedInTest> AccountMaster::usedInTests() const
     const QString used = QStringLiteral("This master has been used in transaction and can not be deleted");
     const QString usedInMaster = QStringLiteral("This master has been used in other masters and can not be deleted");
     QList<UsedInTest> tests;
-    for (const NameCopy& c : entriesNaming())
+    for (const NameCopy& c : masternames::accountEntriesNaming())
         tests.append(usedInTest(c, used));
-    for (const NameCopy& c : mastersNaming())
+    for (const NameCopy& c : masternames::accountMastersNaming())
         tests.append(usedInTest(c, usedInMaster));
     return tests;
 }
 
 QList<NameCopy> AccountMaster::nameCopies() const
 {
-    return entriesNaming() + mastersNaming();
+    return masternames::accountEntriesNaming() + masternames::accountMastersNaming();
 }
 
 QString AccountMaster::confirmText(const Row& stored) const

@@ -392,27 +392,8 @@ void MasterFrame::updateClicked()
 void MasterFrame::rewriteNameCopies(const QString& oldName)
 {
     // Other rows carry the name they were written with: the new name goes
-    // into every one of them, so that every window shows and finds the row
-    // by its name now. A change of case alone is a change too.
-    const QString name = m_boxes.value(m_nameColumn);
-    const qint64 key = keyValue();
-    for (const NameCopy& c : nameCopies()) {
-        QString where = c.idColumn + QStringLiteral(" = ?");
-        QVariantList values{name, key};
-        if (c.byName && !oldName.isEmpty()) {
-            // Compared as names compare: no other master of the table has it.
-            where = QStringLiteral("(%1 OR (IFNULL(%2, 0) = 0 AND %3 = ?))")
-                        .arg(where, c.idColumn, c.nameColumn);
-            values << oldName;
-        }
-        if (!c.only.isEmpty())
-            where += QStringLiteral(" AND ") + c.only;
-        values << name;
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %2 IS NOT ? COLLATE BINARY")
-                .arg(c.table, c.nameColumn, where),
-            values);
-    }
+    // into every one of them.
+    masternames::rewriteNameCopies(db::CompanyDatabase, nameCopies(), keyValue(), m_boxes.value(m_nameColumn), oldName);
 }
 
 std::optional<Refusal> MasterFrame::usedInRefusal(qint64 key) const

@@ -22,6 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "data/MasterNames.h"
 #include "platform/MessageBox.h"
 
 #include <optional>
@@ -42,18 +43,7 @@ struct UsedInTest {
     QString message;
 };
 
-// A column of another table that carries a master's name beside its key
-// (idColumn): an update writes the new name into it. only: a further
-// condition on the rows, or empty. byName: rows that name the master by the
-// name alone (key 0 or empty) and carry its name as stored before the update
-// take the new name too.
-struct NameCopy {
-    QString table;
-    QString idColumn;
-    QString nameColumn;
-    QString only;
-    bool byName = false;
-};
+using NameCopy = masternames::NameCopy;
 
 // A refusal decided inside a transaction: the box it shows and the box that
 // gets the focus (none when empty). The frame shows it only once the

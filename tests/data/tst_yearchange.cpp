@@ -700,6 +700,10 @@ private slots:
             << "name taken" << "Suresh" << "3679.3D" << "SURESH: 100.00 Dr. to 3,679.30 Dr. (3,579.30 Dr.)";
         QTest::newRow("renamed in the old year since")
             << "renamed" << "Ramesh Kumar" << "3579.3D" << "Ramesh Kumar: 1,234.10 Dr. to 3,579.30 Dr. (2,345.20 Dr.)";
+        QTest::newRow("renamed in the old year since, its name given to an account opened since")
+            << "name reused" << "Ramesh Kumar" << "2345.2D"
+            << "Renamed in that year as in this one, so that the names opened since are free there: Ramesh Kumar to "
+               "Ram Lal";
         QTest::newRow("deleted in the old year since")
             << "deleted" << "Ramesh Kumar" << "0D" << "Ramesh Kumar: 1,234.10 Dr. to 0.00 Dr. (1,234.10 Cr.)";
         QTest::newRow("the result's account renamed in the next year")
@@ -721,7 +725,8 @@ private slots:
         listRow(1, company.folder());
         exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
         const qint64 before = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
-        if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed"))
+        if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed")
+            || road == QLatin1String("name reused"))
             account(before + 1, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         if (road == QLatin1String("result renamed"))
             account(before + 1, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
@@ -769,6 +774,13 @@ private slots:
             account(party, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
         } else if (road == QLatin1String("renamed")) {
             exec(QStringLiteral("UPDATE Account SET AccountName = 'Ram Lal' WHERE AccountID = ?"), {party});
+        } else if (road == QLatin1String("name reused")) {
+            // On the key the next year gave the result's account.
+            exec(QStringLiteral("UPDATE Account SET AccountName = 'Ram Lal', PrintName = 'Ram Lal' "
+                                "WHERE AccountID = ?"),
+                {party});
+            party = before + 2;
+            account(party, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
         } else if (road == QLatin1String("deleted")) {
             exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {party});
         }
