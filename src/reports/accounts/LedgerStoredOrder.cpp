@@ -174,15 +174,45 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         m_counts.insert(it.key(), it.value().second - it.value().first);
 }
 
-void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each)
+bool PostingReader::readAhead(const QDate& from, const QDate& to)
 {
+    if (m_contras != Contras::AllVouchers || m_road == Road::Indexes)
+        return false;
+    if (m_stored && m_stored->from == from && m_stored->to == to && m_vouchers)
+        return true;
+    if (!m_stored || m_stored->from != from || m_stored->to != to)
+        readStored(from, to, std::nullopt);
+    if (!m_vouchers)
+        readVouchers();
+    enterStoredTexts();
+    return true;
+}
+
+void PostingReader::enterStoredTexts()
+{
+    // A reader with a store of texts hands each line's contra over by its
+    // place there; those and the dates and types of the lines are entered
+    // before any line is read, so that the ledgers built from the lines find
+    // them there.
+    if (!m_narrationOnly)
+        return;
     StoredLines& s = *m_stored;
+    s.contraPlaces.resize(size_t(m_map->names.size()));
+    for (size_t n = 0; n < s.contraPlaces.size(); ++n)
+        s.contraPlaces[n] = m_lineTexts->enter(m_map->names.at(qsizetype(n)));
+    for (const QString& date : s.dateTexts)
+        m_lineTexts->enter(date);
+    for (const QString& type : s.types)
+        m_lineTexts->enter(type);
+}
+
+// Reads nothing but what readAhead holds: the lines of several accounts may
+// be read at once on several threads.
+void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each) const
+{
+    const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
     const QString none;
-    // A reader with a store of texts hands each contra over by its place
-    // there, each name entered once.
-    if (m_narrationOnly && s.contraPlaces.size() != size_t(m_map->names.size()))
-        s.contraPlaces.assign(size_t(m_map->names.size()), -2);
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
@@ -194,12 +224,8 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
         p.amount = l.null ? Figure::null() : Figure(l.amount);
         if (m_narrationOnly) {
             p.contraAt = -1;
-            if (l.contra >= 0) {
-                qint32& place = s.contraPlaces[size_t(l.contra)];
-                if (place == -2)
-                    place = m_lineTexts->enter(m_map->names.at(l.contra));
-                p.contraAt = place;
-            }
+            if (l.contra >= 0)
+                p.contraAt = s.contraPlaces[size_t(l.contra)];
         } else {
             share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         }
