@@ -95,6 +95,27 @@ void spread(qsizetype count, int threads, const std::function<void(qsizetype)>& 
         std::rethrow_exception(first);
 }
 
+void besides(const std::function<void()>& apart, const std::function<void()>& here)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> apartDone = done->get_future();
+    books()->start([done, &apart] {
+        try {
+            apart();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
+    try {
+        here();
+    } catch (...) {
+        apartDone.wait(); // what apart uses lives on until it ends
+        throw;
+    }
+    apartDone.get();
+}
+
 int spreadThreads()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 4);

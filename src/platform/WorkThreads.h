@@ -42,6 +42,12 @@ QThreadPool* releases();
 // connection is never used by two threads) and shows no box.
 void spread(qsizetype count, int threads, const std::function<void(qsizetype)>& work);
 
+// apart() on a thread of the books while here() runs on the calling thread
+// (the one that may use the caller's connection); returns once both have
+// ended, and throws the first exception either threw (here's first). apart
+// touches no connection and shows no box.
+void besides(const std::function<void()>& apart, const std::function<void()>& here);
+
 // The threads a long computation of the calling thread spreads over: the
 // cores there are, at most four.
 int spreadThreads();

@@ -149,7 +149,11 @@ private:
     struct VoucherStore;
     struct StoredLines;
     bool takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const;
-    void readStored(const QDate& from, const QDate& to, std::optional<qint64> only);
+    // Every line of the books read in stored order, those of the period (of
+    // the one account given alone) then put in order; beside, when given,
+    // runs on this thread meanwhile (it touches none of the lines read).
+    void readStored(const QDate& from, const QDate& to, std::optional<qint64> only,
+        const std::function<void()>& beside = {});
     void readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each) const;
     // The texts of the lines read in stored order entered in the reader's
     // store, where it has one.
