@@ -1,7 +1,16 @@
 #include "platform/WorkThreads.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace workthreads {
 
@@ -49,6 +58,67 @@ QThreadPool* releases()
 {
     static QThreadPool* pool = made(1, "releases");
     return pool;
+}
+
+void spread(qsizetype count, int threads, const std::function<void(qsizetype)>& work)
+{
+    const qsizetype helpers = std::clamp<qsizetype>(qsizetype(threads), 1, std::max<qsizetype>(count, 1)) - 1;
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr first;
+    std::mutex firstMutex;
+    const auto run = [&] {
+        try {
+            for (qsizetype k; !failed && (k = next++) < count;)
+                work(k);
+        } catch (...) {
+            std::lock_guard lock(firstMutex);
+            if (!first)
+                first = std::current_exception();
+            failed = true;
+        }
+    };
+    // The pool never lets a task wait for a thread: the helpers start at once.
+    std::vector<std::future<void>> helped;
+    for (qsizetype h = 0; h < helpers; ++h) {
+        auto done = std::make_shared<std::promise<void>>();
+        helped.push_back(done->get_future());
+        books()->start([done, &run] {
+            run();
+            done->set_value();
+        });
+    }
+    run();
+    for (std::future<void>& h : helped)
+        h.wait();
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void besides(const std::function<void()>& apart, const std::function<void()>& here)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> apartDone = done->get_future();
+    books()->start([done, &apart] {
+        try {
+            apart();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
+    try {
+        here();
+    } catch (...) {
+        apartDone.wait(); // what apart uses lives on until it ends
+        throw;
+    }
+    apartDone.get();
+}
+
+int spreadThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 void waitForAll()

@@ -9,6 +9,10 @@
 // thread would wait for them as long as our work waits, for ever where our
 // work waits for a page to be shown. So nothing of ours runs there.
 
+#include <QtGlobal>
+
+#include <functional>
+
 class QThreadPool;
 
 namespace workthreads {
@@ -29,6 +33,24 @@ QThreadPool* pages();
 // Large values let go of (a list's rows, a laid-out report): one thread,
 // which nothing waits for but waitForAll.
 QThreadPool* releases();
+
+// Work of the calling thread spread over threads of the books: work(k) for
+// every k from 0 to count - 1, on up to `threads` threads (the calling one
+// among them), each k taken by the next thread free. Returns once every k
+// started has ended; the first exception a work threw is thrown here, and no
+// k is started after it. The work touches no connection (an SQLite
+// connection is never used by two threads) and shows no box.
+void spread(qsizetype count, int threads, const std::function<void(qsizetype)>& work);
+
+// apart() on a thread of the books while here() runs on the calling thread
+// (the one that may use the caller's connection); returns once both have
+// ended, and throws the first exception either threw (here's first). apart
+// touches no connection and shows no box.
+void besides(const std::function<void()>& apart, const std::function<void()>& here);
+
+// The threads a long computation of the calling thread spreads over: the
+// cores there are, at most four.
+int spreadThreads();
 
 // Waits until every task of them all has ended (a test, a tool measuring memory,
 // the program's end, where it runs by itself before the application object

@@ -12,6 +12,8 @@
 #include "reports/accounts/MonthlySummary.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 
+#include <QCryptographicHash>
+
 namespace benchreports {
 
 ledger::ShownLedger shownLedger(const Context& c, const ledger::Ledger& l)
@@ -28,6 +30,35 @@ ledger::ShownLedger shownLedger(const Context& c, const ledger::Ledger& l)
 }
 
 } // namespace benchreports
+
+namespace {
+
+// A digest of every cell and total of the ledgers, to tell that two ways of
+// building give the same continuous ledger.
+QString digest(const QList<ledger::AccountLedger>& built)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const auto add = [&](const QString& text) {
+        h.addData(text.toUtf8());
+        h.addData(QByteArrayView("\x1f", 1));
+    };
+    for (const ledger::AccountLedger& a : built) {
+        add(QString::number(a.accountId));
+        add(a.accountName);
+        for (qsizetype i = 0; i < a.ledger.lines.size(); ++i) {
+            for (int col = 0; col < ledger::LedgerLines::ColumnCount; ++col)
+                add(a.ledger.lines.cell(i, col));
+            h.addData(QByteArrayView("\x1e", 1));
+        }
+        add(a.ledger.totalDrText);
+        add(a.ledger.totalCrText);
+        add(a.ledger.balanceText);
+        h.addData(QByteArrayView("\x1d", 1));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+} // namespace
 
 BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
     const qint64 busiest = benchreports::busiestAccount(c);
@@ -61,8 +92,10 @@ BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
         for (const auto& a : built)
             lines += a.ledger.lines.size();
     });
+    // Built once more, untimed, for its digest.
+    const QList<ledger::AccountLedger> built = ledger::BuildContinuousLedger(accounts, c.from, c.to, false);
     benchreports::line(c, QStringLiteral("continuous ledger of %1 accounts (%2 lines)").arg(accounts.size()).arg(lines),
-        allMs, QStringLiteral("budget 8000 ms"));
+        allMs, QStringLiteral("budget 8000 ms; digest %1").arg(digest(built)));
 });
 
 namespace {

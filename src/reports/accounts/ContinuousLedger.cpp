@@ -3,11 +3,16 @@
 #include "data/Balances.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/WorkThreads.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace ledger {
 
@@ -84,15 +89,38 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     PostingReader reader(accounts.size() > kFewAccounts ? PostingReader::Contras::AllVouchers
                                                         : PostingReader::Contras::AccountVouchers,
         options.narration);
-    out.reserve(accounts.size());
+    std::vector<Figure> openingOf;
+    openingOf.reserve(size_t(accounts.size()));
     for (const ChoiceRow& a : accounts) {
         const auto found = openings.constFind(a.id);
-        const Figure opening = found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from);
-        Ledger l = BuildLedger(opening, reader, a.id, from, to, options);
+        openingOf.push_back(found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from));
+    }
+    std::vector<Ledger> built(size_t(accounts.size()));
+    const auto build = [&](qsizetype k) {
+        built[size_t(k)] = BuildLedger(openingOf[size_t(k)], reader, accounts.at(k).id, from, to, options);
+    };
+    if (reader.readAhead(from, to)) {
+        // Everything is read: the ledgers are built on several threads, the
+        // longest first.
+        std::vector<qsizetype> longestFirst(size_t(accounts.size()));
+        std::iota(longestFirst.begin(), longestFirst.end(), qsizetype(0));
+        std::stable_sort(longestFirst.begin(), longestFirst.end(), [&](qsizetype a, qsizetype b) {
+            return reader.expected(accounts.at(a).id) > reader.expected(accounts.at(b).id);
+        });
+        workthreads::spread(accounts.size(), workthreads::spreadThreads(),
+            [&](qsizetype k) { build(longestFirst[size_t(k)]); });
+    } else {
+        for (qsizetype k = 0; k < accounts.size(); ++k)
+            build(k);
+    }
+    out.reserve(accounts.size());
+    for (qsizetype k = 0; k < accounts.size(); ++k) {
+        const Figure& opening = openingOf[size_t(k)];
+        Ledger& l = built[size_t(k)];
         // The opening line alone: the account has no posting in the period.
         if (skipZero && l.lines.size() == 1 && opening.isAmount() && amounts::IsZero(opening.value()))
             continue;
-        out.append(AccountLedger{a.id, a.name, std::move(l)});
+        out.append(AccountLedger{accounts.at(k).id, accounts.at(k).name, std::move(l)});
     }
     return out;
 }

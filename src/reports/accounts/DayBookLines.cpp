@@ -366,6 +366,7 @@ qint32 LineTexts::enter(const QString& t)
 {
     if (t.isEmpty())
         return -1;
+    std::lock_guard lock(m_entering);
     auto it = m_known.constFind(t);
     if (it != m_known.constEnd())
         return *it;
@@ -394,6 +395,7 @@ QStringView LineTexts::view(qint32 index) const
 
 void LineTexts::finish()
 {
+    std::lock_guard lock(m_entering);
     m_known = {};
     m_chars.squeeze();
     m_ends.squeeze();

@@ -22,6 +22,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <mutex>
 
 namespace accountreports {
 
@@ -89,6 +90,8 @@ private:
 class LineTexts {
 public:
     // The index of the text, entered on its first use; -1 for an empty one.
+    // Lists built on several threads at once may enter their texts into one
+    // store (nothing reads it meanwhile).
     qint32 enter(const QString& t);
     // The text at the index; empty for -1 or outside.
     QString at(qint32 index) const;
@@ -101,6 +104,7 @@ private:
     QString m_chars;
     QList<qint32> m_ends;
     QHash<QString, qint32> m_known;
+    std::mutex m_entering;
 };
 
 // The lines of a list as read: one plain record a line, each text held once

@@ -127,6 +127,15 @@ public:
     void read(qint64 accountId, const QDate& from, const QDate& to,
         const std::function<void(const LedgerPosting&)>& each);
 
+    // A reader of every voucher (AllVouchers) that reads in stored order
+    // reads every line and voucher of the period at once, and enters the
+    // texts the ledgers of the period show (dates, types, contras) in its
+    // store: its reads of that period then read nothing from the books, and
+    // the ledgers of several accounts may be built from it on several threads
+    // at once. False, and nothing read, for a reader of another road.
+    // Throws db::SqlError.
+    bool readAhead(const QDate& from, const QDate& to);
+
     // About how many postings the last read of the account brought or is
     // bringing (its lines in the vouchers read for the contras).
     qsizetype expected(qint64 accountId) const { return m_counts.value(accountId); }
@@ -140,11 +149,18 @@ private:
     struct VoucherStore;
     struct StoredLines;
     bool takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const;
-    void readStored(const QDate& from, const QDate& to, std::optional<qint64> only);
-    void readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each);
+    // Every line of the books read in stored order, those of the period (of
+    // the one account given alone) then put in order; beside, when given,
+    // runs on this thread meanwhile (it touches none of the lines read).
+    void readStored(const QDate& from, const QDate& to, std::optional<qint64> only,
+        const std::function<void()>& beside = {});
+    void readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each) const;
+    // The texts of the lines read in stored order entered in the reader's
+    // store, where it has one.
+    void enterStoredTexts();
     // The voucher's columns into the posting (at: its place in the voucher
     // store, -1 none), then the posting handed over.
-    void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each);
+    void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each) const;
     QString shared(const db::Cursor& q, int column);
     // The same of the column's stored text, from its bytes.
     QString shared(QByteArrayView bytes, int column);

@@ -229,11 +229,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
 {
     const QVariantList values{accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
     if (m_contras == Contras::AllVouchers) {
-        if (m_road != Road::Indexes) {
-            if (!m_stored || m_stored->from != from || m_stored->to != to)
-                readStored(from, to, std::nullopt);
-            if (!m_vouchers)
-                readVouchers();
+        if (readAhead(from, to)) {
             readStoredLines(accountId, each);
             return;
         }
@@ -257,6 +253,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         readVouchers(&ids);
+        enterStoredTexts();
         readStoredLines(accountId, each);
         m_stored.reset();
         m_vouchers.reset();
@@ -359,7 +356,7 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
     }
 }
 
-void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each)
+void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each) const
 {
     p.hasVoucher = at >= 0;
     if (m_narrationOnly) {

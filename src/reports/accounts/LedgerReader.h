@@ -388,8 +388,8 @@ struct PostingReader::StoredLines {
     std::vector<QString> dateTexts; // by rank, "dd-MM-yyyy"
     std::vector<QString> types;     // by rank
     std::vector<QString> sides;     // by rank
-    // The contra names' places in the reader's store of texts, by name;
-    // -2 not entered yet.
+    // The contra names' places in the reader's store of texts, by name
+    // (enterStoredTexts).
     std::vector<qint32> contraPlaces;
 
     // The texts of the distinct values by rank; the ranks into the lines.

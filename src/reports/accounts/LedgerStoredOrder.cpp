@@ -3,6 +3,8 @@
 // holding a large share of the books), with the vouchers read once beside.
 #include "reports/accounts/LedgerReader.h"
 
+#include "platform/WorkThreads.h"
+
 
 #include <QSqlQuery>
 #include <QVarLengthArray>
@@ -32,7 +34,8 @@ bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const 
     return count >= enough;
 }
 
-void PostingReader::readStored(const QDate& from, const QDate& to, std::optional<qint64> only)
+void PostingReader::readStored(
+    const QDate& from, const QDate& to, std::optional<qint64> only, const std::function<void()>& beside)
 {
     m_map = std::make_unique<ContraMap>();
     m_stored = std::make_unique<StoredLines>();
@@ -131,58 +134,96 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         }
     }
 
-    // The contras: each voucher's lines in stored order.
-    std::vector<qint32> contraOf = numbers(all.size(), -1);
-    if (!all.empty()) {
-        std::vector<qint32> order = numbers(all.size());
-        const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
-        if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
-            std::vector<qint32> start(size_t(*high - *low) + 2, 0);
-            for (const qint64 v : voucherOf)
-                ++start[size_t(v - *low) + 1];
-            for (size_t k = 1; k < start.size(); ++k)
-                start[k] += start[k - 1];
-            for (size_t i = 0; i < all.size(); ++i)
-                order[size_t(start[size_t(voucherOf[i] - *low)]++)] = qint32(i);
-        } else {
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
-                return std::tie(voucherOf[size_t(a)], all[size_t(a)].rowid)
-                    < std::tie(voucherOf[size_t(b)], all[size_t(b)].rowid);
-            });
+    // What is read is put in order (on another thread while beside reads).
+    const auto putInOrder = [&] {
+        // The contras: each voucher's lines in stored order.
+        std::vector<qint32> contraOf = numbers(all.size(), -1);
+        if (!all.empty()) {
+            std::vector<qint32> order = numbers(all.size());
+            const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
+            if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
+                std::vector<qint32> start(size_t(*high - *low) + 2, 0);
+                for (const qint64 v : voucherOf)
+                    ++start[size_t(v - *low) + 1];
+                for (size_t k = 1; k < start.size(); ++k)
+                    start[k] += start[k - 1];
+                for (size_t i = 0; i < all.size(); ++i)
+                    order[size_t(start[size_t(voucherOf[i] - *low)]++)] = qint32(i);
+            } else {
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+                    return std::tie(voucherOf[size_t(a)], all[size_t(a)].rowid)
+                        < std::tie(voucherOf[size_t(b)], all[size_t(b)].rowid);
+                });
+            }
+            for (size_t first = 0; first < order.size();) {
+                size_t end = first + 1;
+                const qint64 v = voucherOf[size_t(order[first])];
+                while (end < order.size() && voucherOf[size_t(order[end])] == v)
+                    ++end;
+                const qint32* lines = order.data() + first;
+                map.voucher(
+                    int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
+                    [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
+                first = end;
+            }
         }
-        for (size_t first = 0; first < order.size();) {
-            size_t end = first + 1;
-            const qint64 v = voucherOf[size_t(order[first])];
-            while (end < order.size() && voucherOf[size_t(order[end])] == v)
-                ++end;
-            const qint32* lines = order.data() + first;
-            map.voucher(
-                int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
-                [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
-            first = end;
-        }
-    }
-    for (StoredLines::Line& l : s.lines)
-        l.contra = contraOf[size_t(l.line)];
-    std::vector<ContraMap::Line>().swap(all);
-    std::vector<qint64>().swap(voucherOf);
+        for (StoredLines::Line& l : s.lines)
+            l.contra = contraOf[size_t(l.line)];
+        std::vector<ContraMap::Line>().swap(all);
+        std::vector<qint64>().swap(voucherOf);
 
-    s.rank(dates, types, sides);
-    s.order(dateDrops * 64 < qsizetype(s.lines.size()));
-    for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
-        m_counts.insert(it.key(), it.value().second - it.value().first);
+        s.rank(dates, types, sides);
+        s.order(dateDrops * 64 < qsizetype(s.lines.size()));
+        for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
+            m_counts.insert(it.key(), it.value().second - it.value().first);
+    };
+    if (beside)
+        workthreads::besides(putInOrder, beside);
+    else
+        putInOrder();
 }
 
-void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each)
+bool PostingReader::readAhead(const QDate& from, const QDate& to)
 {
+    if (m_contras != Contras::AllVouchers || m_road == Road::Indexes)
+        return false;
+    if (m_stored && m_stored->from == from && m_stored->to == to && m_vouchers)
+        return true;
+    // The vouchers are read while the lines are put in order.
+    if (!m_stored || m_stored->from != from || m_stored->to != to)
+        readStored(from, to, std::nullopt, m_vouchers ? std::function<void()>() : [this] { readVouchers(); });
+    if (!m_vouchers)
+        readVouchers();
+    enterStoredTexts();
+    return true;
+}
+
+void PostingReader::enterStoredTexts()
+{
+    // A reader with a store of texts hands each line's contra over by its
+    // place there; those and the dates and types of the lines are entered
+    // before any line is read, so that the ledgers built from the lines find
+    // them there.
+    if (!m_narrationOnly)
+        return;
     StoredLines& s = *m_stored;
+    s.contraPlaces.resize(size_t(m_map->names.size()));
+    for (size_t n = 0; n < s.contraPlaces.size(); ++n)
+        s.contraPlaces[n] = m_lineTexts->enter(m_map->names.at(qsizetype(n)));
+    for (const QString& date : s.dateTexts)
+        m_lineTexts->enter(date);
+    for (const QString& type : s.types)
+        m_lineTexts->enter(type);
+}
+
+// Reads nothing but what readAhead holds: the lines of several accounts may
+// be read at once on several threads.
+void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each) const
+{
+    const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
     const QString none;
-    // A reader with a store of texts hands each contra over by its place
-    // there, each name entered once.
-    if (m_narrationOnly && s.contraPlaces.size() != size_t(m_map->names.size()))
-        s.contraPlaces.assign(size_t(m_map->names.size()), -2);
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
@@ -194,12 +235,8 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
         p.amount = l.null ? Figure::null() : Figure(l.amount);
         if (m_narrationOnly) {
             p.contraAt = -1;
-            if (l.contra >= 0) {
-                qint32& place = s.contraPlaces[size_t(l.contra)];
-                if (place == -2)
-                    place = m_lineTexts->enter(m_map->names.at(l.contra));
-                p.contraAt = place;
-            }
+            if (l.contra >= 0)
+                p.contraAt = s.contraPlaces[size_t(l.contra)];
         } else {
             share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         }
