@@ -1155,12 +1155,14 @@ void readValue(sqlite3_value* v, Cursor::Column& c)
         c.text = text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
         break;
     }
-    default:
+    default: {
         c.stored = Stored::Blob;
         c.integer = 0;
         c.real = 0;
-        c.text = {};
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+        c.text = bytes ? QByteArrayView(bytes, sqlite3_value_bytes(v)) : QByteArrayView();
         break;
+    }
     }
 }
 } // namespace

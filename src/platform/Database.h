@@ -176,14 +176,13 @@ public:
 
     // A column of the row as the engine holds it, read by readRow with the
     // others of its row: its kind and the value of that kind, nothing
-    // converted. A text is its UTF-8 bytes where they lie, valid until the
-    // next step. A value of another kind (a real, a blob) the caller reads
-    // through the readers above, which give what they always gave.
+    // converted. A text is its UTF-8 bytes where they lie, a blob its bytes,
+    // valid until the next step.
     struct Column {
         Stored stored = Stored::Null;
         qint64 integer = 0;  // Integer
         double real = 0;     // Real, and an Integer as a double
-        QByteArrayView text; // Text
+        QByteArrayView text; // Text, and a Blob's bytes
     };
     // The first count columns of the row into columns, in one call a row
     // for the long reads (a column at a time costs several calls into the

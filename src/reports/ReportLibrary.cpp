@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "platform/RowVisit.h"
 #include "platform/report/LayoutLoader.h"
 #include "reports/PrintingTables.h"
 
@@ -173,6 +174,10 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
 
 namespace {
 
+// The most columns a read hands over inside the engine's step: the arguments
+// of one call (the engine takes at most 127).
+constexpr int kColumnsVisited = 127;
+
 // The rows of the table in the order written, `limit` at most (none: -1);
 // `once` the columns whose every-row values lie in the first row only, when
 // known.
@@ -190,16 +195,11 @@ report::DataSet readRowsUpTo(const QString& connection, const QString& table, co
     for (int i = 0; i < all.count(); ++i)
         if (wanted.isEmpty() || wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
             columns.append(all.fieldName(i));
-    QString list = QStringLiteral("*");
-    if (!wanted.isEmpty()) {
-        if (columns.isEmpty())
-            columns.append(QStringLiteral("rowid"));
-        list = columns.join(QStringLiteral(", "));
-    }
+    if (!wanted.isEmpty() && columns.isEmpty())
+        columns.append(QStringLiteral("rowid"));
     // The values go straight into the rows' packed form, each as the generic
-    // read gives it.
-    db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT ?").arg(list, name),
-        {qint64(limit)});
+    // read gives it, handed over inside the engine's own step (no row
+    // fetched back one by one, no value asked for column by column).
     report::DataSet data(columns);
     // The every-row values that the fill wrote in the first row only: every
     // row takes them where it has none of its own.
@@ -217,56 +217,69 @@ report::DataSet readRowsUpTo(const QString& connection, const QString& table, co
         double real = 0;
         QByteArray bytes;
     };
-    const auto held = [&q](int i, db::Cursor::Stored stored) {
-        Held h;
-        h.stored = stored;
+    const auto add = [&data](db::Cursor::Stored stored, qint64 integer, double real, QByteArrayView bytes) {
         switch (stored) {
-        case db::Cursor::Stored::Null: break;
-        case db::Cursor::Stored::Integer: h.integer = q.toLongLong(i); break;
-        case db::Cursor::Stored::Real: h.real = q.toDouble(i); break;
-        case db::Cursor::Stored::Text:
-        case db::Cursor::Stored::Blob: h.bytes = q.utf8(i).toByteArray(); break;
-        }
-        return h;
-    };
-    const auto addHeld = [&data](const Held& h) {
-        switch (h.stored) {
         case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
-        case db::Cursor::Stored::Integer: data.addInteger(h.integer); break;
-        case db::Cursor::Stored::Real: data.addReal(h.real); break;
-        case db::Cursor::Stored::Text: data.addText(h.bytes); break;
-        case db::Cursor::Stored::Blob: data.addValue(h.bytes); break;
+        case db::Cursor::Stored::Integer: data.addInteger(integer); break;
+        case db::Cursor::Stored::Real: data.addReal(real); break;
+        case db::Cursor::Stored::Text: data.addText(bytes); break;
+        case db::Cursor::Stored::Blob: data.addValue(bytes.toByteArray()); break;
         }
     };
     std::vector<Held> first;
     size_t earlyAt = early ? 0 : std::size(kEarlyRows); // the next count of rows handed over
     const int count = static_cast<int>(columns.size());
     bool firstRow = true;
-    while (q.next()) {
+    // Each row as the engine holds it; false once the limit is reached.
+    const auto take = [&](const db::Cursor::Column* row) {
         for (int i = 0; i < count; ++i) {
-            const db::Cursor::Stored stored = q.stored(i);
+            const db::Cursor::Column& v = row[i];
             if (anyFirstRowOnly && firstRowOnly.at(i)) {
                 if (firstRow) {
-                    first.push_back(held(i, stored));
-                } else if (stored == db::Cursor::Stored::Null) {
-                    addHeld(first[size_t(i)]);
+                    first.push_back(Held{v.stored, v.integer, v.real, v.text.toByteArray()});
+                } else if (v.stored == db::Cursor::Stored::Null) {
+                    const Held& h = first[size_t(i)];
+                    add(h.stored, h.integer, h.real, h.bytes);
                     continue;
                 }
             } else if (anyFirstRowOnly && firstRow) {
                 first.emplace_back();
             }
-            switch (stored) {
-            case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
-            case db::Cursor::Stored::Integer: data.addInteger(q.toLongLong(i)); break;
-            case db::Cursor::Stored::Real: data.addReal(q.toDouble(i)); break;
-            case db::Cursor::Stored::Text: data.addText(q.utf8(i)); break;
-            case db::Cursor::Stored::Blob: data.addValue(q.utf8(i).toByteArray()); break;
-            }
+            add(v.stored, v.integer, v.real, v.text);
         }
         data.endRow();
         firstRow = false;
         if (earlyAt < std::size(kEarlyRows) && data.rowCount() == kEarlyRows[earlyAt])
             earlyAt = early(data) ? std::size(kEarlyRows) : earlyAt + 1;
+        return data.rowCount() != limit;
+    };
+    if (limit == 0)
+        return data;
+    QStringList quoted;
+    for (const QString& c : std::as_const(columns))
+        quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
+    const QString list = quoted.join(QStringLiteral(", "));
+    // The rows in the order written: the table itself read through, never an
+    // index in its stead. Handed over inside the engine's own step when the
+    // columns are few enough to be the arguments of one call (those of a
+    // layout are); every column of a wide table a row at a time.
+    if (count <= kColumnsVisited) {
+        struct Enough {};
+        try {
+            db::visitRows(connection, list, name + QStringLiteral(" NOT INDEXED"), [&](const db::Cursor::Column* row) {
+                if (!take(row))
+                    throw Enough{};
+            });
+        } catch (const Enough&) {
+        }
+    } else {
+        db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED").arg(list, name));
+        std::vector<db::Cursor::Column> row(static_cast<size_t>(count));
+        while (q.next()) {
+            q.readRow(row.data(), count);
+            if (!take(row.data()))
+                break;
+        }
     }
     return data;
 }

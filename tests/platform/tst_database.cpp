@@ -510,6 +510,9 @@ private slots:
             QCOMPARE(QString::fromUtf8(row[1].text), q.toString(1));
             QCOMPARE(row[1].text.size(), q.utf8(1).size());
             break;
+        case db::Cursor::Stored::Blob:
+            QCOMPARE(row[1].text.toByteArray(), QByteArray("\x00\xff", 2));
+            break;
         default:
             QVERIFY(row[1].text.isEmpty());
             break;

@@ -21,9 +21,11 @@
 // the longest time the event loop stood still meanwhile (a timer ticking
 // every 10 ms) and the time until the first page shows.
 // count: what the viewer does before its first page shows, step by step:
-// the rows read, the pages counted, the first page laid out; of the
-// continuous ledger, or of the report number given (9: the day book, whose
-// rows no step here writes) over the rows its work table holds.
+// the rows read, the pages counted, the first page laid out, then the last
+// page (the whole printout: its page count and last page); of the
+// continuous ledger, or of the report number given over the rows its work
+// table holds. For 9, the day book, the day book of the latest session is
+// filled instead of the ledger, as its window's print fills it.
 #include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
 #include "common/BenchMemory.h"
@@ -33,6 +35,7 @@
 #include "platform/Paths.h"
 #include "platform/report/Painter.h"
 #include "reports/ReportLibrary.h"
+#include "reports/accounts/DayBook.h"
 #include "reports/accounts/ContinuousLedger.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/ReportViewerPanel.h"
@@ -48,6 +51,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -66,7 +70,8 @@ void step(const char* what, QElapsedTimer& t)
     t.restart();
 }
 
-int fill()
+// The latest session's first and last day.
+std::pair<QDate, QDate> latestSession()
 {
     QDate from, to;
     QSqlQuery s = db::exec(db::CompanyDatabase,
@@ -78,6 +83,12 @@ int fill()
     // Let go of the statement: the fill makes the work file writable, which
     // it cannot while a read of the connection is open.
     s.finish();
+    return {from, to};
+}
+
+int fill()
+{
+    const auto [from, to] = latestSession();
     QElapsedTimer t;
     t.start();
     const QList<ledger::ChoiceRow> accounts = ledger::ChoiceRows(ledger::ChoiceKind::Accounts);
@@ -96,6 +107,29 @@ int fill()
     return ok ? 0 : 1;
 }
 
+// The day book of the latest session, into its own work table.
+int fillDayBook()
+{
+    accountreports::DayBookSearch session;
+    std::tie(session.from, session.to) = latestSession();
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
+    {
+        const accountreports::LineList day = accountreports::BuildDayBook(session);
+        step("day book built", t);
+        ok = accountreports::DayBookPrint(day.rows, session.from, session.to, QStringLiteral("1.00"),
+            QStringLiteral("1.00"))
+                 .write();
+    }
+    step("its work table filled", t);
+    std::printf("  %lld rows\n",
+        db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kDayBookTable)))
+            .toLongLong());
+    return ok ? 0 : 1;
+}
+
 // The rows of the fill emptied, as a viewer's close has them emptied.
 int emptied()
 {
@@ -111,9 +145,9 @@ int emptied()
 }
 
 // The fill of a step that reads the rows, apart from the step's own figures.
-bool filledFirst()
+bool filledFirst(int report = ledger::kContinuousLedgerReport)
 {
-    if (fill() != 0)
+    if ((report == 9 ? fillDayBook() : fill()) != 0)
         return false;
     std::printf("  resident size %.0f MB; the peak starts anew\n", bench::residentMb());
     bench::resetPeak();
@@ -123,6 +157,8 @@ bool filledFirst()
 int count(int report)
 {
     const printing::ReportRequest request{report, {}, {}};
+    QElapsedTimer whole;
+    whole.start();
     QElapsedTimer t;
     t.start();
     const report::Layout layout = printing::loadReportLayout(request);
@@ -138,6 +174,12 @@ int count(int report)
     const QStringList first = paged->pageTexts(0);
     step("first page laid out", t);
     std::printf("  %d pages; the first page holds %lld texts\n", paged->pageCount(), static_cast<long long>(first.size()));
+    t.restart();
+    const QStringList last = paged->pageTexts(paged->pageCount() - 1);
+    step("last page laid out", t);
+    std::printf("  %-40s %9.1f ms\n", "the whole printout (count, first and last page)", whole.nsecsElapsed() / 1e6);
+    std::printf("  the last page holds %lld texts, ending \"%s\"\n", static_cast<long long>(last.size()),
+        qPrintable(last.value(last.size() - 1)));
     return 0;
 }
 
@@ -222,7 +264,9 @@ int main(int argc, char* argv[])
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
         const bool onlyFill = args[0] == QLatin1String("fill");
         const int rc = onlyFill ? (fill() != 0 ? 1 : emptied())
-            : !filledFirst()    ? 1
+            : !filledFirst(args[0] == QLatin1String("count") && args.size() > 2 ? args[2].toInt()
+                                                                                  : ledger::kContinuousLedgerReport)
+            ? 1
             : args[0] == QLatin1String("view")
             ? view()
             : args[0] == QLatin1String("count") ? count(args.size() > 2 ? args[2].toInt() : ledger::kContinuousLedgerReport)

@@ -190,7 +190,7 @@ DataSet& DataSet::operator=(DataSet&& other) noexcept
         other.m_cell = 0;
         other.m_packed.clear();
         other.m_open.clear();
-        other.m_last = QList<QPair<qsizetype, qsizetype>>(other.m_columns.size());
+        other.m_last.assign(other.m_columns.size(), {0, 0});
         m_reader.reset();
         other.m_reader.reset();
     }
@@ -205,7 +205,7 @@ void DataSet::setColumns(const QStringList& columns)
     m_index.clear();
     for (int i = 0; i < columns.size(); ++i)
         m_index.insert(columns.at(i).toUpper(), i);
-    m_last = QList<QPair<qsizetype, qsizetype>>(columns.size());
+    m_last.assign(columns.size(), {0, 0});
 }
 
 int DataSet::column(const QString& name) const
@@ -286,7 +286,7 @@ void DataSet::putCell(const Cell& head, QByteArrayView payload)
 {
     if (m_cell >= m_columns.size())
         return;  // a value beyond the columns is not kept
-    QPair<qsizetype, qsizetype>& last = m_last[m_cell++];
+    std::pair<qsizetype, qsizetype>& last = m_last[size_t(m_cell++)];
     const qsizetype size = head.size + payload.size();
     if (last.second == size) {
         const char* above = m_open.constData() + last.first;
@@ -330,7 +330,7 @@ void DataSet::seal()
     m_open = QByteArray();
     m_open.reserve(room);
     m_openRows = 0;
-    m_last.fill({0, 0});
+    std::fill(m_last.begin(), m_last.end(), std::pair<qsizetype, qsizetype>{0, 0});
     forgetReader();
 }
 

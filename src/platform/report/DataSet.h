@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QMutex;
 
@@ -112,7 +114,7 @@ private:
     QByteArray m_open;                // the rows after the last full block, packed
     int m_openRows = 0;
     int m_cell = 0;                   // the next column of the row being written
-    QList<QPair<qsizetype, qsizetype>> m_last;  // per column: its last value written in m_open (start, size)
+    std::vector<std::pair<qsizetype, qsizetype>> m_last;  // per column: its last value written in m_open (start, size)
     int m_rowCount = 0;
     mutable std::unique_ptr<Reader> m_reader;  // value()'s own, made on first use
     std::unique_ptr<QMutex> m_readerLock;

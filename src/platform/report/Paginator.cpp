@@ -437,6 +437,13 @@ private:
     // anything), so only they are filled in and measured.
     QList<DrawItem> resolve(const Band& band, int row, Scope scope, double* height, bool content) const
     {
+        // A band without growing texts is as high as the layout writes it.
+        if (!content
+            && std::none_of(band.elements.begin(), band.elements.end(),
+                [](const Element& e) { return e.kind == Element::Kind::Text && e.grow; })) {
+            *height = band.height;
+            return {};
+        }
         struct Work {
             const Element* e;
             DrawItem item;
