@@ -28,6 +28,7 @@
 // filled instead of the ledger, as its window's print fills it.
 #include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
+#include "common/BenchAggregate.h"
 #include "common/BenchMemory.h"
 #include "data/DbModule.h"
 #include "data/WorkTables.h"
@@ -177,9 +178,13 @@ int count(int report)
     t.restart();
     const QStringList last = paged->pageTexts(paged->pageCount() - 1);
     step("last page laid out", t);
-    std::printf("  %-40s %9.1f ms\n", "the whole printout (count, first and last page)", whole.nsecsElapsed() / 1e6);
+    const double wholeMs = whole.nsecsElapsed() / 1e6;
+    std::printf("  %-40s %9.1f ms\n", "the whole printout (count, first and last page)", wholeMs);
     std::printf("  the last page holds %lld texts, ending \"%s\"\n", static_cast<long long>(last.size()),
         qPrintable(last.value(last.size() - 1)));
+    // The yardstick of the same run.
+    const double bare = bench::bareAggregateMs(3);
+    std::printf("  %-40s %9.1f ms (the whole printout %.2fx)\n", bench::kBareAggregateText, bare, wholeMs / bare);
     return 0;
 }
 
