@@ -73,6 +73,20 @@ void setValuation(const QVariant& method)
     exec(QStringLiteral("UPDATE Options SET ItemValuationMethod = ?"), {method});
 }
 
+// A payment from Cash (account 1) to the account, as stored under its name,
+// in the company open as CompanyDatabase.
+void payFromCash(qint64 account, double amount, const QDate& date, qint64 vchNo)
+{
+    vouchers::VoucherHeader h;
+    h.transactionType = QStringLiteral("Payment");
+    h.vchNo = vchNo;
+    h.date = date;
+    const QString name = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
+        {account}).toString();
+    vouchers::PostVoucher(h, {{account, name, QStringLiteral("D"), amount, QString()},
+                                 {1, QStringLiteral("Cash"), QStringLiteral("C"), amount, QString()}});
+}
+
 QVariantList targetRow(const QString& folder, const QString& sql, const QVariantList& values = {})
 {
     const QString c = QStringLiteral("yearcheck");
@@ -785,12 +799,7 @@ private slots:
             exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {party});
         }
         if (road != QLatin1String("deleted")) {
-            vouchers::VoucherHeader h;
-            h.transactionType = QStringLiteral("Payment");
-            h.vchNo = 1;
-            h.date = QDate(2011, 3, 20);
-            vouchers::PostVoucher(h, {{party, db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {party}).toString(), QStringLiteral("D"), 2345.20, QString()},
-                                         {1, QStringLiteral("Cash"), QStringLiteral("C"), 2345.20, QString()}});
+            payFromCash(party, 2345.20, QDate(2011, 3, 20), 1);
         }
         db::close(db::CompanyDatabase);
 
@@ -825,12 +834,7 @@ private slots:
             // a master of its own, carried under yet another key.
             db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
             account(nextKey, 16, 0.0, QStringLiteral("D"), QStringLiteral("Branch Office"));
-            vouchers::VoucherHeader h;
-            h.transactionType = QStringLiteral("Payment");
-            h.vchNo = 2;
-            h.date = QDate(2011, 3, 21);
-            vouchers::PostVoucher(h, {{nextKey, QStringLiteral("Branch Office"), QStringLiteral("D"), 1234.10, QString()},
-                                         {1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10, QString()}});
+            payFromCash(nextKey, 1234.10, QDate(2011, 3, 21), 2);
             db::close(db::CompanyDatabase);
             const yearchange::Result third
                 = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
@@ -868,12 +872,7 @@ private slots:
         const qint64 rent
             = fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) FROM Account")) + 1;
         account(rent, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
-        vouchers::VoucherHeader h;
-        h.transactionType = QStringLiteral("Payment");
-        h.vchNo = 1;
-        h.date = QDate(2011, 3, 10);
-        vouchers::PostVoucher(h, {{rent, QStringLiteral("Rent"), QStringLiteral("D"), 1234.10, QString()},
-                                     {1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10, QString()}});
+        payFromCash(rent, 1234.10, QDate(2011, 3, 10), 1);
         const companyaccess::Grant access = testing::grantFor(company.folder());
         const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
@@ -893,10 +892,7 @@ private slots:
         QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {key})
                      .isValid());
         account(key, 16, 0.0, QStringLiteral("D"), QStringLiteral("agents"));
-        h.vchNo = 2;
-        h.date = QDate(2011, 3, 31);
-        vouchers::PostVoucher(h, {{key, QStringLiteral("agents"), QStringLiteral("D"), 2345.20, QString()},
-                                     {1, QStringLiteral("Cash"), QStringLiteral("C"), 2345.20, QString()}});
+        payFromCash(key, 2345.20, QDate(2011, 3, 31), 2);
         db::close(db::CompanyDatabase);
 
         const yearchange::Result r
