@@ -6,6 +6,14 @@
 namespace booksaudit::detail {
 
 namespace {
+// True when the next year records what its accounts were carried with (a
+// year carried before the record has none).
+bool openingsRecorded(const QString& nextYear)
+{
+    return db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
+        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
+}
+
 // What the next year opens each account of this year at, by this year's
 // key: what the change (and each run of it again) carried it with, as the
 // next year records it (CarriedOpening), so that a correction the clerk
@@ -15,8 +23,7 @@ namespace {
 QHash<qint64, qint64> openingsCarried(const QString& nextYear)
 {
     QHash<qint64, qint64> out;
-    const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
-        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
+    const bool recorded = openingsRecorded(nextYear);
     QSqlQuery q = db::exec(nextYear,
         recorded ? QStringLiteral("SELECT AccountID, OpBal, DC FROM CarriedOpening")
                  : QStringLiteral("SELECT AccountID, OpBal, DC FROM Account"));
@@ -165,8 +172,7 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
     // has them in; the account the change added for the result with them,
     // whatever it is named since. A year carried before the record: its
     // accounts of the same trees as they open.
-    const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedOpening"))
-        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedOpening LIMIT 1")).isValid();
+    const bool recorded = openingsRecorded(nextYear);
     qint64 opened = 0, stockOpened = 0;
     if (recorded) {
         const QHash<qint64, qint64> carriedOpenings = openingsCarried(nextYear);
