@@ -121,7 +121,7 @@ Figure GetReceivedBetween(qint64 caseId, const QDate& from, const QDate& to)
 QString GetDueDatesBetween(qint64 caseId, const QDate& from, const QDate& to)
 {
     return dateList(QStringLiteral("SELECT InstallmentDate FROM Installments WHERE VoucherID = ? "
-                                   "AND InstallmentDate BETWEEN ? AND ? ORDER BY InstallmentID"),
+                                   "AND InstallmentDate BETWEEN ? AND ? ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
         {caseId, sqlDate(from), sqlDate(to)});
 }
 

@@ -160,6 +160,9 @@ struct OldYearInstallment {
     qint64 hirePaise = 0;
     qint64 receivedPaise = 0;
     qint64 hireReceivedPaise = 0;
+    // The schedule's own columns, as the old year holds them, for an Old
+    // Case that must be given the installment back.
+    QVariant date, contingency, capital, capitalBalance;
 };
 
 // Every installment of the old year's cases not closed, from the source.
@@ -169,7 +172,8 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
     QSqlQuery q = db::exec(source,
         QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
                        "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
-                       "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0) "
+                       "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0), i.InstallmentDate, "
+                       "i.ContingencyAmt, i.CapitalAmt, i.CapitalBalance "
                        "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "
                        "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' "
                        "AND IFNULL(v.CaseNo, '') <> '' ORDER BY v.VoucherID, i.InstallmentNo"));
@@ -182,6 +186,10 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
         i.hirePaise = std::max<qint64>(0, amounts::Paise(q.value(3).toDouble()));
         i.receivedPaise = amounts::Paise(q.value(4).toDouble());
         i.hireReceivedPaise = std::min(i.receivedPaise, i.hirePaise);
+        i.date = q.value(6);
+        i.contingency = q.value(7);
+        i.capital = q.value(8);
+        i.capitalBalance = q.value(9);
         out << i;
     }
     return out;
@@ -201,6 +209,21 @@ void recordCaseReceipts(const QString& target, const QList<OldYearInstallment>& 
 QString caseLabel(const QString& caseNo, const QString& party)
 {
     return QStringLiteral("Old Case %1 of %2").arg(caseNo, party);
+}
+
+// Writes the old year's installment into the Old Case again, asking the
+// amount given, under a new key: a case's schedule is read in date and
+// number order, not in key order.
+void giveBack(const QString& t, qint64 oldCaseId, const OldYearInstallment& i, qint64 amount, qint64 hire)
+{
+    const qint64 id = db::nextKey(t, QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+    db::exec(t,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, "
+                       "AccountName, InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                       "CapitalAmt, CapitalBalance, SessionID, SessionName) "
+                       "SELECT ?, VoucherID, TransactionType, CaseNo, AccountID, AccountName, ?, ?, ?, ?, ?, ?, ?, "
+                       "SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
+        {id, i.number, i.date, amount / 100.0, hire / 100.0, i.contingency, i.capital, i.capitalBalance, oldCaseId});
 }
 
 // Brings each Old Case of the next year (target) to what the old year
@@ -274,12 +297,14 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             c.finish();
             // An Old Case taken over between two runs may hold the old year's
             // installment as it was then, not as it is now, when its receipts
-            // came and went between the runs.
+            // came and went between the runs; and one paid off then (when it
+            // was taken over, or by a run since) is not in it at all.
             const QVariant holds = db::scalar(t,
                 QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND InstallmentNo = ?"),
                 {o.id, i.number});
             const qint64 left = std::max<qint64>(0, i.amountPaise - i.receivedPaise);
-            if (i.receivedPaise != before || (holds.isValid() && amounts::Paise(holds.toDouble()) != left))
+            const qint64 held = holds.isValid() ? amounts::Paise(holds.toDouble()) : 0;
+            if (i.receivedPaise != before || held != left)
                 since << i;
         }
         if (since.isEmpty())
@@ -309,12 +334,15 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         // old year leaves unpaid of it now: the Old Case holds it as the old
         // year left it when it was taken over (before or after the last
         // record), with nothing received or charged on it in this year. One
-        // the Old Case does not hold must be paid off.
+        // the Old Case does not hold was paid off then: what the old year
+        // leaves of it now is asked again, its hire-charge part the part not
+        // received (taken first, as the receipt engine takes it).
         struct Change {
-            qint64 installmentId;
+            qint64 installmentId; // 0: not in the Old Case, given back
             qint64 amountAfter;
             qint64 hireAfter;
             QString number;
+            const Since* from;
         };
         QList<Change> changes;
         QString refusal;
@@ -325,10 +353,10 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 {o.id, d.number});
             const qint64 left = std::max<qint64>(0, d.amountPaise - d.receivedPaise);
             if (!i.next()) {
-                if (left == 0)
-                    continue; // taken over after it was paid off
-                refusal = QStringLiteral("installment %1 is not in it").arg(d.number);
-                break;
+                if (left != 0)
+                    changes << Change{0, left, std::clamp<qint64>(d.hirePaise - d.hireReceivedPaise, 0, left),
+                        QString::number(d.number), &d};
+                continue;
             }
             const qint64 id = i.value(0).toLongLong();
             const qint64 amount = amounts::Paise(i.value(1).toDouble());
@@ -353,7 +381,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             // of its hire-charge part (taken first, as the receipt engine takes it).
             const qint64 hireThen = std::min(d.amountPaise - amount, d.hirePaise);
             changes << Change{id, left, std::clamp<qint64>(hire - (d.hireReceivedPaise - hireThen), 0, left),
-                QString::number(d.number)};
+                QString::number(d.number), &d};
         }
         if (!refusal.isEmpty()) {
             toSettle(o.id, label, refusal);
@@ -364,7 +392,9 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
         for (const Change& c : changes) {
             carry.installments << c.number;
-            if (c.amountAfter == 0)
+            if (c.installmentId == 0)
+                giveBack(t, o.id, *c.from, c.amountAfter, c.hireAfter);
+            else if (c.amountAfter == 0)
                 db::exec(t, QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {c.installmentId});
             else
                 db::exec(t, QStringLiteral("UPDATE Installments SET InstallmentAmt = ?, HireChargesAmt = ? "

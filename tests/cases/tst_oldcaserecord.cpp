@@ -13,6 +13,7 @@
 #include "data/CompanyFixtures.h"
 #include "data/CompanyCreation.h"
 #include "data/DbModule.h"
+#include "data/InstallmentFigures.h"
 #include "data/SchemaUpgrade.h"
 #include "data/YearChange.h"
 #include "platform/Amounts.h"
@@ -250,6 +251,8 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
         InstallmentRow& third = o.c.installments.first();
         third.hireChargesAmt = std::max(0.0, amounts::Rounded(third.hireChargesAmt - partOfThird));
         third.installmentAmt = amounts::Rounded(third.installmentAmt - partOfThird);
+        if (amounts::Paise(third.installmentAmt) == 0)
+            o.c.installments.removeFirst(); // paid off: not taken over
         o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
         const double difference = amounts::Rounded(o.actualBalance - o.caseBalance);
         o.differenceAmt = std::abs(difference);
@@ -310,6 +313,8 @@ private slots:
     void takenOverCaseKeepsItsOwnSplit();
     void lateOldYearReceiptReachesTheTakenOverCase_data();
     void lateOldYearReceiptReachesTheTakenOverCase();
+    void paidOffInstallmentComesBackWhenItsReceiptGoes_data();
+    void paidOffInstallmentComesBackWhenItsReceiptGoes();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
     void listedCaseTakesNoVoucherUntilSettled_data();
@@ -1198,6 +1203,80 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
+}
+
+void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<qint64>("ledgerAfter"); // the hirer's ledger once every installment is paid, in paise
+    // Installment 3 paid off in the old year before the take-over, so not
+    // in the Old Case, rather than after it and taken off by the change.
+    QTest::addColumn<bool>("takenOverPaidOff");
+    QTest::newRow("taken off by the change, booked at receipt") << "Y" << qint64(0) << false;
+    QTest::newRow("taken off by the change, booked at entry") << "N" << qint64(-4) << false;
+    QTest::newRow("taken over paid off, booked at receipt") << "Y" << qint64(0) << true;
+    QTest::newRow("taken over paid off, booked at entry") << "N" << qint64(-4) << true;
+}
+
+void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
+{
+    // Installment 3 paid off in the old year, so the Old Case does not ask
+    // for it; then that receipt is deleted in the old year and the change
+    // run again: the Old Case asks for installment 3 again, as it did when
+    // it was taken over, and the hirer pays each installment once.
+    QFETCH(QString, option);
+    QFETCH(qint64, ledgerAfter);
+    QFETCH(bool, takenOverPaidOff);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y
+        = walk::takenOverInTheNextYear(m_company->folder(), option, false, takenOverPaidOff ? 7466.67 : 0);
+    QVERIFY(y.oldCase != 0);
+    const companyaccess::Grant access = testing::grantFor(y.oldYear);
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    receipts::SavedReceipt third = y.partReceipt;
+    if (!takenOverPaidOff) {
+        db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+        third = walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+        db::close(db::CompanyDatabase);
+        const yearchange::Result off = yearchange::changeYear(access, y.oldYear, y.start, y.end, {}, nextAccess);
+        QVERIFY2(off.status == yearchange::Status::OpeningsUpdated, qPrintable(off.errorText));
+    }
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    QCOMPARE(LoadOldCase(y.oldCase)->c.installments.size(), 9);
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    receipts::DeleteReceipt(third.voucherId, third.hpChargesId, y.caseId);
+    db::close(db::CompanyDatabase);
+    const yearchange::Result again = yearchange::changeYear(access, y.oldYear, y.start, y.end, {}, nextAccess);
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
+    const QString said = yearchange::updatedText(again);
+    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                                          "67,200.03 Dr. to 74,666.70 Dr.")),
+        qPrintable(said));
+
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const OldCaseRecord after = *LoadOldCase(y.oldCase);
+    QCOMPARE(after.c.installments.size(), 10);
+    QCOMPARE(after.c.installments.first().installmentNo, 3.0);
+    QCOMPARE(after.c.installments.first().dueDate, QStringLiteral("01-01-2025"));
+    QCOMPARE(amounts::Paise(after.c.installments.first().installmentAmt), amounts::Paise(7466.67));
+    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(74666.70));
+    QCOMPARE(amounts::Paise(after.differenceAmt) * (after.differenceDC == QLatin1String("C") ? -1 : 1),
+        amounts::Paise(after.actualBalance) - amounts::Paise(after.caseBalance));
+    // Its dues and its receipts take it in its place in the schedule.
+    QCOMPARE(GetDueDatesBetween(y.oldCase, QDate(2024, 12, 1), QDate(2025, 2, 28)),
+        QStringLiteral("01-01, 01-02, "));
+    walk::pay(y.oldCase, QDate(2025, 9, 10), 1);
+    QCOMPARE(value(QStringLiteral("SELECT InstallmentNo FROM Installments WHERE VoucherID = ? AND ON1 > 0"),
+                 {y.oldCase}).toInt(), 3);
+    walk::pay(y.oldCase, QDate(2025, 9, 11), int(receipts::ListOutstandingInstallments(y.oldCase).size()));
+    QVERIFY(receipts::ListOutstandingInstallments(y.oldCase).isEmpty());
+    QCOMPARE(walk::hirerBalance(), ledgerAfter);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
 }
 
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
