@@ -201,6 +201,9 @@ struct Days {
     // says so): the carried figures are judged only while they are in step.
     bool carriedBehind = false;
     qint64 changesSeen = 0; // the first year's connection's writes so far
+    // The first year's cases whose Old Case the change listed for the clerk,
+    // as the audit that ends the test is told of them.
+    QHash<qint64, bool> listedWaived;
     // The walk came to its day's end. A step cut short by a fault is not
     // judged, so whether it wrote into the first year is not known.
     bool dayEnded = false;
@@ -314,6 +317,42 @@ qint64 scalarPaise(const QString& sql, const QVariantList& values = {})
     return paiseOf(db::scalar(db::CompanyDatabase, sql, values).toDouble());
 }
 
+// The first year's cases whose Old Case the change listed for the clerk in
+// the next year (an installment received in both years, as when the clerk
+// keyed one case in each year under the same party and number): the books
+// say so, and rule 7 with them, until the clerk settles it.
+QSet<qint64> casesListedForTheClerk(const Days& sut)
+{
+    QSet<qint64> listed;
+    QList<std::pair<qint64, QString>> marked;
+    const QString next = QStringLiteral("RandomDaysNextYear");
+    db::open(next, QDir(sut.nextYear).filePath(kCompanyDbName));
+    if (db::hasTable(next, QStringLiteral("CasesToSettle"))) {
+        // Only an Old Case the next year did receive or charge on: one
+        // listed for any other reason is a fault of the change.
+        QSqlQuery q = db::exec(next, QStringLiteral("SELECT v.AccountID, v.CaseNo FROM CasesToSettle s "
+                                                    "JOIN Voucher v ON v.VoucherID = s.VoucherID WHERE EXISTS "
+                                                    "(SELECT 1 FROM Voucher c WHERE c.CaseID = s.VoucherID)"));
+        while (q.next())
+            marked.append({q.value(0).toLongLong(), q.value(1).toString()});
+    }
+    db::close(next);
+    if (marked.isEmpty())
+        return listed;
+    const QString first = QStringLiteral("RandomDaysFirstYear");
+    db::open(first, QDir(sut.company->folder()).filePath(kCompanyDbName));
+    for (const auto& [party, caseNo] : marked) {
+        QSqlQuery q = db::exec(first,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
+                           "AccountID = ? AND CaseNo = ?"),
+            {party, caseNo});
+        while (q.next())
+            listed.insert(q.value(0).toLongLong());
+    }
+    db::close(first);
+    return listed;
+}
+
 void judge(Days& sut)
 {
     ++tally().steps;
@@ -331,6 +370,18 @@ void judge(Days& sut)
     }
     if (sut.carriedBehind)
         report.breaches.removeIf([](const booksaudit::Breach& b) { return booksaudit::ruleNumber(b.rule) == 7; });
+    const auto ruleSeven = [](const booksaudit::Breach& b) { return booksaudit::ruleNumber(b.rule) == 7; };
+    if (std::any_of(report.breaches.cbegin(), report.breaches.cend(), ruleSeven)) {
+        const QSet<qint64> listed = casesListedForTheClerk(sut);
+        report.breaches.removeIf([&](const booksaudit::Breach& b) { return ruleSeven(b) && listed.contains(b.caseId); });
+        // The audit that ends the test finds them as well.
+        for (const qint64 caseId : listed)
+            if (!std::exchange(sut.listedWaived[caseId], true))
+                testing::breaksOnPurpose(*sut.company,
+                    {testing::caseRow(booksaudit::Rule::TakenOverInstallments, caseId),
+                        testing::caseRow(booksaudit::Rule::TakenOverHireCharges, caseId)},
+                    QStringLiteral("the year change listed its Old Case for the clerk"));
+    }
     tally().auditMs += auditClock.elapsed();
     if (!report.sound())
         RC_FAIL("the books audit: " + report.text().toStdString());
