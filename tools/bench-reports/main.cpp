@@ -3,7 +3,8 @@
 // Times the reports on a large company (made by quillary-gencompany) beside
 // one bare SQLite aggregate over Tran in the same run. The sections are the
 // report areas (see BenchReports.h); --only runs the ones named. Each timing is
-// the best of the repeats, after one warming pass.
+// the best of the repeats, after one warming pass, and its ratio is to the bare
+// aggregate taken again at the start of its section.
 #include "BenchReports.h"
 
 #include "platform/Database.h"
@@ -104,7 +105,10 @@ int main(int argc, char* argv[])
         for (const auto& [name, section] : benchreports::sections()) {
             if (!only.isEmpty() && !only.contains(QString::fromStdString(name)))
                 continue;
-            std::printf("\n%s\n", name.c_str());
+            // The machine's pace drifts over a long run: each section's figures
+            // are set beside the bare aggregate taken again just before it.
+            c.bareMs = bench::bareAggregateMs(c.repeats);
+            std::printf("\n%s  (bare again %.1f ms)\n", name.c_str(), c.bareMs);
             section(c);
         }
 
