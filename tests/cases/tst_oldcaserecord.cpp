@@ -1282,8 +1282,12 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("booked at receipt") << "Y";
-    QTest::newRow("booked at entry") << "N";
+    // The old year's case keyed only after the change: as when the clerk
+    // keys one case in each year under the same party and number.
+    QTest::addColumn<bool>("openedAfterTheChange");
+    QTest::newRow("booked at receipt") << "Y" << false;
+    QTest::newRow("booked at entry") << "N" << false;
+    QTest::newRow("booked at receipt, case opened after the change") << "Y" << true;
 }
 
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
@@ -1292,8 +1296,9 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     // well: the change run again cannot take it off the Old Case, so it
     // leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
+    QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
-    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
