@@ -3,6 +3,7 @@
 #include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
+#include "data/TakenOverCases.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
@@ -332,6 +333,15 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         CheckStoredCaseChange(record.c.voucherId, before ? before->accountId : record.c.accountId, record.c);
     }
     const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
+    // Under the party and number of a running case of the year this one was
+    // carried from, the Old Case is its take-over.
+    {
+        takenover::Installments pending;
+        for (const InstallmentRow& row : record.c.installments)
+            pending.insert(int(row.installmentNo), amounts::Paise(row.installmentAmt));
+        if (const auto refused = takenover::refusalAgainstTheYearBefore(record.c.accountId, caseNo, pending))
+            throw CaseRefused(RefusalAt(*refused, msg::Icon::Information, CaseField::Installments));
+    }
     if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
         QSqlQuery held = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
             {record.c.accountId});

@@ -2,6 +2,7 @@
 // the items' stock, the running cases taken over; the company list.
 
 #include "data/BooksAuditInternal.h"
+#include "data/TakenOverCases.h"
 
 namespace booksaudit::detail {
 
@@ -261,20 +262,6 @@ void Auditor::carriedItems(const QString& nextYear)
     }
 }
 
-namespace {
-// An Old Case can be the take-over of a case only when each of its
-// installments is one of that case's, asking no more than it does.
-bool couldTakeOver(const QMap<int, qint64>& asked, const QMap<int, qint64>& pending)
-{
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        const auto a = asked.constFind(it.key());
-        if (a == asked.cend() || it.value() > *a)
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 void Auditor::carriedCases(const QString& nextYear)
 {
     // Hire charges a case booked in a year: the credits less the debits on
@@ -314,51 +301,24 @@ void Auditor::carriedCases(const QString& nextYear)
         q.finish();
 
         // This year's installments: what each asks and has left unpaid.
-        QMap<int, qint64> unpaid, asked;
-        qint64 rows = 0;
-        {
-            QSqlQuery i = db::exec(c,
-                QStringLiteral("SELECT i.InstallmentNo, i.InstallmentAmt, (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
-                               "WHERE r.InstallmentID = i.InstallmentID AND r.CaseID = i.VoucherID) "
-                               "FROM Installments i WHERE i.VoucherID = ?"),
-                {caseId});
-            while (i.next()) {
-                ++rows;
-                asked.insert(i.value(0).toInt(), amounts::Paise(i.value(1).toDouble()));
-                const qint64 left = amounts::Paise(i.value(1).toDouble()) - amounts::Paise(i.value(2).toDouble());
-                if (left > 0)
-                    unpaid.insert(i.value(0).toInt(), left);
-            }
-        }
-        QMap<int, qint64> pending;
+        const takenover::CaseSchedule here = takenover::scheduleOf(c, caseId);
+        takenover::Installments pending;
         {
             QSqlQuery i = db::exec(nextYear,
                 QStringLiteral("SELECT InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ?"), {t.id});
             while (i.next())
                 pending.insert(i.value(0).toInt(), amounts::Paise(i.value(1).toDouble()));
         }
-        if (!couldTakeOver(asked, pending))
+        if (!takenover::couldTakeOver(here.asked, pending))
             continue; // another case under that party and number
-        if (pending != unpaid) {
-            QStringList differ;
-            QSet<int> numbers;
-            for (auto it = unpaid.cbegin(); it != unpaid.cend(); ++it)
-                numbers.insert(it.key());
-            for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-                numbers.insert(it.key());
-            QList<int> sorted(numbers.cbegin(), numbers.cend());
-            std::sort(sorted.begin(), sorted.end());
-            for (const int k : sorted)
-                if (unpaid.value(k) != pending.value(k))
-                    differ << QStringLiteral("%1 (left %2, pending %3)").arg(k).arg(money(unpaid.value(k)),
-                                  money(pending.value(k)));
+        if (pending != here.unpaid)
             add(Rule::TakenOverInstallments, QStringLiteral("Old Case %1 (%2) of the next year does not hold what case "
                                                             "%3 left unpaid: installments %4")
-                    .arg(t.id).arg(t.caseNo).arg(caseId).arg(differ.join(QStringLiteral(", "))),
+                    .arg(t.id).arg(t.caseNo).arg(caseId)
+                    .arg(takenover::differences(here.unpaid, pending).join(QStringLiteral(", "))),
                 0, caseId);
-        }
         const qint64 booked = hireBooked(c, caseId) + hireBooked(nextYear, t.id);
-        if (booked > hireCharges + rows)
+        if (booked > hireCharges + here.rows)
             add(Rule::TakenOverHireCharges, QStringLiteral("case %1 (%2) and its Old Case %3 of the next year booked %4 "
                                                            "hire charges of its %5")
                     .arg(caseId).arg(t.caseNo).arg(t.id).arg(money(booked), money(hireCharges)),

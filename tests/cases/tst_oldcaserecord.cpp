@@ -315,6 +315,8 @@ private slots:
     void lateOldYearReceiptReachesTheTakenOverCase();
     void paidOffInstallmentComesBackWhenItsReceiptGoes_data();
     void paidOffInstallmentComesBackWhenItsReceiptGoes();
+    void takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data();
+    void takeOverHoldsWhatTheYearBeforeLeavesUnpaid();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data();
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
     void listedCaseTakesNoVoucherUntilSettled_data();
@@ -1276,6 +1278,69 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     QCOMPARE(walk::hirerBalance(), ledgerAfter);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+}
+
+void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data()
+{
+    // The Old Case of the next year under the number and hirer of the old
+    // year's running case 41 (installments 1 and 2 paid, 3 to 12 unpaid at
+    // 7,466.67), changed as each row says, then saved again.
+    QTest::addColumn<int>("firstInstallment"); // the first installment it holds
+    QTest::addColumn<double>("thirdAsks");      // what its installment 3 asks
+    QTest::addColumn<QString>("refusal");       // the end of the refusal; empty: saved
+    QTest::newRow("as the old year leaves it") << 3 << 7466.67 << QString();
+    QTest::newRow("installment 3 asked in part") << 3 << 1234.10 << QStringLiteral("(installment: left there): 3: 7,466.67");
+    QTest::newRow("installment 2, paid there, asked again") << 2 << 7466.67 << QStringLiteral("left there): 2: paid");
+    QTest::newRow("installment 3 left out") << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67");
+    // Asking more than the old year's installment: a case of its own under
+    // that number, not the take-over.
+    QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString();
+}
+
+void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
+{
+    QFETCH(int, firstInstallment);
+    QFETCH(double, thirdAsks);
+    QFETCH(QString, refusal);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), QStringLiteral("Y"));
+    QVERIFY(y.oldCase != 0);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    OldCaseRecord o = *LoadOldCase(y.oldCase);
+    QCOMPARE(o.c.installments.first().installmentNo, 3.0);
+    if (firstInstallment == 2) {
+        InstallmentRow second = o.c.installments.first();
+        second.installmentNo = 2;
+        second.installmentId = 0;
+        o.c.installments.prepend(second);
+    } else if (firstInstallment == 4) {
+        o.c.installments.removeFirst();
+    }
+    for (InstallmentRow& row : o.c.installments)
+        if (row.installmentNo == 3.0)
+            row.installmentAmt = thirdAsks;
+    o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
+    const double difference = amounts::Rounded(o.actualBalance - o.caseBalance);
+    o.differenceAmt = std::abs(difference);
+    o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    const QString before = value(QStringLiteral("SELECT group_concat(InstallmentNo || ':' || InstallmentAmt) FROM "
+                                                "Installments WHERE VoucherID = ?"), {y.oldCase}).toString();
+    try {
+        SaveOldCase(o, true);
+        QVERIFY2(refusal.isEmpty(), "saved");
+    } catch (const CaseRefused& e) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(e.refusal().text));
+        QVERIFY2(e.refusal().text.startsWith(QStringLiteral("Case No. 41 of this party is running in the year "
+                                                            "before; taken over here, its installments must be what "
+                                                            "that year leaves unpaid")),
+            qPrintable(e.refusal().text));
+        QVERIFY2(e.refusal().text.endsWith(refusal), qPrintable(e.refusal().text));
+        QCOMPARE(e.refusal().field, CaseField::Installments);
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(InstallmentNo || ':' || InstallmentAmt) FROM "
+                                      "Installments WHERE VoucherID = ?"), {y.oldCase}).toString(), before);
+    }
     db::close(db::CompanyDatabase);
 }
 
