@@ -286,8 +286,10 @@ void frmPartyBill::NewClicked()
     if (ui->cmdNew->text() != kNew) {
         if (!saveChecks() || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
             return;
+        const QString shownNumber = ui->txtVchNo->text();
+        double storedNumber = 0;
         try {
-            SaveSalesmanBill(shownBill());
+            storedNumber = SaveSalesmanBill(shownBill()).vchNo;
         } catch (const BillRefused& refused) {
             msg::show(refused.text(), msg::Buttons::Ok, msg::Icon::Information);
             if (refused.reason() == BillRefused::Reason::ForeignLines)
@@ -299,7 +301,12 @@ void frmPartyBill::NewClicked()
             return;
         }
         setIdle();
-        msg::show(QStringLiteral("Bill Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+        // An emptied box, or a number another bill took meanwhile, was
+        // replaced by the series' next: the clerk is told the number used.
+        if (storedNumber != vouchers::NumericValue(shownNumber))
+            ui->txtVchNo->setText(vouchers::PlainNumber(storedNumber));
+        msg::show(vouchers::SavedUnderNumberText(QStringLiteral("Bill Transaction Saved"), shownNumber, storedNumber),
+            msg::Buttons::Ok, msg::Icon::Information);
         return;
     }
     ClearBill();
