@@ -286,10 +286,8 @@ void frmPartyBill::NewClicked()
     if (ui->cmdNew->text() != kNew) {
         if (!saveChecks() || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
             return;
-        const QString shownNumber = ui->txtVchNo->text();
-        double storedNumber = 0;
         try {
-            storedNumber = SaveSalesmanBill(shownBill()).vchNo;
+            SaveSalesmanBill(shownBill());
         } catch (const BillRefused& refused) {
             msg::show(refused.text(), msg::Buttons::Ok, msg::Icon::Information);
             if (refused.reason() == BillRefused::Reason::ForeignLines)
@@ -301,12 +299,7 @@ void frmPartyBill::NewClicked()
             return;
         }
         setIdle();
-        // An emptied box, or a number another bill took meanwhile, was
-        // replaced by the series' next: the clerk is told the number used.
-        if (storedNumber != vouchers::NumericValue(shownNumber))
-            ui->txtVchNo->setText(vouchers::PlainNumber(storedNumber));
-        msg::show(vouchers::SavedUnderNumberText(QStringLiteral("Bill Transaction Saved"), shownNumber, storedNumber),
-            msg::Buttons::Ok, msg::Icon::Information);
+        msg::show(QStringLiteral("Bill Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
         return;
     }
     ClearBill();

@@ -808,7 +808,6 @@ void frmPurchase::NewClicked()
     if (!saveChecks())
         return;
     SavedBill saved;
-    const QString shownNumber = ui->txtVchNo->text();
     try {
         saved = SavePurchaseBill(shownBill());
     } catch (const numbering::DuplicateVoucherNumber&) {
@@ -827,10 +826,8 @@ void frmPurchase::NewClicked()
     ui->cmdDelete->setEnabled(false);
     ui->cmdPrint->setEnabled(false);
     EnableBrowseButtons(true);
-    // An emptied box, or a number another bill took meanwhile, was replaced
-    // by the series' next: the clerk is told the number used.
-    msg::show(vouchers::SavedUnderNumberText(QStringLiteral("Purchase Transaction Saved"), shownNumber, saved.vchNo),
-        msg::Buttons::Ok, msg::Icon::Information, ui->lblHeader->text());
+    msg::show(QStringLiteral("Purchase Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information,
+        ui->lblHeader->text());
     PrintClicked();
     setIdle();
 }
