@@ -97,6 +97,15 @@ qint64 ProposedAccount(const QString& kind)
     return kind == kContingency ? 62 : 42;
 }
 
+KindAccount ProposedRefundAccount(const QString& kind)
+{
+    KindAccount a;
+    a.accountId = ProposedAccount(kind);
+    a.accountName = GetAccountNameField(a.accountId);
+    a.balance = GetAccountBalance(a.accountId);
+    return a;
+}
+
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind)
 {
     const std::optional<receipts::CaseFound> c = receipts::LookUpCase(caseNo);
@@ -106,11 +115,12 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
     r.caseId = c->caseId;
     r.accountId = c->accountId;
     r.accountName = c->accountName;
-    r.refundAccountId = ProposedAccount(kind);
-    r.refundAccountName = GetAccountNameField(r.refundAccountId);
+    const KindAccount proposed = ProposedRefundAccount(kind);
+    r.refundAccountId = proposed.accountId;
+    r.refundAccountName = proposed.accountName;
     r.caseBalance = GetCaseBalance(r.caseId);
     r.ledgerBalance = GetAccountBalance(r.accountId);
-    r.refundAccountBalance = GetAccountBalance(r.refundAccountId);
+    r.refundAccountBalance = proposed.balance;
     return r;
 }
 

@@ -28,6 +28,16 @@ enum Field { NoField, CaseNo, PartyAccount, RefundAccount, Amount, Date };
 // The account proposed for a kind ("Contingency": 62, any other: 42).
 qint64 ProposedAccount(const QString& kind);
 
+// The refund account proposed for a kind, with its balance: what the case
+// lookup fills for that kind. Throws db::SqlError (3021 when the account is
+// missing).
+struct KindAccount {
+    qint64 accountId = 0;
+    QString accountName;
+    Figure balance; // lblBalance1 "Ledger Balance: "
+};
+KindAccount ProposedRefundAccount(const QString& kind);
+
 // The case of the number with its party and the proposed refund account and
 // the figures of the three balance captions; nothing when no case has the
 // number. Throws db::SqlError (3021 when the proposed account is missing).

@@ -3,6 +3,9 @@
 #include "ui/DatePickers.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -169,6 +172,24 @@ bool ChildWindowMnemonics::eventFilter(QObject* watched, QEvent* event)
         target->setFocus(Qt::ShortcutFocusReason);
     }
     return true;
+}
+
+void FocusRefusedBox(QWidget* box)
+{
+    if (!box)
+        return;
+    if (auto* date = qobject_cast<QDateEdit*>(box)) {
+        FocusDateBox(date);
+        return;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        edit = combo->lineEdit();
+    // Selected now: a window that is not yet active again gets its focus
+    // back later, for a reason that selects nothing.
+    if (edit)
+        edit->selectAll();
 }
 
 void MoveFocusOn(QWidget* window)

@@ -73,6 +73,12 @@ private:
 // window's tab order (enabled, shown, taking Tab), when that control is inside
 // the window; a date box is left, not stepped through its sections.
 void MoveFocusOn(QWidget* window);
+// After a refusal's message: the focus on the box the refusal names, its text
+// selected so that the clerk's next typing replaces it (a date box: its day
+// section; an editable combo: its text). The selection holds whenever the
+// window takes the focus back from the message box, at once or when it is
+// activated again.
+void FocusRefusedBox(QWidget* box);
 // Closes a window shown inside the main window (its frame) or on its own.
 void closeChildWindow(QWidget* window);
 // Moves a window (or its frame inside the main window) to the position; a

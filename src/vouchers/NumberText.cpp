@@ -83,4 +83,11 @@ double LineAmount(double value)
     return r == 0 ? 0.0 : r;
 }
 
+QString SavedUnderNumberText(const QString& message, const QString& shownNumber, double storedNumber)
+{
+    if (NumericValue(shownNumber) == storedNumber)
+        return message;
+    return message + QStringLiteral(" as number ") + PlainNumber(storedNumber);
+}
+
 } // namespace vouchers

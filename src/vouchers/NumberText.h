@@ -24,4 +24,10 @@ bool IsNumberText(const QString& text);
 // The amount of a line: the number rounded to 2 decimals, halves to even.
 double LineAmount(double value);
 
+// The success message of a save, with the number the voucher was stored
+// under when it is not the number its box showed (an emptied box, or a
+// number another voucher took meanwhile): "Payment Transaction Updated as
+// number 7". The message alone when the two are one number.
+QString SavedUnderNumberText(const QString& message, const QString& shownNumber, double storedNumber);
+
 } // namespace vouchers

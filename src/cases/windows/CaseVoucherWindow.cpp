@@ -385,6 +385,9 @@ void CaseVoucherWindow::refuse(const EntryRefused& refusal)
         }
     showRefusal(refusal);
     focusField(refusal.field());
+    // The refused box's text selected, the hirer's name put back in a
+    // refused party box among them: the clerk's next typing replaces it.
+    FocusRefusedBox(focusWidget());
 }
 
 // ---------------------------------------------------------------------------
@@ -453,11 +456,18 @@ bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
     return false;
 }
 
-bool CaseVoucherWindow::saveEntry(const std::function<void()>& write)
+bool CaseVoucherWindow::saveEntry(const std::function<double()>& write)
 {
-    if (!writeEntry(write))
+    const QString shownNumber = c.txtVchNo->text();
+    double storedNumber = 0;
+    if (!writeEntry([&] { storedNumber = write(); }))
         return false;
-    msg::show(SavedText(m_type), msg::Buttons::Ok, msg::Icon::Information);
+    // An emptied box, or a number another voucher took meanwhile, was
+    // replaced by the series' next: the clerk is told the number used.
+    if (storedNumber != vouchers::NumericValue(shownNumber))
+        c.txtVchNo->setText(vouchers::PlainNumber(storedNumber));
+    msg::show(vouchers::SavedUnderNumberText(SavedText(m_type), shownNumber, storedNumber), msg::Buttons::Ok,
+        msg::Icon::Information);
     if (modifying()) {
         setEntryInProgress(false);
         closeChildWindow(this);

@@ -92,10 +92,11 @@ protected:
     // is shown; true when written.
     bool writeEntry(const std::function<void()>& write);
     // The Save button of a window whose save ends alike: writes through
-    // writeEntry, reports "<type> Transaction Saved", then closes a stored
-    // voucher's window or starts the next entry. True when the next entry
-    // was started.
-    bool saveEntry(const std::function<void()>& write);
+    // writeEntry (write returns the number the voucher was stored under),
+    // reports "<type> Transaction Saved" with that number where it is not
+    // the one the box showed, then closes a stored voucher's window or
+    // starts the next entry. True when the next entry was started.
+    bool saveEntry(const std::function<double()>& write);
     // After a save: the window empty for the next entry, the date box focused.
     void startNextEntry();
     // A new entry's number box shows the number proposed by the scheme
@@ -117,6 +118,7 @@ protected:
     // While set, the window's own writes into the account boxes run no
     // type-ahead (loading, clearing).
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    bool quiet() const { return m_quiet; }
 
     // Fills the list with the accounts the box's text begins with; the focus
     // stays in the box.

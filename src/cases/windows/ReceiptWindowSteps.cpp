@@ -265,12 +265,13 @@ std::optional<bool> SaveReceiptAndReport(const ReceiptEntry& entry, ReceiptPrint
     if (!saved)
         return std::nullopt;
     // The number the receipt was stored under (taken afresh when another
-    // user took the one proposed).
+    // user took the one proposed, or for an empty box).
+    const QString shownNumber = print.vchNo;
     if (saved->vchNo != NumericValue(print.vchNo))
         print.vchNo = vouchers::PlainNumber(saved->vchNo);
     // The printed row is filled after the commit; its failure does not undo
     // the receipt.
-    return FillPrintRowAndReportSaved(print);
+    return FillPrintRowAndReportSaved(print, shownNumber);
 }
 
 std::optional<SavedReceipt> SaveReceiptShown(const ReceiptEntry& entry,
@@ -294,7 +295,7 @@ std::optional<SavedReceipt> SaveReceiptShown(const ReceiptEntry& entry,
     return saved;
 }
 
-bool FillPrintRowAndReportSaved(const ReceiptPrint& print)
+bool FillPrintRowAndReportSaved(const ReceiptPrint& print, const QString& shownNumber)
 {
     bool printed = false;
     try {
@@ -302,7 +303,9 @@ bool FillPrintRowAndReportSaved(const ReceiptPrint& print)
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
-    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    msg::show(vouchers::SavedUnderNumberText(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), shownNumber,
+                  NumericValue(print.vchNo)),
+        msg::Buttons::Ok, msg::Icon::Information);
     return printed;
 }
 
@@ -516,9 +519,11 @@ bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& 
     }
     // The number taken for the receipt (an empty box's next, or one another
     // receipt's grid took meanwhile replaced) is the receipt's from now on.
+    const QString shownNumber = numberBox->text();
     if (saved.vchNo != entry.vchNo)
         numberBox->setText(vouchers::PlainNumber(saved.vchNo));
-    msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
+    msg::show(vouchers::SavedUnderNumberText(cases::kExpenseVouchersSaved, shownNumber, saved.vchNo), msg::Buttons::Ok,
+        msg::Icon::Information);
     return true;
 }
 

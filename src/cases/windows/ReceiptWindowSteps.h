@@ -174,8 +174,10 @@ std::optional<SavedReceipt> SaveReceiptShown(const ReceiptEntry& entry,
     const std::function<void(ReceiptField)>& focusField);
 
 // After a commit: fills the printed receipt's row (its failure does not undo
-// the receipt) and reports the save. True when the row was filled.
-bool FillPrintRowAndReportSaved(const ReceiptPrint& print);
+// the receipt) and reports the save, with the number the receipt was stored
+// under (print.vchNo) where it is not the one its box showed (shownNumber).
+// True when the row was filled.
+bool FillPrintRowAndReportSaved(const ReceiptPrint& print, const QString& shownNumber);
 
 // Save: nothing for a stored receipt or while Save is off; else the save and
 // its report (SaveReceiptAndReport, a refusal's focus going to the field or

@@ -304,9 +304,14 @@ void frmCloseCase::save()
     // Saved: what the window shows now is in the books, and closing it
     // (after the printouts, say) loses nothing.
     setEntryInProgress(false);
-    if (saved.vchNo != vouchers::NumericValue(ui->txtVchNo->text()))
+    // An emptied box, or a number another voucher took meanwhile, was
+    // replaced by the series' next: the clerk is told the number used.
+    const QString shownNumber = ui->txtVchNo->text();
+    if (saved.vchNo != vouchers::NumericValue(shownNumber))
         ui->txtVchNo->setText(vouchers::PlainNumber(saved.vchNo));
-    msg::show(casevouchers::SavedText(casevouchers::kCloseCase), msg::Buttons::Ok, msg::Icon::Information);
+    msg::show(vouchers::SavedUnderNumberText(casevouchers::SavedText(casevouchers::kCloseCase), shownNumber,
+                  saved.vchNo),
+        msg::Buttons::Ok, msg::Icon::Information);
     // The certificate is offered only when nothing is left to pay; each
     // printout then gets a viewer of its own, so neither hides the other.
     if (NocAllowed(saved.balance) && msg::askYesNo(kPrintNocQuestion)) {

@@ -50,6 +50,7 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // A case number edited after a lookup no longer names the case looked up.
     connect(ui->txtCaseNo, &QLineEdit::textEdited, this, [this] { ui->txtCaseID->clear(); });
+    connect(ui->cboAgainst, &QComboBox::currentIndexChanged, this, [this] { KindChanged(); });
     ui->txtAmount->installEventFilter(this);
 }
 
@@ -102,6 +103,35 @@ bool frmRefund::LookUpCase()
     ui->lblBalance->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->ledgerBalance));
     ui->lblBalance1->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->refundAccountBalance));
     return true;
+}
+
+void frmRefund::KindChanged()
+{
+    if (quiet())
+        return;
+    // The refund account another kind proposed is not this kind's: the box
+    // shows what the case lookup fills for the kind now chosen, or nothing
+    // while no case is looked up. An account the clerk picked stays.
+    const QString kind = ui->cboAgainst->currentText();
+    const qint64 shown = idOf(ui->txtAccountID1);
+    if (shown == 0 || shown == ProposedAccount(kind)
+        || (shown != ProposedAccount(kContingency) && shown != ProposedAccount(kRebate)))
+        return;
+    setQuiet(true);
+    ui->txtAccountID1->clear();
+    ui->txtAccountName1->clear();
+    ui->lblBalance1->clear();
+    if (idOf(ui->txtCaseID) != 0) {
+        try {
+            const KindAccount proposed = ProposedRefundAccount(kind);
+            ui->txtAccountID1->setText(QString::number(proposed.accountId));
+            ui->txtAccountName1->setText(proposed.accountName);
+            ui->lblBalance1->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), proposed.balance));
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+    }
+    setQuiet(false);
 }
 
 bool frmRefund::ownKey(QWidget* control, QKeyEvent* key)
@@ -179,7 +209,7 @@ void frmRefund::save()
     e.refundAccountId = idOf(ui->txtAccountID1);
     e.refundAccountName = ui->txtAccountName1->text();
     e.amount = ui->txtAmount->text();
-    if (saveEntry([&e] { SaveRefund(e); }))
+    if (saveEntry([&e] { return SaveRefund(e).vchNo; }))
         proposeNumber();
 }
 

@@ -26,6 +26,7 @@ public:
 
     // The window's procedures, by their names.
     bool LookUpCase();
+    void KindChanged();
     void LoadRefund(qint64 voucherId);
     void ClearRefund();
     void DeleteClicked();

@@ -627,16 +627,16 @@ void frmCombinedPayment::SaveClicked()
     header.longNarration = ui->txtLongNarration->text();
     header.session = VoucherSession::current();
     const QList<PostingLine> lines = CombinedPostingLines(lineSide(), m_lines, modeId, ui->txtAccountName1->text());
+    const QString shownNumber = ui->txtVchNo->text();
+    double storedNumber = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         if (m_entryMode == 1) {
-            RewriteVoucher(m_voucherId, header, lines);
+            storedNumber = RewriteVoucher(m_voucherId, header, lines);
         } else {
             const PostedVoucher posted = PostNumberedVoucher(numberingColumn(), header, lines);
             ui->txtVoucherID->setText(QString::number(posted.voucherId));
-            // An automatic number another user took meanwhile was replaced.
-            if (posted.vchNo != header.vchNo)
-                ui->txtVchNo->setText(PlainNumber(posted.vchNo));
+            storedNumber = posted.vchNo;
         }
     } catch (const numbering::DuplicateVoucherNumber&) {
         // Another user stored the typed number since the box was left.
@@ -658,7 +658,12 @@ void frmCombinedPayment::SaveClicked()
     }
     QApplication::restoreOverrideCursor();
     ui->txtTranType->setText(type);
-    msg::show(type + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    // A number another voucher carries, or an empty box, was replaced by the
+    // series' next: the clerk is told the number used.
+    if (storedNumber != NumericValue(shownNumber))
+        ui->txtVchNo->setText(PlainNumber(storedNumber));
+    msg::show(SavedUnderNumberText(type + QStringLiteral(" Transaction Saved"), shownNumber, storedNumber),
+        msg::Buttons::Ok, msg::Icon::Information);
     if (m_entryMode == 1) {
         unload();
         return;

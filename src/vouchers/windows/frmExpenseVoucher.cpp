@@ -203,7 +203,7 @@ void frmExpenseVoucher::save()
     e.bounce = ui->txtBounceCharges->text();
     e.collection = ui->txtCollectionCharges->text();
     e.biaInterest = ui->txtBIAInterest->text();
-    saveEntry([&e] { SaveExpenseVoucher(e); });
+    saveEntry([&e] { return SaveExpenseVoucher(e).vchNo; });
 }
 
 void frmExpenseVoucher::focusField(int field)

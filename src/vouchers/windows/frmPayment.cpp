@@ -143,10 +143,14 @@ void frmPayment::SaveClicked()
             return;
         }
         ui->txtVoucherID->setText(QString::number(posted.voucherId));
-        // An automatic number another user took meanwhile was replaced.
-        if (posted.vchNo != header.vchNo)
+        // A number another voucher carries (under "Automatic" or "Daily"),
+        // or an empty box, was replaced by the series' next: the clerk is
+        // told the number used.
+        const QString shownNumber = ui->txtVchNo->text();
+        if (posted.vchNo != NumericValue(shownNumber))
             ui->txtVchNo->setText(PlainNumber(posted.vchNo));
-        msg::show(type + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+        msg::show(SavedUnderNumberText(type + QStringLiteral(" Transaction Saved"), shownNumber, posted.vchNo),
+            msg::Buttons::Ok, msg::Icon::Information);
     }
     ClearEntryBoxes();
     ui->lvwTemp->hide();

@@ -132,9 +132,11 @@ void frmPaymentModify::UpdateClicked()
         header.vchNo = NumericValue(ui->txtVchNo->text());
         header.date = ui->dtpDate->date();
         header.longNarration = ui->txtLongNarration->text();
+        const QString shownNumber = ui->txtVchNo->text();
+        double storedNumber = 0;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            RewriteVoucher(m_voucherId, header, lines);
+            storedNumber = RewriteVoucher(m_voucherId, header, lines);
         } catch (const numbering::DuplicateVoucherNumber&) {
             QApplication::restoreOverrideCursor();
             msg::show(QStringLiteral("Vch No Already exists"));
@@ -146,8 +148,13 @@ void frmPaymentModify::UpdateClicked()
             return;
         }
         QApplication::restoreOverrideCursor();
-        msg::show(header.transactionType + QStringLiteral(" Transaction Updated"), msg::Buttons::Ok,
-            msg::Icon::Information);
+        // An emptied box takes the series' next number: the clerk is told
+        // the number the voucher now carries.
+        if (storedNumber != NumericValue(shownNumber))
+            ui->txtVchNo->setText(PlainNumber(storedNumber));
+        msg::show(SavedUnderNumberText(header.transactionType + QStringLiteral(" Transaction Updated"), shownNumber,
+                      storedNumber),
+            msg::Buttons::Ok, msg::Icon::Information);
     }
     ClearEntryBoxes();
     ui->lvwTemp->hide();

@@ -134,7 +134,7 @@ inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool sa
 {
     const QString receipts = QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'");
     if (saved) {
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 8"));
         QCOMPARE(count(receipts + QStringLiteral(" AND VchNo = 8")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 8")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 0")), 0);

@@ -423,6 +423,174 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     }
 
+    // The party refused at Save, with a message box that takes the
+    // activation as a real one does: when the window has it back the party
+    // box has the focus with the hirer's name selected, so the clerk's
+    // typing replaces it.
+    void refusedPartyIsSelected_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("refund") << QStringLiteral("frmRefund");
+        QTest::newRow("close a case") << QStringLiteral("frmCloseCase");
+    }
+    void refusedPartyIsSelected()
+    {
+        QFETCH(QString, window);
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (5003, 'Gita Devi', 16, 1234.1, 'D')"));
+        QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        auto* party = child<QLineEdit>(w, "txtAccountName");
+        QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        party->setFocus();
+        party->selectAll();
+        type(QStringLiteral("Gita"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(party->text(), QStringLiteral("Gita Devi"));
+        if (auto* amount = child<QLineEdit>(w, "txtAmount"); amount && window == QLatin1String("frmRefund"))
+            amount->setText(QStringLiteral("1000"));
+        const int before = voucherRows();
+        {
+            ActivatingBoxes boxes;
+            QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+            QCOMPARE(boxes.texts, QStringList{casevouchers::kPartyNotHirer});
+        }
+        QVERIFY(activate(w));
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+        QCOMPARE(party->selectedText(), QStringLiteral("Ramesh Kumar"));
+        testing::MessageRecorder boxes;
+        type(QStringLiteral("Ram"));
+        QCOMPARE(party->text(), QStringLiteral("Ram"));
+    }
+
+    // "Refund Against" changed after the case is looked up: the refund
+    // account the previous kind proposed gives way to the one the lookup
+    // proposes for the new kind, with its own balance; an account the clerk
+    // picked stays, and before a lookup a kind's proposal is only taken away.
+    void refundKindChangedAfterTheLookup()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* against = child<QComboBox>(w, "cboAgainst");
+        auto* accountId = child<QLineEdit>(w, "txtAccountID1");
+        auto* account = child<QLineEdit>(w, "txtAccountName1");
+        auto* balance = child<QLabel>(w, "lblBalance1");
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(accountId->text(), QStringLiteral("62"));
+        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(balance->text(), QStringLiteral("Ledger Balance: 1,500.00 Cr."));
+        // A figure beside the rebate account, to tell its balance apart.
+        exec(QStringLiteral("UPDATE Account SET OpBal = 1234.1, DC = 'D' WHERE AccountID = 42"));
+
+        against->setFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(against->currentText(), refunds::kRebate);
+        QCOMPARE(accountId->text(), QStringLiteral("42"));
+        QCOMPARE(account->text(), QStringLiteral("Rebate"));
+        QCOMPARE(balance->text(), QStringLiteral("Ledger Balance: 1,234.10 Dr."));
+        press(Qt::Key_Up);
+        QCOMPARE(against->currentText(), refunds::kContingency);
+        QCOMPARE(accountId->text(), QStringLiteral("62"));
+        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(balance->text(), QStringLiteral("Ledger Balance: 1,500.00 Cr."));
+
+        // Saved as shown: a rebate from the rebate account.
+        against->setFocus();
+        press(Qt::Key_Down);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText().left(casevouchers::SavedText(casevouchers::kRefund).size()),
+            casevouchers::SavedText(casevouchers::kRefund));
+        QCOMPARE(linesOf(db::scalar(db::CompanyDatabase,
+                             QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Refund'"))
+                             .toLongLong()),
+            (QStringList{QStringLiteral("5000:C:100"), QStringLiteral("42:D:100")}));
+
+        // An account the clerk picked is the clerk's.
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        accountId->setText(QStringLiteral("1"));
+        account->setText(QStringLiteral("Cash"));
+        against->setFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(account->text(), QStringLiteral("Cash"));
+
+        // Without a case looked up, another kind's proposal is taken away.
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        press(Qt::Key_Backspace);
+        accountId->setText(QStringLiteral("42"));
+        account->setText(QStringLiteral("Rebate"));
+        balance->setText(QStringLiteral("Ledger Balance: 1,234.10 Dr."));
+        against->setFocus();
+        press(Qt::Key_Up);
+        QCOMPARE(against->currentText(), refunds::kContingency);
+        QVERIFY(accountId->text().isEmpty());
+        QVERIFY(account->text().isEmpty());
+        QVERIFY(balance->text().isEmpty());
+    }
+
+    // A case voucher saved with its number box emptied, or under a number
+    // another voucher of the series took meanwhile, takes the next number:
+    // the report of the save names it and the box shows it.
+    void numberReplacedAtSaveIsTold_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("refund") << QStringLiteral("frmRefund");
+        QTest::newRow("close a case") << QStringLiteral("frmCloseCase");
+    }
+    void numberReplacedAtSaveIsTold()
+    {
+        QFETCH(QString, window);
+        setReceiptNumbering(QStringLiteral("Automatic"));
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w;
+        if (window == QLatin1String("frmCloseCase")) {
+            w = enterSettledClosing();
+        } else {
+            w = openWindow<frmRefund>("frmRefund");
+            QVERIFY(w && activate(w));
+            child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+            child<QLineEdit>(w, "txtCaseNo")->setFocus();
+            type(kCaseNo);
+            press(Qt::Key_Return);
+            child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1234.10"));
+        }
+        QVERIFY(w);
+        auto* txtVchNo = child<QLineEdit>(w, "txtVchNo");
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        press(Qt::Key_Delete);
+        QString shownWhenTold;
+        boxes.onShown([&](const msg::Shown& shown) {
+            if (shown.text.contains(QLatin1String("Transaction Saved")))
+                shownWhenTold = txtVchNo->text();
+        });
+        if (window == QLatin1String("frmCloseCase")) {
+            boxes.answer(msg::Answer::Ok);
+            boxes.answer(msg::Answer::No); // no certificate
+        }
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        const QString type = window == QLatin1String("frmCloseCase") ? casevouchers::kCloseCase : casevouchers::kRefund;
+        const double stored = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = ?"), {type}).toDouble();
+        QVERIFY(stored >= 1);
+        QVERIFY(boxes.any(casevouchers::SavedText(type) + QStringLiteral(" as number ") + QString::number(stored)));
+        QCOMPARE(shownWhenTold, QString::number(stored));
+    }
+
     // A refund dated before its case, and a closing dated before the case's
     // last receipt (01-08-2024), are refused at Save with a message and the
     // focus goes back to the date box.
@@ -576,7 +744,8 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txtPenalCharges"));
         type(QStringLiteral("75"));
         child<QPushButton>(w, "cmdSave")->click();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Voucher Transaction Saved"));
+        // Its number box was left empty: the save names the number taken.
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Voucher Transaction Saved as number 1"));
         QCOMPARE(db::scalar(db::CompanyDatabase,
                      QStringLiteral("SELECT InstallmentID FROM Voucher WHERE TransactionType = 'Expense Voucher'"))
                      .toInt(),

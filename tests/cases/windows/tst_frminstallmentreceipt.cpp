@@ -86,7 +86,7 @@ private slots:
 
         child<QPushButton>(w, "cmdSave")->setFocus();
         press(Qt::Key_F2);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         const qint64 id = db::scalar(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment Receipt'"))
                               .toLongLong();
@@ -157,7 +157,7 @@ private slots:
         // Cleared, the frame goes with its amount.
         child<QLineEdit>(w, "txtReceiptAmount")->setText(QStringLiteral("1250.50"));
         child<QPushButton>(w, "cmdSave")->click();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QVERIFY(!frame->isVisible());
     }
 
@@ -192,7 +192,7 @@ private slots:
         type(QStringLiteral("330"));
         press(Qt::Key_Return);
         QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ?"), {other}), 3);
         QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 330);
         QVERIFY(totalsMatchReceipts(other));

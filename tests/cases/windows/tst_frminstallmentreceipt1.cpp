@@ -145,7 +145,7 @@ private slots:
         lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
         lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
         QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ? AND AccountID = ?"),
                      {other, casefix::kOtherParty}),
             2);

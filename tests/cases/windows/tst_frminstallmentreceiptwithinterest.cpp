@@ -286,7 +286,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(f.txtAmount->text(), QStringLiteral("330.00"));
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ? AND AccountID = ?"),
                      {other, casefix::kOtherParty}),
             3);
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
 
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
                                       "AND round(TotalAmount * 100) = ? AND round(ItemsAmount * 100) = ?"),
                      {amounts::Paise(vouchers::NumericValue(installmentPart)),
@@ -459,7 +459,7 @@ private slots:
         QCOMPARE(f.txtAmount->text(), QStringLiteral("1000.00"));
 
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Installment Receipt' AND Amount = 1000 "
                                       "AND AccountID IN (?, ?)"),
                      {casefix::kOtherParty, casefix::kBank}),
@@ -652,7 +652,7 @@ private slots:
 
         // Save Expense Vouchers: one per ticked row; then the installments.
         w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Vouchers Saved Successfully"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Vouchers Saved Successfully as number 1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher'")), 3);
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
         QVERIFY(w->enterMovesFocus());
@@ -715,7 +715,7 @@ private slots:
         {
             ActivatingBoxes boxes;
             w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
-            QCOMPARE(boxes.texts.last(), QStringLiteral("Expense Vouchers Saved Successfully"));
+            QCOMPARE(boxes.texts.last(), QStringLiteral("Expense Vouchers Saved Successfully as number 1"));
         }
         QVERIFY(activate(&area));
         flush();

@@ -78,6 +78,8 @@ private slots:
     void relabelledByTheMenu();
     void numberBoxOfNewEntries();
     void numberUsedMeanwhile();
+    void emptiedNumberIsTold_data();
+    void emptiedNumberIsTold();
     void lookupListsOfTheTwoBoxes();
     void functionKeys();
     void storedVoucherChangedAndSaved();
@@ -125,7 +127,7 @@ void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow()
     f->txtLongNarration->setText(QStringLiteral("Salaries"));
     f->cmdSave->click();
 
-    QCOMPARE(boxes.lastText(), type + QStringLiteral(" Transaction Saved"));
+    QCOMPARE(boxes.lastText(), type + QStringLiteral(" Transaction Saved as number 1"));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     // Stamped with the session in use, like every other voucher.
     const QString tail = QStringLiteral("|1|2024-25|2024-05-10|") + type;
@@ -304,7 +306,7 @@ void TestFrmCombinedPayment::relabelledByTheMenu()
     QCOMPARE(form.lblHeader->text(), QStringLiteral("COMBINED RECEIPT"));
     QCOMPARE(form.LVDr->topLevelItemCount(), 1);
     form.cmdSave->click();
-    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Receipt Transaction Saved"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Receipt Transaction Saved as number 1"));
     QCOMPARE(vfix::tranRows(1).first().section(QLatin1Char('|'), 2, 2), QStringLiteral("C"));
 }
 
@@ -357,10 +359,11 @@ void TestFrmCombinedPayment::numberUsedMeanwhile()
     QCOMPARE(f->txtVchNo->text(), QStringLiteral("7"));
     addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
     chooseMode(f, Cash, QStringLiteral("Cash"));
-    // Another user's combined payment takes 7 first: this one gets 8.
+    // Another user's combined payment takes 7 first: this one gets 8, and
+    // the clerk is told.
     vfix::addVoucher(41, QStringLiteral("Combined Payment"), 7, QStringLiteral("2024-05-01"));
     f->cmdSave->click();
-    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved as number 8"));
     QCOMPARE(vfix::numbers(QStringLiteral("Combined Payment")), (QStringList{"40:6", "41:7", "42:8"}));
     // Under "Manual" a typed number used meanwhile is refused, nothing written.
     vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
@@ -373,6 +376,52 @@ void TestFrmCombinedPayment::numberUsedMeanwhile()
     QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 4);
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+}
+
+// A new or a stored combined voucher saved with its number box emptied takes
+// the series' next number: the report of the save names it, the box shows it.
+void TestFrmCombinedPayment::emptiedNumberIsTold_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString saved = QStringLiteral("Combined Payment Transaction Saved");
+    QTest::newRow("new, emptied") << 0 << "" << saved + QStringLiteral(" as number 7");
+    QTest::newRow("stored, emptied") << 1 << "" << saved + QStringLiteral(" as number 7");
+    QTest::newRow("stored, 0") << 1 << "0" << saved + QStringLiteral(" as number 7");
+    QTest::newRow("stored, its own number") << 1 << "3" << saved;
+}
+
+void TestFrmCombinedPayment::emptiedNumberIsTold()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(40, QStringLiteral("Combined Payment"), 6, QStringLiteral("2024-05-01"));
+    const qint64 id = mode == 1 ? storeCombined() : 0;
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), mode, id);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtVchNo->setFocus();
+    f->txtVchNo->selectAll();
+    press(Qt::Key_Delete);
+    if (!typed.isEmpty())
+        type(typed);
+    addLine(f, Supplier, QStringLiteral("Supplier Shah"), QStringLiteral("1234.10"));
+    if (mode == 0)
+        chooseMode(f, Cash, QStringLiteral("Cash"));
+    QString shownWhenTold;
+    boxes.onShown([&](const msg::Shown&) { shownWhenTold = f->txtVchNo->text(); });
+    QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+    flush();
+    QCOMPARE(boxes.lastText(), message);
+    const QString stored = mode == 1 ? QString::number(id) + QStringLiteral(":") : QStringLiteral("41:");
+    const QStringList numbers = vfix::numbers(QStringLiteral("Combined Payment"));
+    QCOMPARE(numbers.size(), 2);
+    QVERIFY(numbers.last().startsWith(stored));
+    QCOMPARE(shownWhenTold, numbers.last().section(QLatin1Char(':'), 1));
 }
 
 void TestFrmCombinedPayment::lookupListsOfTheTwoBoxes()
@@ -632,7 +681,7 @@ void TestFrmCombinedPayment::typedDateAfterSaveLandsInTheNextVoucher()
     {
         ActivatingBoxes boxes;
         QTest::mouseClick(f->cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Combined Payment Transaction Saved")});
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Combined Payment Transaction Saved as number 1")});
     }
     QVERIFY(activate(w));
     QCOMPARE(focused(), static_cast<QWidget*>(f->dtpDate));
@@ -709,7 +758,7 @@ void TestFrmCombinedPayment::lineLeftInTheBoxesIsSaved_data()
         << true << "taken back" << "Combined Payment Transaction Saved" << changed;
     QTest::newRow("stored: taken back, amount cleared")
         << true << "no amount" << voucherwindows::kLineLeftInBoxes << kept;
-    QTest::newRow("new: typed and not added") << false << "typed" << "Combined Payment Transaction Saved" << changed;
+    QTest::newRow("new: typed and not added") << false << "typed" << "Combined Payment Transaction Saved as number 1" << changed;
     QTest::newRow("new: an amount without an account")
         << false << "no account" << voucherwindows::kLineLeftInBoxes << QStringList{};
 }
@@ -732,7 +781,7 @@ void TestFrmCombinedPayment::lineLeftInTheBoxesIsSaved()
         // Office rent 1,500 and the creditor 2,500, stored; then opened to be changed.
         addLine(f, Supplier, QStringLiteral("Supplier Shah"), QStringLiteral("2500"));
         f->cmdSave->click();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved as number 1"));
         w->close();
         flush();
         delete f;

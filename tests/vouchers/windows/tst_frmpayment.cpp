@@ -64,6 +64,8 @@ private slots:
     void notRequiredGreysTheNumberBox();
     void numberUsedMeanwhileIsTakenAfresh();
     void typedNumberUsedMeanwhileIsRefused();
+    void numberReplacedAtSaveIsTold_data();
+    void numberReplacedAtSaveIsTold();
     void pickListKeys();
     void closeAsksWhileAnEntryIsUnsaved_data();
     void closeAsksWhileAnEntryIsUnsaved();
@@ -424,7 +426,7 @@ void TestFrmPayment::lineLeftInTheBoxesIsNotDropped_data()
     QTest::addColumn<int>("vouchers");
     QTest::newRow("a third line left in the boxes")
         << true << "Debit & Credit Totals Should be Equal" << 0;
-    QTest::newRow("the balancing line left in the boxes") << false << "Payment Transaction Saved" << 1;
+    QTest::newRow("the balancing line left in the boxes") << false << "Payment Transaction Saved as number 1" << 1;
 }
 
 void TestFrmPayment::lineLeftInTheBoxesIsNotDropped()
@@ -561,7 +563,7 @@ void TestFrmPayment::zeroLinesAreRefusedAsEmpty()
     addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("0.01"));
     addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("0.01"));
     f->cmdSave->click();
-    QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved as number 1"));
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 1);
     // The line of 0.00 beside them enters no book.
     QCOMPARE(vfix::tranRows(1).size(), 2);
@@ -665,7 +667,7 @@ void TestFrmPayment::savesUnderTheHeaderAtSaveTime()
     QCOMPARE(f->lblHeader->text(), QStringLiteral("CREDIT NOTE"));
     QCOMPARE(f->LVDr->topLevelItemCount(), 2);
     f->cmdSave->click();
-    QCOMPARE(boxes.lastText(), QStringLiteral("Credit Note Transaction Saved"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Credit Note Transaction Saved as number 1"));
     QCOMPARE(vfix::value(QStringLiteral("SELECT TransactionType FROM Voucher")).toString(), QStringLiteral("Credit Note"));
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
 }
@@ -801,16 +803,21 @@ void TestFrmPayment::numberUsedMeanwhileIsTakenAfresh()
     db::exec(other, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
                                    "VALUES (61, 'Payment', 5, '2024-05-02')"));
     db::close(other);
-    // The window shows the number stored while it reports the save.
+    // The window shows the number stored while it reports the save, and
+    // the report names it.
     QString shownAtSave;
+    QString told;
     msg::setResponder([&](const msg::Shown& shown) {
-        if (shown.text.endsWith(QLatin1String("Transaction Saved")))
+        if (shown.text.startsWith(QLatin1String("Payment Transaction Saved"))) {
             shownAtSave = f->txtVchNo->text();
+            told = shown.text;
+        }
         return msg::Answer::Ok;
     });
     f->cmdSave->click();
     msg::setResponder({});
     QCOMPARE(shownAtSave, QStringLiteral("6"));
+    QCOMPARE(told, QStringLiteral("Payment Transaction Saved as number 6"));
     QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"60:4", "61:5", "62:6"}));
 }
 
@@ -842,6 +849,57 @@ void TestFrmPayment::typedNumberUsedMeanwhileIsRefused()
     f->cmdSave->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Journal Transaction Saved"));
     QCOMPARE(vfix::numbers(QStringLiteral("Journal")), (QStringList{"60:7", "61:8"}));
+}
+
+// Under "Daily" a typed number the date already has, and under every
+// numbering scheme an emptied box, is replaced by the series' next at Save:
+// the report of the save names the number used and the box shows it.
+void TestFrmPayment::numberReplacedAtSaveIsTold_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("numbers");
+    const QString saved = QStringLiteral("Payment Transaction Saved");
+    QTest::newRow("daily, the date's taken number")
+        << "Daily" << "4" << saved + QStringLiteral(" as number 5") << QStringList{"60:4", "61:9", "62:5"};
+    QTest::newRow("daily, emptied") << "Daily" << "" << saved + QStringLiteral(" as number 5")
+                                    << QStringList{"60:4", "61:9", "62:5"};
+    QTest::newRow("automatic, emptied") << "Automatic" << "" << saved + QStringLiteral(" as number 10")
+                                        << QStringList{"60:4", "61:9", "62:10"};
+    QTest::newRow("daily, a free number") << "Daily" << "7" << saved << QStringList{"60:4", "61:9", "62:7"};
+}
+
+void TestFrmPayment::numberReplacedAtSaveIsTold()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, numbers);
+    testing::MessageRecorder boxes;
+    vfix::setScheme(QStringLiteral("Payment"), scheme);
+    vfix::addVoucher(60, QStringLiteral("Payment"), 4, QStringLiteral("2024-05-02"));
+    vfix::addVoucher(61, QStringLiteral("Payment"), 9, QStringLiteral("2024-05-01"));
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setDate(QDate(2024, 5, 2));
+    f->txtVchNo->setFocus();
+    f->txtVchNo->selectAll();
+    press(Qt::Key_Delete);
+    if (!typed.isEmpty())
+        type(typed);
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.shown().size(), 0); // leaving the box refuses nothing
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1234.10"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1234.10"));
+    QString shownWhenTold;
+    boxes.onShown([&](const msg::Shown&) { shownWhenTold = f->txtVchNo->text(); });
+    QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(shownWhenTold, numbers.last().section(QLatin1Char(':'), 1));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), numbers);
 }
 
 void TestFrmPayment::pickListKeys()
@@ -1007,7 +1065,7 @@ void TestFrmPayment::typedDateAfterSaveLandsInTheNextVoucher()
     {
         ActivatingBoxes boxes;
         QTest::mouseClick(f->cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Payment Transaction Saved")});
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Payment Transaction Saved as number 1")});
     }
     QVERIFY(activate(w));
     QCOMPARE(focused(), static_cast<QWidget*>(f->dtpDate));

@@ -5,6 +5,7 @@
 
 #include "VoucherWindowFixtures.h"
 #include "app/Dispatcher.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/windows/frmPaymentModify.h"
 
@@ -228,10 +229,17 @@ void TestFrmPaymentModify::numberBoxOnUpdate_data()
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored"); // -1: refused
-    QTest::newRow("manual, another payment's number") << "Manual" << "2170" << -1.0;
-    QTest::newRow("manual, emptied") << "Manual" << "" << 2171.0;
-    QTest::newRow("automatic, emptied") << "Automatic" << "" << 2171.0;
-    QTest::newRow("manual, a free number") << "Manual" << "2172" << 2172.0;
+    QTest::addColumn<QString>("message");
+    const QString updated = QStringLiteral("Payment Transaction Updated");
+    // A number other than the one typed is told, and the box shows it.
+    const QString renumbered = updated + QStringLiteral(" as number 2171");
+    QTest::newRow("manual, another payment's number") << "Manual" << "2170" << -1.0 << "";
+    QTest::newRow("manual, emptied") << "Manual" << "" << 2171.0 << renumbered;
+    QTest::newRow("automatic, emptied") << "Automatic" << "" << 2171.0 << renumbered;
+    QTest::newRow("daily, emptied") << "Daily" << "" << 2171.0 << renumbered;
+    QTest::newRow("automatic, 0") << "Automatic" << "0" << 2171.0 << renumbered;
+    QTest::newRow("manual, a free number") << "Manual" << "2172" << 2172.0 << updated;
+    QTest::newRow("automatic, its own number written 05") << "Automatic" << "05" << 5.0 << updated;
 }
 
 void TestFrmPaymentModify::numberBoxOnUpdate()
@@ -239,7 +247,9 @@ void TestFrmPaymentModify::numberBoxOnUpdate()
     QFETCH(QString, scheme);
     QFETCH(QString, typed);
     QFETCH(double, stored);
+    QFETCH(QString, message);
     testing::MessageRecorder boxes;
+    QString boxWhenTold;
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     const qint64 other = storePayment();
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET VchNo = 2170 WHERE VoucherID = ?"), {other});
@@ -252,6 +262,7 @@ void TestFrmPaymentModify::numberBoxOnUpdate()
     press(Qt::Key_Delete);
     QTest::keyClicks(f.txtVchNo, typed);
     QCOMPARE(f.txtVchNo->text(), typed);
+    boxes.onShown([&](const msg::Shown&) { boxWhenTold = f.txtVchNo->text(); });
     QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
     flush();
     if (stored < 0) {
@@ -261,7 +272,8 @@ void TestFrmPaymentModify::numberBoxOnUpdate()
         QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 5.0);
         return;
     }
-    QCOMPARE(boxes.lastText(), QStringLiteral("Payment Transaction Updated"));
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(vouchers::NumericValue(boxWhenTold), stored);
     QVERIFY(!w);
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), stored);
 }
