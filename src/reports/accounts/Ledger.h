@@ -85,6 +85,13 @@ struct LedgerPosting {
     const accountreports::LineTexts* texts = nullptr;
     qint32 narrationAt = -1;
     qint32 contraAt = -1;
+    // With texts, the places there of the date and type cells too (-1
+    // empty), where the reader has them entered; kNotEntered where not
+    // (dateText and tranType are read then). dateText and tranType are set
+    // either way.
+    static constexpr qint32 kNotEntered = -2;
+    qint32 dateAt = kNotEntered;
+    qint32 typeAt = kNotEntered;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id

@@ -391,6 +391,9 @@ struct PostingReader::StoredLines {
     // The contra names' places in the reader's store of texts, by name
     // (enterStoredTexts).
     std::vector<qint32> contraPlaces;
+    // The same of the dates' texts and of the types, by rank.
+    std::vector<qint32> datePlaces;
+    std::vector<qint32> typePlaces;
 
     // The texts of the distinct values by rank; the ranks into the lines.
     void rank(const accountreports::DistinctBytes& dateValues, const accountreports::DistinctBytes& typeValues,

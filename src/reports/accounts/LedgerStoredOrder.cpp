@@ -211,10 +211,12 @@ void PostingReader::enterStoredTexts()
     s.contraPlaces.resize(size_t(m_map->names.size()));
     for (size_t n = 0; n < s.contraPlaces.size(); ++n)
         s.contraPlaces[n] = m_lineTexts->enter(m_map->names.at(qsizetype(n)));
+    s.datePlaces.clear();
     for (const QString& date : s.dateTexts)
-        m_lineTexts->enter(date);
+        s.datePlaces.push_back(date.isEmpty() ? LedgerPosting::kNotEntered : m_lineTexts->enter(date));
+    s.typePlaces.clear();
     for (const QString& type : s.types)
-        m_lineTexts->enter(type);
+        s.typePlaces.push_back(m_lineTexts->enter(type));
 }
 
 // Reads nothing but what readAhead holds: the lines of several accounts may
@@ -224,19 +226,38 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
     const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
     const QString none;
+    // The texts handed over are copies of this read's own: the ledgers of
+    // several accounts read at once on several threads would otherwise
+    // count the holders of the same few texts (a side, a type) line after
+    // line, each thread waiting for the others' counts.
+    const auto own = [](const QString& t) { return t.isNull() ? QString() : QString(t.constData(), t.size()); };
+    std::vector<QString> sides;
+    for (const QString& side : s.sides)
+        sides.push_back(own(side));
+    std::vector<QString> types;
+    for (const QString& type : s.types)
+        types.push_back(own(type));
+    std::vector<QString> dateTexts(s.dateTexts.size());
+    std::vector<char> dateMade(s.dateTexts.size(), 0);
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
         p.date = s.dates[size_t(l.date)];
-        share(p.dateText, s.dateTexts[size_t(l.date)]);
-        share(p.tranType, l.type >= 0 ? s.types[size_t(l.type)] : none);
+        if (!dateMade[size_t(l.date)]) {
+            dateTexts[size_t(l.date)] = own(s.dateTexts[size_t(l.date)]);
+            dateMade[size_t(l.date)] = 1;
+        }
+        share(p.dateText, dateTexts[size_t(l.date)]);
+        share(p.tranType, l.type >= 0 ? types[size_t(l.type)] : none);
         p.voucherId = l.voucherId;
-        share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
+        share(p.dc, l.dc >= 0 ? sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
         if (m_narrationOnly) {
             p.contraAt = -1;
             if (l.contra >= 0)
                 p.contraAt = s.contraPlaces[size_t(l.contra)];
+            p.dateAt = s.datePlaces[size_t(l.date)];
+            p.typeAt = l.type >= 0 ? s.typePlaces[size_t(l.type)] : -1;
         } else {
             share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         }
