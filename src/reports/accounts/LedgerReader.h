@@ -170,7 +170,7 @@ struct PostingReader::ContraMap {
     // The contras of one voucher's n lines (in stored order; at(i) is the
     // i-th): found(i, name) for each line that has one.
     template <class At, class Found>
-    void voucher(int n, const At& at, const Found& found)
+    void voucher(int n, const At& at, const Found& found) const
     {
         // For each side present: among the lines of another (set) side, the
         // first with an account and the first with another account than it.
