@@ -99,9 +99,9 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     const auto build = [&](qsizetype k) {
         built[size_t(k)] = BuildLedger(openingOf[size_t(k)], reader, accounts.at(k).id, from, to, options);
     };
-    if (reader.readAhead(from, to)) {
-        // Everything is read: the ledgers are built on several threads, the
-        // longest first.
+    // Once everything is read (the vouchers may still be), the ledgers are
+    // built on several threads, the longest first.
+    const auto buildAll = [&] {
         std::vector<qsizetype> longestFirst(size_t(accounts.size()));
         std::iota(longestFirst.begin(), longestFirst.end(), qsizetype(0));
         std::stable_sort(longestFirst.begin(), longestFirst.end(), [&](qsizetype a, qsizetype b) {
@@ -109,6 +109,13 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
         });
         workthreads::spread(accounts.size(), workthreads::spreadThreads(),
             [&](qsizetype k) { build(longestFirst[size_t(k)]); });
+    };
+    const bool ahead = reader.readAhead(from, to, buildAll);
+    if (ahead) {
+        // The narrations of the lines built before their vouchers were read.
+        workthreads::spread(accounts.size(), workthreads::spreadThreads(), [&](qsizetype k) {
+            built[size_t(k)].lines.fillNarrations([&](qint64 voucher) { return reader.narrationCell(voucher); });
+        });
     } else {
         for (qsizetype k = 0; k < accounts.size(); ++k)
             build(k);

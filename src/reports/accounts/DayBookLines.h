@@ -207,6 +207,14 @@ public:
 
     // The line's record (a list of lines).
     const Line& line(qsizetype row) const { return m_lines.at(row); }
+    // The narration of each line that holds pending there: of(its voucher id).
+    template <class Of>
+    void fillNarrations(qint32 pending, const Of& of)
+    {
+        for (Line& l : m_lines)
+            if (l.narration == pending)
+                l.narration = of(l.voucherId);
+    }
 
 private:
     friend struct LineRowsBuilder;

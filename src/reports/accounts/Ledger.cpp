@@ -194,15 +194,22 @@ public:
     {
         Line line;
         line.first = true;
-        // Lines come by date: the date's text is looked up once a day.
-        const QString made = p.dateText.isEmpty() ? dates::text(p.date) : QString();
-        const QString& date = p.dateText.isEmpty() ? made : p.dateText;
-        if (m_dateIndex < -1 || date != m_dateText) {
-            m_dateText = date;
-            m_dateIndex = m_w.text(date);
+        // The date and type as their places in the store the lines share,
+        // where the reader entered them there; else by their texts, the
+        // date's looked up once a day (lines come by date).
+        const bool entered = p.texts && p.texts == m_w.texts();
+        if (entered && p.dateAt != LedgerPosting::kNotEntered) {
+            line.date = p.dateAt;
+        } else {
+            const QString made = p.dateText.isEmpty() ? dates::text(p.date) : QString();
+            const QString& date = p.dateText.isEmpty() ? made : p.dateText;
+            if (m_dateIndex < -1 || date != m_dateText) {
+                m_dateText = date;
+                m_dateIndex = m_w.text(date);
+            }
+            line.date = m_dateIndex;
         }
-        line.date = m_dateIndex;
-        line.type = text(m_lastType, p.tranType);
+        line.type = entered && p.typeAt != LedgerPosting::kNotEntered ? p.typeAt : text(m_lastType, p.tranType);
         line.voucherId = p.voucherId;
         if (!p.texts)
             line.account = text(m_lastContra, p.contra);

@@ -85,6 +85,17 @@ struct LedgerPosting {
     const accountreports::LineTexts* texts = nullptr;
     qint32 narrationAt = -1;
     qint32 contraAt = -1;
+    // With texts, the places there of the date and type cells too (-1
+    // empty), where the reader has them entered; kNotEntered where not
+    // (dateText and tranType are read then). dateText and tranType are set
+    // either way.
+    static constexpr qint32 kNotEntered = -2;
+    // narrationAt of a line read before its voucher (PostingReader::readAhead
+    // with work meanwhile): the cell comes later (narrationCell); hasVoucher is
+    // false meanwhile.
+    static constexpr qint32 kNarrationLater = -3;
+    qint32 dateAt = kNotEntered;
+    qint32 typeAt = kNotEntered;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
@@ -134,7 +145,17 @@ public:
     // the ledgers of several accounts may be built from it on several threads
     // at once. False, and nothing read, for a reader of another road.
     // Throws db::SqlError.
-    bool readAhead(const QDate& from, const QDate& to);
+    //
+    // Given meanwhile, it runs once the lines are read and entered (on
+    // another thread, while this one reads the vouchers, where the reader
+    // keeps one narration rule): the reads it makes hand the lines of a
+    // voucher over with narrationAt kNarrationLater, whose cells narrationCell
+    // gives once readAhead has returned. A reader of another road runs it
+    // after its read, the vouchers read.
+    bool readAhead(const QDate& from, const QDate& to, const std::function<void()>& meanwhile = {});
+    // The narration cell of the voucher (its place in texts(); -1 empty) for
+    // a line handed over with kNarrationLater.
+    qint32 narrationCell(qint64 voucherId) const;
 
     // About how many postings the last read of the account brought or is
     // bringing (its lines in the vouchers read for the contras).
@@ -152,14 +173,16 @@ private:
     // Every line of the books read in stored order, those of the period (of
     // the one account given alone) then put in order; beside, when given,
     // runs on this thread meanwhile (it touches none of the lines read).
+    // afterOrder runs once the lines are in order, on their thread.
     void readStored(const QDate& from, const QDate& to, std::optional<qint64> only,
-        const std::function<void()>& beside = {});
+        const std::function<void()>& beside = {}, const std::function<void()>& afterOrder = {});
     void readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each) const;
     // The texts of the lines read in stored order entered in the reader's
     // store, where it has one.
     void enterStoredTexts();
     // The voucher's columns into the posting (at: its place in the voucher
-    // store, -1 none), then the posting handed over.
+    // store, -1 none, kVoucherLater not read yet), then the posting handed over.
+    static constexpr qsizetype kVoucherLater = -2;
     void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each) const;
     QString shared(const db::Cursor& q, int column);
     // The same of the column's stored text, from its bytes.
@@ -186,6 +209,9 @@ private:
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;
     std::unique_ptr<VoucherStore> m_vouchers;
+    // True while readAhead reads the vouchers and its work meanwhile reads
+    // the lines.
+    bool m_vouchersLater = false;
     std::shared_ptr<accountreports::LineTexts> m_lineTexts;
     QHash<QByteArray, QString> m_texts;
     // The last text handed over for each of the first columns of a row.
@@ -271,6 +297,13 @@ public:
     // when empty (LineRows::textIndex).
     qint32 textIndex(qsizetype row, int column) const { return m_rows.textIndex(row, column); }
     const accountreports::LineTexts* texts() const { return m_rows.texts(); }
+    // The narration cells left to come (LedgerPosting::kNarrationLater): of
+    // each, of(its voucher id).
+    template <class Of>
+    void fillNarrations(const Of& of)
+    {
+        m_rows.fillNarrations(LedgerPosting::kNarrationLater, of);
+    }
 
     using const_iterator = accountreports::MadeRowIterator<LedgerLines, LedgerLine>;
     const_iterator begin() const { return {this, 0}; }

@@ -229,7 +229,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
 {
     const QVariantList values{accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
     if (m_contras == Contras::AllVouchers) {
-        if (readAhead(from, to)) {
+        if (m_vouchersLater || readAhead(from, to)) {
             readStoredLines(accountId, each);
             return;
         }
@@ -362,7 +362,9 @@ void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function
     if (m_narrationOnly) {
         p.narrationRule = m_narrationOnly;
         p.texts = m_lineTexts.get();
-        p.narrationAt = at >= 0 ? m_vouchers->narrations[size_t(at)] : -1;
+        p.narrationAt = at == kVoucherLater ? LedgerPosting::kNarrationLater
+            : at >= 0                      ? m_vouchers->narrations[size_t(at)]
+                                           : -1;
         each(p);
         return;
     }

@@ -170,7 +170,7 @@ struct PostingReader::ContraMap {
     // The contras of one voucher's n lines (in stored order; at(i) is the
     // i-th): found(i, name) for each line that has one.
     template <class At, class Found>
-    void voucher(int n, const At& at, const Found& found)
+    void voucher(int n, const At& at, const Found& found) const
     {
         // For each side present: among the lines of another (set) side, the
         // first with an account and the first with another account than it.
@@ -391,6 +391,9 @@ struct PostingReader::StoredLines {
     // The contra names' places in the reader's store of texts, by name
     // (enterStoredTexts).
     std::vector<qint32> contraPlaces;
+    // The same of the dates' texts and of the types, by rank.
+    std::vector<qint32> datePlaces;
+    std::vector<qint32> typePlaces;
 
     // The texts of the distinct values by rank; the ranks into the lines.
     void rank(const accountreports::DistinctBytes& dateValues, const accountreports::DistinctBytes& typeValues,

@@ -34,8 +34,8 @@ bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const 
     return count >= enough;
 }
 
-void PostingReader::readStored(
-    const QDate& from, const QDate& to, std::optional<qint64> only, const std::function<void()>& beside)
+void PostingReader::readStored(const QDate& from, const QDate& to, std::optional<qint64> only,
+    const std::function<void()>& beside, const std::function<void()>& afterOrder)
 {
     m_map = std::make_unique<ContraMap>();
     m_stored = std::make_unique<StoredLines>();
@@ -156,17 +156,30 @@ void PostingReader::readStored(
                         < std::tie(voucherOf[size_t(b)], all[size_t(b)].rowid);
                 });
             }
-            for (size_t first = 0; first < order.size();) {
-                size_t end = first + 1;
-                const qint64 v = voucherOf[size_t(order[first])];
-                while (end < order.size() && voucherOf[size_t(order[end])] == v)
+            // The vouchers in parts, each part's on a thread of its own (a
+            // voucher's contras are its own lines' alone).
+            const auto voucherAt = [&](size_t k) { return voucherOf[size_t(order[k])]; };
+            std::vector<size_t> parts{0};
+            const size_t partSize = order.size() / 32 + 1;
+            while (parts.back() < order.size()) {
+                size_t end = std::min(order.size(), parts.back() + partSize);
+                while (end < order.size() && voucherAt(end) == voucherAt(end - 1))
                     ++end;
-                const qint32* lines = order.data() + first;
-                map.voucher(
-                    int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
-                    [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
-                first = end;
+                parts.push_back(end);
             }
+            workthreads::spread(qsizetype(parts.size() - 1), workthreads::spreadThreads(), [&](qsizetype part) {
+                for (size_t first = parts[size_t(part)]; first < parts[size_t(part) + 1];) {
+                    size_t end = first + 1;
+                    const qint64 v = voucherAt(first);
+                    while (end < order.size() && voucherAt(end) == v)
+                        ++end;
+                    const qint32* lines = order.data() + first;
+                    map.voucher(
+                        int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
+                        [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
+                    first = end;
+                }
+            });
         }
         for (StoredLines::Line& l : s.lines)
             l.contra = contraOf[size_t(l.line)];
@@ -178,25 +191,56 @@ void PostingReader::readStored(
         for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
             m_counts.insert(it.key(), it.value().second - it.value().first);
     };
-    if (beside)
-        workthreads::besides(putInOrder, beside);
-    else
+    const auto inOrder = [&] {
         putInOrder();
+        if (afterOrder)
+            afterOrder();
+    };
+    if (beside)
+        workthreads::besides(inOrder, beside);
+    else
+        inOrder();
 }
 
-bool PostingReader::readAhead(const QDate& from, const QDate& to)
+bool PostingReader::readAhead(const QDate& from, const QDate& to, const std::function<void()>& meanwhile)
 {
     if (m_contras != Contras::AllVouchers || m_road == Road::Indexes)
         return false;
-    if (m_stored && m_stored->from == from && m_stored->to == to && m_vouchers)
+    const bool read = m_stored && m_stored->from == from && m_stored->to == to;
+    if (!read && !m_vouchers && meanwhile && m_narrationOnly) {
+        // The vouchers are read while the lines are put in order, their
+        // texts entered and the work given done with them: the lines of a
+        // voucher are handed over with their narration cells to come.
+        m_vouchersLater = true;
+        try {
+            readStored(from, to, std::nullopt, [this] { readVouchers(); }, [this, &meanwhile] {
+                enterStoredTexts();
+                meanwhile();
+            });
+        } catch (...) {
+            m_vouchersLater = false;
+            throw;
+        }
+        m_vouchersLater = false;
         return true;
-    // The vouchers are read while the lines are put in order.
-    if (!m_stored || m_stored->from != from || m_stored->to != to)
-        readStored(from, to, std::nullopt, m_vouchers ? std::function<void()>() : [this] { readVouchers(); });
-    if (!m_vouchers)
-        readVouchers();
-    enterStoredTexts();
+    }
+    if (!read || !m_vouchers) {
+        // The vouchers are read while the lines are put in order.
+        if (!read)
+            readStored(from, to, std::nullopt, m_vouchers ? std::function<void()>() : [this] { readVouchers(); });
+        if (!m_vouchers)
+            readVouchers();
+        enterStoredTexts();
+    }
+    if (meanwhile)
+        meanwhile();
     return true;
+}
+
+qint32 PostingReader::narrationCell(qint64 voucherId) const
+{
+    const qsizetype at = m_vouchers ? m_vouchers->find(voucherId) : -1;
+    return at >= 0 ? m_vouchers->narrations[size_t(at)] : -1;
 }
 
 void PostingReader::enterStoredTexts()
@@ -211,10 +255,12 @@ void PostingReader::enterStoredTexts()
     s.contraPlaces.resize(size_t(m_map->names.size()));
     for (size_t n = 0; n < s.contraPlaces.size(); ++n)
         s.contraPlaces[n] = m_lineTexts->enter(m_map->names.at(qsizetype(n)));
+    s.datePlaces.clear();
     for (const QString& date : s.dateTexts)
-        m_lineTexts->enter(date);
+        s.datePlaces.push_back(date.isEmpty() ? LedgerPosting::kNotEntered : m_lineTexts->enter(date));
+    s.typePlaces.clear();
     for (const QString& type : s.types)
-        m_lineTexts->enter(type);
+        s.typePlaces.push_back(m_lineTexts->enter(type));
 }
 
 // Reads nothing but what readAhead holds: the lines of several accounts may
@@ -224,32 +270,54 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
     const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
     const QString none;
+    // The texts handed over are copies of this read's own: the ledgers of
+    // several accounts read at once on several threads would otherwise
+    // count the holders of the same few texts (a side, a type) line after
+    // line, each thread waiting for the others' counts.
+    const auto own = [](const QString& t) { return t.isNull() ? QString() : QString(t.constData(), t.size()); };
+    std::vector<QString> sides;
+    for (const QString& side : s.sides)
+        sides.push_back(own(side));
+    std::vector<QString> types;
+    for (const QString& type : s.types)
+        types.push_back(own(type));
+    std::vector<QString> dateTexts(s.dateTexts.size());
+    std::vector<char> dateMade(s.dateTexts.size(), 0);
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
         p.date = s.dates[size_t(l.date)];
-        share(p.dateText, s.dateTexts[size_t(l.date)]);
-        share(p.tranType, l.type >= 0 ? s.types[size_t(l.type)] : none);
+        if (!dateMade[size_t(l.date)]) {
+            dateTexts[size_t(l.date)] = own(s.dateTexts[size_t(l.date)]);
+            dateMade[size_t(l.date)] = 1;
+        }
+        share(p.dateText, dateTexts[size_t(l.date)]);
+        share(p.tranType, l.type >= 0 ? types[size_t(l.type)] : none);
         p.voucherId = l.voucherId;
-        share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
+        share(p.dc, l.dc >= 0 ? sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
         if (m_narrationOnly) {
             p.contraAt = -1;
             if (l.contra >= 0)
                 p.contraAt = s.contraPlaces[size_t(l.contra)];
+            p.dateAt = s.datePlaces[size_t(l.date)];
+            p.typeAt = l.type >= 0 ? s.typePlaces[size_t(l.type)] : -1;
         } else {
             share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         }
-        handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
+        handOver(p, !l.joins ? -1 : m_vouchersLater ? kVoucherLater : m_vouchers->find(l.voucherId), each);
     }
 }
 
 void PostingReader::readVouchers(const std::vector<qint64>* only)
 {
-    m_vouchers = std::make_unique<VoucherStore>();
-    VoucherStore& store = *m_vouchers;
+    // The store is the reader's once it is whole (the lines may be read
+    // meanwhile on other threads).
+    auto whole = std::make_unique<VoucherStore>();
+    VoucherStore& store = *whole;
     if (only && only->empty()) {
         store.finish();
+        m_vouchers = std::move(whole);
         return;
     }
     db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly),
@@ -281,6 +349,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.details.push_back(std::move(d));
     }
     store.finish();
+    m_vouchers = std::move(whole);
 }
 
 } // namespace ledger

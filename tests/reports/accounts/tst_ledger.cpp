@@ -578,6 +578,22 @@ private slots:
                 QCOMPARE(y.balanceText, x.balanceText);
             }
         }
+        // The continuous ledger of many accounts, built while the vouchers
+        // are read and given their narrations after, shows the same; so do
+        // the accounts without a line.
+        QList<ChoiceRow> many{{A, u"Alpha Traders"_s}, {B, u"Bravo Bank"_s}, {C, u"Charlie"_s}};
+        for (int i = 0; i < 30; ++i) {
+            account(2000 + i, u"Filler %1"_s.arg(i));
+            many.append({2000 + i, u"Filler %1"_s.arg(i)});
+        }
+        const QList<AccountLedger> all = BuildContinuousLedger(many, kFrom, kTo, false);
+        QCOMPARE(all.size(), many.size());
+        PostingReader byIndexes(Contras::AccountVouchers, o.narration, Road::Indexes);
+        for (const AccountLedger& a : all) {
+            const Ledger x = BuildLedger(GetAccountBalanceBefore(a.accountId, kFrom), byIndexes, a.accountId, kFrom, kTo, o);
+            QCOMPARE(cells(a.ledger), cells(x));
+            QCOMPARE(a.ledger.balanceText, x.balanceText);
+        }
     }
 
     // A bill number stored any way (Null, an empty text, blanks, a number, a
