@@ -14,6 +14,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace accountreports {
@@ -64,26 +68,38 @@ private:
 };
 
 // A line of the account, and the lines of another account on the other side
-// of its voucher.
+// of its voucher. The texts are those of the store, with their places there.
 struct Line {
     qint64 rowId = 0;
     qint64 voucherId = 0;
-    qint32 date = -1; // places in the texts
-    qint32 type = -1;
-    qint32 dc = -1;
-    qint32 read = 0;  // its place in read order
-    qint32 first = 0; // its other-side lines
+    qint32 dateAt = -1;
+    qint32 typeAt = -1;
+    qint32 read = 0;  // its place in read order in its batch
+    qint32 first = 0; // its other-side lines in its batch
     qint32 count = 0;
+    QString date;
+    QString type;
+    QString dc;
     Figure amount;
     QString longNarration;
 };
 struct Other {
     qint64 rowId = 0;
     qint32 line = 0; // the read place of its line
-    qint32 name = -1;
-    qint32 narration = -1;
+    QString name;
+    QString narration;
     Figure amount;
 };
+
+// The lines of whole runs of one date, voucher and side, in read order,
+// handed from the read to the making of the rows.
+struct Batch {
+    std::vector<Line> lines;
+    std::vector<Other> others;
+};
+// A batch is handed over once it holds so many lines and its last run is
+// complete.
+constexpr size_t kLinesAtOnce = 4096;
 
 // A row of the book: the line, the other-side line it stands for (-1 the
 // line itself), its amount and the running balance after it.
@@ -121,7 +137,7 @@ bool addsUp(const Line& line, const std::vector<Other>& others)
 }
 
 // Rows of the book formatted apart on each thread, so many at a time.
-constexpr qsizetype kRowsAtOnce = 4096;
+constexpr qsizetype kRowsAtOnce = 1024;
 
 } // namespace
 
@@ -189,97 +205,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         }
     }
 
-    // The account's lines with the other-side lines of other accounts, in
-    // date, voucher and side order, which the account's date index gives
-    // without a sort; within that order the lines and their other-side lines
-    // are put in stored order here (the engine would sort the rows of every
-    // line apart, which costs more than the whole read). Only the types that
-    // are not split show the voucher's long narration: only theirs is read.
-    const QStringList& split = splitTypes();
-    db::Cursor q(db::CompanyDatabase,
-        QStringLiteral("SELECT t.rowid, t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, "
-                       "CASE WHEN t.TranType IN (?, ?, ?, ?, ?, ?) THEN NULL "
-                       "ELSE (SELECT v.LongNarration FROM Voucher v WHERE v.VoucherID = t.VoucherID) END, "
-                       "x.rowid, x.AccountName, x.Amount, x.ShortNarration "
-                       "FROM Tran t LEFT JOIN Tran x ON x.VoucherID = t.VoucherID AND x.AccountID <> t.AccountID "
-                       "AND x.DC <> t.DC "
-                       "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
-                       "ORDER BY t.Date, t.VoucherID, t.DC"),
-        {split.at(0), split.at(1), split.at(2), split.at(3), split.at(4), split.at(5), accountId,
-            figures::sqlDate(from), figures::sqlDate(to)});
-    Texts texts;
-    qint32 lastText[5] = {-1, -1, -1, -1, -1}; // date, type, side, name, narration
-    using Stored = db::Cursor::Stored;
-    db::Cursor::Column row[11];
-    const auto figure = [&](int k) {
-        return row[k].stored == Stored::Null ? Figure::null() : Figure(numberOf(row[k], q, k));
-    };
-    std::vector<Line> lines;
-    std::vector<Other> others;
-    qsizetype runStart = 0; // the first line of the current date, voucher and side
-    while (q.next()) {
-        q.readRow(row, 11);
-        const qint64 rowId = integerOf(row[0], q, 0);
-        const qint64 voucherId = integerOf(row[1], q, 1);
-        const qint32 date = texts.of(row[2], q, 2, lastText[0]);
-        const qint32 dc = texts.of(row[4], q, 4, lastText[2]);
-        if (!lines.empty()) {
-            const Line& last = lines.back();
-            if (last.voucherId != voucherId || !texts.same(last.date, date) || !texts.same(last.dc, dc))
-                runStart = qsizetype(lines.size());
-        }
-        // The line's rows mostly come together; a line is found in its run.
-        qsizetype at = qsizetype(lines.size()) - 1;
-        while (at >= runStart && lines[size_t(at)].rowId != rowId)
-            --at;
-        if (at < runStart) {
-            Line l;
-            l.rowId = rowId;
-            l.voucherId = voucherId;
-            l.date = date;
-            l.type = texts.of(row[3], q, 3, lastText[1]);
-            l.dc = dc;
-            l.amount = figure(5);
-            l.longNarration = q.toString(6);
-            l.read = qint32(lines.size());
-            lines.push_back(std::move(l));
-            at = qsizetype(lines.size()) - 1;
-        }
-        if (row[7].stored != Stored::Null)
-            others.push_back({integerOf(row[7], q, 7), lines[size_t(at)].read,
-                texts.of(row[8], q, 8, lastText[3]), texts.of(row[10], q, 10, lastText[4]), figure(9)});
-    }
-    // Stored order within each date, voucher and side, and of each line's
-    // other-side lines.
-    const auto byRowId = [](const Line& a, const Line& b) { return a.rowId < b.rowId; };
-    for (size_t first = 0; first < lines.size();) {
-        size_t end = first + 1;
-        while (end < lines.size() && lines[end].voucherId == lines[first].voucherId
-            && texts.same(lines[end].date, lines[first].date) && texts.same(lines[end].dc, lines[first].dc))
-            ++end;
-        if (end - first > 1 && !std::is_sorted(lines.cbegin() + first, lines.cbegin() + end, byRowId))
-            std::stable_sort(lines.begin() + first, lines.begin() + end, byRowId);
-        first = end;
-    }
-    const auto byLine = [](const Other& a, const Other& b) {
-        return a.line != b.line ? a.line < b.line : a.rowId < b.rowId;
-    };
-    if (!std::is_sorted(others.cbegin(), others.cend(), byLine))
-        std::stable_sort(others.begin(), others.end(), byLine);
-    {
-        std::vector<qint32> firstOf(lines.size() + 1, 0);
-        for (const Other& o : others)
-            ++firstOf[size_t(o.line) + 1];
-        for (size_t k = 1; k < firstOf.size(); ++k)
-            firstOf[k] += firstOf[k - 1];
-        for (Line& l : lines) {
-            l.first = firstOf[size_t(l.read)];
-            l.count = firstOf[size_t(l.read) + 1] - l.first;
-        }
-    }
-
-    // The texts of a day (its date and its balance cells) are made once per
-    // day, the sides and the split types known once per text.
+    // The texts of a day (its date and its balance cells), made once per day.
     struct DayTexts {
         QString date;
         QString openDr, openCr, open, closeDr, closeCr;
@@ -299,101 +225,262 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
             (k.isNegative() ? t.closeCr : t.closeDr) = ShownAbsolute(k);
         return t;
     };
-    std::vector<DayTexts> dayTexts(size_t(texts.size()));
-    std::vector<char> dayMade(size_t(texts.size()), 0);
-    std::vector<char> splitText(size_t(texts.size()), 0);
-    for (qsizetype k = 0; k < texts.size(); ++k)
-        splitText[size_t(k)] = split.contains(texts.at(qint32(k)));
     const DayTexts noDay = dayOf(QString());
-    for (const Line& l : lines) {
-        if (l.date >= 0 && !dayMade[size_t(l.date)]) {
-            dayMade[size_t(l.date)] = 1;
-            dayTexts[size_t(l.date)] = dayOf(texts.at(l.date));
-        }
-    }
+    std::vector<DayTexts> dayTexts; // by the place of the date in the texts
+    std::vector<char> splitText;    // by the place of the type: -1 not known yet
 
-    // The rows with their amounts and running balances, in order: a sum runs
-    // through them all.
-    std::vector<Planned> planned;
-    planned.reserve(lines.size() + others.size());
+    // The rows are made on other threads while the lines are read, batch by
+    // batch, in order: the running balance runs through them all.
+    std::mutex handOver;
+    std::condition_variable handedOver;
+    std::deque<Batch> batches;
+    bool readEnded = false;
+    std::atomic<bool> makingFailed{false};
+    const QStringList& split = splitTypes();
     qint64 lastSplitVoucher = -1;
-    for (const Line& l : lines) {
-        const bool splitType = l.type >= 0 && splitText[size_t(l.type)];
-        const bool splitRows = splitType && addsUp(l, others);
-        const QString& dc = texts.at(l.dc);
-        const bool debit = dc == QLatin1String("D");
-        const bool credit = !debit && dc == QLatin1String("C");
-        const qint32 parts = splitRows ? l.count : 1;
-        for (qint32 k = 0; k < parts; ++k) {
-            Planned p;
-            p.line = &l;
-            p.other = splitRows ? l.first + k : -1;
-            p.dated = !splitType || l.voucherId != lastSplitVoucher;
-            p.amount = (splitRows ? others[size_t(p.other)].amount : l.amount).rounded(2);
-            if (debit)
-                receipts += p.amount;
-            else if (credit)
-                payments += p.amount;
-            p.balance = receipts - payments;
-            if (splitType)
-                lastSplitVoucher = l.voucherId;
-            planned.push_back(p);
-        }
-    }
 
-    // Their cells, made on several threads.
-    book.rows.resize(qsizetype(planned.size()));
-    QStringList* out = book.rows.data();
-    const qsizetype chunks = (qsizetype(planned.size()) + kRowsAtOnce - 1) / kRowsAtOnce;
-    workthreads::spread(chunks, workthreads::spreadThreads(), [&](qsizetype chunk) {
-        QString side;
-        QString key;
-        qint64 keyOf = -1;
-        const size_t end = std::min(planned.size(), size_t((chunk + 1) * kRowsAtOnce));
-        for (size_t at = size_t(chunk * kRowsAtOnce); at < end; ++at) {
-            const Planned& p = planned[at];
-            const Line& l = *p.line;
-            if (l.voucherId != keyOf || key.isNull()) {
-                key = QString::number(l.voucherId);
-                keyOf = l.voucherId;
+    const auto putInOrder = [](Batch& batch) {
+        // Stored order within each date, voucher and side, and of each
+        // line's other-side lines.
+        std::vector<Line>& lines = batch.lines;
+        const auto byRowId = [](const Line& a, const Line& b) { return a.rowId < b.rowId; };
+        for (size_t first = 0; first < lines.size();) {
+            size_t end = first + 1;
+            while (end < lines.size() && lines[end].voucherId == lines[first].voucherId
+                && lines[end].date == lines[first].date && lines[end].dc == lines[first].dc)
+                ++end;
+            if (end - first > 1 && !std::is_sorted(lines.cbegin() + first, lines.cbegin() + end, byRowId))
+                std::stable_sort(lines.begin() + first, lines.begin() + end, byRowId);
+            first = end;
+        }
+        const auto byLine = [](const Other& a, const Other& b) {
+            return a.line != b.line ? a.line < b.line : a.rowId < b.rowId;
+        };
+        if (!std::is_sorted(batch.others.cbegin(), batch.others.cend(), byLine))
+            std::stable_sort(batch.others.begin(), batch.others.end(), byLine);
+        std::vector<qint32> firstOf(lines.size() + 1, 0);
+        for (const Other& o : batch.others)
+            ++firstOf[size_t(o.line) + 1];
+        for (size_t k = 1; k < firstOf.size(); ++k)
+            firstOf[k] += firstOf[k - 1];
+        for (Line& l : lines) {
+            l.first = firstOf[size_t(l.read)];
+            l.count = firstOf[size_t(l.read) + 1] - l.first;
+        }
+    };
+
+    const auto makeRows = [&](Batch& batch) {
+        putInOrder(batch);
+        const std::vector<Other>& others = batch.others;
+        std::vector<Planned> planned;
+        planned.reserve(batch.lines.size() + others.size());
+        for (const Line& l : batch.lines) {
+            if (l.dateAt >= 0) {
+                if (size_t(l.dateAt) >= dayTexts.size())
+                    dayTexts.resize(size_t(l.dateAt) + 1);
+                if (dayTexts[size_t(l.dateAt)].date.isNull())
+                    dayTexts[size_t(l.dateAt)] = dayOf(l.date);
             }
-            const DayTexts& day = l.date >= 0 ? dayTexts[size_t(l.date)] : noDay;
-            const bool splitType = l.type >= 0 && splitText[size_t(l.type)];
-            const Other* first = l.count > 0 ? &others[size_t(l.first)] : nullptr;
-            QStringList cells(CbCellCount);
-            cells[CbKey] = key;
-            if (p.dated) {
-                cells[CbDate] = day.date;
-                cells[CbType] = texts.at(l.type);
+            bool splitType = false;
+            if (l.typeAt >= 0) {
+                if (size_t(l.typeAt) >= splitText.size())
+                    splitText.resize(size_t(l.typeAt) + 1, -1);
+                char& known = splitText[size_t(l.typeAt)];
+                if (known < 0)
+                    known = split.contains(l.type) ? 1 : 0;
+                splitType = known == 1;
             }
-            if (p.other >= 0) {
-                const Other& o = others[size_t(p.other)];
-                cells[CbName] = texts.at(o.name);
-                cells[CbNarration] = texts.at(o.narration);
-            } else {
-                if (first)
-                    cells[CbName] = texts.at(first->name);
-                if (splitType) {
-                    if (first)
-                        cells[CbNarration] = texts.at(first->narration);
+            const bool splitRows = splitType && addsUp(l, others);
+            const bool debit = l.dc == QLatin1String("D");
+            const bool credit = !debit && l.dc == QLatin1String("C");
+            const qint32 parts = splitRows ? l.count : 1;
+            for (qint32 k = 0; k < parts; ++k) {
+                Planned p;
+                p.line = &l;
+                p.other = splitRows ? l.first + k : -1;
+                p.dated = !splitType || l.voucherId != lastSplitVoucher;
+                p.amount = (splitRows ? others[size_t(p.other)].amount : l.amount).rounded(2);
+                if (debit)
+                    receipts += p.amount;
+                else if (credit)
+                    payments += p.amount;
+                p.balance = receipts - payments;
+                if (splitType)
+                    lastSplitVoucher = l.voucherId;
+                planned.push_back(p);
+            }
+        }
+
+        // Their cells, made on several threads.
+        const qsizetype base = book.rows.size();
+        book.rows.resize(base + qsizetype(planned.size()));
+        QStringList* out = book.rows.data() + base;
+        const qsizetype chunks = (qsizetype(planned.size()) + kRowsAtOnce - 1) / kRowsAtOnce;
+        workthreads::spread(chunks, workthreads::spreadThreads(), [&](qsizetype chunk) {
+            QString side;
+            QString key;
+            qint64 keyOf = -1;
+            const size_t end = std::min(planned.size(), size_t((chunk + 1) * kRowsAtOnce));
+            for (size_t at = size_t(chunk * kRowsAtOnce); at < end; ++at) {
+                const Planned& p = planned[at];
+                const Line& l = *p.line;
+                if (l.voucherId != keyOf || key.isNull()) {
+                    key = QString::number(l.voucherId);
+                    keyOf = l.voucherId;
+                }
+                const DayTexts& day = l.dateAt >= 0 ? dayTexts[size_t(l.dateAt)] : noDay;
+                const bool splitType = l.typeAt >= 0 && splitText[size_t(l.typeAt)] == 1;
+                const Other* first = l.count > 0 ? &others[size_t(l.first)] : nullptr;
+                QStringList cells(CbCellCount);
+                cells[CbKey] = key;
+                if (p.dated) {
+                    cells[CbDate] = day.date;
+                    cells[CbType] = l.type;
+                }
+                if (p.other >= 0) {
+                    const Other& o = others[size_t(p.other)];
+                    cells[CbName] = o.name;
+                    cells[CbNarration] = o.narration;
                 } else {
-                    cells[CbNarration] = l.longNarration;
+                    if (first)
+                        cells[CbName] = first->name;
+                    if (splitType) {
+                        if (first)
+                            cells[CbNarration] = first->narration;
+                    } else {
+                        cells[CbNarration] = l.longNarration;
+                    }
+                }
+                if (l.dc == QLatin1String("D"))
+                    cells[CbReceipt] = ShownAmount(p.amount);
+                else if (l.dc == QLatin1String("C"))
+                    cells[CbPayment] = ShownAmount(p.amount);
+                cells[CbBalance] = balanceText(p.balance, side);
+                cells[CbDayOpenDr] = day.openDr;
+                cells[CbDayOpenCr] = day.openCr;
+                cells[CbDayOpen] = day.open;
+                cells[CbDayCloseDr] = day.closeDr;
+                cells[CbDayCloseCr] = day.closeCr;
+                out[at] = std::move(cells);
+            }
+        });
+    };
+
+    const auto make = [&] {
+        try {
+            for (;;) {
+                Batch batch;
+                {
+                    std::unique_lock lock(handOver);
+                    handedOver.wait(lock, [&] { return readEnded || !batches.empty(); });
+                    if (batches.empty())
+                        return;
+                    batch = std::move(batches.front());
+                    batches.pop_front();
+                }
+                makeRows(batch);
+            }
+        } catch (...) {
+            makingFailed = true;
+            throw;
+        }
+    };
+
+    const auto read = [&] {
+        // The making ends with the read, however the read ends.
+        struct EndOfRead {
+            std::mutex& m;
+            std::condition_variable& c;
+            bool& ended;
+            ~EndOfRead()
+            {
+                {
+                    std::lock_guard lock(m);
+                    ended = true;
+                }
+                c.notify_all();
+            }
+        } endOfRead{handOver, handedOver, readEnded};
+        const auto pass = [&](Batch& batch) {
+            {
+                std::lock_guard lock(handOver);
+                batches.push_back(std::move(batch));
+            }
+            handedOver.notify_one();
+            batch = Batch();
+        };
+
+        // The account's lines with the other-side lines of other accounts,
+        // in date, voucher and side order, which the account's date index
+        // gives without a sort; within that order the lines and their
+        // other-side lines are put in stored order after (the engine would
+        // sort the rows of every line apart, which costs more than the whole
+        // read). Only the types that are not split show the voucher's long
+        // narration: only theirs is read.
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT t.rowid, t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, "
+                           "CASE WHEN t.TranType IN (?, ?, ?, ?, ?, ?) THEN NULL "
+                           "ELSE (SELECT v.LongNarration FROM Voucher v WHERE v.VoucherID = t.VoucherID) END, "
+                           "x.rowid, x.AccountName, x.Amount, x.ShortNarration "
+                           "FROM Tran t LEFT JOIN Tran x ON x.VoucherID = t.VoucherID "
+                           "AND x.AccountID <> t.AccountID AND x.DC <> t.DC "
+                           "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
+                           "ORDER BY t.Date, t.VoucherID, t.DC"),
+            {split.at(0), split.at(1), split.at(2), split.at(3), split.at(4), split.at(5), accountId,
+                figures::sqlDate(from), figures::sqlDate(to)});
+        Texts texts;
+        qint32 lastText[5] = {-1, -1, -1, -1, -1}; // date, type, side, name, narration
+        qint32 lastDc = -1;
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[11];
+        const auto figure = [&](int k) {
+            return row[k].stored == Stored::Null ? Figure::null() : Figure(numberOf(row[k], q, k));
+        };
+        Batch batch;
+        size_t runStart = 0; // the first line of the current date, voucher and side
+        while (!makingFailed && q.next()) {
+            q.readRow(row, 11);
+            const qint64 rowId = integerOf(row[0], q, 0);
+            const qint64 voucherId = integerOf(row[1], q, 1);
+            const qint32 date = texts.of(row[2], q, 2, lastText[0]);
+            const qint32 dc = texts.of(row[4], q, 4, lastText[2]);
+            if (!batch.lines.empty()) {
+                const Line& last = batch.lines.back();
+                if (last.voucherId != voucherId || !texts.same(last.dateAt, date) || !texts.same(lastDc, dc)) {
+                    if (batch.lines.size() >= kLinesAtOnce)
+                        pass(batch);
+                    runStart = batch.lines.size();
                 }
             }
-            const QString& dc = texts.at(l.dc);
-            if (dc == QLatin1String("D"))
-                cells[CbReceipt] = ShownAmount(p.amount);
-            else if (dc == QLatin1String("C"))
-                cells[CbPayment] = ShownAmount(p.amount);
-            cells[CbBalance] = balanceText(p.balance, side);
-            cells[CbDayOpenDr] = day.openDr;
-            cells[CbDayOpenCr] = day.openCr;
-            cells[CbDayOpen] = day.open;
-            cells[CbDayCloseDr] = day.closeDr;
-            cells[CbDayCloseCr] = day.closeCr;
-            out[at] = std::move(cells);
+            lastDc = dc;
+            // The line's rows mostly come together; a line is found in its run.
+            size_t at = batch.lines.size();
+            while (at > runStart && batch.lines[at - 1].rowId != rowId)
+                --at;
+            if (at == runStart) {
+                Line l;
+                l.rowId = rowId;
+                l.voucherId = voucherId;
+                l.dateAt = date;
+                l.date = texts.at(date);
+                l.typeAt = texts.of(row[3], q, 3, lastText[1]);
+                l.type = texts.at(l.typeAt);
+                l.dc = texts.at(dc);
+                l.amount = figure(5);
+                l.longNarration = q.toString(6);
+                l.read = qint32(batch.lines.size());
+                batch.lines.push_back(std::move(l));
+                at = batch.lines.size();
+            }
+            if (row[7].stored != Stored::Null)
+                batch.others.push_back({integerOf(row[7], q, 7), batch.lines[at - 1].read,
+                    texts.at(texts.of(row[8], q, 8, lastText[3])), texts.at(texts.of(row[10], q, 10, lastText[4])),
+                    figure(9)});
         }
-    });
+        if (!batch.lines.empty())
+            pass(batch);
+    };
+    workthreads::besides(make, read);
 
     book.totalReceipt = ShownAmount(receipts);
     book.totalPayment = ShownAmount(payments);
