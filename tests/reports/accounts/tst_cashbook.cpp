@@ -49,6 +49,7 @@ private slots:
     void linesInStoredOrderWithinAVoucher();
     void voucherWithoutOtherLinesAndMissingVoucher();
     void nullAmountEmptiesTheBalance();
+    void longBookRowByRow();
     void printedColumns();
     void searchFindsCashAndBankAtAnyDepth_data();
     void searchFindsCashAndBankAtAnyDepth();
@@ -218,6 +219,71 @@ void TestCashBook::nullAmountEmptiesTheBalance()
     QCOMPARE(book.totalReceipt, QString());
     QCOMPARE(book.totalPayment, QStringLiteral("0.00"));
     QCOMPARE(book.balance, QString());
+}
+
+void TestCashBook::longBookRowByRow()
+{
+    // More lines than are read and made into rows at once, on 150 days:
+    // every row, at every seam, keeps its order, its date and type on the
+    // first row of its voucher, and the running balance of all before it.
+    const int vouchers = 4500;
+    const QDate first = date("2024-05-01");
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < vouchers; ++k) {
+            const qint64 id = 1000 + k;
+            const QByteArray day = first.addDays(k / 30).toString(Qt::ISODate).toLatin1();
+            const char* d = day.constData();
+            if (k % 3 == 0) {
+                const QString combined = QStringLiteral("Combined Receipt");
+                voucher(id, combined, d);
+                line(id, d, combined, Cash, kCash, "D", 3579.30);
+                line(id, d, combined, Asha, kAsha, "C", 1234.10);
+                line(id, d, combined, Chand, kChand, "C", 2345.20);
+            } else if (k % 3 == 1) {
+                simpleVoucher(id, d, QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 1234.10);
+            } else {
+                simpleVoucher(id, d, QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 2345.20);
+            }
+        }
+        t.commit();
+    }
+    const QDate last = first.addDays((vouchers - 1) / 30);
+    const CashBook book = BuildCashBook(Cash, first, last);
+
+    QList<QStringList> expected;
+    QStringList keys;
+    qint64 paise = 267000; // the opening: April's closing balance
+    const auto row = [&](int k, bool dated, const QString& type, const QString& name, qint64 receipt, qint64 payment) {
+        paise += receipt - payment;
+        const QString day = dated ? first.addDays(k / 30).toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        expected.append({day, dated ? type : QString(), name,
+            receipt ? rounding::formatGrouped(receipt / 100.0) : QString(),
+            payment ? rounding::formatGrouped(payment / 100.0) : QString(),
+            rounding::formatBalance(paise / 100.0), QString()});
+        keys.append(QString::number(1000 + k));
+    };
+    for (int k = 0; k < vouchers; ++k) {
+        if (k % 3 == 0) {
+            row(k, true, QStringLiteral("Combined Receipt"), kAsha, 123410, 0);
+            row(k, false, QString(), kChand, 234520, 0);
+        } else if (k % 3 == 1) {
+            row(k, true, QStringLiteral("Payment"), kBala, 0, 123410);
+        } else {
+            row(k, true, QStringLiteral("Receipt"), kAsha, 234520, 0);
+        }
+    }
+    QCOMPARE(book.rows.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(shown(book.rows[i]), expected[i]);
+        QCOMPARE(book.rows[i][CbKey], keys[i]);
+    }
+    QCOMPARE(book.balance, rounding::formatBalance(paise / 100.0));
+    QCOMPARE(book.balance, rounding::formatBalance(GetAccountBalanceAsOn(Cash, last).value()));
+    // The day balances of the last day, on its last row.
+    const double before = GetAccountBalanceBefore(Cash, last).value();
+    QCOMPARE(book.rows.last()[CbDayOpen], rounding::formatBalance(before));
+    QCOMPARE(book.rows.last()[CbDayCloseDr], rounding::formatGrouped(paise / 100.0));
 }
 
 void TestCashBook::printedColumns()
