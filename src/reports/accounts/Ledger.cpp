@@ -30,6 +30,9 @@ Figure cleanFigure(const Figure& f)
     return f.isAmount() ? Figure(clean(f.value())) : f;
 }
 
+} // namespace
+
+// The rounding of the ledger's cells (named, as the builder holds one).
 class Formatter {
 public:
     explicit Formatter(const LedgerOptions& o) : m_o(o) {}
@@ -47,8 +50,6 @@ public:
 private:
     const LedgerOptions& m_o;
 };
-
-} // namespace
 
 LedgerOptions LedgerWindowOptions()
 {
