@@ -67,6 +67,16 @@ template <typename W> W* openWindow(const char* name)
     return qobject_cast<W*>(WindowRegistry::open(QLatin1String(name), OpenRequest{}));
 }
 
+// The case looked up by keys in a case voucher window, dated within its
+// receipts.
+void lookUpCase(QWidget* w)
+{
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+    child<QLineEdit>(w, "txtCaseNo")->setFocus();
+    type(kCaseNo);
+    press(Qt::Key_Return);
+}
+
 } // namespace
 
 class TestCaseVoucherWindows : public QObject {
@@ -484,10 +494,7 @@ private slots:
         auto* accountId = child<QLineEdit>(w, "txtAccountID1");
         auto* account = child<QLineEdit>(w, "txtAccountName1");
         auto* balance = child<QLabel>(w, "lblBalance1");
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
+        lookUpCase(w);
         QCOMPARE(accountId->text(), QStringLiteral("62"));
         QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
         QCOMPARE(balance->text(), QStringLiteral("Ledger Balance: 1,500.00 Cr."));
@@ -562,10 +569,7 @@ private slots:
         } else {
             w = openWindow<frmRefund>("frmRefund");
             QVERIFY(w && activate(w));
-            child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-            child<QLineEdit>(w, "txtCaseNo")->setFocus();
-            type(kCaseNo);
-            press(Qt::Key_Return);
+            lookUpCase(w);
             child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1234.10"));
         }
         QVERIFY(w);
@@ -645,10 +649,7 @@ private slots:
         QVERIFY(activate(w));
         // A rebate the save takes with any whole number.
         child<QComboBox>(w, "cboAgainst")->setCurrentIndex(1);
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
+        lookUpCase(w);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
         auto* number = child<QLineEdit>(w, "txtVchNo");
@@ -674,10 +675,7 @@ private slots:
         QVERIFY(activate(w));
         auto* against = child<QComboBox>(w, "cboAgainst");
         against->setCurrentIndex(1);
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
+        lookUpCase(w);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
         child<QPushButton>(w, "cmdSave")->click();
@@ -700,10 +698,7 @@ private slots:
         auto* txtAmount = child<QLineEdit>(w, "txtAmount");
         QCOMPARE(txtVchNo->text(), QStringLiteral("1"));
         QCOMPARE(child<QComboBox>(w, "cboAgainst")->currentText(), refunds::kContingency);
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
+        lookUpCase(w);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
         txtAmount->setFocus();
         type(QStringLiteral("20000"));
@@ -729,10 +724,7 @@ private slots:
         QPointer<frmExpenseVoucher> w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
         QVERIFY(w);
         QVERIFY(activate(w));
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
+        lookUpCase(w);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
         QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 8,900.00 Dr."));
         QCOMPARE(child<QComboBox>(w, "cboInstallmentNo")->count(), 6);
