@@ -20,15 +20,6 @@
 namespace takenover {
 
 namespace {
-QString figure(qint64 paise)
-{
-    const qint64 a = paise < 0 ? -paise : paise;
-    return QStringLiteral("%1%2.%3")
-        .arg(paise < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(int(a % 100), 2, 10, QLatin1Char('0'));
-}
-
 // The company file of the year the open company was carried from: a year
 // of the list ending the day before this one starts, whose next year (as
 // the change finds it) is this company's folder.
@@ -108,7 +99,7 @@ QStringList differences(const Installments& unpaid, const Installments& pending)
 {
     QStringList out;
     for (const int k : differingNumbers(unpaid, pending))
-        out << QStringLiteral("%1 (left %2, pending %3)").arg(k).arg(figure(unpaid.value(k)), figure(pending.value(k)));
+        out << QStringLiteral("%1 (left %2, pending %3)").arg(k).arg(rounding::formatPlain(unpaid.value(k) / 100.0), rounding::formatPlain(pending.value(k) / 100.0));
     return out;
 }
 
