@@ -483,9 +483,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
     if (!caseParty.isValid())
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
     // The money is credited to the case's hirer and pays the case's own
-    // installments only: a list or party left from another case is refused.
+    // installments only: a list or party left from another case is refused,
+    // and so is a party box whose name was typed over (no party chosen).
     if (caseParty.toLongLong() != entry.accountId)
-        return ReceiptRefused(kPartyNotOfCase, ReceiptField::CaseNo);
+        return ReceiptRefused(kPartyNotOfCase, entry.accountId == 0 ? ReceiptField::Party : ReceiptField::CaseNo);
     // The rules of every voucher of a case: dated on or after the case, and
     // none on a closed case.
     const casevouchers::CaseChecked checked =

@@ -272,7 +272,7 @@ struct ReceiptEntry {
 // Where the window puts the focus after a refusal. Installments: the
 // installment list is no longer the case's as it stands; the window loads
 // the case again, then the focus goes to the amount.
-enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo, Installments, Date };
+enum class ReceiptField { None, Amount, CaseNo, Party, PaymentMode, VchNo, Installments, Date };
 
 // A refusal: nothing was written; the window shows the text (information
 // icon) and puts the focus on the field.

@@ -87,7 +87,14 @@ QString SavedUnderNumberText(const QString& message, const QString& shownNumber,
 {
     if (NumericValue(shownNumber) == storedNumber)
         return message;
-    return message + QStringLiteral(" as number ") + PlainNumber(storedNumber);
+    return SavedUnderNumberText(message, QString(), PlainNumber(storedNumber));
+}
+
+QString SavedUnderNumberText(const QString& message, const QString& shownNumber, const QString& storedNumber)
+{
+    if (shownNumber == storedNumber)
+        return message;
+    return message + QStringLiteral(" as number ") + storedNumber;
 }
 
 } // namespace vouchers

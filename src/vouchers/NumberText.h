@@ -29,5 +29,8 @@ double LineAmount(double value);
 // number another voucher took meanwhile): "Payment Transaction Updated as
 // number 7". The message alone when the two are one number.
 QString SavedUnderNumberText(const QString& message, const QString& shownNumber, double storedNumber);
+// The same for a number kept as text (a case number): "as number" and the
+// text stored when it is not the text the box showed.
+QString SavedUnderNumberText(const QString& message, const QString& shownNumber, const QString& storedNumber);
 
 } // namespace vouchers

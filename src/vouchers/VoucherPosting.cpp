@@ -91,6 +91,10 @@ void writeLines(qint64 voucherId, const QString& type, const QDate& date, const 
     const QVariant& sessionId, const QVariant& sessionName)
 {
     for (const PostingLine& line : lines) {
+        // A debit or credit of 0.00 in whole paise moves nothing and enters
+        // no book, whichever road built the lines.
+        if (isPostedSide(line.dc) && amounts::IsZero(line.amount))
+            continue;
         db::exec(conn(),
             QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, "
                            "ShortNarration, SessionID, SessionName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -19,13 +19,14 @@
 // line refuses the whole voucher before anything is written, whatever the
 // balance rule.
 // Every line is rounded to whole paise (half to even) before the balance test
-// and stored as rounded, so a voucher that passes is balanced as stored.
+// and stored as rounded, so a voucher that passes is balanced as stored; a
+// debit or credit line that rounds to 0.00 is not stored (it moves nothing).
 // The empty test: a voucher that is nothing but its lines (no further
 // columns: the vouchers of the journal, payment, receipt and contra windows)
 // whose debit and credit lines all come to 0.00 in whole paise is refused as
 // empty ("No Entry to Save"). A voucher that carries a record in its further
-// columns (a case, a receipt, a bill) may have lines of 0.00: a case of no
-// amount is saved.
+// columns (a case, a receipt, a bill) may come to 0.00: a case or bill of no
+// amount is saved, with no line in the books.
 // The totals test: a side whose rounded lines sum to no book amount (10^13 or
 // more) is refused, naming the side and its total.
 // The balance test: the rounded debit lines and the rounded credit lines are

@@ -314,8 +314,8 @@ void TestPosting::linesAreStoredInPaise_data()
     QTest::addColumn<QList<double>>("storedCredits");
     QTest::newRow("half paisa up to even") << QList<double>{0.015} << QList<double>{0.02} << QList<double>{0.02}
                                            << QList<double>{0.02};
-    QTest::newRow("half paisa down to even") << QList<double>{0.005, 1} << QList<double>{1} << QList<double>{0, 1}
-                                             << QList<double>{1};
+    QTest::newRow("half paisa down to even, not stored") << QList<double>{0.005, 1} << QList<double>{1}
+                                                         << QList<double>{1} << QList<double>{1};
     QTest::newRow("inexact sums") << QList<double>{309.12, 1028.18} << QList<double>{1337.30}
                                   << QList<double>{309.12, 1028.18} << QList<double>{1337.30};
     QTest::newRow("tenths of a paisa") << QList<double>{1234.104, 2345.196} << QList<double>{3579.30}
@@ -328,9 +328,6 @@ void TestPosting::linesAreStoredInPaise()
     QFETCH(QList<double>, credits);
     QFETCH(QList<double>, storedDebits);
     QFETCH(QList<double>, storedCredits);
-    if (storedDebits.contains(0.0))
-        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1)},
-            QStringLiteral("a line of half a paisa, stored as it rounds, to 0.00"));
     QList<PostingLine> lines;
     for (double d : debits)
         lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
@@ -609,21 +606,22 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // A voucher that carries a record in its further columns (a case of no
-    // amount) keeps its lines of 0.00.
-    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1),
-        testing::voucherRow(booksaudit::Rule::LineAmount, 2),
-        testing::voucherRow(booksaudit::Rule::LineBalance, 2),
+    // amount) is saved, its lines of 0.00 in no book.
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 2),
         testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 0.01 and credits 0.00 differ by 0.01"))},
-        QStringLiteral("lines of 0.00 kept on a voucher with a record, and a one-sided paisa posted without the "
-                       "balance rule"));
+        QStringLiteral("a one-sided paisa posted without the balance rule"));
     VoucherHeader withRecord = header();
     withRecord.columns = {{QStringLiteral("CaseNo"), QStringLiteral("41")}};
-    PostVoucher(withRecord, lines);
+    const qint64 id = PostVoucher(withRecord, lines);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
-    // One line of a paisa is a voucher.
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    RewriteVoucher(id, withRecord, lines);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // One line of a paisa is a voucher; only that line is stored.
     lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 0.01);
     PostVoucher(header(QStringLiteral("Payment"), 8), lines, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 2);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT group_concat(DC || Amount) FROM Tran")).toString(), QStringLiteral("D0.01"));
 }
 
 // Two sides of exactly 10^13 are equal, but beyond the books: the refusal

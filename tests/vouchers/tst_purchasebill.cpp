@@ -297,6 +297,7 @@ private slots:
     // writes no line of 0.
     void amountsInWholePaiseAndNoLineOfNothing_data()
     {
+        QTest::addColumn<QString>("first");   // the first item's amount
         QTest::addColumn<QString>("item");    // the second item's amount
         QTest::addColumn<QString>("freight"); // a plus sundry
         QTest::addColumn<QStringList>("subtotals");
@@ -305,22 +306,28 @@ private slots:
         const QString s = QString::number(pfix::kSupplier);
         const QString p = QString::number(pfix::kPurchaseAc);
         const QString f = QString::number(pfix::kFreightAc);
-        QTest::newRow("item of a thousandth") << "0.001" << "50" << QStringList{"60", "0"} << QStringList{"50"}
+        QTest::newRow("item of a thousandth") << "60" << "0.001" << "50" << QStringList{"60", "0"} << QStringList{"50"}
                                               << QStringList{s + " C 110", p + " D 60", f + " D 50"};
-        QTest::newRow("sundry of a thousandth") << "40" << "0.004" << QStringList{"60", "40"} << QStringList{"0"}
+        QTest::newRow("sundry of a thousandth") << "60" << "40" << "0.004" << QStringList{"60", "40"} << QStringList{"0"}
                                                 << QStringList{s + " C 100", p + " D 100"};
-        QTest::newRow("inexact amounts") << "2345.204" << "1234.104" << QStringList{"60", "2345.2"}
+        QTest::newRow("inexact amounts") << "60" << "2345.204" << "1234.104" << QStringList{"60", "2345.2"}
                                          << QStringList{"1234.1"}
                                          << QStringList{s + " C 3639.3", p + " D 2405.2", f + " D 1234.1"};
+        // Items whose amounts were left empty: the bill and its items are
+        // saved, and nothing enters the books.
+        QTest::newRow("a bill of no amount") << "" << "0" << "0" << QStringList{"0", "0"} << QStringList{"0"}
+                                             << QStringList{};
     }
     void amountsInWholePaiseAndNoLineOfNothing()
     {
+        QFETCH(QString, first);
         QFETCH(QString, item);
         QFETCH(QString, freight);
         QFETCH(QStringList, subtotals);
         QFETCH(QStringList, sundries);
         QFETCH(QStringList, lines);
         PurchaseBill b = pfix::bill();
+        b.items[0].amount = first;
         b.items[1] = purchasebills::MakeItemLine(QStringLiteral("2"), QStringLiteral("Nut"), QString(),
             QStringLiteral("40"), QStringLiteral("Pcs"), QStringLiteral("1"), item);
         b.sundries = {pfix::sundry(1, "+", freight)};

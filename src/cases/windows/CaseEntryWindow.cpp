@@ -354,14 +354,15 @@ bool CaseEntryWindow::passesCheck(const std::function<std::optional<CaseRefusal>
     return true;
 }
 
-void CaseEntryWindow::entrySaved()
+void CaseEntryWindow::entrySaved(const QString& shownNumber, const QString& storedNumber)
 {
     QApplication::restoreOverrideCursor();
     m_entry.cmdNew->setEnabled(true);
     lockFrames();
     setState(State::Idle);
-    msg::show(m_entry.txtTransactionType->text() + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok,
-        msg::Icon::Information, windowTitle());
+    msg::show(vouchers::SavedUnderNumberText(m_entry.txtTransactionType->text() + QStringLiteral(" Transaction Saved"),
+                  shownNumber, storedNumber),
+        msg::Buttons::Ok, msg::Icon::Information, windowTitle());
     if (m_entryMode == 1) {
         unload();
         return;

@@ -200,7 +200,10 @@ protected:
     bool passesCheck(const std::function<std::optional<cases::CaseRefusal>()>& check);
     // After a save has committed: Idle, the message, then closed (a window
     // opened on a stored case) or emptied for the next case.
-    void entrySaved();
+    // The save's message, with the number the case was stored under when it
+    // is not the number its box showed (the proposal another case took
+    // meanwhile).
+    void entrySaved(const QString& shownNumber, const QString& storedNumber);
     // The common boxes of the record, both ways (the attachments included).
     void showCommonRecord(const cases::CaseRecord& r);
     void readCommonRecord(cases::CaseRecord& r) const;

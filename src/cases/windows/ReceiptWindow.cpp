@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "ui/ComboFill.h"
 #include "ui/KeyFilter.h"
+#include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
@@ -69,6 +70,11 @@ void ReceiptWindow::setUpReceiptWindow(const Controls& controls)
 void ReceiptWindow::watchAccountBox(QLineEdit* box, AccountBox which)
 {
     m_accountBoxes.append({box, which});
+    // A party name typed over the hirer's names no party until one is
+    // picked again: the save then refuses it rather than credit the hirer
+    // under a name the window no longer shows.
+    if (which == AccountBox::Party)
+        picklists::DropChoiceOnTyping(box, this, [this] { m_accountId = 0; });
     connect(box, &QLineEdit::textChanged, this, [this, which] {
         if (!m_filling && m_searchArmed)
             searchAccounts(which);

@@ -237,6 +237,7 @@ void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* p
     switch (field) {
     case ReceiptField::Amount: b.amount->setFocus(); break;
     case ReceiptField::CaseNo: b.caseNo->setFocus(); break;
+    case ReceiptField::Party: b.accountName->setFocus(); break;
     case ReceiptField::PaymentMode: paymentMode->setFocus(); break;
     case ReceiptField::VchNo: b.vchNo->setFocus(); break;
     case ReceiptField::Installments: b.amount->setFocus(); break;

@@ -39,9 +39,9 @@ frmCloseCase::frmCloseCase(QWidget* parent) : CaseVoucherWindow(casevouchers::kC
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
         ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
-    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}});
-    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr, {}});
-    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}});
+    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}, {}});
+    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr, {}, {}});
+    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}, {}});
 
     connect(ui->chkRefundContingency, &QCheckBox::toggled, this, [this] { refundTicked(); });
     connect(ui->chkRebateHireCharges, &QCheckBox::toggled, this, [this] { rebateTicked(); });

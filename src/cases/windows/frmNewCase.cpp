@@ -387,11 +387,9 @@ void frmNewCase::SaveEntry()
         unlockFrames();
         showRecordLocks();
     };
+    SaveResult saved;
     try {
-        if (isNew)
-            SaveNewCase(record);
-        else
-            UpdateCase(record);
+        saved = isNew ? SaveNewCase(record) : UpdateCase(record);
     } catch (const CaseRefused& refused) {
         reopen();
         showRefusal(refused.refusal());
@@ -403,7 +401,7 @@ void frmNewCase::SaveEntry()
         msg::standardError(e);
         return;
     }
-    entrySaved();
+    entrySaved(record.caseNo, saved.caseNo);
 }
 
 void frmNewCase::showRecordLocks()

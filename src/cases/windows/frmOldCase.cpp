@@ -203,9 +203,10 @@ void frmOldCase::SaveEntry()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool confirmed = false;
+    SaveResult saved;
     for (;;) {
         try {
-            SaveOldCase(record, confirmed);
+            saved = SaveOldCase(record, confirmed);
             break;
         } catch (const OpeningBalanceQuestion& question) {
             QApplication::restoreOverrideCursor();
@@ -224,7 +225,7 @@ void frmOldCase::SaveEntry()
             return;
         }
     }
-    entrySaved();
+    entrySaved(record.c.caseNo, saved.caseNo);
 }
 
 bool frmOldCase::showStoredCase(qint64 voucherId)

@@ -286,8 +286,10 @@ void frmPartyBill::NewClicked()
     if (ui->cmdNew->text() != kNew) {
         if (!saveChecks() || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
             return;
+        const QString shownNumber = ui->txtVchNo->text();
+        SavedBill saved;
         try {
-            SaveSalesmanBill(shownBill());
+            saved = SaveSalesmanBill(shownBill());
         } catch (const BillRefused& refused) {
             msg::show(refused.text(), msg::Buttons::Ok, msg::Icon::Information);
             if (refused.reason() == BillRefused::Reason::ForeignLines)
@@ -299,7 +301,10 @@ void frmPartyBill::NewClicked()
             return;
         }
         setIdle();
-        msg::show(QStringLiteral("Bill Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+        // A number another bill took since it was proposed, or an empty box,
+        // was replaced by the series' next: the clerk is told the number used.
+        msg::show(vouchers::SavedUnderNumberText(QStringLiteral("Bill Transaction Saved"), shownNumber, saved.vchNo),
+            msg::Buttons::Ok, msg::Icon::Information);
         return;
     }
     ClearBill();

@@ -807,6 +807,7 @@ void frmPurchase::NewClicked()
     }
     if (!saveChecks())
         return;
+    const QString shownNumber = ui->txtVchNo->text();
     SavedBill saved;
     try {
         saved = SavePurchaseBill(shownBill());
@@ -826,8 +827,10 @@ void frmPurchase::NewClicked()
     ui->cmdDelete->setEnabled(false);
     ui->cmdPrint->setEnabled(false);
     EnableBrowseButtons(true);
-    msg::show(QStringLiteral("Purchase Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information,
-        ui->lblHeader->text());
+    // A number another bill took since it was proposed, or an empty box, was
+    // replaced by the series' next: the clerk is told the number used.
+    msg::show(vouchers::SavedUnderNumberText(QStringLiteral("Purchase Transaction Saved"), shownNumber, saved.vchNo),
+        msg::Buttons::Ok, msg::Icon::Information, ui->lblHeader->text());
     PrintClicked();
     setIdle();
 }

@@ -262,6 +262,48 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
     }
 
+    // The hirer's name typed over after the lookup (no party picked): the
+    // save refuses it in the party box and writes nothing; the hirer picked
+    // again from the list saves.
+    void nameTypedOverThePartyIsRefused()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        auto* mode = child<QLineEdit>(w, "txtAccountName1");
+        mode->setFocus();
+        type(QStringLiteral("state"));
+        press(Qt::Key_Return);
+        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
+        QVERIFY(w->LookUpCase());
+        auto* party = child<QLineEdit>(w, "txtAccountName");
+        QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        party->setFocus();
+        party->selectAll();
+        type(QStringLiteral("Someone Else"));
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::kPartyNotOfCase);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+
+        party->setFocus();
+        party->selectAll();
+        type(QStringLiteral("ramesh"));
+        press(Qt::Key_Return); // the hirer picked again
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Installment Receipt Transaction Saved")),
+            qPrintable(boxes.lastText()));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' AND "
+                                      "AccountName = 'Ramesh Kumar'")),
+            1);
+    }
+
     void deleteAnsweredNoKeepsEverything()
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);

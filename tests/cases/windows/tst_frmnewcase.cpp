@@ -530,6 +530,16 @@ void TestFrmNewCase::savesANewCaseAndEmptiesTheWindow()
     // The next case gets the next number.
     f->cmdNew->click();
     QCOMPARE(f->txtCaseNo->text(), QStringLiteral("2"));
+    // Another clerk stores case 2 meanwhile: the proposal is taken afresh
+    // and the clerk is told the number used.
+    casefix::addBareCase(90, QStringLiteral("2"));
+    choose(f->cboAccountName, casefix::kParty);
+    choose(f->cboAccountName1, casefix::kBank);
+    f->cboSalesmanName->setCurrentIndex(0);
+    f->txtFileCharges->setText(QStringLiteral("100"));
+    f->cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved as number 3"));
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Voucher WHERE CaseNo = '3'")).toInt(), 1);
 }
 
 void TestFrmNewCase::failedSaveKeepsTheEntry()

@@ -115,6 +115,7 @@ private slots:
     void amountBoxesReadTheirWholeText_data();
     void amountBoxesReadTheirWholeText();
     void caseNumberOfAnotherCaseRefused();
+    void proposalTakenMeanwhileIsSaid();
     void listsTakeEveryDepthOfTheGroups_data();
     void listsTakeEveryDepthOfTheGroups();
     void everyRowWholeInASmallMainWindow();
@@ -777,6 +778,22 @@ void TestFrmOldCase::caseNumberOfAnotherCaseRefused()
     QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 1);
+}
+
+// Another clerk stores a case under the number the window proposed: the
+// proposal is taken afresh and the clerk is told the number used.
+void TestFrmOldCase::proposalTakenMeanwhileIsSaid()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    const QString proposed = find(w, "txtCaseNo")->text();
+    QVERIFY(!proposed.isEmpty());
+    casefix::addBareCase(40, proposed);
+    find<QPushButton>(w, "cmdNew")->click();
+    const QString next = QString::number(proposed.toInt() + 1);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved as number ") + next);
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE TransactionType = 'Old Case'")).toString(), next);
 }
 
 void TestFrmOldCase::listsTakeEveryDepthOfTheGroups_data()

@@ -88,6 +88,7 @@ private slots:
     void listFollowsSalesmanAndPeriod_data();
     void listFollowsSalesmanAndPeriod();
     void saveRefusedWhenThePeriodWasBilledMeanwhile();
+    void numberTakenMeanwhileIsSaid();
     void storedBillRebuiltForItsOwnPeriod();
     void refreshedListKeepsTheChoice();
     void printUsesTheStoredSalesman();
@@ -282,6 +283,40 @@ void TestFrmPartyBill::saveRefusedWhenThePeriodWasBilledMeanwhile()
     QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 2);
     QCOMPARE(focusName(), QStringLiteral("dtpFromDate"));
     QCOMPARE(billCount(), 1);
+}
+
+// Another clerk bills another salesman under the number this window
+// proposed: the save takes the series' next and says so.
+void TestFrmPartyBill::numberTakenMeanwhileIsSaid()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    QCOMPARE(child<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 4, 30));
+    chooseSalesman(w, Ramesh);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
+    child<QPushButton>(w, "cmdOK")->click();
+
+    salesmanbills::SalesmanBill other;
+    other.vchNo = 1;
+    other.date = QDate(2024, 4, 30);
+    other.from = QDate(2024, 4, 1);
+    other.to = QDate(2024, 4, 30);
+    other.salesmanId = Suresh;
+    other.salesmanName = QStringLiteral("Suresh");
+    QCOMPARE(salesmanbills::SaveSalesmanBill(other).vchNo, 1.0);
+
+    cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Bill Transaction Saved as number 2"));
+    QCOMPARE(billCount(), 2);
+    QCOMPARE(db::scalar(db::CompanyDatabase,
+                 QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'Salesman Bill' AND AccountID = ?"),
+                 {qint64(Ramesh)})
+                 .toInt(),
+        2);
 }
 
 void TestFrmPartyBill::storedBillRebuiltForItsOwnPeriod()

@@ -152,6 +152,40 @@ private slots:
         QCOMPARE(vfix::value("SELECT Qty FROM [Transaction]").toDouble(), 36.0);
     }
 
+    // Another clerk stores a bill under the number this window proposed: the
+    // save takes the series' next and says so.
+    void numberTakenMeanwhileIsSaid()
+    {
+        testing::MessageRecorder boxes;
+        boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
+        boxes.answer(msg::Answer::Ok);  // saved
+        boxes.answer(msg::Answer::No);  // print
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
+        QVERIFY(w);
+        child<QPushButton>(w, "cmdNew")->click();
+        pick(w, "txtPurchaseTypeName", "VAT");
+        QCOMPARE(child(w, "txtVchNo")->text(), QString("1"));
+        pick(w, "txtParty", "Supplier");
+        pick(w, "txtItemName", "bo");
+        child(w, "txtCases")->setFocus();
+        QTest::keyClicks(focused(), "2");
+        child(w, "txtPrice")->setFocus();
+        QTest::keyClick(focused(), Qt::Key_End);
+        QTest::keyClicks(focused(), "5"); // 2.55
+        child<QPushButton>(w, "cmdAddItem")->click();
+
+        PurchaseBill other = pfix::bill(purchasebills::kPurchaseReturn);
+        other.vchNo = QStringLiteral("1");
+        other.date = child<QDateEdit>(w, "dtpDate")->date();
+        QCOMPARE(purchasebills::SavePurchaseBill(other).vchNo, 1.0);
+
+        child<QPushButton>(w, "cmdNew")->click();
+        QCOMPARE(boxes.shown().value(1).text, QString("Purchase Transaction Saved as number 2"));
+        QCOMPARE(bills(), 2);
+        QCOMPARE(vfix::value("SELECT group_concat(VchNo, ' ') FROM (SELECT VchNo FROM Voucher ORDER BY VchNo)").toString(),
+            QString("1 2"));
+    }
+
     void mainButtonRefusals_data()
     {
         QTest::addColumn<int>("filled");
