@@ -77,7 +77,11 @@ Figure Balance(const QVariant& installmentAmt, const QVariant& received)
 
 QString ReceiptRefEntry(const QVariant& storedDate, const QVariant& receiptNo)
 {
-    const QDate d = figures::dateFromSql(storedDate);
+    return ReceiptRefEntry(figures::dateFromSql(storedDate), receiptNo);
+}
+
+QString ReceiptRefEntry(const QDate& d, const QVariant& receiptNo)
+{
     return (d.isValid() ? d.toString(QStringLiteral("dd-MM")) : QString()) + QLatin1Char('/') + receiptNo.toString()
         + QStringLiteral(", ");
 }

@@ -12,6 +12,7 @@
 
 #include "data/Figure.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -56,5 +57,7 @@ QHash<InstallmentKey, QString> ReceiptRefs(const QString& fromWhere, const QVari
 
 // One entry of the references: "dd-MM/number, ".
 QString ReceiptRefEntry(const QVariant& storedDate, const QVariant& receiptNo);
+// The same of a stored date already read (invalid: no day shown).
+QString ReceiptRefEntry(const QDate& date, const QVariant& receiptNo);
 
 } // namespace installmentsets

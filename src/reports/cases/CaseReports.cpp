@@ -9,10 +9,15 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
+#include "platform/RowVisit.h"
+#include "platform/WorkThreads.h"
+#include "reports/accounts/DistinctBytes.h"
 #include "reports/accounts/Ledger.h"
 #include "platform/ReadTransaction.h"
 
 #include <QHash>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -21,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace casereports {
@@ -73,6 +79,43 @@ QString asStored(const QVariant& v)
     return ok ? ledger::PlainNumber(d) : v.toString();
 }
 
+// A column read with its row (db::Cursor::readRow, db::visitRows) as the
+// cursor's value(column) gives it (a blob, which the books never store, as
+// its bytes read as text).
+QVariant storedValue(const db::Cursor::Column& c)
+{
+    using Stored = db::Cursor::Stored;
+    switch (c.stored) {
+    case Stored::Null:
+        return {};
+    case Stored::Text:
+    case Stored::Blob:
+        return QString::fromUtf8(c.text);
+    case Stored::Integer:
+        return QVariant(c.integer);
+    case Stored::Real:
+        break;
+    }
+    // The integer the engine reads a real as (clamped at the ends).
+    const double d = c.real;
+    const qint64 i = d <= -9223372036854775808.0 ? std::numeric_limits<qint64>::min()
+        : d >= 9223372036854775807.0             ? std::numeric_limits<qint64>::max()
+                                                 : qint64(d);
+    return double(i) == d ? QVariant(i) : QVariant(d);
+}
+
+// A stored amount of a column read with its row: Null for Null, else its
+// number (a text as Figure::fromVariant reads it).
+Figure figureOf(const db::Cursor::Column& c)
+{
+    using Stored = db::Cursor::Stored;
+    if (c.stored == Stored::Null)
+        return Figure::null();
+    if (c.stored == Stored::Integer || c.stored == Stored::Real)
+        return c.real;
+    return Figure::fromVariant(storedValue(c));
+}
+
 // The stored dates of a long read, each shown and read once: a date is kept
 // as its place among the distinct ones. A date stored as text is looked up
 // by its bytes; any other value goes through the readers of one value.
@@ -90,17 +133,32 @@ public:
         m_byText.insert(bytes.toByteArray(), place);
         return place;
     }
+    // The same of a column read with its row.
+    int at(const db::Cursor::Column& c)
+    {
+        if (c.stored != db::Cursor::Stored::Text)
+            return add(storedValue(c));
+        const auto it = m_byText.constFind(QByteArray::fromRawData(c.text.data(), c.text.size()));
+        if (it != m_byText.constEnd())
+            return it.value();
+        const int place = add(storedValue(c));
+        m_byText.insert(c.text.toByteArray(), place);
+        return place;
+    }
     const QString& text(int place) const { return m_dates[size_t(place)].text; }
     const QDate& date(int place) const { return m_dates[size_t(place)].date; }
+    // The value as stored, as text (what ORDER BY on the text compares).
+    const QString& stored(int place) const { return m_dates[size_t(place)].stored; }
 
 private:
     struct Shown {
         QString text;
         QDate date;
+        QString stored;
     };
     int add(const QVariant& stored)
     {
-        m_dates.push_back({dayMonthYear(stored), figures::dateFromSql(stored)});
+        m_dates.push_back({dayMonthYear(stored), figures::dateFromSql(stored), stored.toString()});
         return int(m_dates.size()) - 1;
     }
     QHash<QByteArray, int> m_byText;
@@ -605,25 +663,50 @@ printing::PrintJob CaseStatementPrint(const CaseStatement& s)
 
 namespace {
 
+// The cases of a long build split into blocks for the threads: one block a
+// few dozen cases, so that the threads share the work evenly.
+template <class Work>
+void eachCase(qsizetype cases, const Work& work)
+{
+    constexpr qsizetype kBlock = 64;
+    const qsizetype blocks = (cases + kBlock - 1) / kBlock;
+    const int threads = blocks > 1 ? workthreads::spreadThreads() : 1;
+    workthreads::spread(blocks, threads, [&](qsizetype b) {
+        for (qsizetype c = b * kBlock, end = std::min(cases, c + kBlock); c < end; ++c)
+            work(size_t(c));
+    });
+}
+
 // An installment of a case as the case report reads it.
 struct ReportInstallment {
     qint64 id = 0;
-    QVariant amount;
+    Figure amount;
     bool inPeriod = false;
-    QString date; // as stored, for the order of the period's rows
-    QVariant no, dateValue, capital, hireCharges;
+    // The period's installments only:
+    int date = 0; // its place among the stored dates
+    QVariant no;
+    Figure capital, hireCharges;
+};
+
+// The receipt rows of a case, each with what it names.
+struct ReportReceipt {
+    qint64 rowId = 0;
+    qint64 installment = 0;
+    Figure amount;
+    int date = 0; // its place among the stored dates
+    QVariant reference;
 };
 
 // ReadInstallmentTotals of the cases, from their installments (read by the
 // caller, in any order). With PeriodOnly, the totals are kept only for the
 // installments of the period, and only for the cases that have any (those the
 // case report lists); the arrears count every installment all the same.
-std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
-    const CaseKeys& keys, const std::vector<std::vector<ReportInstallment>>& installments, bool periodOnly)
+std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& keys,
+    const std::vector<std::vector<ReportInstallment>>& installments, bool periodOnly, StoredDates& dates)
 {
     const size_t n = size_t(keys.keys.size());
     std::vector<QHash<qint64, InstallmentTotals>> out(n);
-    std::vector<bool> listed(n, !periodOnly);
+    std::vector<char> listed(n, !periodOnly);
     // What each InstallmentID adds to the arrears of the installments after
     // it: its amount and charges less what was paid on it, part by part in
     // the order they come. Charges and payments may name an id that is no
@@ -634,23 +717,24 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
         Figure amount;
     };
     std::vector<std::vector<Part>> owed(n);
-    for (size_t c = 0; c < n; ++c) {
+    for (size_t c = 0; c < n; ++c)
         if (periodOnly)
             for (const ReportInstallment& i : installments[c])
                 if (i.inPeriod)
                     listed[c] = true;
-        if (!listed[c])
-            continue;
-        owed[c].reserve(installments[c].size());
-        for (const ReportInstallment& i : installments[c]) {
-            if (!periodOnly || i.inPeriod)
-                out[c].insert(i.id, {});
-            owed[c].push_back({i.id, Figure::fromVariant(i.amount)});
-        }
-    }
     if (n == 0)
         return out;
+    QElapsedTimer T2; T2.start();
 
+    // The charges each expense voucher puts on an installment, and what each
+    // installment receipt's own ledger part comes to: added to the arrears
+    // after the case's installments.
+    struct VoucherPart {
+        bool receipt = false;
+        qint64 installment = 0;
+        Figure penal, bounce, collection, bia, charges, items;
+    };
+    std::vector<std::vector<VoucherPart>> voucherParts(n);
     const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END");
     // The expense vouchers' charges and the receipt vouchers' own ledger part,
     // by installment, in one statement.
@@ -667,29 +751,25 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
         const int c = keys.find(vouchers.value(0).toLongLong());
         if (c < 0 || !listed[size_t(c)])
             continue;
-        const qint64 id = vouchers.value(2).toLongLong();
+        VoucherPart v;
+        v.installment = vouchers.value(2).toLongLong();
         if (vouchers.value(1).toString() == QLatin1String("Installment Receipt")) {
-            owed[size_t(c)].push_back({id, -Figure::fromVariant(vouchers.value(8))});
-            continue;
+            v.receipt = true;
+            v.items = Figure::fromVariant(vouchers.value(8));
+        } else {
+            v.charges = Figure::fromVariant(vouchers.value(7));
+            v.penal = Figure::fromVariant(vouchers.value(3));
+            v.bounce = Figure::fromVariant(vouchers.value(4));
+            v.collection = Figure::fromVariant(vouchers.value(5));
+            v.bia = Figure::fromVariant(vouchers.value(6));
         }
-        owed[size_t(c)].push_back({id, Figure::fromVariant(vouchers.value(7))});
-        const auto it = out[size_t(c)].find(id);
-        if (it == out[size_t(c)].end())
-            continue;
-        it->penal = Figure::fromVariant(vouchers.value(3));
-        it->bounce = Figure::fromVariant(vouchers.value(4));
-        it->collection = Figure::fromVariant(vouchers.value(5));
-        it->bia = Figure::fromVariant(vouchers.value(6));
+        voucherParts[size_t(c)].push_back(std::move(v));
     }
 
     // The receipt rows, each case's in stored order: what each installment
     // received and its references.
-    struct ReceiptRow {
-        qint64 rowId = 0;
-        qint64 installment = 0;
-        QVariant amount, date, reference;
-    };
-    std::vector<std::vector<ReceiptRow>> receipts(n);
+    std::vector<std::vector<ReportReceipt>> receipts(n);
+    fprintf(stderr, "T2 vouchers %lld\n", T2.restart());
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT r.CaseID, r.rowid, r.InstallmentID, r.ReceiptAmt, r.Date, v.GRRRNo FROM Receipt r "
@@ -698,32 +778,61 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
                 + keys.in(QStringLiteral("r.CaseID")),
             {keys.json});
         CaseRuns runs(keys);
+        db::Cursor::Column row[6];
+        using accountreports::integerOf;
         while (q.next()) {
-            const int c = runs.slotOf(q.toLongLong(0));
+            q.readRow(row, 6);
+            const int c = runs.slotOf(integerOf(row[0], q, 0));
             if (c >= 0 && listed[size_t(c)])
-                receipts[size_t(c)].push_back({q.toLongLong(1), q.toLongLong(2), q.value(3), q.value(4), q.value(5)});
+                receipts[size_t(c)].push_back({integerOf(row[1], q, 1), integerOf(row[2], q, 2),
+                    figureOf(row[3]), dates.at(row[4]), storedValue(row[5])});
         }
     }
-    for (size_t c = 0; c < n; ++c) {
+
+    fprintf(stderr, "T2 receipts %lld\n", T2.restart());
+    // Each case on its own, on several threads.
+    const StoredDates& shown = dates;
+    eachCase(qsizetype(n), [&](size_t c) {
         if (!listed[c])
-            continue;
-        std::vector<ReceiptRow>& rows = receipts[c];
-        const auto byRowId = [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; };
+            return;
+        QHash<qint64, InstallmentTotals>& totals = out[c];
+        std::vector<Part>& parts = owed[c];
+        parts.reserve(installments[c].size() + voucherParts[c].size() + receipts[c].size());
+        for (const ReportInstallment& i : installments[c]) {
+            if (!periodOnly || i.inPeriod)
+                totals.insert(i.id, {});
+            parts.push_back({i.id, i.amount});
+        }
+        for (const VoucherPart& v : voucherParts[c]) {
+            if (v.receipt) {
+                parts.push_back({v.installment, -v.items});
+                continue;
+            }
+            parts.push_back({v.installment, v.charges});
+            const auto it = totals.find(v.installment);
+            if (it == totals.end())
+                continue;
+            it->penal = v.penal;
+            it->bounce = v.bounce;
+            it->collection = v.collection;
+            it->bia = v.bia;
+        }
+
+        std::vector<ReportReceipt>& rows = receipts[c];
+        const auto byRowId = [](const ReportReceipt& a, const ReportReceipt& b) { return a.rowId < b.rowId; };
         if (!std::is_sorted(rows.cbegin(), rows.cend(), byRowId))
             std::sort(rows.begin(), rows.end(), byRowId);
-        for (const ReceiptRow& r : rows) {
-            const Figure amount = Figure::fromVariant(r.amount);
-            owed[c].push_back({r.installment, -amount});
-            const auto it = out[c].find(r.installment);
-            if (it == out[c].end())
+        for (const ReportReceipt& r : rows) {
+            parts.push_back({r.installment, -r.amount});
+            const auto it = totals.find(r.installment);
+            if (it == totals.end())
                 continue;
-            it->received += amount;
-            it->refs += installmentsets::ReceiptRefEntry(r.date, r.reference);
+            it->received += r.amount;
+            it->refs += installmentsets::ReceiptRefEntry(shown.date(r.date), r.reference);
         }
 
         // The arrears before each installment: everything owed on lower ids,
         // each id's parts added in the order they came.
-        std::vector<Part>& parts = owed[c];
         std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.id < b.id; });
         Figure running = 0.0;
         for (size_t i = 0; i < parts.size();) {
@@ -731,47 +840,50 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
             Figure owedOnId; // 0
             for (; i < parts.size() && parts[i].id == id; ++i)
                 owedOnId += parts[i].amount;
-            const auto found = out[c].find(id);
-            if (found != out[c].end())
+            const auto found = totals.find(id);
+            if (found != totals.end())
                 found->arrearsBefore = cleaned(running);
             running += owedOnId;
         }
-    }
+        std::vector<Part>().swap(parts);
+    });
     return out;
 }
 
 // The installments of the cases, with the period's marked.
 std::vector<std::vector<ReportInstallment>> reportInstallments(
-    const CaseKeys& keys, const QDate& from, const QDate& to)
+    const CaseKeys& keys, const QDate& from, const QDate& to, StoredDates& dates)
 {
     std::vector<std::vector<ReportInstallment>> out(size_t(keys.keys.size()));
     if (keys.keys.isEmpty())
         return out;
-    db::Cursor q(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentAmt, InstallmentDate BETWEEN ?1 AND ?2, "
-                       "InstallmentDate, InstallmentNo, HireChargesAmt, "
-                       "CASE WHEN InstallmentDate BETWEEN ?1 AND ?2 THEN CapitalAmt END "
-                       "FROM Installments WHERE")
-            + keys.in(QStringLiteral("VoucherID")),
-        {sqlDate(from), sqlDate(to), keys.json});
+    // A key the engine found among the cases' is a whole number.
+    using db::Cursor;
+    const auto keyOf = [](const Cursor::Column& c) {
+        return c.stored == Cursor::Stored::Integer ? c.integer : qint64(c.real);
+    };
     CaseRuns runs(keys);
-    while (q.next()) {
-        const int c = runs.slotOf(q.toLongLong(0));
-        if (c < 0)
-            continue;
-        ReportInstallment i;
-        i.id = q.toLongLong(1);
-        i.amount = q.value(2);
-        i.inPeriod = q.toLongLong(3) != 0;
-        if (i.inPeriod) {
-            i.date = q.toString(4);
-            i.dateValue = q.value(4);
-            i.no = q.value(5);
-            i.hireCharges = q.value(6);
-            i.capital = q.value(7);
-        }
-        out[size_t(c)].push_back(std::move(i));
-    }
+    db::visitRows(db::CompanyDatabase,
+        QStringLiteral("VoucherID, InstallmentID, InstallmentAmt, InstallmentDate BETWEEN ?1 AND ?2, "
+                       "InstallmentDate, InstallmentNo, HireChargesAmt, "
+                       "CASE WHEN InstallmentDate BETWEEN ?1 AND ?2 THEN CapitalAmt END"),
+        QStringLiteral("Installments WHERE") + keys.in(QStringLiteral("VoucherID")),
+        [&](const Cursor::Column* row) {
+            const int c = runs.slotOf(keyOf(row[0]));
+            if (c < 0)
+                return;
+            ReportInstallment& i = out[size_t(c)].emplace_back();
+            i.id = row[1].integer; // the table's key
+            i.amount = figureOf(row[2]);
+            i.inPeriod = row[3].integer != 0; // 0 or 1, 0 for Null
+            if (i.inPeriod) {
+                i.date = dates.at(row[4]);
+                i.no = storedValue(row[5]);
+                i.hireCharges = figureOf(row[6]);
+                i.capital = figureOf(row[7]);
+            }
+        },
+        {sqlDate(from), sqlDate(to), keys.json});
     return out;
 }
 
@@ -780,7 +892,8 @@ std::vector<std::vector<ReportInstallment>> reportInstallments(
 QHash<qint64, InstallmentTotals> ReadInstallmentTotals(qint64 caseId)
 {
     const CaseKeys keys({caseId});
-    return installmentTotals(keys, reportInstallments(keys, QDate(), QDate()), false).front();
+    StoredDates dates;
+    return installmentTotals(keys, reportInstallments(keys, QDate(), QDate(), dates), false, dates).front();
 }
 
 CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
@@ -791,39 +904,49 @@ CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
 QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
 {
     // Its rows are of one moment of the books, whatever other users save meanwhile.
+    QElapsedTimer TT; TT.start();
     db::ReadTransaction snapshot(db::CompanyDatabase);
     const CaseKeys keys(caseIds);
-    std::vector<std::vector<ReportInstallment>> installments = reportInstallments(keys, from, to);
+    StoredDates dates;
+    fprintf(stderr, "TT keys %lld\n", TT.restart());
+    const std::vector<std::vector<ReportInstallment>> installments = reportInstallments(keys, from, to, dates);
+    fprintf(stderr, "TT inst %lld\n", TT.restart());
     // The totals of the cases with an installment in the period.
-    const std::vector<QHash<qint64, InstallmentTotals>> totals = installmentTotals(keys, installments, true);
+    const std::vector<QHash<qint64, InstallmentTotals>> totals = installmentTotals(keys, installments, true, dates);
+    fprintf(stderr, "TT totals %lld\n", TT.restart());
+    struct P { QElapsedTimer& t; ~P(){ fprintf(stderr, "TT rows %lld\n", t.restart()); } } pp{TT};
 
-    std::vector<CaseReport> built;
-    built.reserve(size_t(keys.keys.size()));
-    for (qsizetype c = 0; c < keys.keys.size(); ++c) {
-        CaseReport r;
-        r.builtFor.caseId = keys.keys.at(c);
+    // Each case's rows on their own, on several threads.
+    std::vector<CaseReport> built(size_t(keys.keys.size()));
+    eachCase(keys.keys.size(), [&](size_t c) {
+        CaseReport& r = built[c];
+        r.builtFor.caseId = keys.keys.at(qsizetype(c));
         r.builtFor.from = from;
         r.builtFor.to = to;
         // The period's installments by date and id.
         std::vector<const ReportInstallment*> rows;
-        for (const ReportInstallment& i : installments[size_t(c)])
+        for (const ReportInstallment& i : installments[c])
             if (i.inPeriod)
                 rows.push_back(&i);
-        std::sort(rows.begin(), rows.end(), [](const ReportInstallment* a, const ReportInstallment* b) {
-            if (a->date != b->date)
-                return a->date < b->date;
+        std::sort(rows.begin(), rows.end(), [&dates](const ReportInstallment* a, const ReportInstallment* b) {
+            if (a->date != b->date) {
+                const QString& da = dates.stored(a->date);
+                const QString& other = dates.stored(b->date);
+                if (da != other)
+                    return da < other;
+            }
             return a->id < b->id;
         });
         Figure dr = 0.0;
         Figure cr = 0.0;
         r.rows.reserve(qsizetype(rows.size()));
         for (const ReportInstallment* i : rows) {
-            const InstallmentTotals t = totals[size_t(c)].value(i->id);
-            const Figure amount = Figure::fromVariant(i->amount);
+            const InstallmentTotals t = totals[c].value(i->id);
+            const Figure& amount = i->amount;
             QStringList cells(kCaseReportColumns);
             cells[0] = QString::number(i->id);
             cells[1] = asStored(i->no);
-            cells[2] = dayMonthYear(i->dateValue);
+            cells[2] = dates.text(i->date);
             cells[3] = grouped(amount);
             cells[4] = grouped(i->capital);
             cells[5] = grouped(i->hireCharges);
@@ -847,9 +970,9 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
         r.totalCr = grouped(cr);
         const Figure diff = cleaned(dr - cr);
         if (!diff.isNull())
-            r.balance = rounding::formatGrouped(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
-        built.push_back(std::move(r));
-    }
+            r.balance =
+                rounding::formatGrouped(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
+    });
     return keys.inOrderAsked(caseIds, built);
 }
 
