@@ -250,15 +250,62 @@ std::vector<Auditor::KeyRange> Auditor::keyRanges(const QString& table, const QS
     return ranges;
 }
 
-// The passes over the lanes: the vouchers in ranges of their keys, beside
-// the side tables; then the lines beside the installments. Each pass's
-// breaches reach the report in the order of run().
+void Auditor::overLanes(Spread& spread, const std::vector<std::function<void()>>& works)
+{
+    std::atomic<size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
+    auto take = [&] {
+        for (size_t k; (k = next++) < works.size();) {
+            try {
+                works[k]();
+            } catch (...) {
+                std::lock_guard lock(failing);
+                if (!failure)
+                    failure = std::current_exception();
+                next = works.size();
+            }
+        }
+    };
+    std::vector<std::future<void>> taken;
+    // Work given to the lanes uses what lives here: it ends before this does.
+    struct WaitAll {
+        std::vector<std::future<void>>& taken;
+        ~WaitAll()
+        {
+            for (std::future<void>& t : taken)
+                if (t.valid())
+                    t.wait();
+        }
+    } waitAll{taken};
+    for (const auto& lane : spread.lanes)
+        taken.push_back(lane->post(take));
+    take();
+    for (std::future<void>& t : taken)
+        t.get();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The passes over the lanes, each in works of about one size, which the
+// threads take in turn so that they end about together: the vouchers in
+// ranges of their keys, beside the side tables; then the lines and the
+// installments in ranges, beside the numbers; then the rules that need them
+// all. Each work's breaches reach the report in the order of run().
 void Auditor::spreadPasses(Spread& spread)
 {
     const int n = int(spread.lanes.size()) + 1;
+    // Parts several a thread, so that the last ones are short.
+    const int m = 4 * n;
+    auto collecting = [](Collected& into, std::function<void()> work) -> std::function<void()> {
+        return [&into, work = std::move(work)] {
+            CollectInto collect(into);
+            work();
+        };
+    };
+
     // The vouchers in ranges of their keys (from the first to the last of
-    // this moment), several a lane, each taken by the next lane free.
-    const int m = 2 * n;
+    // this moment), beside the side tables, which need nothing read before.
     const std::vector<KeyRange> ranges = keyRanges(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), m, true);
     std::vector<std::unique_ptr<Auditor>> parts;
     std::vector<Collected> partBreaches(static_cast<size_t>(m));
@@ -269,53 +316,34 @@ void Auditor::spreadPasses(Spread& spread)
         part->m_accounts = m_accounts;
         parts.push_back(std::move(part));
     }
-    std::atomic<int> nextPart{0};
-    auto readParts = [&] {
-        for (int k; (k = nextPart++) < m;) {
-            CollectInto into(partBreaches[size_t(k)]);
-            parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
-        }
-    };
-    Collected installmentRows, billRows, side, masterRows;
-    std::vector<std::future<void>> partsRead, done;
-    // Work given to the lanes uses what lives here: it ends before this does.
-    struct WaitAll {
-        std::vector<std::future<void>>& partsRead;
-        std::vector<std::future<void>>& done;
-        ~WaitAll()
-        {
-            for (auto* futures : {&partsRead, &done})
-                for (std::future<void>& d : *futures)
-                    if (d.valid())
-                        d.wait();
-        }
-    } waitAll{partsRead, done};
-    // The side tables need nothing read before.
-    done.push_back(spread.lanes.back()->post([&] {
-        {
-            CollectInto into(billRows);
-            bills();
-        }
-        {
-            CollectInto into(side);
-            sideRows();
-        }
-        CollectInto into(masterRows);
-        masters();
-    }));
-    for (const auto& lane : spread.lanes)
-        partsRead.push_back(lane->post(readParts));
-    readParts();
-    for (std::future<void>& d : partsRead)
-        d.get();
+    Collected billRows, side, names, articles;
+    std::vector<Collected> papers(std::size(kPaperTables));
+    std::vector<std::function<void()>> works;
+    for (int k = 0; k < m; ++k)
+        works.push_back(collecting(partBreaches[size_t(k)],
+            [part = parts[size_t(k)].get(), range = &ranges[size_t(k)]] { part->readVouchers(range); }));
+    // The side tables after, the longest first, so that the threads end
+    // about together.
+    works.push_back(collecting(side, [this] { sideRows(); }));
+    works.push_back([this] { readCaseVoucherRows(); });
+    works.push_back(collecting(billRows, [this] { bills(); }));
+    for (size_t k = 0; k < papers.size(); ++k)
+        works.push_back(collecting(papers[k], [this, k] { casePapers(kPaperTables[k]); }));
+    works.push_back(collecting(articles, [this] { caseArticles(); }));
+    works.push_back(collecting(names, [this] { masterNames(); }));
+    works.push_back([this] { readBasis(); });
+    overLanes(spread, works);
     std::vector<ById<Voucher>> read;
-    size_t parties = 0, caseVouchers = 0;
+    size_t parties = 0, caseVouchers = 0, caseRowsMet = 0;
     for (const auto& part : parts) {
         parties += part->m_parties.size();
         caseVouchers += part->m_caseVouchers.size();
+        for (const CaseFact& f : part->m_caseFacts)
+            caseRowsMet += f.kind == Kind::NewCase || f.kind == Kind::OldCase ? 1 : 0;
     }
     m_parties.reserve(parties);
     m_caseVouchers.reserve(caseVouchers);
+    m_cases.reserve(qsizetype(caseRowsMet));
     for (int k = 0; k < m; ++k) {
         takeVouchers(*parts[size_t(k)]);
         addAll(partBreaches[size_t(k)]);
@@ -323,65 +351,75 @@ void Auditor::spreadPasses(Spread& spread)
         parts[size_t(k)].reset();
     }
     m_vouchers.join(std::move(read));
-    readCaseVouchers();
+    applyCaseVouchers();
 
     // The lines in ranges of their row ids and the installments in ranges of
-    // their keys, several a lane, each taken by the next lane free (this
-    // thread takes its share after the receipt rows).
+    // their keys, these once their receipt rows are read (the first work),
+    // beside the numbers.
     const std::vector<KeyRange> lineRanges = keyRanges(QStringLiteral("Tran"), QStringLiteral("rowid"), m, false);
     const std::vector<KeyRange> installmentRanges =
-        keyRanges(QStringLiteral("Installments"), QStringLiteral("InstallmentID"), n, false);
+        keyRanges(QStringLiteral("Installments"), QStringLiteral("InstallmentID"), m, false);
     std::vector<LineSums> lineSums(lineRanges.size());
     std::vector<Collected> lineBreaches(lineRanges.size());
     std::vector<Collected> installmentBreaches(installmentRanges.size());
+    Collected installmentRows, numbered;
     std::promise<void> receiptRowsRead;
     std::shared_future<void> receiptRowsReady = receiptRowsRead.get_future().share();
-    std::atomic<int> nextLines{0}, nextInstallments{0};
-    std::vector<std::future<void>> linesRead, none;
-    WaitAll waitLines{linesRead, none};
-    auto readLineParts = [&] {
-        for (int k; (k = nextLines++) < int(lineRanges.size());) {
-            CollectInto into(lineBreaches[size_t(k)]);
-            lineSums[size_t(k)].range = &lineRanges[size_t(k)];
-            readLines(lineSums[size_t(k)]);
+    works.clear();
+    works.push_back(collecting(installmentRows, [this, &receiptRowsRead] {
+        try {
+            receiptRows();
+            receiptRowsRead.set_value();
+        } catch (...) {
+            receiptRowsRead.set_exception(std::current_exception());
+            throw;
         }
-        // The installments once their receipt rows are read.
-        receiptRowsReady.get();
-        for (int k; (k = nextInstallments++) < int(installmentRanges.size());) {
-            CollectInto into(installmentBreaches[size_t(k)]);
-            readInstallments(&installmentRanges[size_t(k)]);
-        }
-    };
-    for (const auto& lane : spread.lanes)
-        linesRead.push_back(lane->post(readLineParts));
-    try {
-        CollectInto into(installmentRows);
-        receiptRows();
-        receiptRowsRead.set_value();
-    } catch (...) {
-        receiptRowsRead.set_exception(std::current_exception());
-        throw;
-    }
-    readLineParts();
-    for (auto* futures : {&linesRead, &done})
-        for (std::future<void>& d : *futures)
-            d.get();
+    }));
+    works.push_back(collecting(numbered, [this] { numbers(); }));
+    for (size_t k = 0; k < lineRanges.size(); ++k)
+        works.push_back(collecting(lineBreaches[k], [this, sums = &lineSums[k], range = &lineRanges[k]] {
+            sums->range = range;
+            readLines(*sums);
+        }));
+    for (size_t k = 0; k < installmentRanges.size(); ++k)
+        works.push_back(collecting(installmentBreaches[k], [this, receiptRowsReady, range = &installmentRanges[k]] {
+            receiptRowsReady.get();
+            readInstallments(range);
+        }));
+    overLanes(spread, works);
     for (size_t k = 0; k < lineRanges.size(); ++k) {
         addAll(lineBreaches[k]);
         joinLines(lineSums[k]);
     }
-    lineBalances();
-    numbers();
+
+    // The rules that need all read, each on its own, the longest first.
+    Collected balanced, rowsRuled, receiptsTotalled, partiesRuled, sides, caseRows, caseVouchersRuled;
+    works.clear();
+    works.push_back(collecting(caseVouchersRuled, [this] { caseVoucherRules(); }));
+    works.push_back(collecting(sides, [this] { accountSides(); }));
+    works.push_back(collecting(partiesRuled, [this] { partyRules(); }));
+    works.push_back(collecting(rowsRuled, [this] { receiptRowRules(); }));
+    works.push_back(collecting(receiptsTotalled, [this] { receiptTotals(); }));
+    works.push_back(collecting(caseRows, [this] { cases(); }));
+    works.push_back(collecting(balanced, [this] { lineBalances(); }));
+    overLanes(spread, works);
+    addAll(balanced);
+    addAll(numbered);
     addAll(installmentRows);
     for (const Collected& breaches : installmentBreaches)
         addAll(breaches);
-    installmentRules();
+    addAll(rowsRuled);
+    addAll(receiptsTotalled);
+    addAll(partiesRuled);
     addAll(billRows);
-    accountSides();
-    cases();
-    caseVoucherRules();
+    addAll(sides);
+    addAll(caseRows);
+    addAll(caseVouchersRuled);
     addAll(side);
-    addAll(masterRows);
+    addAll(names);
+    addAll(articles);
+    for (const Collected& breaches : papers)
+        addAll(breaches);
     totals();
 }
 

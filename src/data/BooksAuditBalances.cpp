@@ -23,21 +23,35 @@ void Auditor::bills()
 void Auditor::accountSides()
 {
     // The double-entry and combined kinds never debit and credit one account
-    // in one voucher (their lines were gathered as they were read).
-    std::sort(m_sideLines.begin(), m_sideLines.end());
-    for (size_t k = 0; k < m_sideLines.size();) {
-        const qint64 voucher = m_sideLines[k].voucher;
-        const qint64 account = m_sideLines[k].accountSide >> 2;
+    // in one voucher (their lines were gathered as they were read, in runs
+    // each sorted: merged two by two).
+    std::vector<std::vector<SideLine>> runs = std::move(m_sideRuns);
+    m_sideRuns = {};
+    while (runs.size() > 1) {
+        std::vector<std::vector<SideLine>> merged;
+        for (size_t k = 0; k + 1 < runs.size(); k += 2) {
+            std::vector<SideLine>& both = merged.emplace_back(runs[k].size() + runs[k + 1].size());
+            std::merge(runs[k].begin(), runs[k].end(), runs[k + 1].begin(), runs[k + 1].end(), both.begin());
+            runs[k] = {};
+            runs[k + 1] = {};
+        }
+        if (runs.size() % 2 != 0)
+            merged.push_back(std::move(runs.back()));
+        runs.swap(merged);
+    }
+    const std::vector<SideLine> lines = runs.empty() ? std::vector<SideLine>() : std::move(runs.front());
+    for (size_t k = 0; k < lines.size();) {
+        const qint64 voucher = lines[k].voucher;
+        const qint64 account = lines[k].accountSide >> 2;
         int sides = 0;
-        for (; k < m_sideLines.size() && m_sideLines[k].voucher == voucher
-             && m_sideLines[k].accountSide >> 2 == account; ++k)
-            sides |= int(m_sideLines[k].accountSide & 3);
+        for (; k < lines.size() && lines[k].voucher == voucher
+             && lines[k].accountSide >> 2 == account; ++k)
+            sides |= int(lines[k].accountSide & 3);
         if (sides == 3)
             add(Rule::AccountBothSides, QStringLiteral("voucher %1 (%2) debits and credits account %3")
                     .arg(voucher).arg(m_types[m_vouchers.find(voucher)->typeIndex]).arg(account),
                 voucher, 0, 0, account);
     }
-    m_sideLines = {};
 }
 
 void Auditor::totals()

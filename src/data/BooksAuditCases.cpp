@@ -181,16 +181,24 @@ void Auditor::readInstallments(const KeyRange* range)
 // The rules that need the receipt rows and the installments read.
 void Auditor::installmentRules()
 {
-    const std::vector<ReceiptRow>& rows = m_receiptRows;
-    const std::vector<qint64>& receiptRows = m_receiptRowsTaken;
-    auto hirerOf = [this](qint64 caseId) -> std::optional<qint64> {
-        const auto it = m_cases.constFind(caseId);
-        const Voucher* v = m_vouchers.find(caseId);
-        if (it == m_cases.cend() || !v || (v->kind != Kind::NewCase && v->kind != Kind::OldCase))
-            return std::nullopt;
-        return it->hirer;
-    };
-    for (const ReceiptRow& row : rows) {
+    receiptRowRules();
+    receiptTotals();
+    partyRules();
+}
+
+std::optional<qint64> Auditor::hirerOf(qint64 caseId) const
+{
+    const auto it = m_cases.constFind(caseId);
+    const Voucher* v = m_vouchers.find(caseId);
+    if (it == m_cases.cend() || !v || (v->kind != Kind::NewCase && v->kind != Kind::OldCase))
+        return std::nullopt;
+    return it->hirer;
+}
+
+// Each receipt row against its installment and its case's hirer.
+void Auditor::receiptRowRules()
+{
+    for (const ReceiptRow& row : m_receiptRows) {
         const Named* t = namedOf(row.installment);
         if (!t || !t->exists) {
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
@@ -232,6 +240,12 @@ void Auditor::installmentRules()
                     .arg(row.voucher).arg(row.installment).arg(row.account).arg(row.caseId).arg(*hirer),
                 row.voucher, row.caseId, row.installment, row.account);
     }
+}
+
+// A receipt's installment part is what its rows take.
+void Auditor::receiptTotals()
+{
+    const std::vector<qint64>& receiptRows = m_receiptRowsTaken;
     for (qsizetype n = 0; n < m_vouchers.size(); ++n) {
         const Voucher& v = m_vouchers.at(n);
         const qint64 id = m_vouchers.idAt(n);
@@ -239,6 +253,10 @@ void Auditor::installmentRules()
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 of case %2: installment part %3, its rows add up to %4")
                     .arg(id).arg(v.caseId).arg(money(v.total), money(receiptRows[size_t(n)])), id, v.caseId);
     }
+}
+
+void Auditor::partyRules()
+{
     // Receipts, their 'HP Charges' vouchers and expense vouchers name the
     // case's hirer; an installment has at most one expense voucher, of its
     // own case.
@@ -277,13 +295,21 @@ void Auditor::installmentRules()
     }
 }
 
-void Auditor::cases()
+void Auditor::readBasis()
 {
+    if (m_basisRead)
+        return;
+    m_basisRead = true;
     if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
         QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
         while (q.next())
             m_basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+}
+
+void Auditor::cases()
+{
+    readBasis();
     // A company booking hire charges at receipt: an Old Case short of its
     // installments has hire charges not booked yet.
     const bool receiptBased = db::hasTable(c, QStringLiteral("Options"))

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -545,6 +546,21 @@ private:
         qsizetype expected = 0; // vouchers, about
     };
 
+    // The columns of a case's row, a refund's or a closing's that the rules
+    // of the cases read (readCaseVoucherRows), kept until the vouchers they
+    // are of are read (applyCaseVouchers).
+    struct CaseVoucherRow {
+        qint64 id = 0;
+        QString caseNo;
+        qint64 hireCharges = 0, deposit = 0, caseBalance = 0;
+        qint64 difference = 0; // signed: 'D' adds
+        qint64 salesman = 0;   // ON1
+        qint64 issuable = 0, receivable = 0; // FormIssuableAmount, FormReceivableAmount
+        bool closed = false;
+        bool contingency = false, rebate = false; // ProcessName
+        bool refundTicked = false, rebateTicked = false; // ItemName, UnitName
+    };
+
     void add(Rule rule, const QString& text, qint64 voucher = 0, qint64 caseId = 0, qint64 installment = 0,
         qint64 account = 0);
     void addAll(const Collected& collected);
@@ -556,6 +572,10 @@ private:
     };
     bool openLanes(int threads, Spread& spread);
     void spreadPasses(Spread& spread);
+    // The works over the lanes and this thread, each begun in its turn by
+    // the next thread free; returns once every work begun has ended, and
+    // throws the first failure (no work begins after it).
+    static void overLanes(Spread& spread, const std::vector<std::function<void()>>& works);
     void takeVouchers(Auditor& part);
     std::vector<KeyRange> keyRanges(const QString& table, const QString& key, int parts, bool counted) const;
     void bounds();
@@ -564,6 +584,8 @@ private:
     // Without a range: every voucher, then the case vouchers' own columns.
     void readVouchers(const KeyRange* range = nullptr);
     void readCaseVouchers();
+    void readCaseVoucherRows();
+    void applyCaseVouchers();
     CaseVoucher* caseVoucher(qint64 id);
     // The kinds of voucher that name a case and post to its hirer.
     static bool postsToHirer(Kind kind);
@@ -590,13 +612,25 @@ private:
     void receiptRows();
     void readInstallments(const KeyRange* range);
     void installmentRules();
+    void receiptRowRules();
+    void receiptTotals();
+    void partyRules();
+    // A case's hirer, where the case is one.
+    std::optional<qint64> hirerOf(qint64 caseId) const;
     void bills();
     void accountSides();
     void cases();
+    // The hire-charges basis each case recorded (once).
+    void readBasis();
     void sideRows();
     void caseVoucherRules();
     void listedCaseVouchers();
     void masters();
+    void masterNames();
+    void caseArticles();
+    // The papers a case names, in each of these tables.
+    static constexpr const char* kPaperTables[] = {"PaperHirer", "PaperG1", "PaperG2"};
+    void casePapers(const char* table);
     void totals();
     bool inBooks(QByteArrayView date) const;
     // inBooks, remembering the last date asked (a voucher's lines share one).
@@ -633,7 +667,9 @@ private:
     std::vector<PartyOfCase> m_parties;
     std::vector<CaseFact> m_caseFacts;
     std::vector<CaseVoucher> m_caseVouchers; // by their keys
-    std::vector<SideLine> m_sideLines;
+    std::vector<CaseVoucherRow> m_caseVoucherRows;
+    // Gathered in runs (one a part of the lines), each sorted.
+    std::vector<std::vector<SideLine>> m_sideRuns;
     QHash<qint64, qint64> m_strays;
     std::vector<ReceiptRow> m_receiptRows;
     std::vector<qint64> m_receiptRowsTaken; // what each voucher's receipt rows take, by its place
@@ -642,6 +678,7 @@ private:
     QHash<qint64, std::pair<qint64, qint64>> m_receiptRowsOf;
     // The hire-charges basis each case recorded.
     QHash<qint64, QString> m_basis;
+    bool m_basisRead = false;
     qint64 m_debits = 0, m_credits = 0;
 };
 

@@ -6,6 +6,14 @@ namespace booksaudit::detail {
 
 void Auditor::masters()
 {
+    masterNames();
+    caseArticles();
+    for (const char* t : kPaperTables)
+        casePapers(t);
+}
+
+void Auditor::masterNames()
+{
     struct Master {
         const char* table;
         const char* id;
@@ -62,8 +70,12 @@ void Auditor::masters()
                         .arg(QLatin1String(m.table), ids.join(QStringLiteral(", ")), form));
         }
     }
-    // Articles and papers a case names. An Old Case picks its article from
-    // the master (by key); a New Case's article is free text, the key 0.
+}
+
+void Auditor::caseArticles()
+{
+    // An Old Case picks its article from the master (by key); a New Case's
+    // article is free text, the key 0.
     QSqlQuery q = db::exec(c, QStringLiteral(
         "SELECT v.VoucherID, v.ArticleName, IFNULL(v.ArticleID, 0) FROM Voucher v "
         "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.ArticleName, '') <> '' "
@@ -74,19 +86,21 @@ void Auditor::masters()
         add(Rule::MasterNamed, QStringLiteral("case %1 names article %2 \"%3\", which does not exist")
                 .arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong()).arg(q.value(1).toString()),
             q.value(0).toLongLong(), q.value(0).toLongLong());
-    for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"}) {
-        QSqlQuery p = db::exec(c, QStringLiteral(
-            "SELECT t.VoucherID, t.PaperID, t.PaperName, p.PaperName FROM %1 t LEFT JOIN Paper p "
-            "ON p.PaperID = t.PaperID WHERE p.PaperID IS NULL OR p.PaperName IS NOT t.PaperName COLLATE BINARY")
-                .arg(QLatin1String(t)));
-        while (p.next())
-            add(Rule::MasterNamed, QStringLiteral("case %1 (%2) names paper %3 \"%4\"%5")
-                    .arg(p.value(0).toLongLong()).arg(QLatin1String(t)).arg(p.value(1).toLongLong())
-                    .arg(p.value(2).toString(), p.value(3).isNull()
-                            ? QStringLiteral(", which does not exist")
-                            : QStringLiteral(", whose name is \"%1\"").arg(p.value(3).toString())),
-                p.value(0).toLongLong(), p.value(0).toLongLong());
-    }
+}
+
+void Auditor::casePapers(const char* table)
+{
+    QSqlQuery p = db::exec(c, QStringLiteral(
+        "SELECT t.VoucherID, t.PaperID, t.PaperName, p.PaperName FROM %1 t LEFT JOIN Paper p "
+        "ON p.PaperID = t.PaperID WHERE p.PaperID IS NULL OR p.PaperName IS NOT t.PaperName COLLATE BINARY")
+            .arg(QLatin1String(table)));
+    while (p.next())
+        add(Rule::MasterNamed, QStringLiteral("case %1 (%2) names paper %3 \"%4\"%5")
+                .arg(p.value(0).toLongLong()).arg(QLatin1String(table)).arg(p.value(1).toLongLong())
+                .arg(p.value(2).toString(), p.value(3).isNull()
+                        ? QStringLiteral(", which does not exist")
+                        : QStringLiteral(", whose name is \"%1\"").arg(p.value(3).toString())),
+            p.value(0).toLongLong(), p.value(0).toLongLong());
 }
 
 } // namespace booksaudit::detail

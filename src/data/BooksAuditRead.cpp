@@ -223,7 +223,14 @@ void Auditor::foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByt
 
 void Auditor::readCaseVouchers()
 {
-    // The cases, refunds and closures.
+    readCaseVoucherRows();
+    applyCaseVouchers();
+}
+
+// The columns of the cases, refunds and closures, which need no voucher read
+// before (read beside the vouchers where spread).
+void Auditor::readCaseVoucherRows()
+{
     const QStringList have = voucherColumnsOf(c);
     QStringList columns;
     for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
@@ -233,53 +240,74 @@ void Auditor::readCaseVouchers()
     db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
                                    "'Close Case') ORDER BY VoucherID")
                         .arg(columns.join(QStringLiteral(", "))));
+    Column col[14];
+    while (q.next()) {
+        q.readRow(col, 14);
+        CaseVoucherRow& row = m_caseVoucherRows.emplace_back();
+        row.id = idOf(col[0]);
+        row.caseNo = textOf(col[1]);
+        row.hireCharges = paiseOf(col[2]);
+        row.deposit = paiseOf(col[3]);
+        row.caseBalance = paiseOf(col[4]);
+        const qint64 d = paiseOf(col[5]);
+        row.difference = col[6].text == QByteArrayView("D") ? d : col[6].text == QByteArrayView("C") ? -d : 0;
+        row.closed = col[7].text == QByteArrayView("Y");
+        row.salesman = idOf(col[8]);
+        row.contingency = col[9].text == QByteArrayView("Contingency");
+        row.rebate = col[9].text == QByteArrayView("Rebate");
+        row.refundTicked = col[10].text == QByteArrayView("Y");
+        row.issuable = paiseOf(col[11]);
+        row.rebateTicked = col[12].text == QByteArrayView("Y");
+        row.receivable = paiseOf(col[13]);
+    }
+}
+
+// The cases, refunds and closures, of the rows read and the vouchers.
+void Auditor::applyCaseVouchers()
+{
     // The vouchers were read apart in parts of rising keys, or in the
     // table's order.
     if (!std::is_sorted(m_caseVouchers.begin(), m_caseVouchers.end(),
             [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; }))
         std::stable_sort(m_caseVouchers.begin(), m_caseVouchers.end(),
             [](const CaseVoucher& a, const CaseVoucher& b) { return a.id < b.id; });
-    Column col[14];
-    while (q.next()) {
-        q.readRow(col, 14);
-        const qint64 id = idOf(col[0]);
+    for (const CaseVoucherRow& row : m_caseVoucherRows) {
+        const qint64 id = row.id;
         const Voucher* v = m_vouchers.find(id);
         if (!v)
             continue;
         if (v->kind == Kind::NewCase || v->kind == Kind::OldCase) {
             Case& k = m_cases[id];
             k.old = v->kind == Kind::OldCase;
-            k.caseNo = textOf(col[1]);
-            k.hireCharges = paiseOf(col[2]);
-            k.deposit = paiseOf(col[3]);
-            k.caseBalance = paiseOf(col[4]);
-            const qint64 d = paiseOf(col[5]);
-            k.difference = col[6].text == QByteArrayView("D") ? d : col[6].text == QByteArrayView("C") ? -d : 0;
-            k.closed = col[7].text == QByteArrayView("Y");
-            if (idOf(col[8]) > 0 && !m_accounts.contains(idOf(col[8])))
+            k.caseNo = row.caseNo;
+            k.hireCharges = row.hireCharges;
+            k.deposit = row.deposit;
+            k.caseBalance = row.caseBalance;
+            k.difference = row.difference;
+            k.closed = row.closed;
+            if (row.salesman > 0 && !m_accounts.contains(row.salesman))
                 add(Rule::MasterNamed, QStringLiteral("case %1 names salesman %2, who does not exist")
-                        .arg(id).arg(idOf(col[8])), id, id);
+                        .arg(id).arg(row.salesman), id, id);
         } else if (v->caseId != 0) {
             Case& k = m_cases[v->caseId];
             CaseVoucher* cv = caseVoucher(id);
             if (v->kind == Kind::Refund) {
-                if (col[9].text == QByteArrayView("Contingency"))
+                if (row.contingency)
                     k.refunded += v->total;
-                if (cv && col[9].text == QByteArrayView("Rebate"))
+                if (cv && row.rebate)
                     cv->rebate = v->total;
             } else {
-                const bool refund = col[10].text == QByteArrayView("Y");
-                const bool rebate = col[12].text == QByteArrayView("Y");
-                if (refund)
-                    k.refunded += paiseOf(col[11]);
+                if (row.refundTicked)
+                    k.refunded += row.issuable;
                 k.closures.append({id, dateOf(*v)});
                 if (cv) {
-                    cv->rebate = rebate ? paiseOf(col[13]) : 0;
-                    cv->partyNet = -((refund ? paiseOf(col[11]) : 0) + cv->rebate);
+                    cv->rebate = row.rebateTicked ? row.receivable : 0;
+                    cv->partyNet = -((row.refundTicked ? row.issuable : 0) + cv->rebate);
                 }
             }
         }
     }
+    m_caseVoucherRows = {};
     // Each case voucher's hirer, where its case is one.
     for (CaseVoucher& cv : m_caseVouchers) {
         const Voucher* k = m_vouchers.find(cv.caseId);
@@ -415,6 +443,9 @@ void Auditor::readLines(LineSums& sums)
         if (v && m_doubleEntry[v->typeIndex] && (debit || credit))
             sums.sideLines.push_back({vid, account * 4 + (debit ? 1 : 2)});
     }, values);
+    // Sorted here, on the thread that read them; the parts' runs are merged
+    // (accountSides).
+    std::sort(sums.sideLines.begin(), sums.sideLines.end());
 }
 
 void Auditor::joinLines(LineSums& sums)
@@ -425,10 +456,7 @@ void Auditor::joinLines(LineSums& sums)
     m_credits += sums.credits;
     for (auto it = sums.strays.cbegin(); it != sums.strays.cend(); ++it)
         m_strays[it.key()] += it.value();
-    if (m_sideLines.empty())
-        m_sideLines = std::move(sums.sideLines);
-    else
-        m_sideLines.insert(m_sideLines.end(), sums.sideLines.begin(), sums.sideLines.end());
+    m_sideRuns.push_back(std::move(sums.sideLines));
     sums = {};
 }
 
