@@ -637,7 +637,12 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     constexpr qsizetype kPagesAtOnce = 8;
     const qsizetype runs = (order.size() + kPagesAtOnce - 1) / kPagesAtOnce;
     std::vector<std::vector<Page::Amount>> runAmounts(static_cast<size_t>(runs));
+    const QList<Line>& linesRead = lines;
+    const QList<QString>& textsRead = texts;
     workthreads::spread(runs, workthreads::spreadThreads(), [&](qsizetype run) {
+        // (The lists only read here, never detached.)
+        const QList<Line>& lines = linesRead;
+        const QList<QString>& texts = textsRead;
         Page page(sheet.writer(), runAmounts[size_t(run)]);
         // The bill text of a line; the lines of a voucher on one side come
         // together, so the text of the last one is kept.
@@ -669,13 +674,13 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
         };
         const qsizetype last = std::min<qsizetype>(order.size(), (run + 1) * kPagesAtOnce);
         for (qsizetype k = run * kPagesAtOnce; k < last; ++k) {
-            const qint32 d = order[k];
+            const qint32 d = std::as_const(order)[k];
             const Figure opening = openings[size_t(k)];
             const Figure closing = openings[size_t(k) + 1];
             Figure rc, ra, pc, pa;
             qsizetype row = firstRow[size_t(k)];
 
-            const qint32 dateText = page.text(PageDateText(figures::dateFromSql(days[d])));
+            const qint32 dateText = page.text(PageDateText(figures::dateFromSql(std::as_const(days)[d])));
             page.setText(row, DcRName, dateText);
             page.setText(row, DcPName, dateText);
             row += 2;
