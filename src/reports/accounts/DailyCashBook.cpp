@@ -6,6 +6,7 @@
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/LargeBlocks.h"
+#include "platform/WorkThreads.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/CashBookPage.h"
 #include "reports/accounts/DistinctBytes.h"
@@ -47,6 +48,63 @@ struct Items {
     qint32 detailsText = kNotEntered;
 };
 
+// The rows of the bills' items as read, in read order: each value's stored
+// text (or its number) kept in one block, the texts of each bill made from
+// them afterwards (on another thread, while the lines are read).
+class ItemRows {
+public:
+    // A row of VoucherID, ItemName, Qty, UnitName, Price, Subtotal.
+    void add(const db::Cursor& q, const db::Cursor::Column* row)
+    {
+        using Stored = db::Cursor::Stored;
+        m_vouchers.push_back(integerOf(row[0], q, 0));
+        for (int c = 1; c < 6; ++c) {
+            Value v;
+            v.begin = qint32(m_bytes.size());
+            const bool name = c == 1 || c == 3;
+            if (row[c].stored == Stored::Text) {
+                m_bytes.append(row[c].text);
+            } else if (row[c].stored == Stored::Null) {
+            } else if (name) {
+                m_bytes.append(q.toString(c).toUtf8());
+            } else {
+                // A number shows in its plain form (a blob as the number it reads as).
+                v.number = true;
+                v.value = row[c].stored == Stored::Blob ? q.toDouble(c) : row[c].real;
+            }
+            v.end = qint32(m_bytes.size());
+            m_values.push_back(v);
+        }
+    }
+    // The item names and the item details of each bill, in read order.
+    void makeInto(QHash<qint64, Items>& items) const
+    {
+        const auto text = [this](const Value& v) -> QString {
+            if (v.number)
+                return vouchers::PlainNumber(v.value);
+            return QString::fromUtf8(m_bytes.constData() + v.begin, v.end - v.begin);
+        };
+        for (size_t r = 0; r < m_vouchers.size(); ++r) {
+            const Value* v = &m_values[r * 5];
+            Items& it = items[m_vouchers[r]];
+            it.names += text(v[0]) % kReturn;
+            it.details += QLatin1Char('(') % text(v[1]) % QLatin1Char(' ') % text(v[2]) % QLatin1String(" x ")
+                % text(v[3]) % QLatin1String(" = ") % text(v[4]) % QLatin1Char(')') % kReturn;
+        }
+    }
+
+private:
+    struct Value {
+        double value = 0;
+        qint32 begin = 0;
+        qint32 end = 0;
+        bool number = false;
+    };
+    std::vector<qint64> m_vouchers;
+    std::vector<Value> m_values; // five a row
+    QByteArray m_bytes;
+};
+
 // A line of another account, as read: its texts are indexes into the
 // texts of the read (an account name or type is read once however many
 // lines carry it), so that the period's lines sit in one plain array.
@@ -62,35 +120,45 @@ struct Line {
     Figure figure() const { return null ? Figure::null() : Figure(amount); }
 };
 
-// Marks on vouchers by VoucherID: flags for the usual keys, a hash for any
-// other.
+// A value for each voucher by VoucherID: in a plain array for the usual
+// keys, in a hash for any other; a voucher not given one holds T().
+template <class T>
+class ByVoucher {
+public:
+    T& operator[](qint64 voucherId)
+    {
+        if (voucherId >= 0 && voucherId < kDirect) {
+            if (qsizetype(m_values.size()) <= voucherId)
+                m_values.resize(size_t(voucherId) + 1, T());
+            return m_values[size_t(voucherId)];
+        }
+        return m_others[voucherId];
+    }
+    T value(qint64 voucherId) const
+    {
+        if (voucherId >= 0 && voucherId < kDirect)
+            return qsizetype(m_values.size()) > voucherId ? m_values[size_t(voucherId)] : T();
+        return m_others.value(voucherId);
+    }
+
+private:
+    static constexpr qint64 kDirect = qint64(1) << 26;
+    std::vector<T> m_values;
+    QHash<qint64, T> m_others;
+};
+
+// Marks on vouchers by VoucherID.
 class VoucherMarks {
 public:
     static constexpr quint8 kCashDebit = 1;  // a cash line on the debit side
     static constexpr quint8 kCashCredit = 2; // a cash line on the credit side
     static constexpr quint8 kBill = 4;       // a line of a bill type in the period
 
-    void mark(qint64 voucherId, quint8 flag)
-    {
-        if (voucherId >= 0 && voucherId < kDirect) {
-            if (qsizetype(m_flags.size()) <= voucherId)
-                m_flags.resize(size_t(voucherId) + 1, 0);
-            m_flags[size_t(voucherId)] |= flag;
-        } else {
-            m_others[voucherId] |= flag;
-        }
-    }
-    bool has(qint64 voucherId, quint8 flag) const
-    {
-        if (voucherId >= 0 && voucherId < kDirect)
-            return qsizetype(m_flags.size()) > voucherId && (m_flags[size_t(voucherId)] & flag);
-        return m_others.value(voucherId) & flag;
-    }
+    void mark(qint64 voucherId, quint8 flag) { m_flags[voucherId] |= flag; }
+    bool has(qint64 voucherId, quint8 flag) const { return m_flags.value(voucherId) & flag; }
 
 private:
-    static constexpr qint64 kDirect = qint64(1) << 26;
-    std::vector<quint8> m_flags;
-    QHash<qint64, quint8> m_others;
+    ByVoucher<quint8> m_flags;
 };
 
 // What the rows need of a voucher type, found once for each type.
@@ -147,11 +215,26 @@ bool itemsOnPaymentSide(const QString& type)
     return type == QLatin1String("Sale") || type == QLatin1String("Purchase Return");
 }
 
-// The rows of the day pages as the list holds them: the receipt side is
-// written on new rows at the end of the list, the payment side from a row
-// cursor that runs down the rows already there and adds a new row at the end
-// once it has run past the last (as CashBookPage lays out the handy cash
-// book's rows).
+// What of a line shows as cash, for a line whose voucher has cash on the
+// other side: cashLeft is what of that cash the voucher's earlier lines of
+// this side have not taken (in whole paise). A line of a positive amount
+// shows that much of it as cash (taken from cashLeft) and the rest as an
+// amount, so that each cash column adds up to the cash that came in or went
+// out; a line of no positive amount (or Null) stays whole in the cash cell.
+constexpr qint64 kNoCash = -1;    // the voucher has no cash on the other side
+constexpr qint64 kWholeCash = -2; // the line stays whole in the cash cell
+qint64 cashPart(const Figure& lineAmount, qint64& cashLeft)
+{
+    const Figure rounded = lineAmount.rounded(2);
+    if (!rounded.isAmount() || amounts::SignOf(rounded.value()) <= 0)
+        return kWholeCash;
+    const qint64 cash = std::clamp<qint64>(cashLeft, 0, amounts::Paise(rounded.value()));
+    cashLeft -= cash;
+    return cash;
+}
+
+// The rows of the day pages as the list holds them, each row with the bar
+// between the sides but the last.
 class Sheet {
 public:
     explicit Sheet(LineRows& rows) : m_writer(rows, DcCellCount), m_bar(m_writer.text(QStringLiteral("|"))) {}
@@ -164,77 +247,79 @@ public:
         m_writer.setText(row, DcBar, m_bar);
         return row;
     }
-    void setCreditRow(qsizetype row) { m_creditRow = row; }
-    qsizetype nextCreditRow()
-    {
-        const qsizetype row = m_creditRow++;
-        return row < m_writer.rowCount() ? row : add();
-    }
-    void text(qsizetype row, int cell, qint32 text) { m_writer.setText(row, cell, text); }
-    void text(qsizetype row, int cell, const QString& text) { m_writer.setText(row, cell, m_writer.text(text)); }
-    // An amount cell; Null leaves it empty.
-    void amount(qsizetype row, int cell, const Figure& amount)
-    {
-        if (!amount.isNull())
-            m_writer.setAmount(row, cell, amount.value());
-    }
-    // The line's rounded amount into the cash and the amount cells and their
-    // totals. cashLeft, for a line whose voucher has cash on the other side,
-    // is what of that cash the voucher's earlier lines of this side have not
-    // taken (in whole paise): the line shows that much of its amount as cash
-    // and the rest as an amount, so that each cash column adds up to the cash
-    // that came in or went out. A line of no positive amount (or Null) stays
-    // whole in the cash cell when its voucher has cash.
-    void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, qint64* cashLeft,
-        Figure& cashTotal, Figure& amountTotal)
-    {
-        const Figure rounded = lineAmount.rounded(2);
-        if (cashLeft && rounded.isAmount() && amounts::SignOf(rounded.value()) > 0) {
-            const qint64 whole = amounts::Paise(rounded.value());
-            const qint64 cash = std::clamp<qint64>(*cashLeft, 0, whole);
-            *cashLeft -= cash;
-            if (cash > 0) {
-                amount(row, cashCell, Figure(double(cash) / 100.0));
-                cashTotal += Figure(double(cash) / 100.0);
-            }
-            if (cash < whole) {
-                amount(row, amountCell, Figure(double(whole - cash) / 100.0));
-                amountTotal += Figure(double(whole - cash) / 100.0);
-            }
-            return;
-        }
-        amount(row, cashLeft ? cashCell : amountCell, rounded);
-        (cashLeft ? cashTotal : amountTotal) += rounded;
-    }
-    void totals(qsizetype row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
-        const Figure& pa)
-    {
-        const qint32 t = m_writer.text(label);
-        text(row, DcRType, t);
-        text(row, DcPType, t);
-        amount(row, DcRCash, rc);
-        amount(row, DcRAmount, ra);
-        amount(row, DcPCash, pc);
-        amount(row, DcPAmount, pa);
-    }
-    void rule(qsizetype row)
-    {
-        const qint32 rule = m_writer.text(QString(12, QLatin1Char('-')));
-        for (int c : {DcRCash, DcRAmount, DcPCash, DcPAmount})
-            text(row, c, rule);
-    }
     // The bar between the sides stays in every row but the last.
     void finish()
     {
         if (m_writer.rowCount() > 0)
-            text(m_writer.rowCount() - 1, DcBar, -1);
+            m_writer.setText(m_writer.rowCount() - 1, DcBar, -1);
         m_writer.finish();
     }
 
 private:
     LineRows::Writer m_writer;
     qint32 m_bar;
-    qsizetype m_creditRow = 0;
+};
+
+// The cells of a run of pages, written on one thread into rows laid out
+// before (texts entered into the list's store, which takes them from several
+// threads); the amounts are kept, in the order written, for the list.
+class Page {
+public:
+    struct Amount {
+        qsizetype row;
+        int cell;
+        double value;
+    };
+    Page(LineRows::Writer& writer, std::vector<Amount>& amounts) : m_writer(writer), m_amounts(amounts) {}
+
+    qint32 text(const QString& text) { return m_writer.text(text); }
+    void setText(qsizetype row, int cell, qint32 text) { m_writer.setText(row, cell, text); }
+    // An amount cell; Null leaves it empty.
+    void amount(qsizetype row, int cell, const Figure& amount)
+    {
+        if (!amount.isNull())
+            m_amounts.push_back({row, cell, amount.value()});
+    }
+    // The line's rounded amount into the cash and the amount cells and their
+    // totals, the cash part as cashPart gave it (kNoCash: all an amount).
+    void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, qint64 cashPart,
+        Figure& cashTotal, Figure& amountTotal)
+    {
+        const Figure rounded = lineAmount.rounded(2);
+        if (cashPart >= 0) {
+            const qint64 whole = amounts::Paise(rounded.value());
+            if (cashPart > 0) {
+                amount(row, cashCell, Figure(double(cashPart) / 100.0));
+                cashTotal += Figure(double(cashPart) / 100.0);
+            }
+            if (cashPart < whole) {
+                amount(row, amountCell, Figure(double(whole - cashPart) / 100.0));
+                amountTotal += Figure(double(whole - cashPart) / 100.0);
+            }
+            return;
+        }
+        const bool cash = cashPart == kWholeCash;
+        amount(row, cash ? cashCell : amountCell, rounded);
+        (cash ? cashTotal : amountTotal) += rounded;
+    }
+    void totals(qsizetype row, qint32 label, const Figure& rc, const Figure& ra, const Figure& pc, const Figure& pa)
+    {
+        setText(row, DcRType, label);
+        setText(row, DcPType, label);
+        amount(row, DcRCash, rc);
+        amount(row, DcRAmount, ra);
+        amount(row, DcPCash, pc);
+        amount(row, DcPAmount, pa);
+    }
+    void rule(qsizetype row, qint32 rule)
+    {
+        for (int c : {DcRCash, DcRAmount, DcPCash, DcPAmount})
+            setText(row, c, rule);
+    }
+
+private:
+    LineRows::Writer& m_writer;
+    std::vector<Amount>& m_amounts;
 };
 
 } // namespace
@@ -271,17 +356,38 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             bills.insert(q.toLongLong(0), {q.value(1), q.toString(2), q.value(3)});
     }
 
+    // The items of the bills of the period, each bill's in stored order: for
+    // a long period the items table is read in its own order, which is that
+    // order, and the bills are those the lines mark (the others are let go
+    // once the lines are read); for a short one the bills' items are read
+    // from the index. The rows are read here and their texts made on another
+    // thread while the lines are read.
+    ItemRows itemRows;
+    {
+        db::Cursor q(db::CompanyDatabase,
+            wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "ORDER BY rowid")
+                       : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
+                                        "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
+                                        "AND ?) ORDER BY VoucherID, rowid"),
+            wholeTable ? QVariantList() : QVariantList{f, t});
+        db::Cursor::Column row[6];
+        while (q.next()) {
+            q.readRow(row, 6);
+            if (wholeTable && row[0].stored == db::Cursor::Stored::Null)
+                continue;
+            itemRows.add(q, row);
+        }
+    }
+    QHash<qint64, Items> items;
+    const auto makeItems = [&itemRows, &items] { itemRows.makeInto(items); };
+
     // Every line of the period; the cash account's own lines only mark their
     // day and tell which vouchers have cash on which side. A voucher's lines
     // carry its date (the posting writes them so), so the cash lines of the
     // vouchers of the period are among them: the cash test of a line is made
     // here rather than by a look into its voucher for each line.
-    db::Cursor q(db::CompanyDatabase,
-        wholeTable ? QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
-                                    "WHERE +Date BETWEEN ? AND ?")
-                   : QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
-                                    "WHERE Date BETWEEN ? AND ? ORDER BY Date, rowid"),
-        {f, t});
     QList<QString> days;       // the dates with a line, as first read
     QHash<QByteArray, qint32> dayOf;
     QList<QString> texts;      // the account names and types of the lines
@@ -296,123 +402,106 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     VoucherMarks marks;
     // The cash each voucher took in (its cash debits) and paid out (its cash
     // credits), in whole paise, for its lines of the other side to show.
-    QHash<qint64, qint64> cashIn;
-    QHash<qint64, qint64> cashOut;
-    const auto cashLeft = [&](QHash<qint64, qint64>& cash, qint64 voucherId, quint8 mark) -> qint64* {
+    ByVoucher<qint64> cashIn;
+    ByVoucher<qint64> cashOut;
+    const auto cashLeft = [&](ByVoucher<qint64>& cash, qint64 voucherId, quint8 mark) -> qint64* {
         if (!marks.has(voucherId, mark))
             return nullptr;
         return &cash[voucherId];
     };
-    // The index of a text column's value. A line mostly carries the text the
-    // last line of its account (or the line before, for the type) carried, so
-    // that one is tried before the look-up.
-    QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
-    // The row's columns read at once; a value of an unusual kind through the
-    // cursor's readers.
-    using Stored = db::Cursor::Stored;
-    db::Cursor::Column row[7];
-    const auto text = [&](int column, qint32& hint) -> qint32 {
-        if (row[column].stored != Stored::Text) {
-            texts.append(q.toString(column));
-            stored.append(QByteArray());
-            return qint32(texts.size() - 1);
-        }
-        const QByteArrayView b = row[column].text;
-        if (hint >= 0 && stored[hint] == b)
-            return hint;
-        const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
-        if (it != textOf.constEnd())
-            return hint = it.value();
-        texts.append(q.toString(column));
-        stored.append(QByteArray(b.data(), b.size()));
-        textOf.insert(stored.last(), qint32(texts.size() - 1));
-        return hint = qint32(texts.size() - 1);
-    };
-    std::vector<qint32> nameHints; // by AccountID, for the usual small keys
-    qint32 otherHint = -1;
-    qint32 typeHint = -1;
-    qint32 current = -1; // the day of lastDate
-    QByteArray lastDate;
-    while (q.next()) {
-        q.readRow(row, 7);
-        const QByteArrayView dateBytes = row[0].stored == Stored::Text ? row[0].text : q.utf8(0);
-        if (current < 0 || lastDate != dateBytes) {
-            lastDate = dateBytes.toByteArray();
-            const auto it = dayOf.constFind(lastDate);
-            if (it != dayOf.constEnd()) {
-                current = it.value();
-            } else {
-                current = qint32(days.size());
-                days.append(q.toString(0));
-                dayOf.insert(lastDate, current);
-            }
-        }
-        if (wholeTable && row[4].stored == Stored::Text) {
-            const QByteArrayView type = row[4].text;
-            if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
-                marks.mark(integerOf(row[5], q, 5), VoucherMarks::kBill);
-        }
-        if (row[2].stored == Stored::Null)
-            continue;
-        const QByteArrayView dc = row[1].stored == Stored::Text ? row[1].text : QByteArrayView();
-        const bool receipt = dc == "C";
-        if (!receipt && dc != "D")
-            continue;
-        const qint64 account = integerOf(row[2], q, 2);
-        if (account == kCashAccount) {
-            const qint64 voucherId = integerOf(row[5], q, 5);
-            marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
-            if (row[6].stored != Stored::Null)
-                (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(numberOf(row[6], q, 6));
-            continue;
-        }
-        qint32* nameHint = &otherHint;
-        if (account >= 0 && account < (1 << 16)) {
-            if (qsizetype(nameHints.size()) <= account)
-                nameHints.resize(size_t(account) + 1, -1);
-            nameHint = &nameHints[size_t(account)];
-        }
-        Line l;
-        l.name = text(3, *nameHint);
-        l.type = text(4, typeHint);
-        l.voucherId = integerOf(row[5], q, 5);
-        l.null = row[6].stored == Stored::Null;
-        l.amount = l.null ? 0 : numberOf(row[6], q, 6);
-        l.day = current;
-        l.receipt = receipt;
-        lines.append(l);
-        largeblocks::adviseGrown(lines, advised);
-    }
-
-    // The items of the bills of the period, each bill's in stored order: for
-    // a long period the items table is read in its own order, which is that
-    // order, and the bills are those the lines marked; for a short one the
-    // bills' items are read from the index.
-    QHash<qint64, Items> items;
-    {
+    const auto readLines = [&] {
         db::Cursor q(db::CompanyDatabase,
-            wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                        "ORDER BY rowid")
-                       : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                        "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
-                                        "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
-                                        "AND ?) ORDER BY VoucherID, rowid"),
-            wholeTable ? QVariantList() : QVariantList{f, t});
-        // A stored value as plain text (as plain() reads it).
-        const auto number = [&q](int column) -> QString {
-            if (q.isNull(column) || q.isText(column))
-                return q.toString(column);
-            return vouchers::PlainNumber(q.toDouble(column));
+            wholeTable ? QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
+                                        "WHERE +Date BETWEEN ? AND ?")
+                       : QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
+                                        "WHERE Date BETWEEN ? AND ? ORDER BY Date, rowid"),
+            {f, t});
+        // The index of a text column's value. A line mostly carries the text the
+        // last line of its account (or the line before, for the type) carried, so
+        // that one is tried before the look-up.
+        QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
+        // The row's columns read at once; a value of an unusual kind through the
+        // cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[7];
+        const auto text = [&](int column, qint32& hint) -> qint32 {
+            if (row[column].stored != Stored::Text) {
+                texts.append(q.toString(column));
+                stored.append(QByteArray());
+                return qint32(texts.size() - 1);
+            }
+            const QByteArrayView b = row[column].text;
+            if (hint >= 0 && stored[hint] == b)
+                return hint;
+            const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
+            if (it != textOf.constEnd())
+                return hint = it.value();
+            texts.append(q.toString(column));
+            stored.append(QByteArray(b.data(), b.size()));
+            textOf.insert(stored.last(), qint32(texts.size() - 1));
+            return hint = qint32(texts.size() - 1);
         };
+        std::vector<qint32> nameHints; // by AccountID, for the usual small keys
+        qint32 otherHint = -1;
+        qint32 typeHint = -1;
+        qint32 current = -1; // the day of lastDate
+        QByteArray lastDate;
         while (q.next()) {
-            if (wholeTable && (q.isNull(0) || !marks.has(q.toLongLong(0), VoucherMarks::kBill)))
+            q.readRow(row, 7);
+            const QByteArrayView dateBytes = row[0].stored == Stored::Text ? row[0].text : q.utf8(0);
+            if (current < 0 || lastDate != dateBytes) {
+                lastDate = dateBytes.toByteArray();
+                const auto it = dayOf.constFind(lastDate);
+                if (it != dayOf.constEnd()) {
+                    current = it.value();
+                } else {
+                    current = qint32(days.size());
+                    days.append(q.toString(0));
+                    dayOf.insert(lastDate, current);
+                }
+            }
+            if (wholeTable && row[4].stored == Stored::Text) {
+                const QByteArrayView type = row[4].text;
+                if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
+                    marks.mark(integerOf(row[5], q, 5), VoucherMarks::kBill);
+            }
+            if (row[2].stored == Stored::Null)
                 continue;
-            Items& it = items[q.toLongLong(0)];
-            it.names += q.toString(1) % kReturn;
-            it.details += QLatin1Char('(') % number(2) % QLatin1Char(' ') % q.toString(3) % QLatin1String(" x ")
-                % number(4) % QLatin1String(" = ") % number(5) % QLatin1Char(')') % kReturn;
+            const QByteArrayView dc = row[1].stored == Stored::Text ? row[1].text : QByteArrayView();
+            const bool receipt = dc == "C";
+            if (!receipt && dc != "D")
+                continue;
+            const qint64 account = integerOf(row[2], q, 2);
+            if (account == kCashAccount) {
+                const qint64 voucherId = integerOf(row[5], q, 5);
+                marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
+                if (row[6].stored != Stored::Null)
+                    (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(numberOf(row[6], q, 6));
+                continue;
+            }
+            qint32* nameHint = &otherHint;
+            if (account >= 0 && account < (1 << 16)) {
+                if (qsizetype(nameHints.size()) <= account)
+                    nameHints.resize(size_t(account) + 1, -1);
+                nameHint = &nameHints[size_t(account)];
+            }
+            Line l;
+            l.name = text(3, *nameHint);
+            l.type = text(4, typeHint);
+            l.voucherId = integerOf(row[5], q, 5);
+            l.null = row[6].stored == Stored::Null;
+            l.amount = l.null ? 0 : numberOf(row[6], q, 6);
+            l.day = current;
+            l.receipt = receipt;
+            lines.append(l);
+            largeblocks::adviseGrown(lines, advised);
         }
-    }
+    };
+    workthreads::besides(makeItems, readLines);
+    if (wholeTable)
+        items.removeIf([&marks](const QHash<qint64, Items>::iterator& it) {
+            return !marks.has(it.key(), VoucherMarks::kBill);
+        });
 
     // The pages in date order (the whole table is read in its own order).
     QList<qint32> order(days.size());
@@ -453,14 +542,20 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             std::stable_sort(first, last, byVoucher);
     }
 
-    // Every page holds its longer side and eleven rows of its own.
-    qsizetype expected = 0;
-    for (qint32 d = 0; d < qint32(days.size()); ++d)
-        expected += std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 11;
+    // Every page holds its longer side and eleven rows of its own: the
+    // pages' rows are laid out first, then written on several threads, a run
+    // of pages each.
+    std::vector<qsizetype> firstRow(order.size() + 1, 0);
+    for (size_t k = 0; k < size_t(order.size()); ++k) {
+        const qint32 d = order[qsizetype(k)];
+        firstRow[k + 1] = firstRow[k] + std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 11;
+    }
     Sheet sheet(rows);
     // A line's amount, and ten a page: the opening, the closing and two rows of totals.
-    sheet.writer().reserveRows(expected, lines.size() + 10 * days.size());
-    Figure balance = cash.opening;
+    sheet.writer().reserveRows(firstRow.back(), lines.size() + 10 * days.size());
+    for (qsizetype r = 0; r < firstRow.back(); ++r)
+        sheet.add();
+
     std::vector<TypeFacts> facts(texts.size());
     const auto factsOf = [&facts, &texts, &sheet](qint32 type) -> const TypeFacts& {
         TypeFacts& f = facts[type];
@@ -494,122 +589,172 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
         }
         return &*it;
     };
-    // The bill text of a line; the lines of a voucher on one side come
-    // together, so the text of the last one is kept.
-    BillDates billDates;
-    struct {
-        qint64 voucherId = -1;
-        qint32 type = -1;
-        bool receipt = false;
-        qint32 text = -1;
-    } lastBill;
-    const auto billOf = [&](const Line& l, const TypeFacts& f) -> qint32 {
-        if (!f.purchase && !f.sale)
-            return -1;
-        if (lastBill.voucherId != l.voucherId || lastBill.type != l.type || lastBill.receipt != l.receipt) {
-            lastBill.voucherId = l.voucherId;
-            lastBill.type = l.type;
-            lastBill.receipt = l.receipt;
-            const auto bill = bills.constFind(l.voucherId);
-            lastBill.text = bill == bills.constEnd()
-                ? -1
-                : sheet.writer().text(
-                      billText(texts[l.type], l.receipt, bill->vchNo, bill->billNo, bill->billDate, billDates));
+
+    // Before the pages are written, in their order: each page's opening and
+    // closing cash, what of each line shows as cash (its voucher's cash is
+    // taken by the voucher's lines of the side in turn, page by page), and
+    // the texts of the lines' names, types and items, entered once each, so
+    // that the writing of the pages only reads them.
+    std::vector<Figure> openings(order.size() + 1);
+    {
+        Figure balance = cash.opening;
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            openings[size_t(k)] = balance;
+            const auto day = cash.days.constFind(days[order[k]]);
+            if (day != cash.days.cend())
+                balance = day->closing;
         }
-        return lastBill.text;
-    };
+        openings[size_t(order.size())] = balance;
+    }
+    std::vector<qint64> cashParts(lines.size(), kNoCash);
+    for (const qint32 d : std::as_const(order)) {
+        for (const bool receipt : {true, false}) {
+            const qsizetype first = start[bucket(d, receipt)];
+            for (qsizetype i = first; i < first + counts[bucket(d, receipt)]; ++i) {
+                const Line& l = lines[placed[i]];
+                const TypeFacts& f = factsOf(l.type);
+                nameOf(l.name);
+                if (receipt ? f.receiptItems : f.paymentItems)
+                    itemsOf(l.voucherId);
+                qint64* left = receipt ? cashLeft(cashIn, l.voucherId, VoucherMarks::kCashDebit)
+                                       : cashLeft(cashOut, l.voucherId, VoucherMarks::kCashCredit);
+                if (left)
+                    cashParts[size_t(i)] = cashPart(l.figure(), *left);
+            }
+        }
+    }
+
     const qint32 openingText = sheet.writer().text(QStringLiteral("Opening Balance"));
     const qint32 closingText = sheet.writer().text(QStringLiteral("Closing Balance"));
+    const qint32 totalText = sheet.writer().text(QStringLiteral("Total:"));
+    const qint32 grandTotalText = sheet.writer().text(QStringLiteral("Grand Total"));
+    const qint32 ruleText = sheet.writer().text(QString(12, QLatin1Char('-')));
     const qint32 nameRule = sheet.writer().text(QString(18, QLatin1Char('=')));
     const qint32 amountRule = sheet.writer().text(QString(9, QLatin1Char('=')));
-    for (const qint32 d : std::as_const(order)) {
-        const QString& date = days[d];
-        const Figure opening = balance;
-        const auto day = cash.days.constFind(date);
-        if (day != cash.days.cend())
-            balance = day->closing;
-        const Figure closing = balance;
-        Figure rc, ra, pc, pa;
 
-        const qint32 dateText = sheet.writer().text(PageDateText(figures::dateFromSql(date)));
-        const qsizetype dateRow = sheet.add();
-        sheet.text(dateRow, DcRName, dateText);
-        sheet.text(dateRow, DcPName, dateText);
-        sheet.add();
+    // A run of pages, written on one thread: its cells straight into the
+    // list's rows, its amounts kept to be added to the list in page order.
+    constexpr qsizetype kPagesAtOnce = 8;
+    const qsizetype runs = (order.size() + kPagesAtOnce - 1) / kPagesAtOnce;
+    std::vector<std::vector<Page::Amount>> runAmounts(static_cast<size_t>(runs));
+    const QList<Line>& linesRead = lines;
+    const QList<QString>& textsRead = texts;
+    workthreads::spread(runs, workthreads::spreadThreads(), [&](qsizetype run) {
+        // (The lists only read here, never detached.)
+        const QList<Line>& lines = linesRead;
+        const QList<QString>& texts = textsRead;
+        Page page(sheet.writer(), runAmounts[size_t(run)]);
+        // The bill text of a line; the lines of a voucher on one side come
+        // together, so the text of the last one is kept.
+        BillDates billDates;
+        struct {
+            qint64 voucherId = -1;
+            qint32 type = -1;
+            bool receipt = false;
+            qint32 text = -1;
+        } lastBill;
+        const auto billOf = [&](const Line& l, const TypeFacts& f) -> qint32 {
+            if (!f.purchase && !f.sale)
+                return -1;
+            if (lastBill.voucherId != l.voucherId || lastBill.type != l.type || lastBill.receipt != l.receipt) {
+                lastBill.voucherId = l.voucherId;
+                lastBill.type = l.type;
+                lastBill.receipt = l.receipt;
+                const auto bill = bills.constFind(l.voucherId);
+                lastBill.text = bill == bills.constEnd()
+                    ? -1
+                    : page.text(
+                          billText(texts[l.type], l.receipt, bill->vchNo, bill->billNo, bill->billDate, billDates));
+            }
+            return lastBill.text;
+        };
+        const auto itemsAt = [&items](qint64 voucherId) -> const Items* {
+            const auto it = std::as_const(items).constFind(voucherId);
+            return it == items.cend() ? nullptr : &*it;
+        };
+        const qsizetype last = std::min<qsizetype>(order.size(), (run + 1) * kPagesAtOnce);
+        for (qsizetype k = run * kPagesAtOnce; k < last; ++k) {
+            const qint32 d = std::as_const(order)[k];
+            const Figure opening = openings[size_t(k)];
+            const Figure closing = openings[size_t(k) + 1];
+            Figure rc, ra, pc, pa;
+            qsizetype row = firstRow[size_t(k)];
 
-        const qsizetype open = sheet.add();
-        const Figure openAmount = opening.abs().rounded(2);
-        if (opening.isNegative()) {
-            sheet.text(open, DcPName, openingText);
-            sheet.amount(open, DcPCash, openAmount);
-            pc += openAmount;
-        } else {
-            sheet.text(open, DcRName, openingText);
-            sheet.amount(open, DcRCash, openAmount);
-            rc += openAmount;
-        }
-        sheet.setCreditRow(sheet.writer().rowCount());
+            const qint32 dateText = page.text(PageDateText(figures::dateFromSql(std::as_const(days)[d])));
+            page.setText(row, DcRName, dateText);
+            page.setText(row, DcPName, dateText);
+            row += 2;
 
-        // A receipt (credit) line is a cash one when its voucher debits cash,
-        // a payment line when its voucher credits cash.
-        const qsizetype receipts = start[bucket(d, true)];
-        for (qsizetype i = receipts; i < receipts + counts[bucket(d, true)]; ++i) {
-            const Line& l = lines[placed[i]];
-            const TypeFacts& f = factsOf(l.type);
-            const qsizetype row = sheet.add();
-            sheet.text(row, DcRName, nameOf(l.name));
-            sheet.text(row, DcRType, f.code);
-            sheet.lineAmount(row, DcRCash, DcRAmount, l.figure(),
-                cashLeft(cashIn, l.voucherId, VoucherMarks::kCashDebit), rc, ra);
-            if (f.receiptItems) {
-                if (const Items* it = itemsOf(l.voucherId)) {
-                    sheet.text(row, DcRItems, it->namesText);
-                    sheet.text(row, DcRDetails, it->detailsText);
+            const Figure openAmount = opening.abs().rounded(2);
+            if (opening.isNegative()) {
+                page.setText(row, DcPName, openingText);
+                page.amount(row, DcPCash, openAmount);
+                pc += openAmount;
+            } else {
+                page.setText(row, DcRName, openingText);
+                page.amount(row, DcRCash, openAmount);
+                rc += openAmount;
+            }
+            const qsizetype sidesRow = row + 1;
+
+            // A receipt (credit) line is a cash one when its voucher debits
+            // cash, a payment line when its voucher credits cash; the n-th
+            // payment line stands beside the n-th receipt line.
+            for (const bool receipt : {true, false}) {
+                const qsizetype first = start[bucket(d, receipt)];
+                for (qsizetype i = first; i < first + counts[bucket(d, receipt)]; ++i) {
+                    const Line& l = lines[placed[i]];
+                    const TypeFacts& f = facts[size_t(l.type)];
+                    const qsizetype at = sidesRow + (i - first);
+                    page.setText(at, receipt ? DcRName : DcPName, nameTexts[size_t(l.name)]);
+                    page.setText(at, receipt ? DcRType : DcPType, f.code);
+                    if (receipt)
+                        page.lineAmount(at, DcRCash, DcRAmount, l.figure(), cashParts[size_t(i)], rc, ra);
+                    else
+                        page.lineAmount(at, DcPCash, DcPAmount, l.figure(), cashParts[size_t(i)], pc, pa);
+                    if (receipt ? f.receiptItems : f.paymentItems) {
+                        if (const Items* it = itemsAt(l.voucherId)) {
+                            page.setText(at, receipt ? DcRItems : DcPItems, it->namesText);
+                            page.setText(at, receipt ? DcRDetails : DcPDetails, it->detailsText);
+                        }
+                    }
+                    page.setText(at, receipt ? DcRBill : DcPBill, billOf(l, f));
                 }
             }
-            sheet.text(row, DcRBill, billOf(l, f));
-        }
-        const qsizetype payments = start[bucket(d, false)];
-        for (qsizetype i = payments; i < payments + counts[bucket(d, false)]; ++i) {
-            const Line& l = lines[placed[i]];
-            const TypeFacts& f = factsOf(l.type);
-            const qsizetype row = sheet.nextCreditRow();
-            sheet.text(row, DcPName, nameOf(l.name));
-            sheet.text(row, DcPType, f.code);
-            sheet.lineAmount(row, DcPCash, DcPAmount, l.figure(),
-                cashLeft(cashOut, l.voucherId, VoucherMarks::kCashCredit), pc, pa);
-            if (f.paymentItems) {
-                if (const Items* it = itemsOf(l.voucherId)) {
-                    sheet.text(row, DcPItems, it->namesText);
-                    sheet.text(row, DcPDetails, it->detailsText);
-                }
-            }
-            sheet.text(row, DcPBill, billOf(l, f));
-        }
 
-        sheet.add();
-        sheet.rule(sheet.add());
-        sheet.totals(sheet.add(), QStringLiteral("Total:"), rc, ra, pc, pa);
-        const qsizetype close = sheet.add();
-        const Figure closeAmount = closing.abs().rounded(2);
-        if (closing.isNegative()) {
-            sheet.text(close, DcRName, closingText);
-            sheet.amount(close, DcRCash, closeAmount);
-            rc += closeAmount;
-        } else {
-            sheet.text(close, DcPName, closingText);
-            sheet.amount(close, DcPCash, closeAmount);
-            pc += closeAmount;
+            row = sidesRow + std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 1;
+            page.rule(row++, ruleText);
+            page.totals(row++, totalText, rc, ra, pc, pa);
+            const Figure closeAmount = closing.abs().rounded(2);
+            if (closing.isNegative()) {
+                page.setText(row, DcRName, closingText);
+                page.amount(row, DcRCash, closeAmount);
+                rc += closeAmount;
+            } else {
+                page.setText(row, DcPName, closingText);
+                page.amount(row, DcPCash, closeAmount);
+                pc += closeAmount;
+            }
+            ++row;
+            page.rule(row++, ruleText);
+            page.totals(row++, grandTotalText, rc, ra, pc, pa);
+            for (int c : {DcRName, DcPName})
+                page.setText(row, c, nameRule);
+            for (int c : {DcRType, DcRCash, DcRAmount, DcPType, DcPCash, DcPAmount})
+                page.setText(row, c, amountRule);
         }
-        sheet.rule(sheet.add());
-        sheet.totals(sheet.add(), QStringLiteral("Grand Total"), rc, ra, pc, pa);
-        const qsizetype doubleRule = sheet.add();
-        for (int c : {DcRName, DcPName})
-            sheet.text(doubleRule, c, nameRule);
-        for (int c : {DcRType, DcRCash, DcRAmount, DcPType, DcPCash, DcPAmount})
-            sheet.text(doubleRule, c, amountRule);
-        sheet.add();
-    }
+    });
+    // The amounts into the list, each run's at its own places.
+    std::vector<qsizetype> firstAmount(runAmounts.size() + 1, 0);
+    for (size_t r = 0; r < runAmounts.size(); ++r)
+        firstAmount[r + 1] = firstAmount[r] + qsizetype(runAmounts[r].size());
+    const qsizetype base = sheet.writer().addAmounts(firstAmount.back());
+    workthreads::spread(runs, workthreads::spreadThreads(), [&](qsizetype run) {
+        qsizetype at = base + firstAmount[size_t(run)];
+        for (const Page::Amount& a : runAmounts[size_t(run)])
+            sheet.writer().setAmountAt(a.row, a.cell, at++, a.value);
+        runAmounts[size_t(run)] = {};
+    });
     sheet.finish();
     return rows;
 }

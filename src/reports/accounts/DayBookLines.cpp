@@ -352,6 +352,19 @@ void LineRows::Writer::setAmount(qsizetype row, int cell, double amount)
     m_rows.m_cellAmounts.append(rounding::roundHalfEven(amount, 2));
 }
 
+qsizetype LineRows::Writer::addAmounts(qsizetype count)
+{
+    const qsizetype first = m_rows.m_cellAmounts.size();
+    m_rows.m_cellAmounts.resize(first + count);
+    return first;
+}
+
+void LineRows::Writer::setAmountAt(qsizetype row, int cell, qsizetype at, double amount)
+{
+    slot(row, cell) = kFirstAmount - qint32(at);
+    m_rows.m_cellAmounts[at] = rounding::roundHalfEven(amount, 2);
+}
+
 void LineRows::Writer::finish()
 {
     m_rows.m_lines.squeeze();

@@ -171,6 +171,12 @@ public:
         // an amount, rounded to 2 decimals (half to even).
         void setText(qsizetype row, int cell, qint32 text) { slot(row, cell) = text < 0 ? kEmptyCell : text; }
         void setAmount(qsizetype row, int cell, double amount);
+        // Room for count amounts more, for cells set on several threads at
+        // once (setAmountAt, each thread its own cells and places): the place
+        // of the first.
+        qsizetype addAmounts(qsizetype count);
+        // An amount cell, its amount at a place addAmounts gave.
+        void setAmountAt(qsizetype row, int cell, qsizetype at, double amount);
         qsizetype rowCount() const { return m_rows.size(); }
         // Room for the rows and their amounts.
         void reserveRows(qsizetype rows, qsizetype amounts);

@@ -74,6 +74,8 @@ private slots:
     void pagesOnlyForDaysWithLines();
     void billAndItemTexts();
     void wholeBooksReadInStoredOrder();
+    void manyPagesAsDayByDay_data();
+    void manyPagesAsDayByDay();
     void printOptions_data();
     void printOptions();
 
@@ -287,6 +289,56 @@ void TestDailyCashBook::wholeBooksReadInStoredOrder()
     QCOMPARE(days,
         (QStringList{"01-04-2024", "02-04-2024", "03-04-2024", "04-04-2024", "05-04-2024", "06-04-2024", "07-04-2024"}));
     QCOMPARE(rowOf(kBala, DcRCash, QStringLiteral("1,028.18"))[DcRType], QStringLiteral("Rcpt"));
+}
+
+// A long period's pages are written in runs, several at once: every page of
+// it (its carried opening, its cash shares, its rows) is the one the day's
+// own book gives, whichever pages the period starts and ends with.
+void TestDailyCashBook::manyPagesAsDayByDay_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("every day") << date("2024-04-01") << date("2024-05-20");
+    QTest::newRow("from a day without lines") << date("2024-04-06") << date("2024-05-20");
+    QTest::newRow("to the last day with lines") << date("2024-04-01") << date("2024-05-12");
+}
+
+void TestDailyCashBook::manyPagesAsDayByDay()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    // Thirty days of cash on from 08-04, every fourth day left without
+    // lines; a payment now and then takes the cash below nil, so openings
+    // are carried on either side; a journal pays partly in cash.
+    qint64 id = 20;
+    for (int k = 0; k < 35; ++k) {
+        if (k % 4 == 3)
+            continue;
+        const QByteArray day = date("2024-04-08").addDays(k).toString(Qt::ISODate).toLatin1();
+        simpleVoucher(id++, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 1234.10 + k);
+        if (k % 5 == 0)
+            simpleVoucher(id++, day.constData(), QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 9000 + k);
+        if (k % 7 == 1) {
+            voucher(id, QStringLiteral("Journal"), day.constData());
+            line(id, day.constData(), QStringLiteral("Journal"), Asha, kAsha, "D", 2345.20);
+            line(id, day.constData(), QStringLiteral("Journal"), Cash, kCash, "C", 1234.10);
+            line(id, day.constData(), QStringLiteral("Journal"), Purchases, kPurchases, "C", 1111.10);
+            ++id;
+        }
+    }
+
+    const Rows whole = BuildDailyCashBook(from, to).toRows();
+    Rows byDay;
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        Rows page = BuildDailyCashBook(day, day).toRows();
+        if (!page.isEmpty() && !byDay.isEmpty())
+            byDay.last()[DcBar] = QStringLiteral("|");
+        byDay += page;
+    }
+    QVERIFY(whole.size() > 300);
+    QCOMPARE(whole.size(), byDay.size());
+    for (qsizetype r = 0; r < whole.size(); ++r)
+        QCOMPARE(whole[r], byDay[r]);
 }
 
 void TestDailyCashBook::printOptions_data()
