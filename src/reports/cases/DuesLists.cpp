@@ -12,6 +12,7 @@
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
+#include "platform/WorkThreads.h"
 #include "vouchers/NumberText.h"
 
 #include <QJsonArray>
@@ -446,10 +447,13 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         std::size_t lastLength = 0;
         // The due dates recur across the cases: one text each.
         QHash<QByteArray, QString> dates;
+        db::Cursor::Column columns[8];
+        const ChargeRow row{q, columns};
         while (q.next()) {
+            q.readRow(columns, 8);
             if (readers.installment)
-                readers.installment(q);
-            const qint64 k = q.toLongLong(0);
+                readers.installment(row);
+            const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
                 if (c)
                     lastLength = c->installments.size();
@@ -464,16 +468,16 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             if (!c)
                 continue;
             Inst i;
-            i.id = q.toLongLong(1);
-            i.noNull = q.isNull(2);
-            i.no = q.toDouble(2);
-            if (q.isText(2)) {
+            i.id = row.toLongLong(1);
+            i.noNull = row.isNull(2);
+            i.no = row.toDouble(2);
+            if (row.stored(2) == db::Cursor::Stored::Text) {
                 i.noIsText = true;
-                i.noText = q.utf8(2).toByteArray();
+                i.noText = columns[2].text.toByteArray();
             }
-            i.dateNull = q.isNull(3);
-            if (q.isText(3)) {
-                const QByteArrayView bytes = q.utf8(3);
+            i.dateNull = row.isNull(3);
+            if (row.stored(3) == db::Cursor::Stored::Text) {
+                const QByteArrayView bytes = columns[3].text;
                 const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
                 auto it = dates.constFind(key);
                 if (it == dates.constEnd())
@@ -482,10 +486,10 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             } else {
                 i.date = q.toString(3);
             }
-            i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
+            i.amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
             if (detailed) {
-                i.before = q.toLongLong(5) != 0;
-                i.inPeriod = q.toLongLong(6) != 0;
+                i.before = row.toLongLong(5) != 0;
+                i.inPeriod = row.toLongLong(6) != 0;
             }
             c->arrearsParts.push_back({i.id, i.amount});
             c->installments.push_back(std::move(i));
@@ -574,10 +578,13 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             c->arrearsParts.push_back({installment, -total});
             group.clear();
         };
+        db::Cursor::Column columns[8];
+        const ChargeRow row{q, columns};
         while (q.next()) {
+            q.readRow(columns, 8);
             if (readers.receipt)
-                readers.receipt(q);
-            const qint64 k = q.toLongLong(0);
+                readers.receipt(row);
+            const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
                 endGroup();
                 c = set.find(k);
@@ -587,19 +594,19 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             }
             if (!c)
                 continue;
-            const bool amountNull = q.isNull(2);
-            const double amount = q.toDouble(2);
-            if (!q.isNull(1)) {
-                const qint64 id = q.toLongLong(1);
+            const bool amountNull = row.isNull(2);
+            const double amount = row.toDouble(2);
+            if (!row.isNull(1)) {
+                const qint64 id = row.toLongLong(1);
                 if (!inGroup || id != installment) {
                     endGroup();
                     inGroup = true;
                     installment = id;
                 }
-                group.push_back({q.toLongLong(6), amountNull, amount, q.toLongLong(3) != 0});
+                group.push_back({row.toLongLong(6), amountNull, amount, row.toLongLong(3) != 0});
             }
-            if (detailed && q.toLongLong(4) != 0)
-                c->periodReceipts.push_back({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
+            if (detailed && row.toLongLong(4) != 0)
+                c->periodReceipts.push_back({row.toLongLong(6), row.isNull(5) ? QVariant() : QVariant(q.toString(5)),
                     amountNull ? Figure::null() : Figure(amount)});
         }
         endGroup();
@@ -641,112 +648,123 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     return set;
 }
 
-QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSettings& settings)
-{
-    QHash<qint64, Figure> out;
-    out.reserve(qsizetype(set.keys.size()));
-    const QString asOnText = sqlDate(asOn);
+// The scratch lists of one case's charges, kept from case to case.
+struct ChargeScratch {
     std::vector<const Inst*> taken;
     std::vector<qint64> partIds;
     std::vector<Figure> before; // before[j]: the arrears before partIds[j]
     QList<cases::OverdueInstallment> list;
-    for (std::size_t s = 0; s < set.keys.size(); ++s) {
-        const qint64 k = set.keys[s];
-        CaseData& c = set.data[s];
-        std::sort(c.charged.begin(), c.charged.end());
+};
 
-        // The schedule's installments, in its order.
-        taken.clear();
-        for (const Inst& i : c.installments)
-            if (!i.date.isEmpty() && i.date <= asOnText
-                && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
-                taken.push_back(&i);
-        if (taken.empty()) {
-            out.insert(k, 0.0);
-            continue;
-        }
-        std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
-            if (a->date != b->date)
-                return a->date < b->date;
-            if (a->noNull != b->noNull)
-                return a->noNull;
-            if (a->no != b->no)
-                return a->no < b->no;
-            return a->id < b->id;
-        });
+// The overdue charges of one case of the set as on the date (its lists of
+// receipts and arrears put in order on the way).
+Figure caseCharges(CaseData& c, const QString& asOnText, const QDate& asOn, const OverdueSettings& settings,
+    ChargeScratch& scratch)
+{
+    std::vector<const Inst*>& taken = scratch.taken;
+    std::vector<qint64>& partIds = scratch.partIds;
+    std::vector<Figure>& before = scratch.before;
+    QList<cases::OverdueInstallment>& list = scratch.list;
+    std::sort(c.charged.begin(), c.charged.end());
 
-        // Read in InstallmentID order; where one id came twice the later
-        // figure stands.
-        const auto byId = [](const Keyed& a, const Keyed& b) { return a.id < b.id; };
-        if (!std::is_sorted(c.received.cbegin(), c.received.cend(), byId))
-            std::stable_sort(c.received.begin(), c.received.end(), byId);
-        const auto receivedOn = [&c](qint64 id) {
-            const auto it = std::upper_bound(c.received.cbegin(), c.received.cend(), id,
-                [](qint64 v, const Keyed& a) { return v < a.id; });
-            return it != c.received.cbegin() && std::prev(it)->id == id ? std::prev(it)->amount : Figure(0.0);
-        };
+    // The schedule's installments, in its order.
+    taken.clear();
+    for (const Inst& i : c.installments)
+        if (!i.date.isEmpty() && i.date <= asOnText && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
+            taken.push_back(&i);
+    if (taken.empty())
+        return 0.0;
+    std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
+        if (a->date != b->date)
+            return a->date < b->date;
+        if (a->noNull != b->noNull)
+            return a->noNull;
+        if (a->no != b->no)
+            return a->no < b->no;
+        return a->id < b->id;
+    });
 
-        // The arrears before each InstallmentID: its figures added up in the
-        // order they were read, then the InstallmentIDs in ascending order.
-        std::stable_sort(c.arrearsParts.begin(), c.arrearsParts.end(), byId);
-        partIds.clear();
-        before.clear();
-        Figure running;
-        for (auto it = c.arrearsParts.cbegin(); it != c.arrearsParts.cend();) {
-            const qint64 id = it->id;
-            Figure part;
-            for (; it != c.arrearsParts.cend() && it->id == id; ++it)
-                part += it->amount;
-            partIds.push_back(id);
-            before.push_back(running);
-            running += part;
-        }
-        const auto arrearsBefore = [&](qint64 id) {
-            const auto at = std::lower_bound(partIds.cbegin(), partIds.cend(), id);
-            return at == partIds.cend() ? running : before[std::size_t(at - partIds.cbegin())];
-        };
+    // Read in InstallmentID order; where one id came twice the later
+    // figure stands.
+    const auto byId = [](const Keyed& a, const Keyed& b) { return a.id < b.id; };
+    if (!std::is_sorted(c.received.cbegin(), c.received.cend(), byId))
+        std::stable_sort(c.received.begin(), c.received.end(), byId);
+    const auto receivedOn = [&c](qint64 id) {
+        const auto it = std::upper_bound(
+            c.received.cbegin(), c.received.cend(), id, [](qint64 v, const Keyed& a) { return v < a.id; });
+        return it != c.received.cbegin() && std::prev(it)->id == id ? std::prev(it)->amount : Figure(0.0);
+    };
 
-        bool nullFigure = false;
-        list.clear();
-        for (const Inst* i : std::as_const(taken)) {
-            cases::OverdueInstallment oi;
-            oi.installmentId = i->id;
-            oi.installmentNo = i->no;
-            oi.installmentDate = figures::dateFromSql(i->date);
-            if (i->amount.isNull()) {
-                nullFigure = true;
-                break;
-            }
-            oi.installmentAmt = i->amount.value();
-            const Figure balance = i->amount - receivedOn(i->id);
-            if (balance.isNull()) {
-                nullFigure = true;
-                break;
-            }
-            oi.balance = balance.value();
-            if (amounts::SignOf(oi.balance) > 0) {
-                const Figure arrears = arrearsBefore(i->id);
-                if (arrears.isNull()) {
-                    nullFigure = true;
-                    break;
-                }
-                oi.arrears = arrears.value();
-            }
-            list << oi;
-        }
-        if (nullFigure) {
-            out.insert(k, Figure::null());
-            continue;
-        }
-        cases::OverdueTerms terms;
-        terms.receiptDate = asOn;
-        terms.graceDays = c.graceDays.isNull() ? 0.0 : c.graceDays.toDouble();
-        terms.overdueRate = c.overdueRate.isNull() ? 0.0 : c.overdueRate.toDouble();
-        terms.penalPeriod = settings.penalPeriod;
-        terms.bounceCharge = settings.bounceCharge;
-        const cases::OverdueGrid grid = cases::BuildOverdueGrid(settings.form, list, terms);
-        out.insert(k, grid.isEmpty() ? 0.0 : cases::UpdateOverdueGridTotals(grid, 0).totalExpenses);
+    // The arrears before each InstallmentID: its figures added up in the
+    // order they were read, then the InstallmentIDs in ascending order.
+    std::stable_sort(c.arrearsParts.begin(), c.arrearsParts.end(), byId);
+    partIds.clear();
+    before.clear();
+    Figure running;
+    for (auto it = c.arrearsParts.cbegin(); it != c.arrearsParts.cend();) {
+        const qint64 id = it->id;
+        Figure part;
+        for (; it != c.arrearsParts.cend() && it->id == id; ++it)
+            part += it->amount;
+        partIds.push_back(id);
+        before.push_back(running);
+        running += part;
     }
+    const auto arrearsBefore = [&](qint64 id) {
+        const auto at = std::lower_bound(partIds.cbegin(), partIds.cend(), id);
+        return at == partIds.cend() ? running : before[std::size_t(at - partIds.cbegin())];
+    };
+
+    list.clear();
+    for (const Inst* i : std::as_const(taken)) {
+        cases::OverdueInstallment oi;
+        oi.installmentId = i->id;
+        oi.installmentNo = i->no;
+        oi.installmentDate = figures::dateFromSql(i->date);
+        if (i->amount.isNull())
+            return Figure::null();
+        oi.installmentAmt = i->amount.value();
+        const Figure balance = i->amount - receivedOn(i->id);
+        if (balance.isNull())
+            return Figure::null();
+        oi.balance = balance.value();
+        if (amounts::SignOf(oi.balance) > 0) {
+            const Figure arrears = arrearsBefore(i->id);
+            if (arrears.isNull())
+                return Figure::null();
+            oi.arrears = arrears.value();
+        }
+        list << oi;
+    }
+    cases::OverdueTerms terms;
+    terms.receiptDate = asOn;
+    terms.graceDays = c.graceDays.isNull() ? 0.0 : c.graceDays.toDouble();
+    terms.overdueRate = c.overdueRate.isNull() ? 0.0 : c.overdueRate.toDouble();
+    terms.penalPeriod = settings.penalPeriod;
+    terms.bounceCharge = settings.bounceCharge;
+    const cases::OverdueGrid grid = cases::BuildOverdueGrid(settings.form, list, terms);
+    return grid.isEmpty() ? 0.0 : cases::UpdateOverdueGridTotals(grid, 0).totalExpenses;
+}
+
+// The cases of the set are independent of one another: their charges are
+// worked out in runs of cases over the threads of the books (no connection
+// is touched), each case's figure in its slot.
+QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSettings& settings)
+{
+    const QString asOnText = sqlDate(asOn);
+    const qsizetype count = qsizetype(set.keys.size());
+    constexpr qsizetype kRun = kChargeRun;
+    std::vector<Figure> figures(set.keys.size());
+    workthreads::spread((count + kRun - 1) / kRun, workthreads::spreadThreads(), [&](qsizetype run) {
+        ChargeScratch scratch;
+        const qsizetype end = std::min(count, (run + 1) * kRun);
+        for (qsizetype s = run * kRun; s < end; ++s)
+            figures[std::size_t(s)] = caseCharges(set.data[std::size_t(s)], asOnText, asOn, settings, scratch);
+    });
+    QHash<qint64, Figure> out;
+    out.reserve(count);
+    for (std::size_t s = 0; s < set.keys.size(); ++s)
+        out.insert(set.keys[s], figures[s]);
     return out;
 }
 
@@ -760,11 +778,18 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings,
     const ChargeRowReaders& readers)
 {
-    if (keys.isEmpty())
+    if (keys.isEmpty()) {
+        if (readers.meanwhile)
+            readers.meanwhile();
         return {};
+    }
     // From and to both the as-on date: "before the from-date" is before it.
     CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges, readers);
-    return chargesOf(set, asOn, settings);
+    if (!readers.meanwhile)
+        return chargesOf(set, asOn, settings);
+    QHash<qint64, Figure> charges;
+    workthreads::besides([&] { charges = chargesOf(set, asOn, settings); }, readers.meanwhile);
+    return charges;
 }
 
 // --- Detailed dues list ------------------------------------------------------

@@ -27,6 +27,7 @@
 
 #include "cases/OverdueCharges.h"
 #include "data/Figure.h"
+#include "platform/Database.h"
 #include "reports/Paging.h"
 #include "reports/PrintingTables.h"
 
@@ -38,10 +39,6 @@
 #include <Qt>
 
 #include <functional>
-
-namespace db {
-class Cursor;
-}
 
 namespace dues {
 
@@ -145,6 +142,10 @@ OverdueSettings LoadOverdueSettings();
 // and interest charges). A Null GraceDays or OverdueHireMoney counts 0; a
 // Null installment amount or receipt that the schedule needs makes the
 // case's charges Null.
+//
+// The cases are worked out apart from one another, runs of kChargeRun cases
+// at a time over several threads.
+inline constexpr int kChargeRun = 256;
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings);
 
 // A report that takes figures of its own from the installments and receipts
@@ -163,9 +164,39 @@ inline constexpr int kReceiptAmt = 2;
 inline constexpr int kPaidBefore = 3;         // Date before the as-on date: 1, else 0
 inline constexpr int kInstallmentReceipt = 7; // TransactionType 'Installment Receipt': 1, else 0
 } // namespace chargerows
+// A row of the pass: its columns read at once (db::Cursor::readRow), each
+// value as the statement's toLongLong and toDouble give it.
+struct ChargeRow {
+    const db::Cursor& statement;
+    const db::Cursor::Column* columns;
+
+    db::Cursor::Stored stored(int column) const { return columns[column].stored; }
+    bool isNull(int column) const { return stored(column) == db::Cursor::Stored::Null; }
+    qint64 toLongLong(int column) const
+    {
+        switch (stored(column)) {
+        case db::Cursor::Stored::Null: return 0;
+        case db::Cursor::Stored::Integer: return columns[column].integer;
+        default: return statement.toLongLong(column);
+        }
+    }
+    double toDouble(int column) const
+    {
+        switch (stored(column)) {
+        case db::Cursor::Stored::Null: return 0;
+        case db::Cursor::Stored::Integer:
+        case db::Cursor::Stored::Real: return columns[column].real;
+        default: return statement.toDouble(column);
+        }
+    }
+};
 struct ChargeRowReaders {
-    std::function<void(const db::Cursor& installment)> installment;
-    std::function<void(const db::Cursor& receipt)> receipt;
+    std::function<void(const ChargeRow& installment)> installment;
+    std::function<void(const ChargeRow& receipt)> receipt;
+    // Run on the calling thread once every row is read, while the charges
+    // are worked out on other threads: the connection is free for the
+    // report's other statements.
+    std::function<void()> meanwhile;
 };
 QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings,
     const ChargeRowReaders& readers);

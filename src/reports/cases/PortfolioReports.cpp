@@ -125,6 +125,20 @@ Figure figureAt(const db::Cursor& q, int column)
     }
 }
 
+// The same of a row of the overdue charges' pass.
+Figure figureAt(const dues::ChargeRow& r, int column)
+{
+    switch (r.stored(column)) {
+    case db::Cursor::Stored::Null:
+        return Figure::null();
+    case db::Cursor::Stored::Integer:
+    case db::Cursor::Stored::Real:
+        return r.columns[column].real;
+    default:
+        return figureAt(r.statement, column);
+    }
+}
+
 // Every InstallmentID that a Receipt row names, ascending; one stored as
 // anything but a whole number names no installment.
 std::vector<qint64> namedInstallments()
@@ -369,16 +383,6 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         QVariant hireCharges, first, rest, count, disbursment, agreedValue;
     };
     QHash<qint64, Info> info;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT v.VoucherID, v.AccountName, v.CaseNo, v.HireCharges, v.%1, v.%2, v.NoOfInstallments, "
-                       "v.Disbursment, v.AgreedValue FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value")
-            .arg(byAmounts ? QStringLiteral("InstallmentFirst") : QStringLiteral("HireChargesFirst"),
-                byAmounts ? QStringLiteral("InstallmentRest") : QStringLiteral("HireChargesRest")),
-        {json});
-    while (q.next())
-        info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
-                                                 q.value(5), q.value(6), q.value(7), q.value(8)});
-    q = QSqlQuery();
 
     // The cases' installments and receipts, as the overdue charges read them
     // (one read for both). Of the installments: the pending ones (no Receipt
@@ -391,7 +395,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     CaseStanding* current = nullptr;
     qint64 currentKey = 0;
     dues::ChargeRowReaders readers;
-    readers.installment = [&](const db::Cursor& i) {
+    readers.installment = [&](const dues::ChargeRow& i) {
         using namespace dues::chargerows;
         const qint64 k = i.toLongLong(kCase);
         if (!current || k != currentKey) {
@@ -455,7 +459,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         }
         amounts.clear();
     };
-    readers.receipt = [&](const db::Cursor& r) {
+    readers.receipt = [&](const dues::ChargeRow& r) {
         using namespace dues::chargerows;
         sortInstallments();
         const db::Cursor::Stored id = r.stored(kInstallment), amount = r.stored(kReceiptAmt);
@@ -480,87 +484,106 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         if (!byAmounts && r.toLongLong(kInstallmentReceipt) != 0)
             amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
     };
-    const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings(), readers);
-    sortInstallments();
-    endRun();
-
-    // Received groups: per installment and amount (the hire-charge share of
-    // the installment applied), or per amount over the whole case.
+    // The case rows, the received groups and the rebates, read while the
+    // charges are worked out.
     QHash<qint64, ReceivedGroups> groups;
     QHash<qint64, Figure> received;
-    if (byAmounts) {
-        db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT CaseID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) FROM Receipt "
-                           "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
-                           "GROUP BY CaseID, ReceiptAmt ORDER BY CaseID, ReceiptAmt"),
-            {json});
-        while (q.next()) {
-            const qint64 k = q.toLongLong(0);
-            groups[k].add(q.toLongLong(3), texts.of(figureAt(q, 1)));
-            Figure& total = received[k];
-            total += figureAt(q, 2);
-        }
-    } else {
-        if (!plain) {
-            // Installments or amounts stored otherwise: the engine groups them.
-            read.clear();
-            db::Cursor q(db::CompanyDatabase,
-                QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) "
-                               "FROM Receipt WHERE TransactionType = 'Installment Receipt' "
-                               "AND CaseID IN (SELECT value FROM json_each(?)) "
-                               "GROUP BY CaseID, InstallmentID, ReceiptAmt ORDER BY CaseID, InstallmentID, ReceiptAmt"),
+    figures::CaseFigures rebates;
+    readers.meanwhile = [&] {
+        sortInstallments();
+        endRun();
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT v.VoucherID, v.AccountName, v.CaseNo, v.HireCharges, v.%1, v.%2, "
+                               "v.NoOfInstallments, v.Disbursment, v.AgreedValue "
+                               "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value")
+                    .arg(byAmounts ? QStringLiteral("InstallmentFirst") : QStringLiteral("HireChargesFirst"),
+                        byAmounts ? QStringLiteral("InstallmentRest") : QStringLiteral("HireChargesRest")),
                 {json});
             while (q.next())
-                read.push_back({q.toLongLong(0), q.stored(1) == db::Cursor::Stored::Integer, q.toLongLong(1),
-                    figureAt(q, 2), figureAt(q, 3), q.toLongLong(4)});
+                info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
+                                                         q.value(5), q.value(6), q.value(7), q.value(8)});
         }
-        QList<qint64> elsewhere; // installments not among the case's own
-        for (const ReceiptGroup& g : read) {
-            const auto c = standing.constFind(g.caseId);
-            if (g.named && (c == standing.constEnd() || !c->installmentOf(g.installmentId)))
-                elsewhere << g.installmentId;
-        }
-        // An installment of another case, read by its key.
-        QHash<qint64, Installment> others;
-        if (!elsewhere.isEmpty()) {
-            db::Cursor q(db::CompanyDatabase,
-                QStringLiteral("SELECT InstallmentID, InstallmentAmt, HireChargesAmt FROM Installments "
-                               "WHERE InstallmentID IN (SELECT value FROM json_each(?))"),
-                {figures::KeysJson(elsewhere)});
-            while (q.next())
-                others.insert(q.toLongLong(0), {q.toLongLong(0), figureAt(q, 1), figureAt(q, 2)});
-        }
-        for (const ReceiptGroup& g : read) {
-            const Installment* i = nullptr;
-            if (g.named) {
-                const auto c = standing.constFind(g.caseId);
-                i = c != standing.constEnd() ? c->installmentOf(g.installmentId) : nullptr;
-                if (!i) {
-                    const auto o = others.constFind(g.installmentId);
-                    i = o != others.constEnd() ? &*o : nullptr;
-                }
-            }
-            // The installment's hire-charge share; an installment that is
-            // gone, or of amount 0, gives a hire-charge part of 0.
-            Figure partOne = 0.0, partGroup = 0.0;
-            if (i && !(i->amount.isAmount() && amounts::IsZero(i->amount.value()))) {
-                if (i->amount.isNull() || i->hireCharges.isNull()) {
-                    partOne = partGroup = Figure::null();
-                } else {
-                    const double share = 100 * i->hireCharges.value() / i->amount.value();
-                    partOne = g.one * Figure(share);
-                    partOne = partOne.isNull() ? partOne : Figure(partOne.value() / 100);
-                    partGroup = g.sum * Figure(share);
-                    partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
-                }
-            }
-            groups[g.caseId].add(g.count, texts.of(wholeUnits(partOne)));
-            Figure& total = received[g.caseId];
-            total += partGroup;
-        }
-    }
 
-    const figures::CaseFigures rebates = figures::FormReceivableSet(cases);
+        // Received groups: per installment and amount (the hire-charge share of
+        // the installment applied), or per amount over the whole case.
+        if (byAmounts) {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT CaseID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) FROM Receipt "
+                               "WHERE TransactionType = 'Installment Receipt' "
+                               "AND CaseID IN (SELECT value FROM json_each(?)) "
+                               "GROUP BY CaseID, ReceiptAmt ORDER BY CaseID, ReceiptAmt"),
+                {json});
+            while (q.next()) {
+                const qint64 k = q.toLongLong(0);
+                groups[k].add(q.toLongLong(3), texts.of(figureAt(q, 1)));
+                Figure& total = received[k];
+                total += figureAt(q, 2);
+            }
+        } else {
+            if (!plain) {
+                // Installments or amounts stored otherwise: the engine groups them.
+                read.clear();
+                db::Cursor q(db::CompanyDatabase,
+                    QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) "
+                                   "FROM Receipt WHERE TransactionType = 'Installment Receipt' "
+                                   "AND CaseID IN (SELECT value FROM json_each(?)) "
+                                   "GROUP BY CaseID, InstallmentID, ReceiptAmt "
+                                   "ORDER BY CaseID, InstallmentID, ReceiptAmt"),
+                    {json});
+                while (q.next())
+                    read.push_back({q.toLongLong(0), q.stored(1) == db::Cursor::Stored::Integer, q.toLongLong(1),
+                        figureAt(q, 2), figureAt(q, 3), q.toLongLong(4)});
+            }
+            QList<qint64> elsewhere; // installments not among the case's own
+            for (const ReceiptGroup& g : read) {
+                const auto c = standing.constFind(g.caseId);
+                if (g.named && (c == standing.constEnd() || !c->installmentOf(g.installmentId)))
+                    elsewhere << g.installmentId;
+            }
+            // An installment of another case, read by its key.
+            QHash<qint64, Installment> others;
+            if (!elsewhere.isEmpty()) {
+                db::Cursor q(db::CompanyDatabase,
+                    QStringLiteral("SELECT InstallmentID, InstallmentAmt, HireChargesAmt FROM Installments "
+                                   "WHERE InstallmentID IN (SELECT value FROM json_each(?))"),
+                    {figures::KeysJson(elsewhere)});
+                while (q.next())
+                    others.insert(q.toLongLong(0), {q.toLongLong(0), figureAt(q, 1), figureAt(q, 2)});
+            }
+            for (const ReceiptGroup& g : read) {
+                const Installment* i = nullptr;
+                if (g.named) {
+                    const auto c = standing.constFind(g.caseId);
+                    i = c != standing.constEnd() ? c->installmentOf(g.installmentId) : nullptr;
+                    if (!i) {
+                        const auto o = others.constFind(g.installmentId);
+                        i = o != others.constEnd() ? &*o : nullptr;
+                    }
+                }
+                // The installment's hire-charge share; an installment that is
+                // gone, or of amount 0, gives a hire-charge part of 0.
+                Figure partOne = 0.0, partGroup = 0.0;
+                if (i && !(i->amount.isAmount() && amounts::IsZero(i->amount.value()))) {
+                    if (i->amount.isNull() || i->hireCharges.isNull()) {
+                        partOne = partGroup = Figure::null();
+                    } else {
+                        const double share = 100 * i->hireCharges.value() / i->amount.value();
+                        partOne = g.one * Figure(share);
+                        partOne = partOne.isNull() ? partOne : Figure(partOne.value() / 100);
+                        partGroup = g.sum * Figure(share);
+                        partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
+                    }
+                }
+                groups[g.caseId].add(g.count, texts.of(wholeUnits(partOne)));
+                Figure& total = received[g.caseId];
+                total += partGroup;
+            }
+        }
+
+        rebates = figures::FormReceivableSet(cases);
+    };
+    const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings(), readers);
 
     int serial = 0;
     rows.reserve(cases.size());

@@ -128,6 +128,8 @@ private slots:
     void overdueCharges_data();
     void overdueCharges();
     void nullCaseTermsCountZero();
+    void chargesOfManyCasesEqualEachAlone_data();
+    void chargesOfManyCasesEqualEachAlone();
 
     void duesPrintRows();
     void detailedPrintRows();
@@ -514,6 +516,60 @@ void tst_DuesLists::nullCaseTermsCountZero()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().cells.at(10), QString());
     QVERIFY(Totals(rows, 5).at(4).isNull());
+}
+
+void tst_DuesLists::chargesOfManyCasesEqualEachAlone_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one run less one") << kChargeRun - 1;
+    QTest::newRow("one run") << kChargeRun;
+    QTest::newRow("one run and one") << kChargeRun + 1;
+    QTest::newRow("two runs and one") << 2 * kChargeRun + 1;
+}
+
+// The charges of many cases, worked out in runs over threads, are those of
+// each case alone: the cases at the ends of the runs, one without
+// installments and the last with an installment without an amount (Null)
+// among them.
+void tst_DuesLists::chargesOfManyCasesEqualEachAlone()
+{
+    QFETCH(int, count);
+    duesfix::options(QStringLiteral("N"), QStringLiteral("30 Days"), QStringLiteral("0"));
+    QList<qint64> keys;
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int n = 0; n < count; ++n) {
+            const qint64 k = 20000 + n;
+            const QString caseNo = QStringLiteral("S%1").arg(n);
+            duesfix::Case c{k, QStringLiteral("New Case"), QStringLiteral("2013-12-01"), caseNo, kRam};
+            c.rate = 2.0;
+            addCase(c);
+            keys << k;
+            if (n % 10 == 9)
+                continue; // no installments: no charges
+            const qint64 id = 100000 + 2 * n;
+            duesfix::installment(id, k, caseNo, 1, "2014-01-01", 1234.10 + n);
+            duesfix::installment(id + 1, k, caseNo, 2, "2014-02-01",
+                n == count - 1 ? QVariant() : QVariant(2345.20));
+        }
+        t.commit();
+    }
+    const QDate asOn(2014, 4, 1);
+    const OverdueSettings settings = LoadOverdueSettings();
+    const QHash<qint64, Figure> all = OverdueChargesOf(keys, asOn, settings);
+    QCOMPARE(all.size(), count);
+    for (int n = 0; n < count; ++n) {
+        const qint64 k = keys.at(n);
+        const Figure alone = OverdueChargesOf({k}, asOn, settings).value(k);
+        QVERIFY2(all.contains(k), qPrintable(QString::number(n)));
+        QCOMPARE(all.value(k), alone);
+        if (n == count - 1)
+            QVERIFY(alone.isNull());
+        else if (n % 10 == 9)
+            QCOMPARE(alone, Figure(0.0));
+        else
+            QVERIFY2(alone.isAmount() && amounts::SignOf(alone.value()) > 0, qPrintable(QString::number(n)));
+    }
 }
 
 void tst_DuesLists::duesPrintRows()
