@@ -19,6 +19,7 @@
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "platform/ReadLane.h"
 #include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/RowVisit.h"
@@ -76,80 +77,8 @@ private:
     Collected* m_outer;
 };
 
-// A thread of the audit reading over a connection of its own on the file
-// (db::ThreadConnection) inside one read transaction kept until it ends, so
-// that all it reads is of one moment; it runs the work given to it in turn.
-class Lane {
-public:
-    Lane(const QString& connection, const QString& path) : m_openedResult(m_opened.get_future())
-    {
-        m_thread = std::thread([this, connection, path] { loop(connection, path); });
-    }
-    ~Lane()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    Lane(const Lane&) = delete;
-    Lane& operator=(const Lane&) = delete;
-    // Waits until the connection is open and its moment taken; throws what
-    // the open threw.
-    void waitOpen() { m_openedResult.get(); }
-    std::future<void> post(std::function<void()> work)
-    {
-        std::packaged_task<void()> task(std::move(work));
-        std::future<void> done = task.get_future();
-        {
-            std::lock_guard lock(m_mutex);
-            m_work.push_back(std::move(task));
-        }
-        m_wake.notify_one();
-        return done;
-    }
-
-private:
-    void loop(const QString& connection, const QString& path)
-    {
-        std::optional<db::ThreadConnection> own;
-        std::optional<db::ReadTransaction> moment;
-        try {
-            own.emplace(connection, path);
-            moment.emplace(connection);
-            m_opened.set_value();
-        } catch (...) {
-            m_opened.set_exception(std::current_exception());
-        }
-        for (;;) {
-            std::packaged_task<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stop || !m_work.empty(); });
-                if (m_work.empty())
-                    break;
-                task = std::move(m_work.front());
-                m_work.pop_front();
-            }
-            if (own && moment)
-                task();
-            else // the open failed: the caller knows, nothing is read
-                task.reset();
-        }
-        moment.reset();
-        own.reset();
-    }
-
-    std::thread m_thread;
-    std::promise<void> m_opened;
-    std::future<void> m_openedResult;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::packaged_task<void()>> m_work;
-    bool m_stop = false;
-};
+// The lanes a spread audit reads over (db::Lane).
+using db::Lane;
 
 using Column = db::Cursor::Column;
 using Stored = db::Cursor::Stored;

@@ -84,6 +84,15 @@ public:
     {
         start<T>(large, Reading::Writing, m_tail, std::move(build), std::move(done), std::move(after));
     }
+    // The same for a build that takes its moment of the books itself (one
+    // that reads over several connections of one moment, db::openLanes):
+    // over a connection of its own when large, in no read begun for it.
+    template <class T>
+    void runInItsMoment(
+        bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
+    {
+        start<T>(large, Reading::ItsOwn, m_tail, std::move(build), std::move(done), std::move(after));
+    }
     // The same for work that opens the connections it uses itself (the
     // sign-in's check and upgrade, before the company is open): always off
     // the GUI thread, no connection opened for it.
@@ -125,8 +134,9 @@ public:
 
 private:
     // How the work reaches the books: in one moment over a connection of its
-    // own, writing over one, or through what it opens itself.
-    enum class Reading { OneMoment, Writing, Apart };
+    // own, writing over one, reading over one in a moment it takes itself,
+    // or through what it opens itself.
+    enum class Reading { OneMoment, Writing, ItsOwn, Apart };
     template <class T>
     void start(bool large, Reading reading, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
         std::function<void()> after);
@@ -176,10 +186,13 @@ void BackgroundBuild::start(bool large, Reading reading, msg::Tail tail, std::fu
         return;
     }
     setBusy(true);
+    // A build that takes its own moment runs over its own connection as a
+    // write does, outside any read transaction.
     QFuture<db::BackgroundResult<T>> future = reading == Reading::OneMoment
         ? db::readInBackground<T>(m_connection, std::move(build))
-        : reading == Reading::Writing ? db::writeInBackground<T>(m_connection, std::move(build))
-                                      : db::runInBackground<T>(std::move(build));
+        : reading == Reading::Writing || reading == Reading::ItsOwn
+            ? db::writeInBackground<T>(m_connection, std::move(build))
+            : db::runInBackground<T>(std::move(build));
     m_pending = QFuture<void>(future);
     auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, tail, done, after] {

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/ReadLane.h"
 #include "platform/WorkThreads.h"
 
 #include <QJsonArray>
@@ -68,10 +69,29 @@ bool HasNoBalanceNorEntries(qint64 accountId, const QDate& from, const QDate& to
 QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, const QDate& from, const QDate& to,
     bool skipZero)
 {
+    if (accounts.isEmpty())
+        return {};
+    return BuildContinuousLedger([&] { return accounts; }, from, to, skipZero);
+}
+
+QList<AccountLedger> BuildContinuousLedger(const std::function<QList<ChoiceRow>()>& choose, const QDate& from,
+    const QDate& to, bool skipZero)
+{
+    // One moment of the books; on a large file the lanes of that moment too,
+    // over which the ledgers of many accounts read the books at once (none
+    // where a read of the caller holds its moment already).
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (workthreads::spreadThreads() > 1 && accountreports::TranLinesSpan() >= PostingReader::kLeastSpreadLines)
+        db::openLanes(db::CompanyDatabase, workthreads::spreadThreads(), moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
+    const QList<ChoiceRow> accounts = choose();
     QList<AccountLedger> out;
     if (accounts.isEmpty())
         return out;
     const LedgerOptions options = ContinuousLedgerOptions();
+    const bool many = accounts.size() > kFewAccounts;
     // The openings of the chosen accounts in one statement, by the rule of
     // the single balance; an account the statement did not return (gone
     // meanwhile) goes through the single balance, which shows its box.
@@ -86,9 +106,9 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     // Many accounts read the contras of every voucher line in one pass, and
     // the narration cell of every voucher; a few read those of their own
     // vouchers.
-    PostingReader reader(accounts.size() > kFewAccounts ? PostingReader::Contras::AllVouchers
-                                                        : PostingReader::Contras::AccountVouchers,
+    PostingReader reader(many ? PostingReader::Contras::AllVouchers : PostingReader::Contras::AccountVouchers,
         options.narration);
+    reader.readOver(&lanes);
     std::vector<Figure> openingOf;
     openingOf.reserve(size_t(accounts.size()));
     for (const ChoiceRow& a : accounts) {

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace ledger {
 
 enum class ChoiceKind { None, Accounts, Groups };
@@ -41,7 +43,14 @@ struct AccountLedger {
 // The ledgers of the accounts in their order (the continuous ledger's
 // options); with skipZero an account without balance and entries is left
 // out. Throws db::SqlError.
+//
+// The ledgers are read in one moment of the books, which the build takes
+// itself where the caller holds none (on a large file over several
+// connections of that moment at once); the accounts choose() gives are
+// asked for inside it.
 QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, const QDate& from, const QDate& to,
     bool skipZero);
+QList<AccountLedger> BuildContinuousLedger(const std::function<QList<ChoiceRow>()>& choose, const QDate& from,
+    const QDate& to, bool skipZero);
 
 } // namespace ledger

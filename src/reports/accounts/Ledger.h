@@ -33,6 +33,7 @@
 
 namespace db {
 class Cursor;
+class Lane;
 }
 
 namespace ledger {
@@ -156,6 +157,14 @@ public:
     // The narration cell of the voucher (its place in texts(); -1 empty) for
     // a line handed over with kNarrationLater.
     qint32 narrationCell(qint64 voucherId) const;
+    // The lanes of the moment the reader reads in (db::openLanes), when the
+    // caller has them: a pass in stored order then reads the books in key
+    // ranges over them and this thread's connection at once, and the
+    // vouchers on one of them meanwhile. None: all on this thread's
+    // connection.
+    void readOver(const std::vector<std::unique_ptr<db::Lane>>* lanes) { m_lanes = lanes; }
+    // Books of fewer lines than this are read on one connection all the same.
+    static constexpr qint64 kLeastSpreadLines = 100000;
 
     // About how many postings the last read of the account brought or is
     // bringing (its lines in the vouchers read for the contras).
@@ -169,6 +178,10 @@ private:
     struct ContraMap;
     struct VoucherStore;
     struct StoredLines;
+    struct StoredPart;
+    // The lines of the rowids from first to last (every line when not given)
+    // read in stored order into the part, over this thread's connection.
+    void readStoredPart(StoredPart& part, const std::optional<std::pair<qint64, qint64>>& rowids) const;
     bool takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const;
     // Every line of the books read in stored order, those of the period (of
     // the one account given alone) then put in order; beside, when given,
@@ -212,6 +225,7 @@ private:
     // True while readAhead reads the vouchers and its work meanwhile reads
     // the lines.
     bool m_vouchersLater = false;
+    const std::vector<std::unique_ptr<db::Lane>>* m_lanes = nullptr;
     std::shared_ptr<accountreports::LineTexts> m_lineTexts;
     QHash<QByteArray, QString> m_texts;
     // The last text handed over for each of the first columns of a row.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -158,6 +159,17 @@ struct PostingReader::ContraMap {
         const qint64 id = texts.size();
         texts.insert(QByteArray(k.constData(), k.size()), id);
         return {2, id};
+    }
+
+    // The key of a text value's stored bytes as bytesKey keeps them.
+    qint64 textId(const QByteArray& k)
+    {
+        const auto it = texts.constFind(k);
+        if (it != texts.constEnd())
+            return it.value();
+        const qint64 id = texts.size();
+        texts.insert(k, id);
+        return id;
     }
 
     void keep(qint64 rowid, int name)
@@ -532,6 +544,26 @@ struct PostingReader::StoredLines {
             first = end;
         }
     }
+};
+
+// What a pass over the lines of a range of rowids reads (readStoredPart):
+// every line with what its contra is found by, and the lines of the period.
+// The keys of texts, the names and the distinct dates, types and sides are
+// the part's own; readStored joins them with those of the parts before it.
+struct PostingReader::StoredPart {
+    QByteArray fromIso;
+    QByteArray toIso;
+    std::optional<qint64> only;
+    size_t room = 0; // the lines to make room for
+    ContraMap map;
+    std::vector<ContraMap::Line> all;
+    std::vector<qint64> voucherOf;
+    std::vector<StoredLines::Line> lines;
+    accountreports::DistinctBytes dates;
+    accountreports::DistinctBytes types;
+    accountreports::DistinctBytes sides;
+    bool rowidOrder = true;
+    qsizetype dateDrops = 0; // lines of the period stored before an earlier date
 };
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 // holding a large share of the books), with the vouchers read once beside.
 #include "reports/accounts/LedgerReader.h"
 
+#include "platform/ReadLane.h"
 #include "platform/WorkThreads.h"
 
 
@@ -10,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <climits>
+#include <future>
 #include <iterator>
 #include <numeric>
 #include <tuple>
@@ -40,99 +42,130 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     m_map = std::make_unique<ContraMap>();
     m_stored = std::make_unique<StoredLines>();
     m_counts.clear();
-    ContraMap& map = *m_map;
     StoredLines& s = *m_stored;
     s.from = from;
     s.to = to;
     const QByteArray fromIso = from.toString(Qt::ISODate).toUtf8();
     const QByteArray toIso = to.toString(Qt::ISODate).toUtf8();
 
-    // Room for every line of the table (rowids are near enough dense).
-    const qint64 rows = std::min<qint64>(accountreports::TranLinesSpan(), qint64(1) << 24);
-    std::vector<ContraMap::Line> all;
-    std::vector<qint64> voucherOf;
-    all.reserve(size_t(rows));
-    voucherOf.reserve(size_t(rows));
-    largeblocks::adviseLargePages(all.data(), all.capacity() * sizeof(ContraMap::Line));
-    if (!only) {
-        s.lines.reserve(size_t(rows));
-        largeblocks::adviseLargePages(s.lines.data(), s.lines.capacity() * sizeof(StoredLines::Line));
-    }
-
-    accountreports::DistinctBytes dates;
-    accountreports::DistinctBytes types;
-    accountreports::DistinctBytes sides;
-    std::vector<char> inPeriod; // by date place
-    std::vector<int> lastName;  // by account id (small ids): the name its last line had
-    bool rowidOrder = true;
-    qsizetype dateDrops = 0; // lines of the period stored before an earlier date
+    // The lines are read in ranges of their rowids over the lanes and this
+    // thread's connection at once, where the reader has lanes (one of them
+    // reads what beside reads meanwhile); else in one pass here.
+    qint64 first = 0, last = -1;
     {
-        db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
-        QByteArray converted;
-        // The row's columns read at once; a value of an unusual kind (a
-        // real id, a number in a text column) through the cursor's readers.
-        using Stored = db::Cursor::Stored;
-        db::Cursor::Column row[8];
-        const auto integer = [&](int k) { return accountreports::integerOf(row[k], q, k); };
-        const auto real = [&](int k) { return accountreports::numberOf(row[k], q, k); };
-        const auto bytes = [&](int k) { return accountreports::storedBytes(row[k], q, k, converted); };
-        while (q.next()) {
-            q.readRow(row, 8);
-            ContraMap::Line c;
-            c.account = map.key(row[1], q, 1);
-            // A side is mostly a one-letter text, its own key.
-            const bool dcText = row[2].stored == Stored::Text;
-            const QByteArrayView dc = row[2].text;
-            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(row[2], q, 2);
-            c.rowid = integer(7);
-            c.name = -1;
-            if (!all.empty() && all.back().rowid >= c.rowid)
-                rowidOrder = false;
-            const bool smallId = c.account.kind == 1 && c.account.value >= 0 && c.account.value < (1 << 22);
-            if (c.account.kind != 0 && c.side.kind != 0) {
-                int hint = -1;
-                if (smallId && size_t(c.account.value) < lastName.size())
-                    hint = lastName[size_t(c.account.value)];
-                c.name = map.name(row[3], q, 3, *this, hint);
-                if (smallId) {
-                    if (size_t(c.account.value) >= lastName.size())
-                        lastName.resize(size_t(c.account.value) + 1, -1);
-                    lastName[size_t(c.account.value)] = c.name;
-                }
-            }
-            const qint64 voucher = integer(0);
-            all.push_back(c);
-            voucherOf.push_back(voucher);
-
-            // A line of the period: AccountID equal to an integer, and a date
-            // stored as text between the two (as the engine compares texts).
-            if (c.account.kind != 1 || (only && c.account.value != *only) || row[4].stored != Stored::Text)
-                continue;
-            const QByteArrayView d = row[4].text;
-            const qint32 date = dates.of(d);
-            if (size_t(date) == inPeriod.size())
-                inPeriod.push_back(QByteArrayView(fromIso) <= d && d <= QByteArrayView(toIso));
-            if (!inPeriod[size_t(date)])
-                continue;
-            StoredLines::Line l;
-            l.voucherId = voucher;
-            l.rowid = c.rowid;
-            l.date = date;
-            if (!s.lines.empty() && date != s.lines.back().date
-                && dates.values[date] < dates.values[s.lines.back().date])
-                ++dateDrops;
-            l.type = row[5].stored == Stored::Null ? -1 : types.of(bytes(5));
-            l.dc = dcText ? sides.of(dc) : row[2].stored == Stored::Null ? -1 : sides.of(bytes(2));
-            l.null = row[6].stored == Stored::Null;
-            l.amount = l.null ? 0 : real(6);
-            l.line = qint32(all.size() - 1);
-            l.joins = row[0].stored != Stored::Text && double(voucher) == real(0)
-                && (voucher != 0 || row[0].stored != Stored::Null);
-            l.account = c.account.value;
-            s.lines.push_back(l);
+        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM Tran"));
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
         }
     }
+    // Room for every line of the table (rowids are near enough dense).
+    const qint64 rows = std::min<qint64>(std::max<qint64>(0, last - first + 1), qint64(1) << 24);
+    const qsizetype laneCount = m_lanes ? qsizetype(m_lanes->size()) : 0;
+    const qsizetype readers = laneCount - (beside ? 1 : 0);
+    const qint64 parts = readers > 0 && rows > readers ? readers + 1 : 1;
+    std::vector<StoredPart> read(static_cast<size_t>(parts));
+    std::vector<std::future<void>> running;
+    // Work given to the lanes uses what lives here: it ends before this does.
+    struct WaitFor {
+        std::vector<std::future<void>>& running;
+        ~WaitFor()
+        {
+            for (std::future<void>& f : running)
+                if (f.valid())
+                    f.wait();
+        }
+    } waitFor{running};
+    std::optional<size_t> besideAt;
+    if (parts > 1 && beside) {
+        besideAt = running.size();
+        running.push_back(m_lanes->back()->post(beside));
+    }
+    const qint64 step = (last - first + 1) / parts + 1;
+    for (qint64 k = 0; k < parts; ++k) {
+        StoredPart& part = read[size_t(k)];
+        part.fromIso = fromIso;
+        part.toIso = toIso;
+        part.only = only;
+        // The first part's room holds the others' lines after.
+        part.room = size_t(k == 0 ? rows : std::min<qint64>(rows, step));
+    }
+    const auto range = [&](qint64 k) -> std::optional<std::pair<qint64, qint64>> {
+        if (parts == 1)
+            return std::nullopt;
+        return std::pair(first + k * step, k == parts - 1 ? last : first + (k + 1) * step - 1);
+    };
+    for (qint64 k = 1; k < parts; ++k)
+        running.push_back(
+            m_lanes->at(size_t(k - 1))->post([this, &read, k, range] { readStoredPart(read[size_t(k)], range(k)); }));
+    readStoredPart(read[0], range(0));
+    for (size_t f = 0; f < running.size(); ++f)
+        if (!besideAt || f != *besideAt)
+            running[f].get();
+
+    // The parts joined in their order into the first: the keys of their
+    // texts, their names and their distinct values as the first's.
+    StoredPart& whole = read[0];
+    std::vector<ContraMap::Line> all = std::move(whole.all);
+    std::vector<qint64> voucherOf = std::move(whole.voucherOf);
+    s.lines = std::move(whole.lines);
+    bool rowidOrder = whole.rowidOrder;
+    qsizetype dateDrops = whole.dateDrops;
+    for (size_t k = 1; k < read.size(); ++k) {
+        StoredPart& part = read[k];
+        std::vector<qint64> textIds(size_t(part.map.texts.size()));
+        for (auto it = part.map.texts.cbegin(); it != part.map.texts.cend(); ++it)
+            textIds[size_t(it.value())] = whole.map.textId(it.key());
+        std::vector<int> nameAt(size_t(part.map.names.size()));
+        for (qsizetype n = 0; n < part.map.names.size(); ++n)
+            nameAt[size_t(n)] = whole.map.added(part.map.names.at(n), false, {});
+        const auto placesIn = [](accountreports::DistinctBytes& into, const accountreports::DistinctBytes& from) {
+            std::vector<qint32> at(size_t(from.values.size()));
+            for (qsizetype v = 0; v < from.values.size(); ++v)
+                at[size_t(v)] = into.of(from.values.at(v));
+            return at;
+        };
+        const std::vector<qint32> dateAt = placesIn(whole.dates, part.dates);
+        const std::vector<qint32> typeAt = placesIn(whole.types, part.types);
+        const std::vector<qint32> sideAt = placesIn(whole.sides, part.sides);
+        const auto key = [&](ContraMap::Key& k) {
+            if (k.kind == 2)
+                k.value = textIds[size_t(k.value)];
+        };
+        if (!part.all.empty() && !all.empty() && all.back().rowid >= part.all.front().rowid)
+            rowidOrder = false;
+        rowidOrder = rowidOrder && part.rowidOrder;
+        const qint32 offset = qint32(all.size());
+        for (ContraMap::Line& c : part.all) {
+            key(c.account);
+            key(c.side);
+            if (c.name >= 0)
+                c.name = nameAt[size_t(c.name)];
+            all.push_back(c);
+        }
+        std::vector<ContraMap::Line>().swap(part.all);
+        voucherOf.insert(voucherOf.end(), part.voucherOf.begin(), part.voucherOf.end());
+        std::vector<qint64>().swap(part.voucherOf);
+        for (StoredLines::Line& l : part.lines) {
+            l.date = dateAt[size_t(l.date)];
+            if (l.type >= 0)
+                l.type = typeAt[size_t(l.type)];
+            if (l.dc >= 0)
+                l.dc = sideAt[size_t(l.dc)];
+            l.line += offset;
+            if (!s.lines.empty() && l.date != s.lines.back().date
+                && whole.dates.values[l.date] < whole.dates.values[s.lines.back().date])
+                ++dateDrops;
+            s.lines.push_back(l);
+        }
+        std::vector<StoredLines::Line>().swap(part.lines);
+    }
+    ContraMap& map = *m_map;
+    map = std::move(whole.map);
+    accountreports::DistinctBytes dates = std::move(whole.dates);
+    accountreports::DistinctBytes types = std::move(whole.types);
+    accountreports::DistinctBytes sides = std::move(whole.sides);
+    read.clear();
 
     // What is read is put in order (on another thread while beside reads).
     const auto putInOrder = [&] {
@@ -196,10 +229,99 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         if (afterOrder)
             afterOrder();
     };
-    if (beside)
+    if (besideAt)
+        workthreads::besides(inOrder, [&] { running[*besideAt].get(); });
+    else if (beside)
         workthreads::besides(inOrder, beside);
     else
         inOrder();
+}
+
+void PostingReader::readStoredPart(StoredPart& part, const std::optional<std::pair<qint64, qint64>>& rowids) const
+{
+    ContraMap& map = part.map;
+    std::vector<ContraMap::Line>& all = part.all;
+    std::vector<qint64>& voucherOf = part.voucherOf;
+    std::vector<StoredLines::Line>& lines = part.lines;
+    all.reserve(part.room);
+    voucherOf.reserve(part.room);
+    largeblocks::adviseLargePages(all.data(), all.capacity() * sizeof(ContraMap::Line));
+    if (!part.only) {
+        lines.reserve(part.room);
+        largeblocks::adviseLargePages(lines.data(), lines.capacity() * sizeof(StoredLines::Line));
+    }
+    std::vector<char> inPeriod; // by date place
+    std::vector<int> lastName;  // by account id (small ids): the name its last line had
+    const QString sql =
+        QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran")
+        + (rowids ? QStringLiteral(" WHERE rowid BETWEEN ? AND ?") : QString());
+    db::Cursor q(db::CompanyDatabase, sql,
+        rowids ? QVariantList{rowids->first, rowids->second} : QVariantList{});
+    QByteArray converted;
+    // The row's columns read at once; a value of an unusual kind (a real id,
+    // a number in a text column) through the cursor's readers.
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column row[8];
+    const auto integer = [&](int k) { return accountreports::integerOf(row[k], q, k); };
+    const auto real = [&](int k) { return accountreports::numberOf(row[k], q, k); };
+    const auto bytes = [&](int k) { return accountreports::storedBytes(row[k], q, k, converted); };
+    while (q.next()) {
+        q.readRow(row, 8);
+        ContraMap::Line c;
+        c.account = map.key(row[1], q, 1);
+        // A side is mostly a one-letter text, its own key.
+        const bool dcText = row[2].stored == Stored::Text;
+        const QByteArrayView dc = row[2].text;
+        c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(row[2], q, 2);
+        c.rowid = integer(7);
+        c.name = -1;
+        if (!all.empty() && all.back().rowid >= c.rowid)
+            part.rowidOrder = false;
+        const bool smallId = c.account.kind == 1 && c.account.value >= 0 && c.account.value < (1 << 22);
+        if (c.account.kind != 0 && c.side.kind != 0) {
+            int hint = -1;
+            if (smallId && size_t(c.account.value) < lastName.size())
+                hint = lastName[size_t(c.account.value)];
+            c.name = row[3].stored == Stored::Text ? map.textName(row[3].text, hint)
+                : row[3].stored == Stored::Null    ? 0
+                                                   : map.added(q.toString(3), false, {});
+            if (smallId) {
+                if (size_t(c.account.value) >= lastName.size())
+                    lastName.resize(size_t(c.account.value) + 1, -1);
+                lastName[size_t(c.account.value)] = c.name;
+            }
+        }
+        const qint64 voucher = integer(0);
+        all.push_back(c);
+        voucherOf.push_back(voucher);
+
+        // A line of the period: AccountID equal to an integer, and a date
+        // stored as text between the two (as the engine compares texts).
+        if (c.account.kind != 1 || (part.only && c.account.value != *part.only) || row[4].stored != Stored::Text)
+            continue;
+        const QByteArrayView d = row[4].text;
+        const qint32 date = part.dates.of(d);
+        if (size_t(date) == inPeriod.size())
+            inPeriod.push_back(QByteArrayView(part.fromIso) <= d && d <= QByteArrayView(part.toIso));
+        if (!inPeriod[size_t(date)])
+            continue;
+        StoredLines::Line l;
+        l.voucherId = voucher;
+        l.rowid = c.rowid;
+        l.date = date;
+        if (!lines.empty() && date != lines.back().date
+            && part.dates.values[date] < part.dates.values[lines.back().date])
+            ++part.dateDrops;
+        l.type = row[5].stored == Stored::Null ? -1 : part.types.of(bytes(5));
+        l.dc = dcText ? part.sides.of(dc) : row[2].stored == Stored::Null ? -1 : part.sides.of(bytes(2));
+        l.null = row[6].stored == Stored::Null;
+        l.amount = l.null ? 0 : real(6);
+        l.line = qint32(all.size() - 1);
+        l.joins = row[0].stored != Stored::Text && double(voucher) == real(0)
+            && (voucher != 0 || row[0].stored != Stored::Null);
+        l.account = c.account.value;
+        lines.push_back(l);
+    }
 }
 
 bool PostingReader::readAhead(const QDate& from, const QDate& to, const std::function<void()>& meanwhile)

@@ -6,6 +6,7 @@
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/Balances.h"
+#include "platform/ReadLane.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/ContinuousLedger.h"
 #include "reports/accounts/Ledger.h"
@@ -594,6 +595,94 @@ private slots:
             QCOMPARE(cells(a.ledger), cells(x));
             QCOMPARE(a.ledger.balanceText, x.balanceText);
         }
+    }
+
+    // The pass in stored order read in ranges of rowids over several
+    // connections of one moment: the ledgers are those of one pass, whatever
+    // falls at the seams (a voucher's lines on both sides of one, a name, a
+    // date, a type or a text account id first read after one, an earlier date
+    // after a later, the first and last day, lines outside the period, an
+    // account without lines, a carried balance), with the rowids dense or with
+    // gaps.
+    void storedOrderOverLanes_data()
+    {
+        QTest::addColumn<int>("lanes"); // one reads the vouchers meanwhile
+        QTest::addColumn<bool>("gaps");
+        for (const int lanes : {2, 3, 4, 5})
+            for (const bool gaps : {false, true})
+                QTest::addRow("%d lanes%s", lanes, gaps ? ", rowids with gaps" : "") << lanes << gaps;
+    }
+    void storedOrderOverLanes()
+    {
+        // Lines before and after the period, inside the books.
+        testing::TempCompany::setBooks({QDate(2024, 1, 1), QDate(2025, 6, 30), {}});
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 41),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 3), testing::voucherRow(booksaudit::Rule::LineAmount, 43)},
+            QStringLiteral("a line of an account id stored as text, a Null amount, sides stored as words"));
+        QFETCH(int, lanes);
+        QFETCH(bool, gaps);
+        constexpr qint64 D = 1004; // no line at all
+        account(D, QStringLiteral("Delta Motors"), 16, 1234.10);
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 2345.20, DC = 'C' WHERE AccountID = ?"), {B});
+        {
+            db::Transaction t(db::CompanyDatabase);
+            posting(1, "2024-04-01", A, "D", 1234.10, B, QStringLiteral("Sale"), {{"LongNarration", "first day"}});
+            posting(2, "2024-03-31", A, "C", 10.00, C); // before the period
+            // A voucher of sides stored as words, its lines the second and
+            // the last stored.
+            fixture::voucher(43, QStringLiteral("Journal"), "2024-10-01");
+            line(43, "2024-10-01", C, "Dr", 4.00);
+            // A voucher whose lines lie apart, other vouchers between them.
+            fixture::voucher(3, QStringLiteral("Journal"), "2024-09-01", {{"LongNarration", "apart"}});
+            line(3, "2024-09-01", A, "D", 2345.20);
+            for (int v = 10; v < 20; ++v)
+                posting(v, "2024-08-01", v % 2 ? A : C, "C", 3579.30 + v, B, QStringLiteral("Payment"),
+                    {{"LongNarration", QStringLiteral("middle %1").arg(v)}});
+            line(3, "2024-09-01", C, "C", 1234.10);
+            posting(20, "2024-05-01", A, "D", 5.55, C); // an earlier date after later ones
+            line(3, "2024-09-01", B, "C", 1111.10);
+            account(1005, QStringLiteral("Echo Late"));
+            posting(30, "2024-06-01", 1005, "D", 7.25, A, QStringLiteral("Contra Late"),
+                {{"LongNarration", "a name and a type read late"}});
+            posting(31, "2025-03-31", A, "C", 99.99, C, QStringLiteral("Sale"), {{"LongNarration", "last day"}});
+            posting(32, "2025-04-01", A, "D", 1.00, B); // after the period
+            fixture::voucher(41, QStringLiteral("Journal"), "2024-07-01");
+            fixture::exec(u"INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES "
+                          "(41, '2024-07-01', 'Journal', 'B', 'Texty', 'D', 3), "
+                          "(41, '2024-07-01', 'Journal', 1001, 'Alpha Traders', 'C', 3)"_s);
+            line(3, "2024-09-01", A, "D", QVariant());
+            line(43, "2024-10-01", A, "Cr", 4.00);
+            if (gaps)
+                fixture::exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID BETWEEN 12 AND 15"));
+            t.commit();
+        }
+        const LedgerOptions o = ContinuousLedgerOptions();
+        std::optional<db::ReadTransaction> moment;
+        std::vector<std::unique_ptr<db::Lane>> open;
+        QVERIFY(db::openLanes(db::CompanyDatabase, lanes, moment, open));
+        using Road = PostingReader::Road;
+        PostingReader overLanes(Contras::AllVouchers, o.narration, Road::StoredOrder);
+        overLanes.readOver(&open);
+        PostingReader alone(Contras::AllVouchers, o.narration, Road::StoredOrder);
+        for (const qint64 a : {A, B, C, D, qint64(1005)}) {
+            const Figure opening = GetAccountBalanceBefore(a, kFrom);
+            const Ledger x = BuildLedger(opening, alone, a, kFrom, kTo, o);
+            const Ledger y = BuildLedger(opening, overLanes, a, kFrom, kTo, o);
+            QCOMPARE(cells(y), cells(x));
+            QCOMPARE(y.totalDrText, x.totalDrText);
+            QCOMPARE(y.totalCrText, x.totalCrText);
+            QCOMPARE(y.balanceText, x.balanceText);
+        }
+        // What both show: the voucher apart has its first stored other side
+        // as contra; the late name is that of its own account.
+        const Ledger l = BuildLedger(GetAccountBalanceBefore(A, kFrom), overLanes, A, kFrom, kTo, o);
+        QStringList apart;
+        for (const LedgerLine& x : l.lines)
+            if (x.voucherId == QLatin1String("3") || x.voucherId == QLatin1String("30")
+                || x.voucherId == QLatin1String("43"))
+                apart << x.name + QLatin1Char('/') + x.debit + QLatin1Char('/') + x.credit;
+        QCOMPARE(apart, (QStringList{"Echo Late//7.25", "Charlie//", "Charlie/2,345.20/", "Charlie//"}));
+        QCOMPARE(l.lines.size(), 1 + 1 + (gaps ? 3 : 5) + 2 + 1 + 1 + 1 + 1 + 1);
     }
 
     // A bill number stored any way (Null, an empty text, blanks, a number, a

@@ -174,12 +174,14 @@ void frmLedgerContinous::OkClicked()
         ++m_builds;
         m_stamp.started(db::CompanyDatabase, currentInputs());
         auto filled = std::make_shared<bool>(false);
-        m_build->run<QList<ledger::AccountLedger>>(
+        // The build takes its own moment of the books, the accounts of the
+        // groups read in it.
+        m_build->runInItsMoment<QList<ledger::AccountLedger>>(
             m_build->isLarge(from, to),
             [kind, accounts, groups, from, to, skipZero] {
-                const QList<ledger::ChoiceRow> chosen =
-                    kind == ledger::ChoiceKind::Groups ? ledger::AccountsOfGroups(groups) : accounts;
-                return ledger::BuildContinuousLedger(chosen, from, to, skipZero);
+                return ledger::BuildContinuousLedger(
+                    [&] { return kind == ledger::ChoiceKind::Groups ? ledger::AccountsOfGroups(groups) : accounts; },
+                    from, to, skipZero);
             },
             [this, filled](QList<ledger::AccountLedger>& built) {
                 *filled = true;
