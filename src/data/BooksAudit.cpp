@@ -158,44 +158,13 @@ void Auditor::bounds()
     }
 }
 
-// Opens the lanes of a spread audit: each thread's connection, and this
-// one's, in one read transaction, all of one moment (no commit came between
-// the first and the last taken: the file's data version tells). False, and
-// no lane, where they cannot be of one moment (a file not on disk, a
-// transaction open on this connection, a commit meanwhile); what this
+// Opens the lanes of a spread audit: each other thread's connection, and
+// this one's, in one read transaction, all of one moment (db::openLanes).
+// False, and no lane, where they cannot be of one moment; what this
 // connection reads then is of one moment all the same.
 bool Auditor::openLanes(int threads, Spread& spread)
 {
-    const QString path = db::filePath(c);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || db::holdsRead(c))
-        return false;
-    static std::atomic<qint64> serial{0};
-    const QString probe = c + QStringLiteral("#auditprobe") + QString::number(++serial);
-    try {
-        db::open(probe, path);
-    } catch (const db::SqlError&) {
-        return false;
-    }
-    struct Close {
-        const QString& probe;
-        ~Close() { db::close(probe); }
-    } close{probe};
-    const QVariant before = db::scalar(probe, QStringLiteral("PRAGMA data_version"));
-    spread.moment.emplace(c);
-    try {
-        for (int k = 1; k < threads; ++k)
-            spread.lanes.push_back(std::make_unique<Lane>(c, path));
-        for (const auto& lane : spread.lanes)
-            lane->waitOpen();
-    } catch (const std::exception&) {
-        spread.lanes.clear();
-        return false;
-    }
-    if (db::scalar(probe, QStringLiteral("PRAGMA data_version")) != before) {
-        spread.lanes.clear();
-        return false;
-    }
-    return true;
+    return db::openLanes(c, threads - 1, spread.moment, spread.lanes);
 }
 
 // What a part of the vouchers read apart holds beside the vouchers
