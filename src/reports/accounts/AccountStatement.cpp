@@ -10,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "platform/ReadTransaction.h"
+#include "platform/WorkThreads.h"
 
 #include <QHash>
 #include <QSet>
@@ -366,29 +367,48 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
         values << type;
     for (const QString& type : trading)
         values << type;
+    // The lines read, with the running balance after each; their rows are
+    // made after, on several threads (a busy account has a hundred thousand).
+    std::vector<StatementLine> lines;
+    std::vector<Figure> balances;
     StatementReader reader(trading);
     reader.read(values, accounting.size() + trading.size(), [&](const StatementLine& line) {
-        QStringList row(StmtCellCount);
-        row[StmtID] = QString::number(line.voucherId);
-        row[StmtDate] = line.date;
-        row[StmtType] = line.type->text;
-        row[StmtName] = line.contra;
-        if (line.type->trading) {
-            row[StmtName] += line.billReference;
-            const Items it = items.value(line.voucherId);
-            row[StmtItem] = it.names;
-            row[StmtQtyIn] = it.details;
-        }
-        if (line.side == 'D') {
-            row[StmtDebit] = amountText(line.amount);
+        if (line.side == 'D')
             debit += line.amount;
-        } else if (line.side == 'C') {
-            row[StmtCredit] = amountText(line.amount);
+        else if (line.side == 'C')
             credit += line.amount;
+        lines.push_back(line);
+        balances.push_back(debit - credit);
+    });
+
+    const qsizetype first = s.rows.size();
+    s.rows.resize(first + qsizetype(lines.size()));
+    QStringList* out = s.rows.data() + first;
+    constexpr qsizetype kRowsAtOnce = 4096;
+    const qsizetype chunks = (qsizetype(lines.size()) + kRowsAtOnce - 1) / kRowsAtOnce;
+    workthreads::spread(chunks, workthreads::spreadThreads(), [&](qsizetype chunk) {
+        const size_t end = std::min(lines.size(), size_t((chunk + 1) * kRowsAtOnce));
+        for (size_t at = size_t(chunk * kRowsAtOnce); at < end; ++at) {
+            const StatementLine& line = lines[at];
+            QStringList row(StmtCellCount);
+            row[StmtID] = QString::number(line.voucherId);
+            row[StmtDate] = line.date;
+            row[StmtType] = line.type->text;
+            row[StmtName] = line.contra;
+            if (line.type->trading) {
+                row[StmtName] += line.billReference;
+                const Items it = items.value(line.voucherId);
+                row[StmtItem] = it.names;
+                row[StmtQtyIn] = it.details;
+            }
+            if (line.side == 'D')
+                row[StmtDebit] = amountText(line.amount);
+            else if (line.side == 'C')
+                row[StmtCredit] = amountText(line.amount);
+            row[StmtBalance] = StatementBalanceText(balances[at]);
+            row[StmtNarration] = line.narration;
+            out[at] = std::move(row);
         }
-        row[StmtBalance] = StatementBalanceText(debit - credit);
-        row[StmtNarration] = line.narration;
-        s.rows.append(std::move(row));
     });
 
     s.totalDr = amountText(debit);
