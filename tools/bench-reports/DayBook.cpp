@@ -10,6 +10,8 @@
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/VoucherRegister.h"
 
+#include <QCryptographicHash>
+
 using namespace accountreports;
 
 namespace {
@@ -19,6 +21,32 @@ QString lines(qsizetype n)
     return QStringLiteral("%1 lines").arg(n);
 }
 
+// A digest of the rows' cells and of the totals, to tell that two ways of
+// building give the same report.
+template <class List>
+QString digest(const List& rows, const QStringList& totals)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QStringList& r : rows) {
+        for (const QString& cell : r) {
+            h.addData(cell.toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+        h.addData(QByteArrayView("\x1e", 1));
+    }
+    for (const QString& total : totals) {
+        h.addData(total.toUtf8());
+        h.addData(QByteArrayView("\x1d", 1));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+QString lines(const LineList& list)
+{
+    return lines(list.rows.size()) + QStringLiteral(", digest ")
+        + digest(list.rows, {GroupedTotal(list.debit), GroupedTotal(list.credit)});
+}
+
 void run(const benchreports::Context& c)
 {
     const bool index = db::scalar(db::CompanyDatabase,
@@ -26,36 +54,40 @@ void run(const benchreports::Context& c)
                            .toLongLong()
         > 0;
 
-    qsizetype n = 0;
+    LineList list;
     DayBookSearch month;
     month.from = c.lastVoucher.addMonths(-1).addDays(1);
     month.to = c.lastVoucher;
-    double ms = bench::best(c.repeats, [&] { n = BuildDayBook(month).rows.size(); });
-    benchreports::line(c, QStringLiteral("day book, last month"), ms, lines(n));
+    double ms = bench::best(c.repeats, [&] { list = BuildDayBook(month); });
+    benchreports::line(c, QStringLiteral("day book, last month"), ms, lines(list));
 
     DayBookSearch session;
     session.from = c.from;
     session.to = c.to;
-    ms = bench::best(c.repeats, [&] { n = BuildDayBook(session).rows.size(); });
-    benchreports::line(c, QStringLiteral("day book, session"), ms, lines(n));
+    ms = bench::best(c.repeats, [&] { list = BuildDayBook(session); });
+    benchreports::line(c, QStringLiteral("day book, session"), ms, lines(list));
 
     session.text = QStringLiteral("Cash");
     session.amount = QStringLiteral("1000");
     session.op = 3;
-    ms = bench::best(c.repeats, [&] { n = BuildDayBook(session).rows.size(); });
-    benchreports::line(c, QStringLiteral("day book, session, Cash and >= 1000"), ms, lines(n));
+    ms = bench::best(c.repeats, [&] { list = BuildDayBook(session); });
+    benchreports::line(c, QStringLiteral("day book, session, Cash and >= 1000"), ms, lines(list));
 
-    ms = bench::best(c.repeats,
-        [&] { n = BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), c.from, c.to).rows.size(); });
+    ms = bench::best(c.repeats, [&] { list = BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), c.from, c.to); });
     benchreports::line(c, QStringLiteral("payment register, session"), ms,
-        lines(n) + (index ? QStringLiteral(", with the TranType index") : QStringLiteral(", without the TranType index")));
+        lines(list) + (index ? QStringLiteral(", with the TranType index") : QStringLiteral(", without the TranType index")));
 
     const qint64 busiest = benchreports::busiestAccount(c);
-    ms = bench::best(c.repeats, [&] { n = BuildStatementList(busiest, c.from, c.to).rows.size(); });
-    benchreports::line(c, QStringLiteral("statement of account %1, session").arg(busiest), ms, lines(n));
+    Statement statement;
+    ms = bench::best(c.repeats, [&] { statement = BuildStatementList(busiest, c.from, c.to); });
+    benchreports::line(c, QStringLiteral("statement of account %1, session").arg(busiest), ms,
+        lines(statement.rows.size()) + QStringLiteral(", digest ")
+            + digest(statement.rows, {statement.totalDr, statement.totalCr, statement.balance}));
 
-    ms = bench::best(c.repeats, [&] { n = ListCashBalances(CashBalanceShow::Both, c.from, c.to).size(); });
-    benchreports::line(c, QStringLiteral("daily cash balance, session"), ms, QStringLiteral("%1 days").arg(n));
+    Rows balances;
+    ms = bench::best(c.repeats, [&] { balances = ListCashBalances(CashBalanceShow::Both, c.from, c.to); });
+    benchreports::line(c, QStringLiteral("daily cash balance, session"), ms,
+        QStringLiteral("%1 days, digest %2").arg(balances.size()).arg(digest(balances, {})));
 }
 
 } // namespace

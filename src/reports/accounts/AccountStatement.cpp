@@ -10,10 +10,18 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "platform/ReadTransaction.h"
+#include "platform/WorkThreads.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace accountreports {
 
@@ -62,6 +70,211 @@ QString billReference(const QString& type, const QVariant& vchNo, const QString&
 struct Items {
     QString names;
     QString details;
+};
+
+// What a statement row takes of a type: its text, and whether it is a
+// trading voucher's (a bill reference and items follow the contra).
+struct TypeText {
+    QString text;
+    bool trading = false;
+};
+
+// A line of the account as the statement shows it, its voucher's cells
+// beside it.
+struct StatementLine {
+    qint64 voucherId = 0;
+    QString date;
+    const TypeText* type = nullptr;
+    char side = 0; // 'D', 'C', or another side (no amount shown)
+    Figure amount; // rounded to 2 decimals
+    QString contra;
+    QString narration;
+    QString billReference; // of a trading line
+};
+
+// A column of a row read before, kept to compare the next row's with.
+struct KeptValue {
+    db::Cursor::Stored stored = db::Cursor::Stored::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+
+    void keep(const db::Cursor::Column& c)
+    {
+        stored = c.stored;
+        integer = c.integer;
+        real = c.real;
+        if (c.stored == db::Cursor::Stored::Text || c.stored == db::Cursor::Stored::Blob) {
+            // The room kept from row to row.
+            bytes.resize(c.text.size());
+            if (!c.text.isEmpty())
+                memcpy(bytes.data(), c.text.data(), size_t(c.text.size()));
+        }
+    }
+    // Equal as the engine compares them (without a collation).
+    bool equals(const db::Cursor::Column& c) const
+    {
+        using Stored = db::Cursor::Stored;
+        const bool number = stored == Stored::Integer || stored == Stored::Real;
+        const bool otherNumber = c.stored == Stored::Integer || c.stored == Stored::Real;
+        if (number || otherNumber) {
+            if (!number || !otherNumber)
+                return false;
+            if (stored == Stored::Integer && c.stored == Stored::Integer)
+                return integer == c.integer;
+            return real == c.real;
+        }
+        return stored == c.stored && (stored == Stored::Null || bytes == c.text);
+    }
+};
+
+// Reads the account's lines of the statement, in its order (Date, VoucherID,
+// DC, rowid), each with its contra and its voucher's cells, and hands them
+// over one by one.
+//
+// One statement reads them from the account's index in that order but for
+// the last key, each line beside every line of its voucher that may be its
+// contra (another account, the other side: the engine's own comparison),
+// and beside its voucher row. The rows of one date, voucher and side are
+// gathered, put in stored order, and each line takes the first of its
+// contra candidates in stored order: the engine then sorts nothing and
+// looks no contra up line by line. The texts (dates, types, names,
+// narrations) are made once for each distinct stored value.
+class StatementReader {
+public:
+    explicit StatementReader(const QStringList& trading) : m_trading(trading) {}
+
+    template <class Each>
+    void read(const QVariantList& values, qsizetype types, const Each& each)
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral(
+                "SELECT t.Date, t.VoucherID, t.DC, t.rowid, t.TranType, t.Amount, c.rowid, c.AccountName, "
+                "v.LongNarration, v.TransactionType, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
+                "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
+                "LEFT JOIN Tran c ON c.VoucherID = t.VoucherID AND c.AccountID <> t.AccountID AND c.DC <> t.DC "
+                "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? AND t.TranType IN (%1) "
+                "ORDER BY t.Date, t.VoucherID, t.DC")
+                .arg(placeholders(types)),
+            values);
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[kColumns];
+        KeptValue date, voucher, side;
+        StatementLine head; // the voucher's cells of the rows gathered
+        bool billRead = false;
+        const auto flush = [&] {
+            // A line's rows by its candidates' stored order (none: one row).
+            std::sort(m_gathered.begin(), m_gathered.end(), [](const Candidate& a, const Candidate& b) {
+                return std::tie(a.line, a.contraRowid) < std::tie(b.line, b.contraRowid);
+            });
+            StatementLine line = head;
+            for (size_t k = 0; k < m_gathered.size(); ++k) {
+                const Candidate& c = m_gathered[k];
+                if (k > 0 && m_gathered[k - 1].line == c.line)
+                    continue;
+                line.type = c.type;
+                line.side = c.side;
+                line.amount = c.amount;
+                line.contra = c.contra;
+                each(line);
+            }
+            m_gathered.clear();
+        };
+        while (q.next()) {
+            q.readRow(row, kColumns);
+            if (!m_gathered.empty() && !(date.equals(row[0]) && voucher.equals(row[1]) && side.equals(row[2]))) {
+                flush();
+            }
+            if (m_gathered.empty()) {
+                date.keep(row[0]);
+                voucher.keep(row[1]);
+                side.keep(row[2]);
+                head.voucherId = row[1].stored == Stored::Integer ? row[1].integer : q.toLongLong(1);
+                head.date = dateText(row[0], q);
+                head.narration = text(m_narrations, row[8], q, 8);
+                head.billReference.clear();
+                billRead = false;
+            }
+            Candidate c;
+            c.line = row[3].integer;
+            c.type = &typeText(row[4], q);
+            if (c.type->trading && !billRead) {
+                head.billReference = billReference(q.toString(9), q.value(10), q.toString(11), q.value(12));
+                billRead = true;
+            }
+            if (row[2].stored == Stored::Text && row[2].text.size() == 1)
+                c.side = row[2].text.at(0) == 'D' ? 'D' : row[2].text.at(0) == 'C' ? 'C' : 0;
+            c.amount = row[5].stored == Stored::Null ? Figure::null()
+                : Figure(row[5].stored == Stored::Integer || row[5].stored == Stored::Real ? row[5].real
+                                                                                           : q.toDouble(5))
+                      .rounded(2);
+            if (row[6].stored != Stored::Null) {
+                c.contraRowid = row[6].integer;
+                c.contra = text(m_names, row[7], q, 7);
+            }
+            m_gathered.push_back(std::move(c));
+        }
+        if (!m_gathered.empty())
+            flush();
+    }
+
+private:
+    static constexpr int kColumns = 13;
+    // A row read: a line (by its rowid) beside one contra candidate.
+    struct Candidate {
+        qint64 line = 0;
+        qint64 contraRowid = std::numeric_limits<qint64>::min(); // none: the line's one row
+        const TypeText* type = nullptr;
+        char side = 0;
+        Figure amount;
+        QString contra;
+    };
+
+    // The text of a column, made once for each stored text.
+    static QString text(QHash<QByteArray, QString>& known, const db::Cursor::Column& c, const db::Cursor& q,
+        int column)
+    {
+        if (c.stored != db::Cursor::Stored::Text)
+            return q.toString(column);
+        const auto it = known.constFind(QByteArray::fromRawData(c.text.data(), c.text.size()));
+        if (it != known.constEnd())
+            return it.value();
+        return known.insert(c.text.toByteArray(), QString::fromUtf8(c.text)).value();
+    }
+
+    QString dateText(const db::Cursor::Column& c, const db::Cursor& q)
+    {
+        if (c.stored != db::Cursor::Stored::Text)
+            return dates::text(figures::dateFromSql(q.value(0)));
+        const auto it = m_dates.constFind(QByteArray::fromRawData(c.text.data(), c.text.size()));
+        if (it != m_dates.constEnd())
+            return it.value();
+        return m_dates.insert(c.text.toByteArray(), dates::text(figures::dateFromSql(q.toString(0)))).value();
+    }
+
+    const TypeText& typeText(const db::Cursor::Column& c, const db::Cursor& q)
+    {
+        const QByteArray key = c.stored == db::Cursor::Stored::Text
+            ? QByteArray::fromRawData(c.text.data(), c.text.size())
+            : QByteArray(); // the type list is of texts: another kind is none of them
+        const auto it = m_types.constFind(key);
+        if (it != m_types.constEnd())
+            return *it.value();
+        m_typeTexts.push_back(std::make_unique<TypeText>());
+        TypeText& type = *m_typeTexts.back();
+        type.text = q.toString(4);
+        type.trading = m_trading.contains(type.text);
+        m_types.insert(key.isNull() ? QByteArray() : c.text.toByteArray(), &type);
+        return type;
+    }
+
+    const QStringList& m_trading;
+    std::vector<Candidate> m_gathered;
+    QHash<QByteArray, QString> m_dates;
+    QHash<QByteArray, QString> m_names;
+    QHash<QByteArray, QString> m_narrations;
+    std::vector<std::unique_ptr<TypeText>> m_typeTexts;
+    QHash<QByteArray, const TypeText*> m_types;
 };
 
 } // namespace
@@ -147,49 +360,56 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
         }
     }
 
+    // The account's lines with their vouchers and contra candidates, read
+    // in one pass over the account's index (see readLines).
     QVariantList values{accountId, f, t};
     for (const QString& type : accounting)
         values << type;
     for (const QString& type : trading)
         values << type;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral(
-            "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, "
-            "(SELECT c.AccountName FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID <> t.AccountID "
-            "AND c.DC <> t.DC ORDER BY c.rowid LIMIT 1), "
-            "v.LongNarration, v.TransactionType, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
-            "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-            "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? AND t.TranType IN (%1) "
-            "ORDER BY t.Date, t.VoucherID, t.DC, t.rowid")
-            .arg(placeholders(accounting.size() + trading.size())),
-        values);
-    while (q.next()) {
-        const qint64 voucherId = q.value(0).toLongLong();
-        const QString type = q.value(2).toString();
-        const QString dc = q.value(3).toString();
-        QStringList row(StmtCellCount);
-        row[StmtID] = QString::number(voucherId);
-        row[StmtDate] = dates::text(figures::dateFromSql(q.value(1)));
-        row[StmtType] = type;
-        row[StmtName] = q.value(5).toString();
-        if (trading.contains(type)) {
-            row[StmtName] += billReference(q.value(7).toString(), q.value(8), q.value(9).toString(), q.value(10));
-            const Items it = items.value(voucherId);
-            row[StmtItem] = it.names;
-            row[StmtQtyIn] = it.details;
+    // The lines read, with the running balance after each; their rows are
+    // made after, on several threads (a busy account has a hundred thousand).
+    std::vector<StatementLine> lines;
+    std::vector<Figure> balances;
+    StatementReader reader(trading);
+    reader.read(values, accounting.size() + trading.size(), [&](const StatementLine& line) {
+        if (line.side == 'D')
+            debit += line.amount;
+        else if (line.side == 'C')
+            credit += line.amount;
+        lines.push_back(line);
+        balances.push_back(debit - credit);
+    });
+
+    const qsizetype first = s.rows.size();
+    s.rows.resize(first + qsizetype(lines.size()));
+    QStringList* out = s.rows.data() + first;
+    constexpr qsizetype kRowsAtOnce = 4096;
+    const qsizetype chunks = (qsizetype(lines.size()) + kRowsAtOnce - 1) / kRowsAtOnce;
+    workthreads::spread(chunks, workthreads::spreadThreads(), [&](qsizetype chunk) {
+        const size_t end = std::min(lines.size(), size_t((chunk + 1) * kRowsAtOnce));
+        for (size_t at = size_t(chunk * kRowsAtOnce); at < end; ++at) {
+            const StatementLine& line = lines[at];
+            QStringList row(StmtCellCount);
+            row[StmtID] = QString::number(line.voucherId);
+            row[StmtDate] = line.date;
+            row[StmtType] = line.type->text;
+            row[StmtName] = line.contra;
+            if (line.type->trading) {
+                row[StmtName] += line.billReference;
+                const Items it = items.value(line.voucherId);
+                row[StmtItem] = it.names;
+                row[StmtQtyIn] = it.details;
+            }
+            if (line.side == 'D')
+                row[StmtDebit] = amountText(line.amount);
+            else if (line.side == 'C')
+                row[StmtCredit] = amountText(line.amount);
+            row[StmtBalance] = StatementBalanceText(balances[at]);
+            row[StmtNarration] = line.narration;
+            out[at] = std::move(row);
         }
-        const Figure amount = Figure::fromVariant(q.value(4)).rounded(2);
-        if (dc == QLatin1String("D")) {
-            row[StmtDebit] = amountText(amount);
-            debit += amount;
-        } else if (dc == QLatin1String("C")) {
-            row[StmtCredit] = amountText(amount);
-            credit += amount;
-        }
-        row[StmtBalance] = StatementBalanceText(debit - credit);
-        row[StmtNarration] = q.value(6).toString();
-        s.rows.append(std::move(row));
-    }
+    });
 
     s.totalDr = amountText(debit);
     s.totalCr = amountText(credit);

@@ -5,6 +5,7 @@
 #include "platform/DateText.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Rounding.h"
+#include "platform/WorkThreads.h"
 #include "reports/accounts/DistinctBytes.h"
 
 #include <QHash>
@@ -70,6 +71,7 @@ struct LineRowsBuilder {
     // together, else by key in order.
     struct Narrations {
         qint64 first = 0;
+        qint64 last = 0;
         std::vector<qint32> byOffset;
         std::vector<qint64> keys;
         std::vector<qint32> texts;
@@ -196,7 +198,7 @@ struct LineRowsBuilder {
             dateText[size_t(dateRank[size_t(d)])] = text(day.isValid() ? dates::text(day) : stored);
         }
 
-        // The runs of a voucher and date, each in order, then the runs in order.
+        // The runs of a voucher and date read one after the other.
         std::vector<Run> runs;
         runs.reserve(size_t(read.size())); // room not used is not touched
         largeblocks::adviseLargePages(runs.data(), runs.capacity() * sizeof(Run));
@@ -209,77 +211,129 @@ struct LineRowsBuilder {
                 runs.push_back({l.voucherId, i, l.date, 0});
             ++runs.back().count;
         }
-        for (const Run& r : runs) {
-            ReadLine* first = read.data() + r.start;
-            if (r.count > 16) {
-                std::sort(first, first + r.count, lineBefore);
-                continue;
+
+        // Each run in order, then the runs in order, on another thread while
+        // the long narrations of their vouchers are read here.
+        Narrations narrations = wantedNarrations(runs);
+        workthreads::besides(
+            [&] {
+                for (const Run& r : runs) {
+                    ReadLine* first = read.data() + r.start;
+                    if (r.count > 16) {
+                        std::sort(first, first + r.count, lineBefore);
+                        continue;
+                    }
+                    for (qsizetype i = 1; i < r.count; ++i) // a voucher's few lines
+                        for (qsizetype k = i; k > 0 && lineBefore(first[k], first[k - 1]); --k)
+                            std::swap(first[k], first[k - 1]);
+                }
+                if (!std::is_sorted(runs.begin(), runs.end(), runBefore))
+                    std::sort(runs.begin(), runs.end(), runBefore);
+            },
+            [&] { readNarrations(narrations); });
+
+        // The runs of one voucher and date (read apart, or one run), each
+        // with the place of its first line in the list, whether that line is
+        // the first of its voucher, and the date and narration its lines
+        // carry (a voucher's first line's, to the next voucher).
+        struct Group {
+            size_t at = 0;
+            size_t end = 0;
+            qsizetype place = 0;
+            qint32 date = -1;
+            qint32 narration = -1;
+            bool first = false;
+        };
+        std::vector<Group> groups;
+        {
+            bool havePrevious = false;
+            qint64 previous = 0;
+            qint32 date = -1;
+            qint32 narration = -1;
+            qsizetype place = 0;
+            for (size_t at = 0; at < runs.size();) {
+                Group g;
+                g.at = at;
+                g.end = at + 1;
+                g.place = place;
+                qsizetype count = runs[at].count;
+                while (g.end < runs.size() && sameVoucherAndDate(runs[g.end], runs[at]))
+                    count += runs[g.end++].count;
+                const qint64 voucherId = runs[at].voucherId;
+                g.first = !havePrevious || voucherId != previous;
+                havePrevious = true;
+                previous = voucherId;
+                if (g.first) {
+                    date = dateText[size_t(runs[at].date)];
+                    narration = narrations.of(voucherId);
+                }
+                g.date = date;
+                g.narration = narration;
+                groups.push_back(g);
+                place += count;
+                at = g.end;
             }
-            for (qsizetype i = 1; i < r.count; ++i) // a voucher's few lines
-                for (qsizetype k = i; k > 0 && lineBefore(first[k], first[k - 1]); --k)
-                    std::swap(first[k], first[k - 1]);
         }
-        if (!std::is_sorted(runs.begin(), runs.end(), runBefore))
-            std::sort(runs.begin(), runs.end(), runBefore);
 
-        const Narrations narrations = readNarrations(runs);
-
+        // The list's lines, made on several threads group by group.
         rows.m_lines.reserve(read.size());
         largeblocks::adviseLargePages(rows.m_lines.constData(), size_t(read.size()) * sizeof(LineRows::Line));
-        bool havePrevious = false;
-        qint64 previous = 0;
-        qint32 date = -1;
-        qint32 narration = -1;
-        const auto add = [&](const ReadLine& r) {
-            LineRows::Line l;
+        rows.m_lines.resize(read.size());
+        LineRows::Line* out = rows.m_lines.data();
+        const auto add = [&](const Group& g, qsizetype place, const ReadLine& r) {
+            LineRows::Line& l = out[place];
             l.voucherId = r.voucherId;
-            l.first = !havePrevious || l.voucherId != previous;
-            havePrevious = true;
-            previous = l.voucherId;
-            if (l.first) {
-                date = dateText[size_t(r.date)];
-                narration = narrations.of(l.voucherId);
+            l.first = g.first && place == g.place;
+            if (l.first)
                 l.type = r.type;
-            }
-            l.date = date;
-            l.narration = narration;
+            l.date = g.date;
+            l.narration = g.narration;
             l.account = r.account;
             l.side = r.side;
             if (l.side) {
                 const Figure value = r.null ? Figure::null() : Figure(r.amount).rounded(2);
-                (l.side == 'D' ? debit : credit) += value;
                 l.null = value.isNull();
                 l.amount = l.null ? 0 : value.value();
             }
-            rows.m_lines.append(l);
         };
-        for (size_t at = 0; at < runs.size();) {
-            // Runs of the same voucher and date read apart are merged.
-            size_t end = at + 1;
-            while (end < runs.size() && sameVoucherAndDate(runs[end], runs[at]))
-                ++end;
-            if (end == at + 1) {
-                const Run& r = runs[at];
-                for (qsizetype i = r.start; i < r.start + r.count; ++i)
-                    add(read.at(i));
-            } else {
-                std::vector<ReadLine> merged;
-                for (size_t k = at; k < end; ++k)
-                    merged.insert(merged.end(), read.cbegin() + runs[k].start,
-                        read.cbegin() + runs[k].start + runs[k].count);
+        constexpr size_t kGroupsAtOnce = 8192;
+        const qsizetype chunks = qsizetype((groups.size() + kGroupsAtOnce - 1) / kGroupsAtOnce);
+        workthreads::spread(chunks, workthreads::spreadThreads(), [&](qsizetype chunk) {
+            std::vector<ReadLine> merged;
+            const size_t end = std::min(groups.size(), size_t(chunk + 1) * kGroupsAtOnce);
+            for (size_t k = size_t(chunk) * kGroupsAtOnce; k < end; ++k) {
+                const Group& g = groups[k];
+                qsizetype place = g.place;
+                if (g.end == g.at + 1) {
+                    const Run& r = runs[g.at];
+                    for (qsizetype i = r.start; i < r.start + r.count; ++i)
+                        add(g, place++, read.at(i));
+                    continue;
+                }
+                // Runs of the same voucher and date read apart are merged.
+                merged.clear();
+                for (size_t at = g.at; at < g.end; ++at)
+                    merged.insert(merged.end(), read.cbegin() + runs[at].start,
+                        read.cbegin() + runs[at].start + runs[at].count);
                 std::sort(merged.begin(), merged.end(), lineBefore);
                 for (const ReadLine& r : merged)
-                    add(r);
+                    add(g, place++, r);
             }
-            at = end;
+        });
+
+        // The totals of the rounded amounts, in the list's order.
+        for (const LineRows::Line& l : std::as_const(rows.m_lines)) {
+            if (l.side)
+                (l.side == 'D' ? debit : credit) += l.null ? Figure::null() : Figure(l.amount);
         }
         writer.finish();
     }
 
-    // The long narrations of the vouchers of the runs, a voucher's read
-    // once. Vouchers close together are read as one run of the key, scattered
-    // ones one by one.
-    Narrations readNarrations(const std::vector<Run>& runs)
+    // The vouchers of the runs whose long narrations are wanted: close
+    // together, by the key's offset (each marked -1, the others kNotListed);
+    // scattered, their keys in order.
+    static constexpr qint32 kNotListed = -2;
+    static Narrations wantedNarrations(const std::vector<Run>& runs)
     {
         Narrations n;
         if (runs.empty())
@@ -287,21 +341,12 @@ struct LineRowsBuilder {
         const auto [low, high] = std::minmax_element(
             runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.voucherId < b.voucherId; });
         n.first = low->voucherId;
+        n.last = high->voucherId;
         const double span = double(high->voucherId) - double(low->voucherId) + 1;
         if (span <= 16 * double(runs.size())) {
-            constexpr qint32 kNotListed = -2;
             n.byOffset.assign(size_t(span), kNotListed);
             for (const Run& r : runs)
                 n.byOffset[size_t(r.voucherId - n.first)] = -1;
-            db::Cursor q(db::CompanyDatabase,
-                QStringLiteral("SELECT VoucherID, LongNarration FROM Voucher WHERE VoucherID BETWEEN ? AND ? "
-                               "ORDER BY VoucherID"),
-                {low->voucherId, high->voucherId});
-            while (q.next()) {
-                qint32& text = n.byOffset[size_t(q.toLongLong(0) - n.first)];
-                if (text == -1)
-                    text = this->text(q, 1);
-            }
             return n;
         }
         n.keys.reserve(runs.size());
@@ -310,6 +355,28 @@ struct LineRowsBuilder {
         std::sort(n.keys.begin(), n.keys.end());
         n.keys.erase(std::unique(n.keys.begin(), n.keys.end()), n.keys.end());
         n.texts.assign(n.keys.size(), -1);
+        return n;
+    }
+
+    // The long narrations of the wanted vouchers, a voucher's read once.
+    // Vouchers close together are read as one run of the key, scattered
+    // ones one by one.
+    void readNarrations(Narrations& n)
+    {
+        if (!n.byOffset.empty()) {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT VoucherID, LongNarration FROM Voucher WHERE VoucherID BETWEEN ? AND ? "
+                               "ORDER BY VoucherID"),
+                {n.first, n.last});
+            while (q.next()) {
+                qint32& text = n.byOffset[size_t(q.toLongLong(0) - n.first)];
+                if (text == -1)
+                    text = this->text(q, 1);
+            }
+            return;
+        }
+        if (n.keys.empty())
+            return;
         db::Cursor q(db::CompanyDatabase, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"),
             {n.keys.front()});
         for (size_t at = 0; at < n.keys.size(); ++at) {
@@ -318,7 +385,6 @@ struct LineRowsBuilder {
             if (q.next())
                 n.texts[at] = text(q, 0);
         }
-        return n;
     }
 };
 

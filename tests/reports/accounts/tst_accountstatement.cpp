@@ -4,6 +4,7 @@
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "reports/accounts/AccountSearch.h"
 #include "reports/accounts/AccountStatement.h"
 
@@ -71,6 +72,8 @@ private slots:
     void caseLinesOnlyInTheOpening();
     void journalOnOneAccountBothSides();
     void firstContraInStoredOrder();
+    void linesOfOneVoucherAndSideInStoredOrder_data();
+    void linesOfOneVoucherAndSideInStoredOrder();
     void billReferences_data();
     void billReferences();
     void itemTexts();
@@ -185,6 +188,44 @@ void TestAccountStatement::firstContraInStoredOrder()
     line(15, "2024-04-10", QStringLiteral("Combined Receipt"), kRaviId, kRavi, "C", 20.0);
     const Statement s = ravi();
     QCOMPARE(s.rows[1][StmtName], QStringLiteral("Zeta"));
+}
+
+void TestAccountStatement::linesOfOneVoucherAndSideInStoredOrder_data()
+{
+    QTest::addColumn<double>("firstStored");
+    QTest::addColumn<double>("secondStored");
+    QTest::newRow("larger first") << 30.0 << 20.0;
+    QTest::newRow("smaller first") << 20.0 << 30.0;
+    QTest::newRow("equal") << 25.0 << 25.0;
+}
+
+void TestAccountStatement::linesOfOneVoucherAndSideInStoredOrder()
+{
+    // Two credits of Ravi in one voucher against two debits: each one row,
+    // in stored order whatever their amounts, each naming the first debit
+    // stored; the voucher after them keeps its place.
+    QFETCH(double, firstStored);
+    QFETCH(double, secondStored);
+    account(106, 16, 0.0, QStringLiteral("D"), QStringLiteral("Zeta"));
+    account(107, 16, 0.0, QStringLiteral("D"), QStringLiteral("Alpha"));
+    voucher(16, QStringLiteral("Combined Receipt"), "2024-04-10");
+    line(16, "2024-04-10", QStringLiteral("Combined Receipt"), kRaviId, kRavi, "C", firstStored);
+    line(16, "2024-04-10", QStringLiteral("Combined Receipt"), 107, QStringLiteral("Alpha"), "D", 10.0);
+    line(16, "2024-04-10", QStringLiteral("Combined Receipt"), 106, QStringLiteral("Zeta"), "D", 40.0);
+    line(16, "2024-04-10", QStringLiteral("Combined Receipt"), kRaviId, kRavi, "C", secondStored);
+    simpleVoucher(17, "2024-04-10", QStringLiteral("Payment"), kRaviId, kRavi, 1, kCash, 5);
+    const Statement s = ravi();
+    QCOMPARE(s.rows.size(), 4);
+    QCOMPARE(s.rows[1][StmtCredit], rounding::formatGrouped(firstStored));
+    QCOMPARE(s.rows[2][StmtCredit], rounding::formatGrouped(secondStored));
+    for (int r : {1, 2}) {
+        QCOMPARE(s.rows[r][StmtID], QStringLiteral("16"));
+        QCOMPARE(s.rows[r][StmtName], QStringLiteral("Alpha"));
+    }
+    QCOMPARE(s.rows[2][StmtBalance], QStringLiteral("1,550.00 Cr."));
+    QCOMPARE(s.rows[3][StmtID], QStringLiteral("17"));
+    QCOMPARE(s.rows[3][StmtName], kCash);
+    QCOMPARE(s.balance, QStringLiteral("1,545.00 Cr."));
 }
 
 void TestAccountStatement::billReferences_data()

@@ -102,6 +102,8 @@ private slots:
     void linesHeldCompactly();
     void orderAsTheLinesTableSorts_data();
     void orderAsTheLinesTableSorts();
+    void voucherOnTwoDatesAtThePartsSeam_data();
+    void voucherOnTwoDatesAtThePartsSeam();
 
     void registerType_data();
     void registerType();
@@ -502,4 +504,66 @@ void TestDayBook::registerPrintTotals()
 }
 
 QTEST_MAIN(TestDayBook)
+void TestDayBook::voucherOnTwoDatesAtThePartsSeam_data()
+{
+    // The list's lines are made in parts of 8192 runs of a voucher and date
+    // on several threads: a voucher with lines on two dates, after this
+    // many vouchers of one date, has its two runs in one part or across the
+    // seam of two.
+    QTest::addColumn<int>("before");
+    QTest::newRow("both runs end the first part") << 8190;
+    QTest::newRow("its runs across the seam") << 8191;
+    QTest::newRow("both runs begin the second part") << 8192;
+}
+
+void TestDayBook::voucherOnTwoDatesAtThePartsSeam()
+{
+    QFETCH(int, before);
+    const qint64 first = 1000;
+    const qint64 twoDates = first + before;
+    const qint64 last = twoDates + 1;
+    // The books' half paisa (see init) stays, on the larger totals.
+    const double added = before * 1.10 + 2.20 + 3.30;
+    testing::breaksOnPurpose(*m_company,
+        {testing::textRow(booksaudit::Rule::TrialBalance,
+            QStringLiteral("the lines' debits %1 and credits %2 differ by 0.01")
+                .arg(2552.26 + added, 0, 'f', 2)
+                .arg(2552.25 + added, 0, 'f', 2))},
+        QStringLiteral("the receipt's lines of half a paisa, on the larger totals"));
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (qint64 id = first; id < twoDates; ++id) {
+            voucher(id, QStringLiteral("Payment"), "2024-06-01");
+            line(id, "2024-06-01", QStringLiteral("Payment"), 1, kCash, "C", 1.10);
+            line(id, "2024-06-01", QStringLiteral("Payment"), 101, kRent, "D", 1.10);
+        }
+        voucher(twoDates, QStringLiteral("Journal"), "2024-06-01",
+            {{QStringLiteral("LongNarration"), QStringLiteral("two dates")}});
+        line(twoDates, "2024-06-01", QStringLiteral("Journal"), 101, kRent, "D", 2.20);
+        line(twoDates, "2024-06-02", QStringLiteral("Journal"), 1, kCash, "C", 2.20);
+        simpleVoucher(last, "2024-06-02", QStringLiteral("Payment"), 101, kRent, 1, kCash, 3.30, QStringLiteral("last"));
+        t.commit();
+    }
+    DayBookSearch s;
+    s.from = date("2024-06-01");
+    s.to = date("2024-06-02");
+    const LineList list = BuildDayBook(s);
+    QCOMPARE(list.rows.size(), 2 * before + 4);
+    QCOMPARE(list.rows.row(0), (QStringList{"1000", "01-06-2024", "Payment", "1000", kCash, "", "1.10", ""}));
+    QCOMPARE(list.rows.row(2 * before - 1), (QStringList{QString::number(twoDates - 1), "", "", "", kRent, "1.10", "", ""}));
+    const QString id = QString::number(twoDates);
+    QCOMPARE(list.rows.row(2 * before), (QStringList{id, "01-06-2024", "Journal", id, kRent, "2.20", "", "two dates"}));
+    // Its line of the next date is no first line of a voucher.
+    QCOMPARE(list.rows.row(2 * before + 1), (QStringList{id, "", "", "", kCash, "", "2.20", ""}));
+    const QString lastId = QString::number(last);
+    QCOMPARE(list.rows.row(2 * before + 2), (QStringList{lastId, "02-06-2024", "Payment", lastId, kCash, "", "3.30", "last"}));
+    Figure total;
+    for (int k = 0; k < before; ++k)
+        total += 1.10;
+    total += 2.20;
+    total += 3.30;
+    QCOMPARE(GroupedTotal(list.debit), GroupedTotal(total));
+    QCOMPARE(GroupedTotal(list.credit), GroupedTotal(total));
+}
+
 #include "tst_daybook.moc"
