@@ -16,8 +16,6 @@
 #include "platform/ReadTransaction.h"
 
 #include <QHash>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -724,7 +722,6 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
                     listed[c] = true;
     if (n == 0)
         return out;
-    QElapsedTimer T2; T2.start();
 
     // The charges each expense voucher puts on an installment, and what each
     // installment receipt's own ledger part comes to: added to the arrears
@@ -769,7 +766,6 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
     // The receipt rows, each case's in stored order: what each installment
     // received and its references.
     std::vector<std::vector<ReportReceipt>> receipts(n);
-    fprintf(stderr, "T2 vouchers %lld\n", T2.restart());
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT r.CaseID, r.rowid, r.InstallmentID, r.ReceiptAmt, r.Date, v.GRRRNo FROM Receipt r "
@@ -789,7 +785,6 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
         }
     }
 
-    fprintf(stderr, "T2 receipts %lld\n", T2.restart());
     // Each case on its own, on several threads.
     const StoredDates& shown = dates;
     eachCase(qsizetype(n), [&](size_t c) {
@@ -904,17 +899,12 @@ CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
 QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
 {
     // Its rows are of one moment of the books, whatever other users save meanwhile.
-    QElapsedTimer TT; TT.start();
     db::ReadTransaction snapshot(db::CompanyDatabase);
     const CaseKeys keys(caseIds);
     StoredDates dates;
-    fprintf(stderr, "TT keys %lld\n", TT.restart());
     const std::vector<std::vector<ReportInstallment>> installments = reportInstallments(keys, from, to, dates);
-    fprintf(stderr, "TT inst %lld\n", TT.restart());
     // The totals of the cases with an installment in the period.
     const std::vector<QHash<qint64, InstallmentTotals>> totals = installmentTotals(keys, installments, true, dates);
-    fprintf(stderr, "TT totals %lld\n", TT.restart());
-    struct P { QElapsedTimer& t; ~P(){ fprintf(stderr, "TT rows %lld\n", t.restart()); } } pp{TT};
 
     // Each case's rows on their own, on several threads.
     std::vector<CaseReport> built(size_t(keys.keys.size()));
