@@ -9,8 +9,10 @@
 
 #include "common/BenchTiming.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +37,26 @@ bool add(const char* name, Section section);
 
 // Prints "what  ms  (ratio to the bare aggregate; note)".
 void line(const Context& c, const QString& what, double ms, const QString& note = {});
+
+// A digest of the rows' cells and of the totals, to tell that two ways of
+// building give the same report.
+template <class List>
+QString digest(const List& rows, const QStringList& totals = {})
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QStringList& r : rows) {
+        for (const QString& cell : r) {
+            h.addData(cell.toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+        h.addData(QByteArrayView("\x1e", 1));
+    }
+    for (const QString& total : totals) {
+        h.addData(total.toUtf8());
+        h.addData(QByteArrayView("\x1d", 1));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
 
 // The account with the most Tran rows of the session.
 qint64 busiestAccount(const Context& c);

@@ -10,26 +10,11 @@
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/HandyCashBook.h"
 
-#include <QCryptographicHash>
 
 using namespace accountreports;
 
 namespace {
 
-// A digest of the rows, to tell that two ways of building give the same book.
-template <class List>
-QString digest(const List& rows)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QStringList& r : rows) {
-        for (const QString& cell : r) {
-            h.addData(cell.toUtf8());
-            h.addData(QByteArrayView("\x1f", 1));
-        }
-        h.addData(QByteArrayView("\x1e", 1));
-    }
-    return QString::fromLatin1(h.result().toHex().left(12));
-}
 
 QString rows(qsizetype n)
 {
@@ -46,7 +31,7 @@ void run(const benchreports::Context& c)
         n = book.rows.size();
     });
     benchreports::line(c, QStringLiteral("cash book of the cash account, session"), ms,
-        rows(n) + QStringLiteral(", digest ") + digest(book.rows));
+        rows(n) + QStringLiteral(", digest ") + benchreports::digest(book.rows));
 
     const QDate monthFrom = c.lastVoucher.addMonths(-1).addDays(1);
     CashBook month = BuildCashBook(cash, monthFrom, c.lastVoucher);
@@ -74,7 +59,7 @@ void run(const benchreports::Context& c)
         },
         [&] { daily = {}; });
     benchreports::line(c, QStringLiteral("daily cash book, session"), ms,
-        rows(n) + QStringLiteral(", digest ") + digest(daily));
+        rows(n) + QStringLiteral(", digest ") + benchreports::digest(daily));
 
     ms = bench::best(c.repeats, [&] { n = CountLinesUpTo(cash, c.from, c.to, kBackgroundBuildLines); });
     benchreports::line(c, QStringLiteral("size check of the cash account's book, session"), ms,

@@ -10,7 +10,6 @@
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/VoucherRegister.h"
 
-#include <QCryptographicHash>
 
 using namespace accountreports;
 
@@ -21,30 +20,11 @@ QString lines(qsizetype n)
     return QStringLiteral("%1 lines").arg(n);
 }
 
-// A digest of the rows' cells and of the totals, to tell that two ways of
-// building give the same report.
-template <class List>
-QString digest(const List& rows, const QStringList& totals)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QStringList& r : rows) {
-        for (const QString& cell : r) {
-            h.addData(cell.toUtf8());
-            h.addData(QByteArrayView("\x1f", 1));
-        }
-        h.addData(QByteArrayView("\x1e", 1));
-    }
-    for (const QString& total : totals) {
-        h.addData(total.toUtf8());
-        h.addData(QByteArrayView("\x1d", 1));
-    }
-    return QString::fromLatin1(h.result().toHex().left(12));
-}
 
 QString lines(const LineList& list)
 {
     return lines(list.rows.size()) + QStringLiteral(", digest ")
-        + digest(list.rows, {GroupedTotal(list.debit), GroupedTotal(list.credit)});
+        + benchreports::digest(list.rows, {GroupedTotal(list.debit), GroupedTotal(list.credit)});
 }
 
 void run(const benchreports::Context& c)
@@ -82,12 +62,12 @@ void run(const benchreports::Context& c)
     ms = bench::best(c.repeats, [&] { statement = BuildStatementList(busiest, c.from, c.to); });
     benchreports::line(c, QStringLiteral("statement of account %1, session").arg(busiest), ms,
         lines(statement.rows.size()) + QStringLiteral(", digest ")
-            + digest(statement.rows, {statement.totalDr, statement.totalCr, statement.balance}));
+            + benchreports::digest(statement.rows, {statement.totalDr, statement.totalCr, statement.balance}));
 
     Rows balances;
     ms = bench::best(c.repeats, [&] { balances = ListCashBalances(CashBalanceShow::Both, c.from, c.to); });
     benchreports::line(c, QStringLiteral("daily cash balance, session"), ms,
-        QStringLiteral("%1 days, digest %2").arg(balances.size()).arg(digest(balances, {})));
+        QStringLiteral("%1 days, digest %2").arg(balances.size()).arg(benchreports::digest(balances, {})));
 }
 
 } // namespace

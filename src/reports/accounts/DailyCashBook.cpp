@@ -685,16 +685,15 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             page.setText(row, DcPName, dateText);
             row += 2;
 
-            const Figure openAmount = opening.abs().rounded(2);
-            if (opening.isNegative()) {
-                page.setText(row, DcPName, openingText);
-                page.amount(row, DcPCash, openAmount);
-                pc += openAmount;
-            } else {
-                page.setText(row, DcRName, openingText);
-                page.amount(row, DcRCash, openAmount);
-                rc += openAmount;
-            }
+            // A balance carried in or out: on the receipt side, or on the
+            // payment side, with its cash column's total.
+            const auto carry = [&](qsizetype at, bool receiptSide, const auto& text, const Figure& balance) {
+                const Figure amount = balance.abs().rounded(2);
+                page.setText(at, receiptSide ? DcRName : DcPName, text);
+                page.amount(at, receiptSide ? DcRCash : DcPCash, amount);
+                (receiptSide ? rc : pc) += amount;
+            };
+            carry(row, !opening.isNegative(), openingText, opening);
             const qsizetype sidesRow = row + 1;
 
             // A receipt (credit) line is a cash one when its voucher debits
@@ -725,16 +724,7 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             row = sidesRow + std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 1;
             page.rule(row++, ruleText);
             page.totals(row++, totalText, rc, ra, pc, pa);
-            const Figure closeAmount = closing.abs().rounded(2);
-            if (closing.isNegative()) {
-                page.setText(row, DcRName, closingText);
-                page.amount(row, DcRCash, closeAmount);
-                rc += closeAmount;
-            } else {
-                page.setText(row, DcPName, closingText);
-                page.amount(row, DcPCash, closeAmount);
-                pc += closeAmount;
-            }
+            carry(row, closing.isNegative(), closingText, closing);
             ++row;
             page.rule(row++, ruleText);
             page.totals(row++, grandTotalText, rc, ra, pc, pa);

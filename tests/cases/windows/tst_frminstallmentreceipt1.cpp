@@ -19,6 +19,16 @@ void bankAndCase(QWidget* w)
     press(Qt::Key_Return);
     enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
 }
+
+// 220 received on the first two installments, ticked by hand, and Save.
+void saveTwoInstallments(QWidget* w)
+{
+    child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+}
 } // namespace
 
 class TestFrmInstallmentReceipt1 : public QObject {
@@ -251,11 +261,7 @@ private slots:
         type(QStringLiteral("Cash Counter")); // typed over the bank picked
         child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
         QVERIFY(w->LookUpCase());
-        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
-        auto* lv1 = child<QTreeWidget>(w, "lv1");
-        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        saveTwoInstallments(w);
         QCOMPARE(boxes.lastText(), receipts::kChooseValidPaymentMode);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
@@ -270,23 +276,13 @@ private slots:
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(activate(w));
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
-        auto* mode = child<QLineEdit>(w, "txtAccountName1");
-        mode->setFocus();
-        type(QStringLiteral("state"));
-        press(Qt::Key_Return);
-        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
-        QVERIFY(w->LookUpCase());
+        bankAndCase(w);
         auto* party = child<QLineEdit>(w, "txtAccountName");
         QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
         party->setFocus();
         party->selectAll();
         type(QStringLiteral("Someone Else"));
-        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
-        auto* lv1 = child<QTreeWidget>(w, "lv1");
-        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        saveTwoInstallments(w);
         QCOMPARE(boxes.lastText(), receipts::kPartyNotOfCase);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);

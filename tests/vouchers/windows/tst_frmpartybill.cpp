@@ -40,18 +40,24 @@ void chooseSalesman(QWidget* w, qint64 id)
     cbo->setCurrentIndex(cbo->findData(id));
 }
 
-// Ramesh's bill for April, stored as the window stores it; its key.
-qint64 storeAprilBillOfRamesh()
+// A salesman's bill No. 1 for April, stored as the window stores it.
+salesmanbills::SavedBill storeAprilBill(qint64 salesman, const QString& name)
 {
     salesmanbills::SalesmanBill bill;
     bill.vchNo = 1;
     bill.date = QDate(2024, 4, 30);
     bill.from = QDate(2024, 4, 1);
     bill.to = QDate(2024, 4, 30);
-    bill.salesmanId = Ramesh;
-    bill.salesmanName = QStringLiteral("Ramesh");
-    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
-    return salesmanbills::SaveSalesmanBill(bill).voucherId;
+    bill.salesmanId = salesman;
+    bill.salesmanName = name;
+    bill.lines = salesmanbills::BuildCommissionList(salesman, bill.from, bill.to);
+    return salesmanbills::SaveSalesmanBill(bill);
+}
+
+// Ramesh's bill for April; its key.
+qint64 storeAprilBillOfRamesh()
+{
+    return storeAprilBill(Ramesh, QStringLiteral("Ramesh")).voucherId;
 }
 
 int billCount()
@@ -300,14 +306,7 @@ void TestFrmPartyBill::numberTakenMeanwhileIsSaid()
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
     child<QPushButton>(w, "cmdOK")->click();
 
-    salesmanbills::SalesmanBill other;
-    other.vchNo = 1;
-    other.date = QDate(2024, 4, 30);
-    other.from = QDate(2024, 4, 1);
-    other.to = QDate(2024, 4, 30);
-    other.salesmanId = Suresh;
-    other.salesmanName = QStringLiteral("Suresh");
-    QCOMPARE(salesmanbills::SaveSalesmanBill(other).vchNo, 1.0);
+    QCOMPARE(storeAprilBill(Suresh, QStringLiteral("Suresh")).vchNo, 1.0);
 
     cmdNew->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Bill Transaction Saved as number 2"));

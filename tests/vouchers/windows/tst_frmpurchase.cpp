@@ -48,6 +48,22 @@ void pick(QWidget* w, const char* box, const QString& text)
     QTest::keyClick(focused(), Qt::Key_Return);
 }
 
+// A purchase return begun from the keys: the type, the supplier and the
+// item picked, two cases typed (not yet added).
+frmPurchase* returnOfTwoCasesOfBolts()
+{
+    frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
+    if (!w)
+        return nullptr;
+    child<QPushButton>(w, "cmdNew")->click();
+    pick(w, "txtPurchaseTypeName", "VAT");
+    pick(w, "txtParty", "Supplier");
+    pick(w, "txtItemName", "bo");
+    child(w, "txtCases")->setFocus();
+    QTest::keyClicks(focused(), "2");
+    return w;
+}
+
 int bills()
 {
     return vfix::count(QStringLiteral("Voucher"));
@@ -126,14 +142,8 @@ private slots:
         boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
         boxes.answer(msg::Answer::Ok);  // saved
         boxes.answer(msg::Answer::No);  // print
-        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
+        frmPurchase* w = returnOfTwoCasesOfBolts();
         QVERIFY(w);
-        child<QPushButton>(w, "cmdNew")->click();
-        pick(w, "txtPurchaseTypeName", "VAT");
-        pick(w, "txtParty", "Supplier");
-        pick(w, "txtItemName", "bo");
-        child(w, "txtCases")->setFocus();
-        QTest::keyClicks(focused(), "2");
         child<QPushButton>(w, "cmdAddItem")->click();
         auto* lv1 = child<QTreeWidget>(w, "LV1");
         QCOMPARE(lv1->topLevelItemCount(), 1);
@@ -160,15 +170,9 @@ private slots:
         boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
         boxes.answer(msg::Answer::Ok);  // saved
         boxes.answer(msg::Answer::No);  // print
-        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
+        frmPurchase* w = returnOfTwoCasesOfBolts();
         QVERIFY(w);
-        child<QPushButton>(w, "cmdNew")->click();
-        pick(w, "txtPurchaseTypeName", "VAT");
         QCOMPARE(child(w, "txtVchNo")->text(), QString("1"));
-        pick(w, "txtParty", "Supplier");
-        pick(w, "txtItemName", "bo");
-        child(w, "txtCases")->setFocus();
-        QTest::keyClicks(focused(), "2");
         child(w, "txtPrice")->setFocus();
         QTest::keyClick(focused(), Qt::Key_End);
         QTest::keyClicks(focused(), "5"); // 2.55
