@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -141,6 +142,54 @@ inline bool openLanes(const QString& connection, int count, std::optional<ReadTr
         return false;
     }
     return true;
+}
+
+// The k-th of parts ranges of the keys first to last (each but the last of
+// one size; the last to last).
+inline std::pair<qint64, qint64> keyRange(qint64 first, qint64 last, qint64 parts, qint64 k)
+{
+    const qint64 step = (last - first + 1) / parts + 1;
+    return {first + k * step, k == parts - 1 ? last : first + (k + 1) * step - 1};
+}
+
+// Work spread over lanes of one moment: piece(k) for each k below pieces,
+// taken in turn by this thread and workers - 1 lanes as each comes free, and
+// beside (when given) on the last lane meanwhile (workers - 1 lanes, one
+// more for beside). Returns once all have ended, then throws what the first
+// that failed threw; no piece begins after a failure.
+inline void acrossLanes(const std::vector<std::unique_ptr<Lane>>& lanes, qint64 workers, qint64 pieces,
+    const std::function<void(qint64)>& piece, const std::function<void()>& beside = {})
+{
+    std::atomic<qint64> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            for (qint64 k; !failed && (k = next++) < pieces;)
+                piece(k);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    };
+    std::vector<std::future<void>> running;
+    // Work given to the lanes uses what the caller holds: it ends before
+    // this returns, failed or not.
+    struct WaitFor {
+        std::vector<std::future<void>>& running;
+        ~WaitFor()
+        {
+            for (std::future<void>& f : running)
+                if (f.valid())
+                    f.wait();
+        }
+    } waitFor{running};
+    if (beside)
+        running.push_back(lanes.back()->post(beside));
+    for (qint64 w = 1; w < workers; ++w)
+        running.push_back(lanes.at(size_t(w - 1))->post(work));
+    work();
+    for (std::future<void>& f : running)
+        f.get();
 }
 
 } // namespace db

@@ -6,6 +6,8 @@
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/LargeBlocks.h"
+#include "platform/ReadLane.h"
+#include "platform/ReadTransaction.h"
 #include "platform/WorkThreads.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/CashBookPage.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace accountreports {
@@ -76,21 +79,27 @@ public:
             m_values.push_back(v);
         }
     }
-    // The item names and the item details of each bill, in read order.
+    // The item names and the item details of each bill, in read order: the
+    // rows made in runs over threads, each run's bills joined to the earlier
+    // runs' in their order.
     void makeInto(QHash<qint64, Items>& items) const
     {
-        const auto text = [this](const Value& v) -> QString {
-            if (v.number)
-                return vouchers::PlainNumber(v.value);
-            return QString::fromUtf8(m_bytes.constData() + v.begin, v.end - v.begin);
-        };
-        for (size_t r = 0; r < m_vouchers.size(); ++r) {
-            const Value* v = &m_values[r * 5];
-            Items& it = items[m_vouchers[r]];
-            it.names += text(v[0]) % kReturn;
-            it.details += QLatin1Char('(') % text(v[1]) % QLatin1Char(' ') % text(v[2]) % QLatin1String(" x ")
-                % text(v[3]) % QLatin1String(" = ") % text(v[4]) % QLatin1Char(')') % kReturn;
-        }
+        const qsizetype count = qsizetype(m_vouchers.size());
+        const qsizetype runs = std::clamp<qsizetype>(count, 1, workthreads::spreadThreads());
+        std::vector<QHash<qint64, Items>> made(static_cast<size_t>(runs));
+        workthreads::spread(runs, workthreads::spreadThreads(),
+            [&](qsizetype run) { make(count * run / runs, count * (run + 1) / runs, made[size_t(run)]); });
+        items = std::move(made[0]);
+        for (size_t run = 1; run < made.size(); ++run)
+            for (auto it = made[run].begin(); it != made[run].end(); ++it) {
+                const auto earlier = items.find(it.key());
+                if (earlier == items.end()) {
+                    items.insert(it.key(), std::move(it.value()));
+                } else {
+                    earlier->names += it->names;
+                    earlier->details += it->details;
+                }
+            }
     }
 
 private:
@@ -100,6 +109,23 @@ private:
         qint32 end = 0;
         bool number = false;
     };
+
+    // The texts of the rows first to end into items.
+    void make(qsizetype first, qsizetype end, QHash<qint64, Items>& items) const
+    {
+        const auto text = [this](const Value& v) -> QString {
+            if (v.number)
+                return vouchers::PlainNumber(v.value);
+            return QString::fromUtf8(m_bytes.constData() + v.begin, v.end - v.begin);
+        };
+        for (size_t r = size_t(first); r < size_t(end); ++r) {
+            const Value* v = &m_values[r * 5];
+            Items& it = items[m_vouchers[r]];
+            it.names += text(v[0]) % kReturn;
+            it.details += QLatin1Char('(') % text(v[1]) % QLatin1Char(' ') % text(v[2]) % QLatin1String(" x ")
+                % text(v[3]) % QLatin1String(" = ") % text(v[4]) % QLatin1Char(')') % kReturn;
+        }
+    }
     std::vector<qint64> m_vouchers;
     std::vector<Value> m_values; // five a row
     QByteArray m_bytes;
@@ -120,29 +146,53 @@ struct Line {
     Figure figure() const { return null ? Figure::null() : Figure(amount); }
 };
 
-// A value for each voucher by VoucherID: in a plain array for the usual
-// keys, in a hash for any other; a voucher not given one holds T().
+// A value for each voucher by VoucherID: in a plain array from the lowest
+// key given for the usual keys (a read of a range of the lines sees keys
+// near one another), in a hash for any other; a voucher not given one holds
+// T().
 template <class T>
 class ByVoucher {
 public:
     T& operator[](qint64 voucherId)
     {
-        if (voucherId >= 0 && voucherId < kDirect) {
-            if (qsizetype(m_values.size()) <= voucherId)
-                m_values.resize(size_t(voucherId) + 1, T());
-            return m_values[size_t(voucherId)];
+        if (voucherId < 0 || voucherId >= kDirect)
+            return m_others[voucherId];
+        if (m_values.empty()) {
+            m_base = voucherId;
+        } else if (voucherId < m_base) {
+            // Room below at least as large as what is held, so that keys
+            // falling one by one move the array seldom.
+            const qint64 base = std::max<qint64>(0, std::min<qint64>(voucherId, m_base - qint64(m_values.size())));
+            m_values.insert(m_values.begin(), size_t(m_base - base), T());
+            m_base = base;
         }
-        return m_others[voucherId];
+        const size_t at = size_t(voucherId - m_base);
+        if (m_values.size() <= at)
+            m_values.resize(at + 1, T());
+        return m_values[at];
     }
     T value(qint64 voucherId) const
     {
-        if (voucherId >= 0 && voucherId < kDirect)
-            return qsizetype(m_values.size()) > voucherId ? m_values[size_t(voucherId)] : T();
-        return m_others.value(voucherId);
+        if (voucherId < 0 || voucherId >= kDirect)
+            return m_others.value(voucherId);
+        if (voucherId < m_base || voucherId - m_base >= qint64(m_values.size()))
+            return T();
+        return m_values[size_t(voucherId - m_base)];
+    }
+    // f(voucherId, value) for each voucher given a value other than T().
+    template <class F>
+    void forEach(F f) const
+    {
+        for (size_t at = 0; at < m_values.size(); ++at)
+            if (m_values[at] != T())
+                f(m_base + qint64(at), m_values[at]);
+        for (auto it = m_others.cbegin(); it != m_others.cend(); ++it)
+            f(it.key(), it.value());
     }
 
 private:
     static constexpr qint64 kDirect = qint64(1) << 26;
+    qint64 m_base = 0; // the key of m_values[0]
     std::vector<T> m_values;
     QHash<qint64, T> m_others;
 };
@@ -156,9 +206,178 @@ public:
 
     void mark(qint64 voucherId, quint8 flag) { m_flags[voucherId] |= flag; }
     bool has(qint64 voucherId, quint8 flag) const { return m_flags.value(voucherId) & flag; }
+    // The marks of another read as well.
+    void add(const VoucherMarks& other)
+    {
+        other.m_flags.forEach([this](qint64 voucherId, quint8 flags) { m_flags[voucherId] |= flags; });
+    }
 
 private:
     ByVoucher<quint8> m_flags;
+};
+
+// The lines of the period as read (or those of a range of the lines
+// table's rowids); the cash account's own lines only mark their day and
+// tell which vouchers have cash on which side. A voucher's lines carry its
+// date (the posting writes them so), so the cash lines of the vouchers of
+// the period are among them: the cash test of a line is made from these
+// rather than by a look into its voucher for each line.
+struct LinesRead {
+    QList<QString> days; // the dates with a line, as first read
+    QHash<QByteArray, qint32> dayOf;
+    QList<QString> texts; // the account names and types of the lines
+    QHash<QByteArray, qint32> textOf; // those stored as text, by their bytes
+    QList<Line> lines;                // the lines of other accounts, in read order
+    VoucherMarks marks;
+    // The cash each voucher took in (its cash debits) and paid out (its cash
+    // credits), in whole paise, for its lines of the other side to show.
+    ByVoucher<qint64> cashIn;
+    ByVoucher<qint64> cashOut;
+
+    // Reads the lines of the dates f to t: the whole table in its own order
+    // (the rowids low to high only, when given), else through the date
+    // index in date and stored order. room: the lines to hold room for.
+    void read(const QString& f, const QString& t, bool wholeTable, std::optional<std::pair<qint64, qint64>> rowids,
+        qint64 room)
+    {
+        const QString columns = QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount "
+                                               "FROM Tran WHERE ");
+        QVariantList values{f, t};
+        QString sql;
+        if (rowids) {
+            sql = columns + QStringLiteral("rowid BETWEEN ? AND ? AND +Date BETWEEN ? AND ?");
+            values = {rowids->first, rowids->second, f, t};
+        } else {
+            sql = columns
+                + (wholeTable ? QStringLiteral("+Date BETWEEN ? AND ?")
+                              : QStringLiteral("Date BETWEEN ? AND ? ORDER BY Date, rowid"));
+        }
+        // What is not filled of the room is never touched.
+        lines.reserve(qsizetype(std::min<qint64>(room, qint64(1) << 26)));
+        qsizetype advised = 0;
+        largeblocks::adviseGrown(lines, advised);
+        db::Cursor q(db::CompanyDatabase, sql, values);
+        // The index of a text column's value. A line mostly carries the text the
+        // last line of its account (or the line before, for the type) carried, so
+        // that one is tried before the look-up.
+        QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
+        // The row's columns read at once; a value of an unusual kind through the
+        // cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[7];
+        const auto text = [&](int column, qint32& hint) -> qint32 {
+            if (row[column].stored != Stored::Text) {
+                texts.append(q.toString(column));
+                stored.append(QByteArray());
+                return qint32(texts.size() - 1);
+            }
+            const QByteArrayView b = row[column].text;
+            if (hint >= 0 && stored[hint] == b)
+                return hint;
+            const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
+            if (it != textOf.constEnd())
+                return hint = it.value();
+            texts.append(q.toString(column));
+            stored.append(QByteArray(b.data(), b.size()));
+            textOf.insert(stored.last(), qint32(texts.size() - 1));
+            return hint = qint32(texts.size() - 1);
+        };
+        std::vector<qint32> nameHints; // by AccountID, for the usual small keys
+        qint32 otherHint = -1;
+        qint32 typeHint = -1;
+        qint32 current = -1; // the day of lastDate
+        QByteArray lastDate;
+        while (q.next()) {
+            q.readRow(row, 7);
+            const QByteArrayView dateBytes = row[0].stored == Stored::Text ? row[0].text : q.utf8(0);
+            if (current < 0 || lastDate != dateBytes) {
+                lastDate = dateBytes.toByteArray();
+                const auto it = dayOf.constFind(lastDate);
+                if (it != dayOf.constEnd()) {
+                    current = it.value();
+                } else {
+                    current = qint32(days.size());
+                    days.append(q.toString(0));
+                    dayOf.insert(lastDate, current);
+                }
+            }
+            if (wholeTable && row[4].stored == Stored::Text) {
+                const QByteArrayView type = row[4].text;
+                if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
+                    marks.mark(integerOf(row[5], q, 5), VoucherMarks::kBill);
+            }
+            if (row[2].stored == Stored::Null)
+                continue;
+            const QByteArrayView dc = row[1].stored == Stored::Text ? row[1].text : QByteArrayView();
+            const bool receipt = dc == "C";
+            if (!receipt && dc != "D")
+                continue;
+            const qint64 account = integerOf(row[2], q, 2);
+            if (account == kCashAccount) {
+                const qint64 voucherId = integerOf(row[5], q, 5);
+                marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
+                if (row[6].stored != Stored::Null)
+                    (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(numberOf(row[6], q, 6));
+                continue;
+            }
+            qint32* nameHint = &otherHint;
+            if (account >= 0 && account < (1 << 16)) {
+                if (qsizetype(nameHints.size()) <= account)
+                    nameHints.resize(size_t(account) + 1, -1);
+                nameHint = &nameHints[size_t(account)];
+            }
+            Line l;
+            l.name = text(3, *nameHint);
+            l.type = text(4, typeHint);
+            l.voucherId = integerOf(row[5], q, 5);
+            l.null = row[6].stored == Stored::Null;
+            l.amount = l.null ? 0 : numberOf(row[6], q, 6);
+            l.day = current;
+            l.receipt = receipt;
+            lines.append(l);
+            largeblocks::adviseGrown(lines, advised);
+        }
+    }
+
+    // The lines of a later range read after these, as if read in one pass:
+    // its days and texts as these ones, its marks and cash added.
+    void append(LinesRead& later)
+    {
+        std::vector<qint32> dayAt(size_t(later.days.size()), -1);
+        for (auto it = later.dayOf.cbegin(); it != later.dayOf.cend(); ++it) {
+            auto found = dayOf.constFind(it.key());
+            if (found == dayOf.constEnd()) {
+                days.append(later.days.at(it.value()));
+                found = dayOf.insert(it.key(), qint32(days.size() - 1));
+            }
+            dayAt[size_t(it.value())] = found.value();
+        }
+        // A text stored otherwise than as text is one of its own, as read.
+        std::vector<qint32> textAt(size_t(later.texts.size()), -1);
+        for (auto it = later.textOf.cbegin(); it != later.textOf.cend(); ++it) {
+            auto found = textOf.constFind(it.key());
+            if (found == textOf.constEnd()) {
+                texts.append(later.texts.at(it.value()));
+                found = textOf.insert(it.key(), qint32(texts.size() - 1));
+            }
+            textAt[size_t(it.value())] = found.value();
+        }
+        for (size_t k = 0; k < textAt.size(); ++k)
+            if (textAt[k] < 0) {
+                texts.append(later.texts.at(qsizetype(k)));
+                textAt[k] = qint32(texts.size() - 1);
+            }
+        for (Line l : std::as_const(later.lines)) {
+            l.day = dayAt[size_t(l.day)];
+            l.name = textAt[size_t(l.name)];
+            l.type = textAt[size_t(l.type)];
+            lines.append(l);
+        }
+        later.lines = {};
+        marks.add(later.marks);
+        later.cashIn.forEach([this](qint64 voucherId, qint64 paise) { cashIn[voucherId] += paise; });
+        later.cashOut.forEach([this](qint64 voucherId, qint64 paise) { cashOut[voucherId] += paise; });
+    }
 };
 
 // What the rows need of a voucher type, found once for each type.
@@ -326,18 +545,37 @@ private:
 
 LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
 {
+    // On a large file the lines are read over lanes of one moment.
+    const int lanes = workthreads::spreadThreads() > 1 && TranLinesSpan() >= kLeastLaneLines
+        ? workthreads::spreadThreads()
+        : 0;
+    return BuildDailyCashBook(from, to, lanes);
+}
+
+LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
+{
     LineRows rows;
     if (to < from)
         return rows;
     const QString f = figures::sqlDate(from);
     const QString t = figures::sqlDate(to);
-    const AccountDays cash = ReadAccountDays(kCashAccount, from, to);
 
     // A period that holds a good part of the books reads the whole tables in
     // their own order, which is faster than through the indexes, and puts the
     // days in order afterwards; a shorter one reads its days from the index.
     const bool wholeTable = figures::readsWholeTran(from, to);
 
+    // One moment of the books; for the whole tables the lanes of that moment
+    // too where asked (at least two: one reads the lines beside this thread,
+    // one the rest), none where a read of the caller holds its moment.
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (wholeTable && laneCount >= 2)
+        db::openLanes(db::CompanyDatabase, laneCount, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
+
+    AccountDays cash;
     // The bill vouchers of the period's purchase and sale lines, for the
     // bill texts; a line whose voucher row is gone has none.
     struct Bill {
@@ -346,24 +584,24 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
         QVariant billDate;
     };
     QHash<qint64, Bill> bills;
-    {
-        db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT VoucherID, VchNo, PurchaseBillNo, PurchaseBillDate FROM Voucher "
-                           "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN ('Purchase', 'Sale') "
-                           "AND Date BETWEEN ? AND ?)"),
-            {f, t});
-        while (q.next())
-            bills.insert(q.toLongLong(0), {q.value(1), q.toString(2), q.value(3)});
-    }
-
     // The items of the bills of the period, each bill's in stored order: for
     // a long period the items table is read in its own order, which is that
     // order, and the bills are those the lines mark (the others are let go
     // once the lines are read); for a short one the bills' items are read
-    // from the index. The rows are read here and their texts made on another
-    // thread while the lines are read.
+    // from the index. Their texts are made while the lines are read.
     ItemRows itemRows;
-    {
+    QHash<qint64, Items> items;
+    const auto readRest = [&] {
+        cash = ReadAccountDays(kCashAccount, from, to);
+        {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT VoucherID, VchNo, PurchaseBillNo, PurchaseBillDate FROM Voucher "
+                               "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN ('Purchase', 'Sale') "
+                               "AND Date BETWEEN ? AND ?)"),
+                {f, t});
+            while (q.next())
+                bills.insert(q.toLongLong(0), {q.value(1), q.toString(2), q.value(3)});
+        }
         db::Cursor q(db::CompanyDatabase,
             wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
                                         "ORDER BY rowid")
@@ -379,125 +617,50 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
                 continue;
             itemRows.add(q, row);
         }
-    }
-    QHash<qint64, Items> items;
+    };
     const auto makeItems = [&itemRows, &items] { itemRows.makeInto(items); };
 
-    // Every line of the period; the cash account's own lines only mark their
-    // day and tell which vouchers have cash on which side. A voucher's lines
-    // carry its date (the posting writes them so), so the cash lines of the
-    // vouchers of the period are among them: the cash test of a line is made
-    // here rather than by a look into its voucher for each line.
-    QList<QString> days;       // the dates with a line, as first read
-    QHash<QByteArray, qint32> dayOf;
-    QList<QString> texts;      // the account names and types of the lines
-    QHash<QByteArray, qint32> textOf;
-    QList<Line> lines;         // the lines of other accounts, in read order
-    // Room for every line of the books when they are read whole; what is not
-    // filled is never touched.
-    if (wholeTable)
-        lines.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 26)));
-    qsizetype advised = 0;
-    largeblocks::adviseGrown(lines, advised);
-    VoucherMarks marks;
-    // The cash each voucher took in (its cash debits) and paid out (its cash
-    // credits), in whole paise, for its lines of the other side to show.
-    ByVoucher<qint64> cashIn;
-    ByVoucher<qint64> cashOut;
-    const auto cashLeft = [&](ByVoucher<qint64>& cash, qint64 voucherId, quint8 mark) -> qint64* {
-        if (!marks.has(voucherId, mark))
+    // Every line of the period: over the lanes in ranges of the rowids, each
+    // range's read joined to the first in their order, with the rest read
+    // and the items' texts made on the last lane meanwhile; else in one pass
+    // here, the items' texts made on another thread meanwhile.
+    LinesRead read;
+    if (!lanes.empty()) {
+        const auto [first, last] = TranRowids();
+        const qint64 span = last - first + 1;
+        // Ranges of a few to a reader, taken as each comes free: a slow one
+        // holds up none.
+        const qint64 readers = qint64(lanes.size());
+        const qint64 parts = std::clamp<qint64>(span, 1, readers * 4);
+        std::vector<LinesRead> later(size_t(parts - 1));
+        db::acrossLanes(
+            lanes, readers, parts,
+            [&](qint64 k) {
+                LinesRead& into = k == 0 ? read : later[size_t(k - 1)];
+                // The first holds room for every line: the others' come after.
+                into.read(f, t, true, db::keyRange(first, last, parts, k), k == 0 ? span : span / parts + 1);
+            },
+            [&] {
+                readRest();
+                makeItems();
+            });
+        for (LinesRead& part : later)
+            read.append(part);
+    } else {
+        readRest();
+        workthreads::besides(makeItems, [&] { read.read(f, t, wholeTable, std::nullopt, wholeTable ? TranLinesSpan() : 0); });
+    }
+    const QList<QString>& days = read.days;
+    const QList<QString>& texts = read.texts;
+    const QList<Line>& lines = read.lines;
+    const VoucherMarks& marks = read.marks;
+    const auto cashLeft = [&read](ByVoucher<qint64>& cash, qint64 voucherId, quint8 mark) -> qint64* {
+        if (!read.marks.has(voucherId, mark))
             return nullptr;
         return &cash[voucherId];
     };
-    const auto readLines = [&] {
-        db::Cursor q(db::CompanyDatabase,
-            wholeTable ? QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
-                                        "WHERE +Date BETWEEN ? AND ?")
-                       : QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
-                                        "WHERE Date BETWEEN ? AND ? ORDER BY Date, rowid"),
-            {f, t});
-        // The index of a text column's value. A line mostly carries the text the
-        // last line of its account (or the line before, for the type) carried, so
-        // that one is tried before the look-up.
-        QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
-        // The row's columns read at once; a value of an unusual kind through the
-        // cursor's readers.
-        using Stored = db::Cursor::Stored;
-        db::Cursor::Column row[7];
-        const auto text = [&](int column, qint32& hint) -> qint32 {
-            if (row[column].stored != Stored::Text) {
-                texts.append(q.toString(column));
-                stored.append(QByteArray());
-                return qint32(texts.size() - 1);
-            }
-            const QByteArrayView b = row[column].text;
-            if (hint >= 0 && stored[hint] == b)
-                return hint;
-            const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
-            if (it != textOf.constEnd())
-                return hint = it.value();
-            texts.append(q.toString(column));
-            stored.append(QByteArray(b.data(), b.size()));
-            textOf.insert(stored.last(), qint32(texts.size() - 1));
-            return hint = qint32(texts.size() - 1);
-        };
-        std::vector<qint32> nameHints; // by AccountID, for the usual small keys
-        qint32 otherHint = -1;
-        qint32 typeHint = -1;
-        qint32 current = -1; // the day of lastDate
-        QByteArray lastDate;
-        while (q.next()) {
-            q.readRow(row, 7);
-            const QByteArrayView dateBytes = row[0].stored == Stored::Text ? row[0].text : q.utf8(0);
-            if (current < 0 || lastDate != dateBytes) {
-                lastDate = dateBytes.toByteArray();
-                const auto it = dayOf.constFind(lastDate);
-                if (it != dayOf.constEnd()) {
-                    current = it.value();
-                } else {
-                    current = qint32(days.size());
-                    days.append(q.toString(0));
-                    dayOf.insert(lastDate, current);
-                }
-            }
-            if (wholeTable && row[4].stored == Stored::Text) {
-                const QByteArrayView type = row[4].text;
-                if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
-                    marks.mark(integerOf(row[5], q, 5), VoucherMarks::kBill);
-            }
-            if (row[2].stored == Stored::Null)
-                continue;
-            const QByteArrayView dc = row[1].stored == Stored::Text ? row[1].text : QByteArrayView();
-            const bool receipt = dc == "C";
-            if (!receipt && dc != "D")
-                continue;
-            const qint64 account = integerOf(row[2], q, 2);
-            if (account == kCashAccount) {
-                const qint64 voucherId = integerOf(row[5], q, 5);
-                marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
-                if (row[6].stored != Stored::Null)
-                    (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(numberOf(row[6], q, 6));
-                continue;
-            }
-            qint32* nameHint = &otherHint;
-            if (account >= 0 && account < (1 << 16)) {
-                if (qsizetype(nameHints.size()) <= account)
-                    nameHints.resize(size_t(account) + 1, -1);
-                nameHint = &nameHints[size_t(account)];
-            }
-            Line l;
-            l.name = text(3, *nameHint);
-            l.type = text(4, typeHint);
-            l.voucherId = integerOf(row[5], q, 5);
-            l.null = row[6].stored == Stored::Null;
-            l.amount = l.null ? 0 : numberOf(row[6], q, 6);
-            l.day = current;
-            l.receipt = receipt;
-            lines.append(l);
-            largeblocks::adviseGrown(lines, advised);
-        }
-    };
-    workthreads::besides(makeItems, readLines);
+    ByVoucher<qint64>& cashIn = read.cashIn;
+    ByVoucher<qint64>& cashOut = read.cashOut;
     if (wholeTable)
         items.removeIf([&marks](const QHash<qint64, Items>::iterator& it) {
             return !marks.has(it.key(), VoucherMarks::kBill);

@@ -18,10 +18,10 @@
 // Figures: the cash opening before the period once and the cash day totals
 // from one grouped query; the bill vouchers of the period's purchase and sale
 // lines from one query; every line of the period from one read of Tran (in
-// stored order when the period covers a good part of the books, else through
-// the date index), the cash test made in memory; the items of the bill
-// vouchers from one query. A line whose Voucher row is missing has no bill
-// text.
+// stored order when the period covers a good part of the books, in ranges of
+// its rowids at once on a large file; else through the date index), the
+// cash test made in memory; the items of the bill vouchers from one query.
+// A line whose Voucher row is missing has no bill text.
 
 #include "reports/accounts/DayBookLines.h"
 #include "reports/PrintingTables.h"
@@ -55,6 +55,10 @@ enum DailyCell {
 // once each, amounts made into texts when shown or printed). A failing query
 // throws db::SqlError. A to-date before the from-date lists nothing.
 LineRows BuildDailyCashBook(const QDate& from, const QDate& to);
+// The same, the lines of a period read whole read over that many lanes of
+// one moment (none below two; none either where the caller holds a read of
+// the books): the build takes its moment itself.
+LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int lanes);
 QList<Column> DailyCashBookColumns();
 
 // The rows of report 93: T1 to T9 the visible cells, the bill texts (T12,

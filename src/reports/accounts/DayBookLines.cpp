@@ -9,6 +9,7 @@
 #include "reports/accounts/DistinctBytes.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <tuple>
@@ -579,10 +580,19 @@ LineList ListVoucherLines(const LineQuery& query)
 
 qint64 TranLinesSpan()
 {
-    return std::max<qint64>(0,
-        db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
-            .toLongLong());
+    const auto [first, last] = TranRowids();
+    return last - first + 1;
+}
+
+std::pair<qint64, qint64> TranRowids()
+{
+    // Each bound alone, so that each is one look into the table's tree (the
+    // two in one select read the whole table).
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT (SELECT MIN(rowid) FROM Tran), (SELECT MAX(rowid) FROM Tran)"));
+    if (!q.next() || q.value(0).isNull())
+        return {0, -1};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
 QString GroupedTotal(const Figure& total)

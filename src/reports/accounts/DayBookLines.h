@@ -259,6 +259,11 @@ LineList ListVoucherLines(const LineQuery& query);
 // The span of the lines table's rowids, which lie near enough together: room
 // for every line of the books when they are read whole; 0 for no lines.
 qint64 TranLinesSpan();
+// The lowest and the highest rowid of the lines table; (0, -1) for none.
+std::pair<qint64, qint64> TranRowids();
+// The span from which a read of the lines table whole pays to be read in
+// ranges over lanes of one moment (db::openLanes).
+constexpr qint64 kLeastLaneLines = 100000;
 
 // A total as the total boxes show it: rounded to 2 decimals, "#,##0.00";
 // empty for Null.

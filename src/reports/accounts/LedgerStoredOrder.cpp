@@ -7,7 +7,6 @@
 #include "platform/WorkThreads.h"
 
 
-#include <QSqlQuery>
 #include <QVarLengthArray>
 
 #include <climits>
@@ -51,14 +50,7 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     // The lines are read in ranges of their rowids over the lanes and this
     // thread's connection at once, where the reader has lanes (one of them
     // reads what beside reads meanwhile); else in one pass here.
-    qint64 first = 0, last = -1;
-    {
-        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM Tran"));
-        if (q.next() && !q.value(0).isNull()) {
-            first = q.value(0).toLongLong();
-            last = q.value(1).toLongLong();
-        }
-    }
+    const auto [first, last] = accountreports::TranRowids();
     // Room for every line of the table (rowids are near enough dense).
     const qint64 rows = std::min<qint64>(std::max<qint64>(0, last - first + 1), qint64(1) << 24);
     const qsizetype laneCount = m_lanes ? qsizetype(m_lanes->size()) : 0;

@@ -1,6 +1,7 @@
 // The daily cash book: the two-sided page of a day, cash and other amounts,
 // the longer side running on alone, bill and item texts, and its printout.
 #include "common/TestSupport.h"
+#include "data/FigureSupport.h"
 #include "reports/accounts/CashBookFixtures.h"
 
 #include "reports/ReportLibrary.h"
@@ -73,6 +74,7 @@ private slots:
     void partlyCashVouchers();
     void pagesOnlyForDaysWithLines();
     void billAndItemTexts();
+    void wholeBooksReadInStoredOrder_data();
     void wholeBooksReadInStoredOrder();
     void manyPagesAsDayByDay_data();
     void manyPagesAsDayByDay();
@@ -239,14 +241,28 @@ void TestDailyCashBook::billAndItemTexts()
 // A period that spans the books is read table by table in stored order: days
 // and a bill's items stored out of order still come out as the day-by-day
 // reads through the indexes give them.
+// Read in one pass, or in ranges of the lines over lanes (every range a line
+// or two here, so that vouchers and days lie across their edges).
+void TestDailyCashBook::wholeBooksReadInStoredOrder_data()
+{
+    QTest::addColumn<int>("lanes");
+    QTest::newRow("one pass") << 0;
+    QTest::newRow("over two lanes") << 2;
+    QTest::newRow("over five lanes") << 5;
+}
+
 void TestDailyCashBook::wholeBooksReadInStoredOrder()
 {
+    QFETCH(int, lanes);
     const auto item = [](qint64 voucherId, const QString& name, double qty, double price) {
         insert(QStringLiteral("[Transaction]"),
             {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("ItemName"), name},
                 {QStringLiteral("Qty"), qty}, {QStringLiteral("UnitName"), QStringLiteral("Nos")},
                 {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
     };
+    // A payment of 05-04 under a far higher key, stored before the rest:
+    // the keys read fall after it.
+    simpleVoucher(90, "2024-04-05", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 12.34);
     // A second purchase on 07-04, its bill date stored as typed; its items
     // stored between those of the first purchase, which gets one more.
     voucher(11, QStringLiteral("Purchase"), "2024-04-07",
@@ -259,7 +275,8 @@ void TestDailyCashBook::wholeBooksReadInStoredOrder()
     // A receipt of 06-04 stored last, after the lines of 07-04.
     simpleVoucher(12, "2024-04-06", QStringLiteral("Receipt"), Cash, kCash, Bala, kBala, 1028.18);
 
-    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07")).toRows();
+    QVERIFY(figures::readsWholeTran(date("2024-04-01"), date("2024-04-07")));
+    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07"), lanes).toRows();
     Rows byDay;
     for (QDate day = date("2024-04-01"); day <= date("2024-04-07"); day = day.addDays(1)) {
         Rows page = BuildDailyCashBook(day, day).toRows();
@@ -298,15 +315,19 @@ void TestDailyCashBook::manyPagesAsDayByDay_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
-    QTest::newRow("every day") << date("2024-04-01") << date("2024-05-20");
-    QTest::newRow("from a day without lines") << date("2024-04-06") << date("2024-05-20");
-    QTest::newRow("to the last day with lines") << date("2024-04-01") << date("2024-05-12");
+    QTest::addColumn<int>("lanes");
+    QTest::newRow("every day") << date("2024-04-01") << date("2024-05-20") << 0;
+    QTest::newRow("every day, over three lanes") << date("2024-04-01") << date("2024-05-20") << 3;
+    QTest::newRow("from a day without lines") << date("2024-04-06") << date("2024-05-20") << 0;
+    QTest::newRow("from a day without lines, over two lanes") << date("2024-04-06") << date("2024-05-20") << 2;
+    QTest::newRow("to the last day with lines") << date("2024-04-01") << date("2024-05-12") << 0;
 }
 
 void TestDailyCashBook::manyPagesAsDayByDay()
 {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
+    QFETCH(int, lanes);
     // Thirty days of cash on from 08-04, every fourth day left without
     // lines; a payment now and then takes the cash below nil, so openings
     // are carried on either side; a journal pays partly in cash.
@@ -327,7 +348,7 @@ void TestDailyCashBook::manyPagesAsDayByDay()
         }
     }
 
-    const Rows whole = BuildDailyCashBook(from, to).toRows();
+    const Rows whole = BuildDailyCashBook(from, to, lanes).toRows();
     Rows byDay;
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         Rows page = BuildDailyCashBook(day, day).toRows();

@@ -94,6 +94,14 @@ protected:
     {
         m_build->run<T>(large, std::move(build), std::move(done), std::move(after));
     }
+    // The same for a build that takes its moment of the books itself (one
+    // that reads over lanes of one moment).
+    template <class T>
+    void runBuildInItsMoment(
+        bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
+    {
+        m_build->runInItsMoment<T>(large, std::move(build), std::move(done), std::move(after));
+    }
 
     // Prints the book: fill() writes the work table (on a pool thread, the
     // window live, when the book is large; it gets copies of what it needs),

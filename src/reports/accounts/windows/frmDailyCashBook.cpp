@@ -33,7 +33,9 @@ void frmDailyCashBook::OK()
     const QDate to = ui->dtpToDate->date();
     try {
         const bool large = CountLinesUpTo(0, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
-        runBuild<LineRows>(
+        // The build takes its own moment of the books (over lanes on a
+        // large file).
+        runBuildInItsMoment<LineRows>(
             large, [from, to] { return BuildDailyCashBook(from, to); },
             [this, from, to](LineRows& rows) {
                 m_model->setLines(std::move(rows));
