@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/LargeBlocks.h"
+#include "platform/ReadLane.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/WorkThreads.h"
 #include "reports/accounts/DistinctBytes.h"
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -61,32 +64,14 @@ bool sameVoucherAndDate(const Run& a, const Run& b)
 
 } // namespace
 
-// Fills a LineRows, each text entered once.
-struct LineRowsBuilder {
-    LineRows& rows;
-    LineRows::Writer writer;
+// The texts of values read as numbers of a LineRows' texts, each looked up
+// by its stored bytes first: one for each read at once (the list's texts
+// take texts from several threads).
+struct TextsByBytes {
+    LineRows::Writer* writer;
     QHash<QByteArray, qint32> knownBytes; // texts read, by their stored bytes
 
-    // The long narrations of the vouchers of the lines, as numbers of
-    // LineRows' texts (-1 none): by the key's offset when the keys lie close
-    // together, else by key in order.
-    struct Narrations {
-        qint64 first = 0;
-        qint64 last = 0;
-        std::vector<qint32> byOffset;
-        std::vector<qint64> keys;
-        std::vector<qint32> texts;
-
-        qint32 of(qint64 voucherId) const
-        {
-            if (!byOffset.empty())
-                return byOffset[size_t(voucherId - first)];
-            const auto at = std::lower_bound(keys.begin(), keys.end(), voucherId);
-            return texts[size_t(at - keys.begin())];
-        }
-    };
-
-    qint32 text(const QString& t) { return writer.text(t); }
+    qint32 text(const QString& t) { return writer->text(t); }
 
     // The text of a column of the cursor's row, looked up by its stored
     // bytes; those bytes (shared) into stored when asked, a null array for a
@@ -115,11 +100,109 @@ struct LineRowsBuilder {
             return -1;
         auto it = knownBytes.constFind(QByteArray::fromRawData(b.data(), b.size()));
         if (it == knownBytes.constEnd())
-            it = knownBytes.insert(b.toByteArray(), writer.text(QString::fromUtf8(b)));
+            it = knownBytes.insert(b.toByteArray(), writer->text(QString::fromUtf8(b)));
         if (stored)
             *stored = it.key();
         return it.value();
     }
+};
+
+// The lines of the period as read (or of a range of the lines table's
+// rowids of it), in read order.
+struct ReadPart {
+    QList<ReadLine> read;
+    DistinctBytes dates;
+    DistinctBytes sides;
+
+    // Reads the lines of the statement; room: the lines to hold room for
+    // (what is not filled is never touched).
+    void readLines(TextsByBytes& texts, const QString& sql, const QVariantList& values, qint64 room)
+    {
+        read.reserve(qsizetype(std::min<qint64>(room, qint64(1) << 24)));
+        qsizetype advised = 0;
+        largeblocks::adviseGrown(read, advised);
+        db::Cursor q(db::CompanyDatabase, sql, values);
+        QByteArray converted;
+        // A voucher's lines mostly share their type.
+        QByteArray lastType; // the stored bytes of lastTypeText
+        qint32 lastTypeText = -1;
+        // The row's columns read at once; a value of an unusual kind
+        // through the cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[7];
+        const auto bytes = [&](int k) { return storedBytes(row[k], q, k, converted); };
+        while (q.next()) {
+            q.readRow(row, 7);
+            ReadLine l;
+            l.voucherId = integerOf(row[0], q, 0);
+            l.date = dates.of(bytes(1));
+            if (lastTypeText >= 0 && row[2].stored == Stored::Text && row[2].text == lastType) {
+                l.type = lastTypeText;
+            } else {
+                l.type = texts.text(row[2], q, 2, &lastType);
+                lastTypeText = lastType.isNull() ? -1 : l.type;
+            }
+            l.account = texts.text(row[3], q, 3);
+            if (row[4].stored != Stored::Null) {
+                const QByteArrayView dc = bytes(4);
+                l.dc = qint16(sides.of(dc));
+                l.side = dc == "D" ? 'D' : dc == "C" ? 'C' : 0;
+            }
+            l.null = row[5].stored == Stored::Null;
+            l.amount = l.null ? 0 : numberOf(row[5], q, 5);
+            l.rowid = integerOf(row[6], q, 6);
+            read.append(l);
+            largeblocks::adviseGrown(read, advised);
+        }
+    }
+
+    // The lines of a later range after these, its dates and sides as these
+    // ones.
+    void append(ReadPart& later)
+    {
+        std::vector<qint32> dateAt(size_t(later.dates.values.size()));
+        for (qsizetype d = 0; d < later.dates.values.size(); ++d)
+            dateAt[size_t(d)] = dates.of(later.dates.values.at(d));
+        std::vector<qint16> sideAt(size_t(later.sides.values.size()));
+        for (qsizetype d = 0; d < later.sides.values.size(); ++d)
+            sideAt[size_t(d)] = qint16(sides.of(later.sides.values.at(d)));
+        for (ReadLine l : std::as_const(later.read)) {
+            l.date = dateAt[size_t(l.date)];
+            if (l.dc >= 0)
+                l.dc = sideAt[size_t(l.dc)];
+            read.append(l);
+        }
+        later.read = {};
+    }
+};
+
+// Fills a LineRows, each text entered once.
+struct LineRowsBuilder {
+    LineRows& rows;
+    LineRows::Writer writer;
+    TextsByBytes texts{&writer, {}};
+
+    // The long narrations of the vouchers of the lines, as numbers of
+    // LineRows' texts (-1 none): by the key's offset when the keys lie close
+    // together, else by key in order.
+    struct Narrations {
+        qint64 first = 0;
+        qint64 last = 0;
+        std::vector<qint32> byOffset;
+        std::vector<qint64> keys;
+        std::vector<qint32> texts;
+
+        qint32 of(qint64 voucherId) const
+        {
+            if (!byOffset.empty())
+                return byOffset[size_t(voucherId - first)];
+            const auto at = std::lower_bound(keys.begin(), keys.end(), voucherId);
+            return texts[size_t(at - keys.begin())];
+        }
+    };
+
+    qint32 text(const QString& t) { return writer.text(t); }
+    qint32 text(const db::Cursor& q, int column) { return texts.text(q, column); }
 
     // Reads the lines; the totals of the rounded amounts into debit and credit.
     //
@@ -131,70 +214,53 @@ struct LineRowsBuilder {
     // runs of one voucher are ordered rather than every line. The long
     // narrations are read once a voucher, in key order, rather than joined to
     // every line.
-    void build(const LineQuery& query, Figure& debit, Figure& credit)
+    void build(const LineQuery& query, bool whole, const std::vector<std::unique_ptr<db::Lane>>& lanes, Figure& debit,
+        Figure& credit)
     {
-        const bool whole = figures::readsWholeTran(query.from, query.to);
-        QString sql = whole ? QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
-                                             "t.rowid FROM Tran t WHERE +t.Date BETWEEN ? AND ?")
-                            : QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
-                                             "t.rowid FROM Tran t WHERE t.Date BETWEEN ? AND ?");
+        const QString columns = QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
+                                               "t.rowid FROM Tran t WHERE ");
+        QString sql = columns
+            + (whole ? QStringLiteral("+t.Date BETWEEN ? AND ?") : QStringLiteral("t.Date BETWEEN ? AND ?"));
+        QString condition;
         if (!query.condition.isEmpty())
-            sql += QStringLiteral(" AND (") + query.condition + QLatin1Char(')');
-        QVariantList values{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
-        values += query.values;
+            condition = QStringLiteral(" AND (") + query.condition + QLatin1Char(')');
+        const QVariantList dates{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
 
-        QList<ReadLine> read; // on large pages
-        if (whole) {
-            // Room for every line of the table (rowids are near enough
-            // dense); what is not filled is never touched.
-            read.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 24)));
+        // The whole table over the lanes in ranges of its rowids, a few to a
+        // reader, taken as each comes free; each range's lines joined to the
+        // first's in their order. Else in one pass here.
+        ReadPart part;
+        if (!lanes.empty()) {
+            const auto [first, last] = TranRowids();
+            const qint64 span = last - first + 1;
+            const qint64 readers = qint64(lanes.size()) + 1;
+            const qint64 parts = std::clamp<qint64>(span, 1, readers * 4);
+            std::vector<ReadPart> later(size_t(parts - 1));
+            const QString inRange = columns + QStringLiteral("t.rowid BETWEEN ? AND ? AND +t.Date BETWEEN ? AND ?")
+                + condition;
+            db::acrossLanes(lanes, readers, parts, [&](qint64 k) {
+                ReadPart& into = k == 0 ? part : later[size_t(k - 1)];
+                const auto [low, high] = db::keyRange(first, last, parts, k);
+                TextsByBytes own{&writer, {}};
+                // The first holds room for every line: the others' come after.
+                into.readLines(own, inRange, QVariantList{low, high} + dates + query.values,
+                    k == 0 ? span : span / parts + 1);
+            });
+            for (ReadPart& p : later)
+                part.append(p);
+        } else {
+            // Room for every line of the table when it is read whole (rowids
+            // are near enough dense).
+            part.readLines(texts, sql + condition, dates + query.values, whole ? TranLinesSpan() : 0);
         }
-        qsizetype advised = 0;
-        largeblocks::adviseGrown(read, advised);
-        DistinctBytes dates;
-        DistinctBytes sides;
-        {
-            db::Cursor q(db::CompanyDatabase, sql, values);
-            QByteArray converted;
-            // A voucher's lines mostly share their type.
-            QByteArray lastType; // the stored bytes of lastTypeText
-            qint32 lastTypeText = -1;
-            // The row's columns read at once; a value of an unusual kind
-            // through the cursor's readers.
-            using Stored = db::Cursor::Stored;
-            db::Cursor::Column row[7];
-            const auto bytes = [&](int k) { return storedBytes(row[k], q, k, converted); };
-            while (q.next()) {
-                q.readRow(row, 7);
-                ReadLine l;
-                l.voucherId = integerOf(row[0], q, 0);
-                l.date = dates.of(bytes(1));
-                if (lastTypeText >= 0 && row[2].stored == Stored::Text && row[2].text == lastType) {
-                    l.type = lastTypeText;
-                } else {
-                    l.type = text(row[2], q, 2, &lastType);
-                    lastTypeText = lastType.isNull() ? -1 : l.type;
-                }
-                l.account = text(row[3], q, 3);
-                if (row[4].stored != Stored::Null) {
-                    const QByteArrayView dc = bytes(4);
-                    l.dc = qint16(sides.of(dc));
-                    l.side = dc == "D" ? 'D' : dc == "C" ? 'C' : 0;
-                }
-                l.null = row[5].stored == Stored::Null;
-                l.amount = l.null ? 0 : numberOf(row[5], q, 5);
-                l.rowid = integerOf(row[6], q, 6);
-                read.append(l);
-                largeblocks::adviseGrown(read, advised);
-            }
-        }
+        QList<ReadLine>& read = part.read;
 
         // The dates and sides by their order; the dates as the list shows them.
-        const std::vector<qint32> dateRank = dates.ranked();
-        const std::vector<qint32> sideRank = sides.ranked();
+        const std::vector<qint32> dateRank = part.dates.ranked();
+        const std::vector<qint32> sideRank = part.sides.ranked();
         std::vector<qint32> dateText(dateRank.size());
-        for (qsizetype d = 0; d < dates.values.size(); ++d) {
-            const QString stored = QString::fromUtf8(dates.values[d]);
+        for (qsizetype d = 0; d < part.dates.values.size(); ++d) {
+            const QString stored = QString::fromUtf8(part.dates.values[d]);
             const QDate day = QDate::fromString(stored.left(10), Qt::ISODate);
             dateText[size_t(dateRank[size_t(d)])] = text(day.isValid() ? dates::text(day) : stored);
         }
@@ -572,9 +638,29 @@ Rows LineRows::toRows() const
 
 LineList ListVoucherLines(const LineQuery& query)
 {
+    // On a large file the lines are read over lanes of one moment.
+    const int lanes = workthreads::spreadThreads() > 1 && TranLinesSpan() >= kLeastLaneLines
+        ? workthreads::spreadThreads()
+        : 0;
+    return ListVoucherLines(query, lanes);
+}
+
+LineList ListVoucherLines(const LineQuery& query, int laneCount)
+{
+    // One moment of the books; for a period read whole the lanes of that
+    // moment too where asked, none where a read of the caller holds its
+    // moment. A further condition is read in one pass: each range would
+    // work out its own (a voucher's lines searched again in every range).
+    const bool whole = figures::readsWholeTran(query.from, query.to);
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (whole && laneCount > 0 && query.condition.isEmpty())
+        db::openLanes(db::CompanyDatabase, laneCount, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
     LineList list;
-    LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts), {}}
-        .build(query, list.debit, list.credit);
+    LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts)}.build(
+        query, whole, lanes, list.debit, list.credit);
     return list;
 }
 

@@ -255,6 +255,10 @@ struct LineList {
 
 // Lists the lines; a failing query throws db::SqlError.
 LineList ListVoucherLines(const LineQuery& query);
+// The same, the lines of a period read whole read over that many lanes of
+// one moment (none for 0; none either for a further condition, or where the
+// caller holds a read of the books): the list takes its moment itself.
+LineList ListVoucherLines(const LineQuery& query, int lanes);
 
 // The span of the lines table's rowids, which lie near enough together: room
 // for every line of the books when they are read whole; 0 for no lines.

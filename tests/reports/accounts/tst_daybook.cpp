@@ -1,6 +1,7 @@
 // The day book and the voucher registers over a small book of five vouchers.
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/FigureSupport.h"
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include "platform/Database.h"
@@ -265,13 +266,17 @@ void TestDayBook::orderAsTheLinesTableSorts_data()
 {
     QTest::addColumn<bool>("longBooks");
     QTest::addColumn<QString>("text");
-    // The period is most of the books (the lines table read whole) or a
-    // small part of them (read through the date index); with a name search
-    // the lines come through the voucher index.
-    QTest::newRow("period is most of the books") << false << "";
-    QTest::newRow("period is a small part") << true << "";
-    QTest::newRow("most of the books, name search") << false << "Ravi";
-    QTest::newRow("small part, name search") << true << "Ravi";
+    QTest::addColumn<int>("lanes");
+    // The period is most of the books (the lines table read whole, in one
+    // pass or in ranges over lanes, a line or two each) or a small part of
+    // them (read through the date index); with a name search the lines come
+    // through the voucher index.
+    QTest::newRow("period is most of the books") << false << "" << 0;
+    QTest::newRow("most of the books, over two lanes") << false << "" << 2;
+    QTest::newRow("most of the books, over five lanes") << false << "" << 5;
+    QTest::newRow("period is a small part") << true << "" << 0;
+    QTest::newRow("most of the books, name search") << false << "Ravi" << 0;
+    QTest::newRow("small part, name search") << true << "Ravi" << 0;
 }
 
 // The lines come by date, voucher, side and stored order whichever way they
@@ -283,6 +288,7 @@ void TestDayBook::orderAsTheLinesTableSorts()
 {
     QFETCH(bool, longBooks);
     QFETCH(QString, text);
+    QFETCH(int, lanes);
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 22),
         testing::voucherRow(booksaudit::Rule::LineAccount, 23),
         testing::voucherRow(booksaudit::Rule::LineAmount, 21),
@@ -316,7 +322,19 @@ void TestDayBook::orderAsTheLinesTableSorts()
 
     DayBookSearch s = period();
     s.text = text;
-    const LineList list = BuildDayBook(s);
+    LineList list = BuildDayBook(s);
+    if (lanes > 0) {
+        QVERIFY(figures::readsWholeTran(s.from, s.to));
+        LineQuery query;
+        query.from = s.from;
+        query.to = s.to;
+        query.cells = {LineCell::Key, LineCell::Date, LineCell::Type, LineCell::FirstKey, LineCell::Account,
+            LineCell::Debit, LineCell::Credit, LineCell::Narration};
+        LineList overLanes = ListVoucherLines(query, lanes);
+        QCOMPARE(overLanes.debit.value(), list.debit.value());
+        QCOMPARE(overLanes.credit.value(), list.credit.value());
+        list = std::move(overLanes);
+    }
 
     QString sql = QStringLiteral("SELECT t.VoucherID, t.AccountName, v.LongNarration, t.Date FROM Tran t "
                                  "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ? AND ?");

@@ -114,7 +114,9 @@ void frmDayBookTotal::BuildDayBook()
     try {
         m_stamp.started(db::CompanyDatabase, inputs);
         auto filled = std::make_shared<bool>(false);
-        m_build->run<LineList>(
+        // The build takes its own moment of the books (over lanes on a
+        // large file).
+        m_build->runInItsMoment<LineList>(
             m_build->isLarge(search.from, search.to), [search] { return accountreports::BuildDayBook(search); },
             [this, search, filled](LineList& list) {
                 m_model->setLines(std::move(list.rows));
