@@ -86,15 +86,12 @@ QString ReceiptRefEntry(const QDate& d, const QVariant& receiptNo)
         + QStringLiteral(", ");
 }
 
-QHash<InstallmentKey, QString> ReceiptRefs(const QString& fromWhere, const QVariantList& values)
+QHash<InstallmentKey, QString> ReceiptRefs()
 {
     QHash<InstallmentKey, QString> out;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT r.CaseID, r.InstallmentID, r.Date, v.GRRRNo FROM Receipt r "
-                       "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
-                       "WHERE r.InstallmentID IN (SELECT i.InstallmentID ")
-            + fromWhere + QStringLiteral(") ORDER BY r.rowid"),
-        values);
+                       "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID ORDER BY r.rowid"));
     while (q.next())
         out[{q.value(0).toLongLong(), q.value(1).toLongLong()}] += ReceiptRefEntry(q.value(2), q.value(3));
     return out;

@@ -49,11 +49,12 @@ Figure Balance(const QVariant& installmentAmt, const QVariant& received);
 
 using InstallmentKey = QPair<qint64, qint64>; // case VoucherID, InstallmentID
 
-// The receipt references (GetInstallmentReceiptRefs) of the installments that
-// "SELECT i.InstallmentID <fromWhere>" selects, by case and installment, in
-// one statement. A receipt whose voucher is gone gives an entry without its
-// number. fromWhere is a fixed text of the caller; its values are bound.
-QHash<InstallmentKey, QString> ReceiptRefs(const QString& fromWhere, const QVariantList& values);
+// The receipt references (GetInstallmentReceiptRefs) of every installment
+// with a receipt, by case and installment, in one pass over the receipts (a
+// list looks up its own installments: far cheaper than picking out the
+// receipts of the installments listed). A receipt whose voucher is gone
+// gives an entry without its number.
+QHash<InstallmentKey, QString> ReceiptRefs();
 
 // One entry of the references: "dd-MM/number, ".
 QString ReceiptRefEntry(const QVariant& storedDate, const QVariant& receiptNo);

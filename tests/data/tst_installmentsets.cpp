@@ -59,7 +59,7 @@ void tst_InstallmentSets::setRowsEqualTheSingleFigures()
                     OwedSql(QStringLiteral("i.InstallmentAmt"), QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")))
             + from,
         {0});
-    const QHash<InstallmentKey, QString> refs = ReceiptRefs(from, {0});
+    const QHash<InstallmentKey, QString> refs = ReceiptRefs();
     int rows = 0;
     while (q.next()) {
         ++rows;

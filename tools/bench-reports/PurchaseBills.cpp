@@ -8,6 +8,7 @@
 
 #include "data/Stock.h"
 #include "platform/Database.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/PurchaseBill.h"
 
 #include <QFile>
@@ -122,11 +123,14 @@ void timeSave(const benchreports::Context& c)
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, copy);
-    qint64 stored = 0;
-    const double save = bench::best(c.repeats, [&] { stored = SavePurchaseBill(bill).voucherId; });
+    SavedBill stored;
+    const double save = bench::best(c.repeats, [&] { stored = SavePurchaseBill(bill); });
     benchreports::line(c, QStringLiteral("purchase window, saving a bill of 50 lines (budget 100 ms)"), save);
+    // The last bill saved again under the number it was saved as (each
+    // save after the first took the next free number).
     PurchaseBill again = bill;
-    again.voucherId = stored;
+    again.voucherId = stored.voucherId;
+    again.vchNo = vouchers::PlainNumber(stored.vchNo);
     const double update = bench::best(c.repeats, [&] { SavePurchaseBill(again); });
     benchreports::line(c, QStringLiteral("purchase window, updating a bill of 50 lines"), update);
     db::close(db::CompanyDatabase);

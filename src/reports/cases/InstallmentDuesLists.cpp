@@ -7,10 +7,15 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadLane.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
+
+#include <optional>
+#include <vector>
 
 namespace installmentdues {
 
@@ -26,6 +31,12 @@ namespace {
 constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kCentre = Qt::AlignCenter;
+
+// The cell of a detailed row that holds its receipt references.
+constexpr qsizetype kReferencesCell = 9;
+// A file of this many installments reads a detailed list's receipt
+// references beside its rows.
+constexpr qint64 kLeastLaneInstallments = 100000;
 
 // The short name of the column tables below.
 const auto col = TextColumn;
@@ -116,8 +127,7 @@ bool InRange(const BalanceRange& range, double roundedBalance)
 
 QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
 {
-    // The installments of the list: FROM and WHERE are shared by the rows and
-    // by the receipt references of the detailed list.
+    // The installments of the list.
     QString fromWhere = QStringLiteral(
         "FROM Installments i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID "
         "WHERE i.InstallmentDate BETWEEN ? AND ? AND i.TransactionType IN ('New Case','Old Case')");
@@ -157,36 +167,64 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
             QStringLiteral("FROM Installments i LEFT JOIN Account a ON a.AccountID = i.AccountID "))
         + QStringLiteral(" ORDER BY i.CaseNo, i.InstallmentNo, i.Date");
 
-    QHash<installmentsets::InstallmentKey, QString> refs;
-    if (kind == DuesKind::Detailed)
-        refs = installmentsets::ReceiptRefs(fromWhere, values);
+    // One moment of the books; on a large file a detailed list reads the
+    // receipt references on a lane of that moment while its rows are read
+    // here.
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (kind == DuesKind::Detailed
+        && db::scalar(db::CompanyDatabase, QStringLiteral("SELECT MAX(rowid) FROM Installments")).toLongLong()
+            >= kLeastLaneInstallments)
+        db::openLanes(db::CompanyDatabase, 1, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
 
-    QList<Row> rows;
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    while (q.next()) {
-        const Figure amount = Figure::fromVariant(q.value(9));
-        const Figure balance = installmentsets::Balance(q.value(9), q.value(10));
-        const Figure rounded = balance.rounded(2);
-        Figure received;
-        if (kind == DuesKind::Plain) {
-            if (!balance.isPositive() || !InRange(query.range, rounded.value()))
-                continue;
-            received = amount - rounded;
-        } else {
-            received = amount - balance;
-        }
-        Row r;
-        r.voucherId = q.value(0).toLongLong();
-        r.caseId = r.voucherId;
-        r.cells = {DateCell(q.value(2)), TextCell(q.value(3)), TextCell(q.value(4)), TextCell(q.value(5)),
-            TextCell(q.value(6)), TextCell(q.value(7)), TextCell(q.value(8)), amountText(amount), amountText(received)};
+    QHash<installmentsets::InstallmentKey, QString> refs;
+    const auto readRefs = [&] {
         if (kind == DuesKind::Detailed)
-            r.cells << refs.value({r.voucherId, q.value(1).toLongLong()});
-        r.cells << amountText(rounded) << TextCell(q.value(11)) << TextCell(q.value(12)) << TextCell(q.value(13))
-                << TextCell(q.value(14));
-        r.amounts = {amount, received, rounded};
-        rows.append(std::move(r));
+            refs = installmentsets::ReceiptRefs();
+    };
+    QList<Row> rows;
+    std::vector<qint64> installmentOf; // of each row, for its references
+    const auto readRows = [&] {
+        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+        while (q.next()) {
+            const Figure amount = Figure::fromVariant(q.value(9));
+            const Figure balance = installmentsets::Balance(q.value(9), q.value(10));
+            const Figure rounded = balance.rounded(2);
+            Figure received;
+            if (kind == DuesKind::Plain) {
+                if (!balance.isPositive() || !InRange(query.range, rounded.value()))
+                    continue;
+                received = amount - rounded;
+            } else {
+                received = amount - balance;
+            }
+            Row r;
+            r.voucherId = q.value(0).toLongLong();
+            r.caseId = r.voucherId;
+            r.cells = {DateCell(q.value(2)), TextCell(q.value(3)), TextCell(q.value(4)), TextCell(q.value(5)),
+                TextCell(q.value(6)), TextCell(q.value(7)), TextCell(q.value(8)), amountText(amount),
+                amountText(received)};
+            if (kind == DuesKind::Detailed) {
+                r.cells << QString(); // the references, once read
+                installmentOf.push_back(q.value(1).toLongLong());
+            }
+            r.cells << amountText(rounded) << TextCell(q.value(11)) << TextCell(q.value(12)) << TextCell(q.value(13))
+                    << TextCell(q.value(14));
+            r.amounts = {amount, received, rounded};
+            rows.append(std::move(r));
+        }
+    };
+    if (lanes.empty()) {
+        readRefs();
+        readRows();
+    } else {
+        db::acrossLanes(lanes, 1, 1, [&](qint64) { readRows(); }, readRefs);
     }
+    if (kind == DuesKind::Detailed)
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            rows[k].cells[kReferencesCell] = refs.value({rows[k].voucherId, installmentOf[size_t(k)]});
     return rows;
 }
 

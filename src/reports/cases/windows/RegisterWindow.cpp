@@ -232,31 +232,33 @@ void RegisterWindow::listRows(const registers::Query& q)
         // A long register read on a worker has its lines made there too,
         // when the list shows every row.
         const bool makeLines = large && showsAllRows();
-        m_build->run<Listed>(
-            large,
-            [read = std::move(read), columns = m_def.columns, makeLines] {
-                Listed listed;
-                listed.rows = read();
-                if (makeLines)
-                    listed.made = keyedlist::makeItems(
-                        listed.rows, [&columns](const registers::Row& row) { return makeItem(row, columns); });
-                return listed;
-            },
-            [this, q](Listed& listed) {
-                releaseInBackground(std::exchange(m_rows, std::move(listed.rows)));
-                m_listedFrom = q.from;
-                m_listedTo = q.to;
-                if (listed.made && showsAllRows()) {
-                    if (m_pageBar)
-                        m_pageBar->setVisible(false);
-                    keyedlist::fill(m_list, listed.made);
-                    showTotals(0, static_cast<int>(m_rows.size()));
-                } else {
-                    showResults();
-                }
-                if (listed.made && !listed.made->isEmpty())
-                    releaseInBackground(std::move(listed.made)); // lines not shown
-            });
+        std::function<Listed()> build = [read = std::move(read), columns = m_def.columns, makeLines] {
+            Listed listed;
+            listed.rows = read();
+            if (makeLines)
+                listed.made = keyedlist::makeItems(
+                    listed.rows, [&columns](const registers::Row& row) { return makeItem(row, columns); });
+            return listed;
+        };
+        std::function<void(Listed&)> done = [this, q](Listed& listed) {
+            releaseInBackground(std::exchange(m_rows, std::move(listed.rows)));
+            m_listedFrom = q.from;
+            m_listedTo = q.to;
+            if (listed.made && showsAllRows()) {
+                if (m_pageBar)
+                    m_pageBar->setVisible(false);
+                keyedlist::fill(m_list, listed.made);
+                showTotals(0, static_cast<int>(m_rows.size()));
+            } else {
+                showResults();
+            }
+            if (listed.made && !listed.made->isEmpty())
+                releaseInBackground(std::move(listed.made)); // lines not shown
+        };
+        if (readsInItsMoment())
+            m_build->runInItsMoment<Listed>(large, std::move(build), std::move(done));
+        else
+            m_build->run<Listed>(large, std::move(build), std::move(done));
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

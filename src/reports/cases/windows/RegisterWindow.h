@@ -88,6 +88,9 @@ protected:
     // throws db::SqlError or ProgramError.
     using RowsReader = std::function<QList<registers::Row>()>;
     virtual RowsReader rowsReader(const registers::Query& query);
+    // True where the reader takes its moment of the books itself (one that
+    // reads over lanes of one moment): it runs in no read begun for it.
+    virtual bool readsInItsMoment() const { return false; }
     // The printout of the rows shown, with the listing's dates (the report
     // of the register's number by default): fill() writes the company
     // database's Printing from copies (false: nothing to print), off the GUI

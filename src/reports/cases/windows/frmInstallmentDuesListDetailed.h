@@ -21,6 +21,7 @@ public:
 
 protected:
     RowsReader rowsReader(const registers::Query& query) override;
+    bool readsInItsMoment() const override { return true; }
     Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
     bool printErrorHasTrailingBlank() const override { return false; }
 
