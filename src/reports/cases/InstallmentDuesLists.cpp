@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -32,8 +33,10 @@ constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kCentre = Qt::AlignCenter;
 
-// The cell of a detailed row that holds its receipt references.
+// The cells of a detailed row that hold its receipt references and the
+// first of its case's guarantors.
 constexpr qsizetype kReferencesCell = 9;
+constexpr qsizetype kGuarantorCells = 11;
 // A file of this many installments reads a detailed list's receipt
 // references beside its rows.
 constexpr qint64 kLeastLaneInstallments = 100000;
@@ -158,18 +161,21 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
             + installmentsets::OwedSql(
                 QStringLiteral("i.InstallmentAmt"), QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID"));
 
+    // The detailed list reads the guarantors of its cases apart, once a case
+    // (a case's row is wide, and read once for each of its installments
+    // through the join).
     const QString sql =
         QStringLiteral("SELECT i.VoucherID, i.InstallmentID, i.InstallmentDate, i.InstallmentNo, i.CaseNo, "
-                       "i.AccountName, a.Phone, a.Address, a.City, i.InstallmentAmt, %1, "
-                       "v.GName1, v.GMobile1, v.GName2, v.GMobile2 ")
-            .arg(installmentsets::ReceivedSql(QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")))
+                       "i.AccountName, a.Phone, a.Address, a.City, i.InstallmentAmt, %1%2 ")
+            .arg(installmentsets::ReceivedSql(QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")),
+                kind == DuesKind::Detailed ? QString() : QStringLiteral(", v.GName1, v.GMobile1, v.GName2, v.GMobile2"))
         + QString(fromWhere).replace(QStringLiteral("FROM Installments i "),
             QStringLiteral("FROM Installments i LEFT JOIN Account a ON a.AccountID = i.AccountID "))
         + QStringLiteral(" ORDER BY i.CaseNo, i.InstallmentNo, i.Date");
 
     // One moment of the books; on a large file a detailed list reads the
-    // receipt references on a lane of that moment while its rows are read
-    // here.
+    // receipt references and the guarantors on a lane of that moment while
+    // its rows are read here.
     std::optional<db::ReadTransaction> moment;
     std::vector<std::unique_ptr<db::Lane>> lanes;
     if (kind == DuesKind::Detailed
@@ -180,9 +186,17 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
         moment.emplace(db::CompanyDatabase);
 
     QHash<installmentsets::InstallmentKey, QString> refs;
-    const auto readRefs = [&] {
-        if (kind == DuesKind::Detailed)
-            refs = installmentsets::ReceiptRefs();
+    QHash<qint64, QStringList> guarantors; // of each case: GName1, GMobile1, GName2, GMobile2
+    const auto readRest = [&] {
+        if (kind != DuesKind::Detailed)
+            return;
+        refs = installmentsets::ReceiptRefs();
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, GName1, GMobile1, GName2, GMobile2 FROM Voucher "
+                           "WHERE VoucherID IN (SELECT VoucherID FROM Installments)"));
+        while (q.next())
+            guarantors.insert(q.value(0).toLongLong(),
+                {TextCell(q.value(1)), TextCell(q.value(2)), TextCell(q.value(3)), TextCell(q.value(4))});
     };
     QList<Row> rows;
     std::vector<qint64> installmentOf; // of each row, for its references
@@ -210,21 +224,30 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
                 r.cells << QString(); // the references, once read
                 installmentOf.push_back(q.value(1).toLongLong());
             }
-            r.cells << amountText(rounded) << TextCell(q.value(11)) << TextCell(q.value(12)) << TextCell(q.value(13))
-                    << TextCell(q.value(14));
+            r.cells << amountText(rounded);
+            if (kind == DuesKind::Detailed)
+                r.cells << QString() << QString() << QString() << QString(); // the guarantors, once read
+            else
+                r.cells << TextCell(q.value(11)) << TextCell(q.value(12)) << TextCell(q.value(13))
+                        << TextCell(q.value(14));
             r.amounts = {amount, received, rounded};
             rows.append(std::move(r));
         }
     };
     if (lanes.empty()) {
-        readRefs();
+        readRest();
         readRows();
     } else {
-        db::acrossLanes(lanes, 1, 1, [&](qint64) { readRows(); }, readRefs);
+        db::acrossLanes(lanes, 1, 1, [&](qint64) { readRows(); }, readRest);
     }
     if (kind == DuesKind::Detailed)
-        for (qsizetype k = 0; k < rows.size(); ++k)
-            rows[k].cells[kReferencesCell] = refs.value({rows[k].voucherId, installmentOf[size_t(k)]});
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            QStringList& cells = rows[k].cells;
+            cells[kReferencesCell] = refs.value({rows[k].voucherId, installmentOf[size_t(k)]});
+            const auto found = guarantors.constFind(rows[k].voucherId);
+            if (found != guarantors.cend())
+                std::copy(found->cbegin(), found->cend(), cells.begin() + kGuarantorCells);
+        }
     return rows;
 }
 
