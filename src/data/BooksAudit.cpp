@@ -236,17 +236,9 @@ void Auditor::overLanes(Spread& spread, const std::vector<std::function<void()>>
             }
         }
     };
-    std::vector<std::future<void>> taken;
     // Work given to the lanes uses what lives here: it ends before this does.
-    struct WaitAll {
-        std::vector<std::future<void>>& taken;
-        ~WaitAll()
-        {
-            for (std::future<void>& t : taken)
-                if (t.valid())
-                    t.wait();
-        }
-    } waitAll{taken};
+    db::WorkGiven given;
+    std::vector<std::future<void>>& taken = given.running;
     for (const auto& lane : spread.lanes)
         taken.push_back(lane->post(take));
     take();

@@ -144,6 +144,21 @@ inline bool openLanes(const QString& connection, int count, std::optional<ReadTr
     return true;
 }
 
+// Work given to lanes, waited for however the giver leaves (a failure
+// included): the work uses what the giver holds.
+struct WorkGiven {
+    std::vector<std::future<void>> running;
+    WorkGiven() = default;
+    WorkGiven(const WorkGiven&) = delete;
+    WorkGiven& operator=(const WorkGiven&) = delete;
+    ~WorkGiven()
+    {
+        for (std::future<void>& f : running)
+            if (f.valid())
+                f.wait();
+    }
+};
+
 // The k-th of parts ranges of the keys first to last (each but the last of
 // one size; the last to last).
 inline std::pair<qint64, qint64> keyRange(qint64 first, qint64 last, qint64 parts, qint64 k)
@@ -171,18 +186,10 @@ inline void acrossLanes(const std::vector<std::unique_ptr<Lane>>& lanes, qint64 
             throw;
         }
     };
-    std::vector<std::future<void>> running;
     // Work given to the lanes uses what the caller holds: it ends before
     // this returns, failed or not.
-    struct WaitFor {
-        std::vector<std::future<void>>& running;
-        ~WaitFor()
-        {
-            for (std::future<void>& f : running)
-                if (f.valid())
-                    f.wait();
-        }
-    } waitFor{running};
+    WorkGiven given;
+    std::vector<std::future<void>>& running = given.running;
     if (beside)
         running.push_back(lanes.back()->post(beside));
     for (qint64 w = 1; w < workers; ++w)

@@ -343,25 +343,24 @@ struct LinesRead {
     // its days and texts as these ones, its marks and cash added.
     void append(LinesRead& later)
     {
-        std::vector<qint32> dayAt(size_t(later.days.size()), -1);
-        for (auto it = later.dayOf.cbegin(); it != later.dayOf.cend(); ++it) {
-            auto found = dayOf.constFind(it.key());
-            if (found == dayOf.constEnd()) {
-                days.append(later.days.at(it.value()));
-                found = dayOf.insert(it.key(), qint32(days.size() - 1));
+        // The places here of the later read's values found by their stored
+        // bytes (-1 for one not found so), those not here yet added.
+        const auto placesOf = [](QList<QString>& values, QHash<QByteArray, qint32>& byBytes,
+                                  const QList<QString>& laterValues, const QHash<QByteArray, qint32>& laterByBytes) {
+            std::vector<qint32> at(size_t(laterValues.size()), -1);
+            for (auto it = laterByBytes.cbegin(); it != laterByBytes.cend(); ++it) {
+                auto found = byBytes.constFind(it.key());
+                if (found == byBytes.constEnd()) {
+                    values.append(laterValues.at(it.value()));
+                    found = byBytes.insert(it.key(), qint32(values.size() - 1));
+                }
+                at[size_t(it.value())] = found.value();
             }
-            dayAt[size_t(it.value())] = found.value();
-        }
+            return at;
+        };
+        const std::vector<qint32> dayAt = placesOf(days, dayOf, later.days, later.dayOf);
+        std::vector<qint32> textAt = placesOf(texts, textOf, later.texts, later.textOf);
         // A text stored otherwise than as text is one of its own, as read.
-        std::vector<qint32> textAt(size_t(later.texts.size()), -1);
-        for (auto it = later.textOf.cbegin(); it != later.textOf.cend(); ++it) {
-            auto found = textOf.constFind(it.key());
-            if (found == textOf.constEnd()) {
-                texts.append(later.texts.at(it.value()));
-                found = textOf.insert(it.key(), qint32(texts.size() - 1));
-            }
-            textAt[size_t(it.value())] = found.value();
-        }
         for (size_t k = 0; k < textAt.size(); ++k)
             if (textAt[k] < 0) {
                 texts.append(later.texts.at(qsizetype(k)));

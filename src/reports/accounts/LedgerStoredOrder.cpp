@@ -57,17 +57,9 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     const qsizetype readers = laneCount - (beside ? 1 : 0);
     const qint64 parts = readers > 0 && rows > readers ? readers + 1 : 1;
     std::vector<StoredPart> read(static_cast<size_t>(parts));
-    std::vector<std::future<void>> running;
     // Work given to the lanes uses what lives here: it ends before this does.
-    struct WaitFor {
-        std::vector<std::future<void>>& running;
-        ~WaitFor()
-        {
-            for (std::future<void>& f : running)
-                if (f.valid())
-                    f.wait();
-        }
-    } waitFor{running};
+    db::WorkGiven given;
+    std::vector<std::future<void>>& running = given.running;
     std::optional<size_t> besideAt;
     if (parts > 1 && beside) {
         besideAt = running.size();
