@@ -91,10 +91,18 @@ void AccountBookWindowBase::activated()
 {
     const bool back = m_own->isReturn();
     // A printout still running shows the list as it is: no rebuild under it.
-    // A period out of order is refused again (the window's own box is no
-    // return, so its closing brings no second refusal).
-    if (back && hasAccount() && !m_build->isPrinting())
+    // Nor is a list built again that shows the books as they are, for the
+    // inputs as they are. A period out of order is refused again (the
+    // window's own box is no return, so its closing brings no second
+    // refusal).
+    if (back && hasAccount() && !m_build->isPrinting() && m_stamp.changed(db::CompanyDatabase, currentInputs()))
         m_own->run([this] { buildInPeriod(); });
+}
+
+AccountBookWindowBase::Inputs AccountBookWindowBase::currentInputs() const
+{
+    return {m_controls.dtpFromDate->date(), m_controls.dtpToDate->date(), m_controls.txtAccountID->text(),
+        ownInputs()};
 }
 
 void AccountBookWindowBase::buildInPeriod()

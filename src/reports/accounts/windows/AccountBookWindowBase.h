@@ -14,6 +14,7 @@
 // when they are there. A later build, or the window closing, drops the rows
 // of an earlier one that is still running. A small book is built at once.
 
+#include "platform/ChangeStamp.h"
 #include "reports/accounts/CashBook.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/ChildWindow.h"
@@ -92,6 +93,7 @@ protected:
     template <class T>
     void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
     {
+        stamped<T>(done, after);
         m_build->run<T>(large, std::move(build), std::move(done), std::move(after));
     }
     // The same for a build that takes its moment of the books itself (one
@@ -100,8 +102,12 @@ protected:
     void runBuildInItsMoment(
         bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
     {
+        stamped<T>(done, after);
         m_build->runInItsMoment<T>(large, std::move(build), std::move(done), std::move(after));
     }
+    // What else of the window its build reads (a tick box), as a text: the
+    // list is built again on coming back when it changed. None by default.
+    virtual QString ownInputs() const { return {}; }
 
     // Prints the book: fill() writes the work table (on a pool thread, the
     // window live, when the book is large; it gets copies of what it needs),
@@ -116,6 +122,35 @@ protected:
     QDate m_builtTo;
 
 private:
+    // What the list was built from: the period, the account and the
+    // window's own inputs.
+    struct Inputs {
+        QDate from;
+        QDate to;
+        QString account;
+        QString own;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    Inputs currentInputs() const;
+    // The build about to start is stamped (the books and the inputs); one
+    // that fills nothing leaves the list unstamped.
+    template <class T>
+    void stamped(std::function<void(T&)>& done, std::function<void()>& after)
+    {
+        m_stamp.started(db::CompanyDatabase, currentInputs());
+        auto filled = std::make_shared<bool>(false);
+        done = [filled, done = std::move(done)](T& value) {
+            *filled = true;
+            done(value);
+        };
+        after = [this, filled, after = std::move(after)] {
+            if (!*filled)
+                m_stamp.forget();
+            if (after)
+                after();
+        };
+    }
+
     bool hasAccount() const;
     void activated();
     void dateChanged();
@@ -125,5 +160,6 @@ private:
     Controls m_controls;
     std::unique_ptr<accountreports::OwnHandlers> m_own;
     BackgroundBuild* m_build;
+    db::BuiltFrom<Inputs> m_stamp;
     bool m_placed = false;
 };

@@ -39,6 +39,12 @@ void frmHandyCashBook::openWith(const OpenRequest& request)
     ui->txtAccountName->setFocus(Qt::OtherFocusReason);
 }
 
+QString frmHandyCashBook::ownInputs() const
+{
+    // Every day, or only the days with entries.
+    return ui->chkShow->isChecked() ? QStringLiteral("every day") : QStringLiteral("entry days");
+}
+
 void frmHandyCashBook::OK()
 {
     const QDate from = ui->dtpFromDate->date();

@@ -19,6 +19,7 @@ public:
 
     void openWith(const OpenRequest& request) override;
     void OK() override;
+    QString ownInputs() const override;
     void Print() override;
 
 private:

@@ -262,6 +262,20 @@ void TestCashBookWindows::cashBookRebuiltOnReturn()
     QVERIFY(activate(w));
     QCOMPARE(rows(w), 3);
     QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("750.00 Cr."));
+    // Nothing changed since: coming back builds nothing (every build would
+    // run on a worker now).
+    w->setBackgroundBuildFrom(0);
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QVERIFY(!w->isBuilding());
+    // The books changed since: built again.
+    store(5, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 25);
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QVERIFY(w->isBuilding());
+    w->pendingBuild().waitForFinished();
+    QTRY_COMPARE(rows(w), 4);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
@@ -278,6 +292,10 @@ void TestCashBookWindows::handyCashBookAllDaysAndPrint()
     QCOMPARE(rows(w), 19); // two days with entries
     child<QCheckBox>(w, "chkShow")->setChecked(true);
     QCOMPARE(rows(w), 19); // the box takes effect at the next build
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 28); // built again on coming back: three days of nine rows
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 13));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(rows(w), 37); // two more days of nine rows
