@@ -4,6 +4,7 @@
 // and their places ranked in the engine's text order, so that lines read
 // without an ORDER BY can be put in the order the engine would give them.
 
+#include "data/Figure.h"
 #include "platform/Database.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -79,6 +81,43 @@ inline double numberOf(const db::Cursor::Column& c, const db::Cursor& q, int col
 {
     return c.stored == db::Cursor::Stored::Integer || c.stored == db::Cursor::Stored::Real ? c.real
                                                                                          : q.toDouble(column);
+}
+
+// A column read with its row (db::Cursor::readRow, db::visitRows) as the
+// cursor's value(column) gives it (a blob, which the books never store, as
+// its bytes read as text).
+inline QVariant storedValue(const db::Cursor::Column& c)
+{
+    using Stored = db::Cursor::Stored;
+    switch (c.stored) {
+    case Stored::Null:
+        return {};
+    case Stored::Text:
+    case Stored::Blob:
+        return QString::fromUtf8(c.text);
+    case Stored::Integer:
+        return QVariant(c.integer);
+    case Stored::Real:
+        break;
+    }
+    // The integer the engine reads a real as (clamped at the ends).
+    const double d = c.real;
+    const qint64 i = d <= -9223372036854775808.0 ? std::numeric_limits<qint64>::min()
+        : d >= 9223372036854775807.0             ? std::numeric_limits<qint64>::max()
+                                                 : qint64(d);
+    return double(i) == d ? QVariant(i) : QVariant(d);
+}
+
+// A stored amount of a column read with its row: Null for Null, else its
+// number (a text as Figure::fromVariant reads it).
+inline Figure figureOf(const db::Cursor::Column& c)
+{
+    using Stored = db::Cursor::Stored;
+    if (c.stored == Stored::Null)
+        return Figure::null();
+    if (c.stored == Stored::Integer || c.stored == Stored::Real)
+        return c.real;
+    return Figure::fromVariant(storedValue(c));
 }
 
 } // namespace accountreports

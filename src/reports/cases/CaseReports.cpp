@@ -30,6 +30,8 @@
 namespace casereports {
 
 namespace {
+using accountreports::figureOf;
+using accountreports::storedValue;
 
 const QString kDr = QStringLiteral(" Dr.");
 const QString kCr = QStringLiteral(" Cr.");
@@ -75,43 +77,6 @@ QString asStored(const QVariant& v)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? ledger::PlainNumber(d) : v.toString();
-}
-
-// A column read with its row (db::Cursor::readRow, db::visitRows) as the
-// cursor's value(column) gives it (a blob, which the books never store, as
-// its bytes read as text).
-QVariant storedValue(const db::Cursor::Column& c)
-{
-    using Stored = db::Cursor::Stored;
-    switch (c.stored) {
-    case Stored::Null:
-        return {};
-    case Stored::Text:
-    case Stored::Blob:
-        return QString::fromUtf8(c.text);
-    case Stored::Integer:
-        return QVariant(c.integer);
-    case Stored::Real:
-        break;
-    }
-    // The integer the engine reads a real as (clamped at the ends).
-    const double d = c.real;
-    const qint64 i = d <= -9223372036854775808.0 ? std::numeric_limits<qint64>::min()
-        : d >= 9223372036854775807.0             ? std::numeric_limits<qint64>::max()
-                                                 : qint64(d);
-    return double(i) == d ? QVariant(i) : QVariant(d);
-}
-
-// A stored amount of a column read with its row: Null for Null, else its
-// number (a text as Figure::fromVariant reads it).
-Figure figureOf(const db::Cursor::Column& c)
-{
-    using Stored = db::Cursor::Stored;
-    if (c.stored == Stored::Null)
-        return Figure::null();
-    if (c.stored == Stored::Integer || c.stored == Stored::Real)
-        return c.real;
-    return Figure::fromVariant(storedValue(c));
 }
 
 // The stored dates of a long read, each shown and read once: a date is kept

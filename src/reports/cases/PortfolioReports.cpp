@@ -4,6 +4,7 @@
 #include "data/FigureSupport.h"
 #include "data/RowSum.h"
 #include "reports/AmountNumber.h"
+#include "reports/accounts/DistinctBytes.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -128,15 +129,7 @@ Figure figureAt(const db::Cursor& q, int column)
 // The same of a row of the overdue charges' pass.
 Figure figureAt(const dues::ChargeRow& r, int column)
 {
-    switch (r.stored(column)) {
-    case db::Cursor::Stored::Null:
-        return Figure::null();
-    case db::Cursor::Stored::Integer:
-    case db::Cursor::Stored::Real:
-        return r.columns[column].real;
-    default:
-        return figureAt(r.statement, column);
-    }
+    return accountreports::figureOf(r.columns[column]);
 }
 
 // Every InstallmentID that a Receipt row names, ascending; one stored as

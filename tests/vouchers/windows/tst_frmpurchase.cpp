@@ -49,9 +49,16 @@ void pick(QWidget* w, const char* box, const QString& text)
 }
 
 // A purchase return begun from the keys: the type, the supplier and the
-// item picked, two cases typed (not yet added).
-frmPurchase* returnOfTwoCasesOfBolts()
+// item picked, two cases typed (not yet added). Given the recorder, the
+// boxes of its save are answered: sales tax not charged (go on), saved, no
+// printout.
+frmPurchase* returnOfTwoCasesOfBolts(testing::MessageRecorder* boxes = nullptr)
 {
+    if (boxes) {
+        boxes->answer(msg::Answer::Yes);
+        boxes->answer(msg::Answer::Ok);
+        boxes->answer(msg::Answer::No);
+    }
     frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
     if (!w)
         return nullptr;
@@ -139,10 +146,7 @@ private slots:
     void itemTakenBackIsSaved()
     {
         testing::MessageRecorder boxes;
-        boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
-        boxes.answer(msg::Answer::Ok);  // saved
-        boxes.answer(msg::Answer::No);  // print
-        frmPurchase* w = returnOfTwoCasesOfBolts();
+        frmPurchase* w = returnOfTwoCasesOfBolts(&boxes);
         QVERIFY(w);
         child<QPushButton>(w, "cmdAddItem")->click();
         auto* lv1 = child<QTreeWidget>(w, "LV1");
@@ -167,10 +171,7 @@ private slots:
     void numberTakenMeanwhileIsSaid()
     {
         testing::MessageRecorder boxes;
-        boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
-        boxes.answer(msg::Answer::Ok);  // saved
-        boxes.answer(msg::Answer::No);  // print
-        frmPurchase* w = returnOfTwoCasesOfBolts();
+        frmPurchase* w = returnOfTwoCasesOfBolts(&boxes);
         QVERIFY(w);
         QCOMPARE(child(w, "txtVchNo")->text(), QString("1"));
         child(w, "txtPrice")->setFocus();
