@@ -20,7 +20,9 @@
 
 namespace accountreports {
 
-namespace {
+// What the lines are read into (named, not anonymous: the builder below, a
+// friend of LineRows, holds them).
+namespace daybookparts {
 
 // A line as read, before the lines are put in order: the stored date and
 // side as their places among the distinct values read (their sort order once
@@ -62,7 +64,9 @@ bool sameVoucherAndDate(const Run& a, const Run& b)
     return a.date == b.date && a.voucherId == b.voucherId;
 }
 
-} // namespace
+} // namespace daybookparts
+
+using namespace daybookparts;
 
 // The texts of values read as numbers of a LineRows' texts, each looked up
 // by its stored bytes first: one for each read at once (the list's texts

@@ -127,7 +127,9 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
 // large share of the books.
 class PostingReader {
 public:
-    enum class Contras { AccountVouchers, AllVouchers };
+    // None: the postings carry no contra (for a statement that shows none);
+    // through the indexes no line of the account's vouchers is then read.
+    enum class Contras { AccountVouchers, AllVouchers, None };
     // ByLineCount takes the stored-order pass for many accounts, and for one
     // account when its lines in the period are a large share of the books.
     enum class Road { ByLineCount, Indexes, StoredOrder };

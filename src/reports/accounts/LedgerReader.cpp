@@ -260,11 +260,15 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         m_map.reset();
         return;
     }
-    if (!m_lines)
-        m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
-    else
-        m_lines->rebind(values);
-    readContras(*m_lines, accountId);
+    if (m_contras == Contras::None) {
+        m_map.reset();
+    } else {
+        if (!m_lines)
+            m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
+        else
+            m_lines->rebind(values);
+        readContras(*m_lines, accountId);
+    }
     if (!m_cursor)
         m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, postingsSql(m_narrationOnly), values);
     else
@@ -333,7 +337,8 @@ void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
     p.voucherId = accountreports::integerOf(c[2], q, 2);
     share(p.dc, c[3].stored == Stored::Text ? shared(c[3].text, 3) : shared(q, 3));
     p.amount = c[4].stored == Stored::Null ? Figure::null() : Figure(accountreports::numberOf(c[4], q, 4));
-    share(p.contra, m_map->find(accountreports::integerOf(c[5], q, 5)));
+    if (m_map)
+        share(p.contra, m_map->find(accountreports::integerOf(c[5], q, 5)));
 }
 
 void PostingReader::readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each)

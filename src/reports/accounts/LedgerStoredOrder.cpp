@@ -402,14 +402,15 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
         p.voucherId = l.voucherId;
         share(p.dc, l.dc >= 0 ? sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
+        const bool contra = l.contra >= 0 && m_contras != Contras::None;
         if (m_narrationOnly) {
             p.contraAt = -1;
-            if (l.contra >= 0)
+            if (contra)
                 p.contraAt = s.contraPlaces[size_t(l.contra)];
             p.dateAt = s.datePlaces[size_t(l.date)];
             p.typeAt = l.type >= 0 ? s.typePlaces[size_t(l.type)] : -1;
         } else {
-            share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
+            share(p.contra, contra ? m_map->names.at(l.contra) : none);
         }
         handOver(p, !l.joins ? -1 : m_vouchersLater ? kVoucherLater : m_vouchers->find(l.voucherId), each);
     }

@@ -549,8 +549,9 @@ CaseStatement BuildCaseStatement(qint64 accountId, const QDate& from, const QDat
     s.builtFor.to = to;
     const Figure opening = GetAccountBalanceBefore(accountId, from);
     // The detail cells of each posting are taken as the reader hands it over,
-    // so the postings are never held all at once.
-    ledger::PostingReader reader;
+    // so the postings are never held all at once. The statement shows no
+    // contra account, so none is looked for.
+    ledger::PostingReader reader(ledger::PostingReader::Contras::None);
     s.lines.append(QStringList(kStatementColumns));
     const ledger::Ledger l = ledger::BuildLedger(opening, reader, accountId, from, to,
         ledger::LedgerWindowOptions(), [&s](const ledger::LedgerPosting& p) {

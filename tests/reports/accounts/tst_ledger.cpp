@@ -488,6 +488,16 @@ private slots:
                 QCOMPARE(cells(y), cells(BuildLedger(a.id, kFrom, kTo, o)));
                 PostingReader columns(Contras::AccountVouchers, std::nullopt, Road::Indexes);
                 QCOMPARE(cells(y), cells(BuildLedger(opening, columns, a.id, kFrom, kTo, o)));
+                // A reader that looks for no contra (the case statement's)
+                // gives the same lines on either road, the contra left empty.
+                QList<QStringList> noContra = cells(y);
+                for (QStringList& line : noContra)
+                    if (!line.at(2).isEmpty())
+                        line[3].clear();
+                for (const Road road : {Road::Indexes, Road::StoredOrder}) {
+                    PostingReader none(Contras::None, std::nullopt, road);
+                    QCOMPARE(cells(BuildLedger(opening, none, a.id, kFrom, kTo, o)), noContra);
+                }
                 QCOMPARE(y.balanceText, x.balanceText);
                 QCOMPARE(y.totalDrText, x.totalDrText);
                 QCOMPARE(y.totalCrText, x.totalCrText);
