@@ -293,6 +293,11 @@ WritingWork::~WritingWork()
     }
 }
 
+void keepStepsInMemory(const QString& connection, bool keep)
+{
+    db::exec(connection, QStringLiteral("PRAGMA %1.cache_spill = %2").arg(kWorkSchema, QLatin1String(keep ? "OFF" : "ON")));
+}
+
 QStringList ownPrintoutTables()
 {
     return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable,

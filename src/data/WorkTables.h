@@ -91,6 +91,12 @@ private:
     bool m_switched = false;
 };
 
+// While a fill in steps writes (keep), the pages it changes stay in memory
+// until its step commits: written out before, they would keep the work file
+// from a reader of the steps committed for the rest of the step. Throws
+// db::SqlError.
+void keepStepsInMemory(const QString& connection, bool keep);
+
 // Empties the own tables of long printouts among the tables, in the work
 // database alone, in a deferred transaction of its own or the caller's.
 // Outside a transaction the emptying is made without a journal: the tables'

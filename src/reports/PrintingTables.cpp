@@ -670,16 +670,11 @@ FirstRowsEarly::~FirstRowsEarly()
     firstRowsEarlyHere = m_outer;
 }
 
-qsizetype FillGoingOn::firstRows() const
+FillGoingOn::Progress FillGoingOn::waitBeyond(qsizetype rows) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_firstRows;
-}
-
-QStringList FillGoingOn::columnsInFirstRowOnly() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_once;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_ended || m_committed > rows; });
+    return Progress{m_committed, m_once, m_ended, m_whole};
 }
 
 bool FillGoingOn::waitForEnd() const
@@ -877,6 +872,18 @@ public:
         if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
             db::waitForCheckpoints();
         noteFirstRowOnly(connection, name, {});
+        // A fill in steps keeps each step's pages in memory until it commits
+        // (after its transaction, the work file's pages are written as ever).
+        const auto spill = qScopeGuard([&] {
+            if (going) {
+                try {
+                    worktables::keepStepsInMemory(connection, false);
+                } catch (const std::exception&) {
+                }
+            }
+        });
+        if (going)
+            worktables::keepStepsInMemory(connection, true);
         // Outlives the transaction; the work database is never synced.
         std::optional<UnsyncedFill> unsynced;
         if (!own)
@@ -1009,13 +1016,15 @@ public:
                 }
                 if (going && r + n >= stepEnd && r + n < count) {
                     db::commitWorkRows(connection, *transaction);
+                    {
+                        std::lock_guard lock(going->m_mutex);
+                        if (!stepsCommitted)
+                            going->m_once = onceColumns;
+                        going->m_committed = r + n;
+                    }
+                    going->m_changed.notify_all();
                     if (!stepsCommitted) {
                         stepsCommitted = true;
-                        {
-                            std::lock_guard lock(going->m_mutex);
-                            going->m_firstRows = r + n;
-                            going->m_once = onceColumns;
-                        }
                         early->m_readable();
                     }
                     {

@@ -241,11 +241,18 @@ private:
 // A fill in steps going on, as its readers see it.
 class FillGoingOn {
 public:
-    // The rows committed first, which can be read before the fill ends, and
-    // the columns whose every-row values lie in the first row only
-    // (columnsInFirstRowOnly once the table is whole).
-    qsizetype firstRows() const;
-    QStringList columnsInFirstRowOnly() const;
+    // Where the fill is: the rows committed so far (they can be read before
+    // the fill ends), the columns whose every-row values lie in the first
+    // row only (columnsInFirstRowOnly once the table is whole), and whether
+    // it has ended and then whether whole.
+    struct Progress {
+        qsizetype committed = 0;
+        QStringList once;
+        bool ended = false;
+        bool whole = false;
+    };
+    // Waits until more than `rows` rows are committed or the fill ends.
+    Progress waitBeyond(qsizetype rows) const;
     // Waits for the fill's end: true when the table then holds the whole
     // printout, false when the fill failed or was given up (the table is
     // then emptied).
@@ -259,7 +266,7 @@ private:
     friend class StoreWriter;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    qsizetype m_firstRows = 0;
+    qsizetype m_committed = 0;
     QStringList m_once;
     bool m_ended = false;
     bool m_whole = false;

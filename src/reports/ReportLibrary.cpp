@@ -178,124 +178,191 @@ namespace {
 // of one call (the engine takes at most 127).
 constexpr int kColumnsVisited = 127;
 
-// The rows of the table in the order written, `limit` at most (none: -1);
-// `once` the columns whose every-row values lie in the first row only, when
-// known.
-report::DataSet readRowsUpTo(const QString& connection, const QString& table, const QStringList& wanted,
-    const EarlyRows& early, qsizetype limit, const std::optional<QStringList>& knownOnce)
-{
-    const QString name = readableTable(table);
-    // A long printout's own table on a connection without the work database
-    // (nothing was printed into it) holds no rows.
-    if (ownTables().contains(table, Qt::CaseInsensitive) && !worktables::hasWorkFile(connection))
-        return report::DataSet(wanted.isEmpty() ? columns() : wanted);
-    // Only names the table has enter the statement, as the table writes them.
-    const QSqlRecord all = db::database(connection).record(name);
-    QStringList columns;
-    for (int i = 0; i < all.count(); ++i)
-        if (wanted.isEmpty() || wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
-            columns.append(all.fieldName(i));
-    if (!wanted.isEmpty() && columns.isEmpty())
-        columns.append(QStringLiteral("rowid"));
-    // The values go straight into the rows' packed form, each as the generic
-    // read gives it, handed over inside the engine's own step (no row
-    // fetched back one by one, no value asked for column by column).
-    report::DataSet data(columns);
-    // The every-row values that the fill wrote in the first row only: every
-    // row takes them where it has none of its own.
-    const QStringList once = knownOnce ? *knownOnce : columnsInFirstRowOnly(connection, name);
-    QList<bool> firstRowOnly(columns.size(), false);
-    bool anyFirstRowOnly = false;
-    for (int i = 0; i < columns.size(); ++i)
-        if (once.contains(columns.at(i), Qt::CaseInsensitive))
-            firstRowOnly[i] = anyFirstRowOnly = true;
-    // The first row's values, each added again as it was read (not through a
-    // QVariant, which would convert a text anew for every row).
+// The rows of the table in the order written, read in one go or in runs
+// (each run going on from the last row read: a fill in steps appends rows
+// while they are read); `once` the columns whose every-row values lie in the
+// first row only, when known.
+class TableRows {
+public:
+    TableRows(const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early,
+        const std::optional<QStringList>& knownOnce)
+        : m_connection(connection), m_name(readableTable(table)), m_early(early)
+    {
+        // A long printout's own table on a connection without the work
+        // database (nothing was printed into it) holds no rows.
+        if (ownTables().contains(table, Qt::CaseInsensitive) && !worktables::hasWorkFile(connection)) {
+            m_data.setColumns(wanted.isEmpty() ? columns() : wanted);
+            m_none = true;
+            return;
+        }
+        // Only names the table has enter the statement, as the table writes them.
+        const QSqlRecord all = db::database(connection).record(m_name);
+        QStringList names;
+        for (int i = 0; i < all.count(); ++i)
+            if (wanted.isEmpty() || wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
+                names.append(all.fieldName(i));
+        if (!wanted.isEmpty() && names.isEmpty())
+            names.append(QStringLiteral("rowid"));
+        // The values go straight into the rows' packed form, each as the
+        // generic read gives it, handed over inside the engine's own step (no
+        // row fetched back one by one, no value asked for column by column).
+        m_data.setColumns(names);
+        m_count = int(names.size());
+        // The every-row values that the fill wrote in the first row only:
+        // every row takes them where it has none of its own.
+        const QStringList once = knownOnce ? *knownOnce : columnsInFirstRowOnly(connection, m_name);
+        m_firstRowOnly.assign(size_t(m_count), false);
+        for (int i = 0; i < m_count; ++i)
+            if (once.contains(names.at(i), Qt::CaseInsensitive))
+                m_firstRowOnly[size_t(i)] = m_anyFirstRowOnly = true;
+        m_earlyAt = early ? 0 : std::size(kEarlyRows);
+        QStringList quoted;
+        for (const QString& c : std::as_const(names))
+            quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
+        // The row's key last, where the next run goes on from.
+        quoted.append(QStringLiteral("rowid"));
+        m_list = quoted.join(QStringLiteral(", "));
+    }
+
+    // Reads on until the rows read are `limit` (none: -1) or the table ends.
+    void readOn(qsizetype limit)
+    {
+        if (m_none || limit == m_data.rowCount())
+            return;
+        // The rows in the order written: the table itself read through,
+        // never an index in its stead (the key of a run's first row looked
+        // up in the table). Handed over inside the engine's own step when the
+        // columns are few enough to be the arguments of one call (those of a
+        // layout are); every column of a wide table a row at a time.
+        const bool after = m_data.rowCount() > 0;
+        const QString from = m_name + (after ? QStringLiteral(" NOT INDEXED WHERE rowid > ?") : QStringLiteral(" NOT INDEXED"));
+        const QVariantList values = after ? QVariantList{m_lastKey} : QVariantList{};
+        if (m_count + 1 <= kColumnsVisited) {
+            struct Enough {};
+            try {
+                db::visitRows(m_connection, m_list, from, [&](const db::Cursor::Column* row) {
+                    if (!take(row, limit))
+                        throw Enough{};
+                }, values);
+            } catch (const Enough&) {
+            }
+        } else {
+            db::Cursor q(m_connection, QStringLiteral("SELECT %1 FROM %2").arg(m_list, from), values);
+            std::vector<db::Cursor::Column> row(static_cast<size_t>(m_count + 1));
+            while (q.next()) {
+                q.readRow(row.data(), m_count + 1);
+                if (!take(row.data(), limit))
+                    break;
+            }
+        }
+    }
+
+    qsizetype rowCount() const { return m_data.rowCount(); }
+    report::DataSet take() { return std::move(m_data); }
+
+private:
+    // The first row's values, each added again as it was read (not through
+    // a QVariant, which would convert a text anew for every row).
     struct Held {
         db::Cursor::Stored stored = db::Cursor::Stored::Null;
         qint64 integer = 0;
         double real = 0;
         QByteArray bytes;
     };
-    const auto add = [&data](db::Cursor::Stored stored, qint64 integer, double real, QByteArrayView bytes) {
+
+    void add(db::Cursor::Stored stored, qint64 integer, double real, QByteArrayView bytes)
+    {
         switch (stored) {
-        case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
-        case db::Cursor::Stored::Integer: data.addInteger(integer); break;
-        case db::Cursor::Stored::Real: data.addReal(real); break;
-        case db::Cursor::Stored::Text: data.addText(bytes); break;
-        case db::Cursor::Stored::Blob: data.addValue(bytes.toByteArray()); break;
+        case db::Cursor::Stored::Null: m_data.addNull(QMetaType::fromType<QString>()); break;
+        case db::Cursor::Stored::Integer: m_data.addInteger(integer); break;
+        case db::Cursor::Stored::Real: m_data.addReal(real); break;
+        case db::Cursor::Stored::Text: m_data.addText(bytes); break;
+        case db::Cursor::Stored::Blob: m_data.addValue(bytes.toByteArray()); break;
         }
-    };
-    std::vector<Held> first;
-    size_t earlyAt = early ? 0 : std::size(kEarlyRows); // the next count of rows handed over
-    const int count = static_cast<int>(columns.size());
-    bool firstRow = true;
+    }
+
     // Each row as the engine holds it; false once the limit is reached.
-    const auto take = [&](const db::Cursor::Column* row) {
-        for (int i = 0; i < count; ++i) {
+    bool take(const db::Cursor::Column* row, qsizetype limit)
+    {
+        const bool firstRow = m_data.rowCount() == 0;
+        for (int i = 0; i < m_count; ++i) {
             const db::Cursor::Column& v = row[i];
-            if (anyFirstRowOnly && firstRowOnly.at(i)) {
+            if (m_anyFirstRowOnly && m_firstRowOnly[size_t(i)]) {
                 if (firstRow) {
-                    first.push_back(Held{v.stored, v.integer, v.real, v.text.toByteArray()});
+                    m_first.push_back(Held{v.stored, v.integer, v.real, v.text.toByteArray()});
                 } else if (v.stored == db::Cursor::Stored::Null) {
-                    const Held& h = first[size_t(i)];
+                    const Held& h = m_first[size_t(i)];
                     add(h.stored, h.integer, h.real, h.bytes);
                     continue;
                 }
-            } else if (anyFirstRowOnly && firstRow) {
-                first.emplace_back();
+            } else if (m_anyFirstRowOnly && firstRow) {
+                m_first.emplace_back();
             }
             add(v.stored, v.integer, v.real, v.text);
         }
-        data.endRow();
-        firstRow = false;
-        if (earlyAt < std::size(kEarlyRows) && data.rowCount() == kEarlyRows[earlyAt])
-            earlyAt = early(data) ? std::size(kEarlyRows) : earlyAt + 1;
-        return data.rowCount() != limit;
-    };
-    if (limit == 0)
-        return data;
-    QStringList quoted;
-    for (const QString& c : std::as_const(columns))
-        quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
-    const QString list = quoted.join(QStringLiteral(", "));
-    // The rows in the order written: the table itself read through, never an
-    // index in its stead. Handed over inside the engine's own step when the
-    // columns are few enough to be the arguments of one call (those of a
-    // layout are); every column of a wide table a row at a time.
-    if (count <= kColumnsVisited) {
-        struct Enough {};
-        try {
-            db::visitRows(connection, list, name + QStringLiteral(" NOT INDEXED"), [&](const db::Cursor::Column* row) {
-                if (!take(row))
-                    throw Enough{};
-            });
-        } catch (const Enough&) {
-        }
-    } else {
-        db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED").arg(list, name));
-        std::vector<db::Cursor::Column> row(static_cast<size_t>(count));
-        while (q.next()) {
-            q.readRow(row.data(), count);
-            if (!take(row.data()))
-                break;
-        }
+        m_data.endRow();
+        m_lastKey = row[m_count].integer;
+        if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
+            m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
+        return m_data.rowCount() != limit;
     }
-    return data;
-}
+
+    QString m_connection;
+    QString m_name;
+    EarlyRows m_early;
+    report::DataSet m_data;
+    bool m_none = false;
+    int m_count = 0;
+    QString m_list;
+    std::vector<bool> m_firstRowOnly;
+    bool m_anyFirstRowOnly = false;
+    std::vector<Held> m_first;
+    size_t m_earlyAt = std::size(kEarlyRows); // the next count of rows handed over
+    qint64 m_lastKey = 0;
+};
 
 } // namespace
 
 report::DataSet readRows(
     const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
 {
-    return readRowsUpTo(connection, table, wanted, early, -1, std::nullopt);
+    TableRows rows(connection, table, wanted, early, std::nullopt);
+    rows.readOn(-1);
+    return rows.take();
 }
 
-report::DataSet readFirstRows(const QString& connection, const QString& table, const QStringList& wanted,
-    const FillGoingOn& fill, const EarlyRows& early)
+// The rows a read following a fill reads in one go.
+constexpr qsizetype kFollowingRun = 2048;
+
+std::optional<report::DataSet> readFollowingFill(const QString& connection, const QString& table,
+    const QStringList& wanted, const FillGoingOn& fill, const EarlyRows& early)
 {
-    return readRowsUpTo(connection, table, wanted, early, fill.firstRows(), fill.columnsInFirstRowOnly());
+    // The rows of each step are read as its commit tells them, while the
+    // next step is written, in short runs: a run reads only committed rows
+    // and holds the work file no longer than it reads them (a step's commit
+    // waits for one run at most).
+    std::optional<TableRows> rows;
+    for (;;) {
+        const FillGoingOn::Progress now = fill.waitBeyond(rows ? rows->rowCount() : 0);
+        if (now.ended && !now.whole)
+            return std::nullopt; // failed or given up: the table is emptied
+        if (!rows)
+            rows.emplace(connection, table, wanted, early, now.once);
+        if (now.ended) {
+            rows->readOn(-1);
+            return rows->take();
+        }
+        while (rows->rowCount() < now.committed) {
+            const qsizetype before = rows->rowCount();
+            rows->readOn(std::min(now.committed, before + kFollowingRun));
+            // Committed rows gone: the fill, failed or given up, has emptied
+            // the table and is ending.
+            if (rows->rowCount() == before) {
+                fill.waitForEnd();
+                break;
+            }
+        }
+    }
 }
 
 QString reportTitle(const report::Layout& layout, const report::DataSet& rows)

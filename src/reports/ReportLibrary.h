@@ -68,10 +68,11 @@ using EarlyRows = std::function<bool(const report::DataSet& rowsSoFar)>;
 report::DataSet readRows(
     const QString& connection, const QString& table, const QStringList& columns, const EarlyRows& early);
 
-// The rows of a long printout still being written in steps that can be read
-// now (FillGoingOn::firstRows), as readRows reads them.
-report::DataSet readFirstRows(const QString& connection, const QString& table, const QStringList& columns,
-    const FillGoingOn& fill, const EarlyRows& early);
+// The rows of a long printout being written in steps, as readRows reads
+// them: each step's rows read once it is committed, while the next is
+// written. None when the fill fails or is given up.
+std::optional<report::DataSet> readFollowingFill(const QString& connection, const QString& table,
+    const QStringList& columns, const FillGoingOn& fill, const EarlyRows& early);
 
 // The rows of the table, counted no further than limit (the size check of
 // the viewer). Throws as readRows does.

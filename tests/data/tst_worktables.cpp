@@ -87,6 +87,8 @@ private slots:
     void eachRunHasItsOwnWorkFile();
     void savesGoOnWhileAPrintoutFills_data();
     void savesGoOnWhileAPrintoutFills();
+    void aReaderFollowsAFillInSteps_data();
+    void aReaderFollowsAFillInSteps();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -749,6 +751,88 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
         lines);
     if (saver != db::CompanyDatabase)
         db::close(saver);
+}
+
+void tst_WorkTables::aReaderFollowsAFillInSteps_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("written whole") << QStringLiteral("whole");
+    QTest::newRow("given up after its first steps") << QStringLiteral("given up");
+    QTest::newRow("failing in its last step") << QStringLiteral("failing");
+}
+
+// A long printout's rows read while its fill writes them in steps, each step
+// as it is committed, are the rows the table holds once it is whole: every
+// one once, in order, the every-row values of the first row on all of them.
+// A fill that fails or is given up leaves the reader nothing.
+void tst_WorkTables::aReaderFollowsAFillInSteps()
+{
+    QFETCH(QString, end);
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    // Several steps of the fill, and a run of the reader's over the last.
+    const int lines = int(printing::kFirstRows + 3 * 16384 + 777);
+    const QString table = worktables::kLedgersTable;
+    std::promise<void> readable;
+    std::promise<void> givenUp;
+    std::shared_future<void> givenUpDone = givenUp.get_future().share();
+    bool written = false;
+    QString fillError;
+    std::thread printer([&] {
+        const QString worker = QStringLiteral("PrintingWorker");
+        try {
+            db::open(worker, path);
+            printing::FirstRowsEarly early([&] { readable.set_value(); });
+            printing::PrintJob job = printing::PrintJob::intoOwnTable(table, worker);
+            job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
+            job.setEveryRowInFirstRow();
+            const int name = printing::position(QStringLiteral("T3"));
+            const int amount = printing::position(QStringLiteral("N2"));
+            job.setRows(lines, {name, amount}, [&](qsizetype r, printing::RowStore& row) {
+                if (end == QStringLiteral("given up") && r == 2 * 16384)
+                    givenUpDone.wait();
+                row.setText(end == QStringLiteral("failing") && r == lines - 5 ? printing::kColumnCount : name,
+                    kHirer + QString::number(r));
+                row.setNumber(amount, 1234.10 + double(r));
+            });
+            written = job.write();
+        } catch (const std::exception& e) {
+            fillError = QString::fromUtf8(e.what());
+        }
+        db::close(worker);
+    });
+    readable.get_future().wait();
+    const std::shared_ptr<printing::FillGoingOn> fill = printing::fillGoingOn(db::CompanyDatabase, table);
+    QVERIFY(fill);
+    const QStringList columns{QStringLiteral("T3"), QStringLiteral("N2"), QStringLiteral("T16")};
+    if (end == QStringLiteral("given up"))
+        fill->giveUp();
+    givenUp.set_value();
+    const std::optional<report::DataSet> followed =
+        printing::readFollowingFill(db::CompanyDatabase, table, columns, *fill, {});
+    printer.join();
+    if (end != QStringLiteral("whole")) {
+        QVERIFY(!followed);
+        QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))),
+            0);
+        return;
+    }
+    QCOMPARE(fillError, QString());
+    QVERIFY(written);
+    QVERIFY(followed);
+    const report::DataSet whole = printing::readRows(db::CompanyDatabase, table, columns);
+    QCOMPARE(followed->rowCount(), lines);
+    QCOMPARE(whole.rowCount(), lines);
+    QCOMPARE(followed->columns(), whole.columns());
+    for (int r = 0; r < lines; ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            if (followed->value(r, c) != whole.value(r, c))
+                QFAIL(qPrintable(QStringLiteral("row %1, %2: %3 against %4")
+                                     .arg(r)
+                                     .arg(columns.at(c), followed->value(r, c).toString(),
+                                         whole.value(r, c).toString())));
+    QCOMPARE(followed->value(lines - 1, QStringLiteral("T3")).toString(), kHirer + QString::number(lines - 1));
+    QCOMPARE(followed->value(lines - 1, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
 }
 
 QTEST_MAIN(tst_WorkTables)

@@ -137,8 +137,9 @@ void frmCRViewer::load(const printing::ReportRequest& request)
             fitOnce();
         };
         // A long printout still being written: its first page from the rows
-        // written first, the whole once the fill has ended. Nothing is held
-        // of the table while the fill goes on, or its steps would wait.
+        // written first, the rest read step by step as they are committed,
+        // the whole once the fill has ended. The table is held only while a
+        // step's rows are read, or the fill's steps would wait.
         m_fill = printing::fillGoingOn(connection, layout.source.table);
         if (const std::shared_ptr<printing::FillGoingOn> fill = m_fill) {
             ui->panel->showLayingOut();
@@ -146,13 +147,12 @@ void frmCRViewer::load(const printing::ReportRequest& request)
             m_build->runWriting<std::shared_ptr<report::PagedReport>>(
                 true,
                 [layout, connection, request, early, fill] {
-                    const QStringList columns = printing::columnsRead(layout);
-                    printing::readFirstRows(connection, layout.source.table, columns, *fill, early);
-                    if (!fill->waitForEnd())
+                    std::optional<report::DataSet> rows = printing::readFollowingFill(
+                        connection, layout.source.table, printing::columnsRead(layout), *fill, early);
+                    if (!rows)
                         return std::shared_ptr<report::PagedReport>(); // failed or given up: nothing to show
-                    db::ReadTransaction snapshot(connection);
-                    std::shared_ptr<report::PagedReport> document = printing::layOutPaged(
-                        layout, printing::readRows(connection, layout.source.table, columns), request);
+                    std::shared_ptr<report::PagedReport> document =
+                        printing::layOutPaged(layout, std::move(*rows), request);
                     document->count();
                     return document;
                 },
