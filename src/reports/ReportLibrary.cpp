@@ -13,6 +13,13 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace printing {
 
 namespace {
@@ -227,14 +234,14 @@ public:
     // Reads on until the rows read are `limit` (none: -1) or the table ends.
     void readOn(qsizetype limit)
     {
-        if (m_none || limit == m_data.rowCount())
+        if (m_none || limit == rowCount())
             return;
         // The rows in the order written: the table itself read through,
         // never an index in its stead (the key of a run's first row looked
         // up in the table). Handed over inside the engine's own step when the
         // columns are few enough to be the arguments of one call (those of a
         // layout are); every column of a wide table a row at a time.
-        const bool after = m_data.rowCount() > 0;
+        const bool after = rowCount() > 0;
         const QString from = m_name + (after ? QStringLiteral(" NOT INDEXED WHERE rowid > ?") : QStringLiteral(" NOT INDEXED"));
         const QVariantList values = after ? QVariantList{m_lastKey} : QVariantList{};
         if (m_count + 1 <= kColumnsVisited) {
@@ -257,10 +264,138 @@ public:
         }
     }
 
-    qsizetype rowCount() const { return m_data.rowCount(); }
-    report::DataSet take() { return std::move(m_data); }
+    ~TableRows()
+    {
+        if (m_packer.joinable()) {
+            {
+                std::lock_guard lock(m_pipe);
+                m_closed = true;
+            }
+            m_handed.notify_all();
+            m_packer.join();
+        }
+    }
+
+    // The rows read from here on are packed on a thread of their own while
+    // the next are read (a long printout's rows, read as its fill writes
+    // them): each row's values copied here as they come, in chunks.
+    void packElsewhere()
+    {
+        if (m_none || m_packer.joinable())
+            return;
+        try {
+            m_packer = std::thread([this] { packChunks(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: packed as read.
+        }
+    }
+
+    qsizetype rowCount() const { return m_packer.joinable() ? m_read : m_data.rowCount(); }
+
+    report::DataSet take()
+    {
+        if (m_packer.joinable()) {
+            {
+                std::lock_guard lock(m_pipe);
+                if (m_chunkRows > 0)
+                    m_chunks.push_back(std::exchange(m_chunk, {}));
+                m_chunkRows = 0;
+                m_closed = true;
+            }
+            m_handed.notify_all();
+            m_packer.join();
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+        }
+        return std::move(m_data);
+    }
 
 private:
+    // Rows of values copied for the packing thread: per value its stored
+    // kind, then an integer or real (8 bytes) or a length (4) and the bytes.
+    static constexpr int kChunkRows = 1024;
+
+    void copyRow(const db::Cursor::Column* row)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            const db::Cursor::Column& v = row[i];
+            m_chunk.append(char(v.stored));
+            switch (v.stored) {
+            case db::Cursor::Stored::Null: break;
+            case db::Cursor::Stored::Integer:
+                m_chunk.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer);
+                break;
+            case db::Cursor::Stored::Real: m_chunk.append(reinterpret_cast<const char*>(&v.real), sizeof v.real); break;
+            case db::Cursor::Stored::Text:
+            case db::Cursor::Stored::Blob: {
+                const qint32 size = qint32(v.text.size());
+                m_chunk.append(reinterpret_cast<const char*>(&size), sizeof size);
+                m_chunk.append(v.text.data(), v.text.size());
+                break;
+            }
+            }
+        }
+        if (++m_chunkRows == kChunkRows) {
+            {
+                std::lock_guard lock(m_pipe);
+                m_chunks.push_back(std::exchange(m_chunk, {}));
+            }
+            m_handed.notify_one();
+            m_chunkRows = 0;
+        }
+    }
+
+    void packChunks()
+    {
+        std::vector<db::Cursor::Column> row(static_cast<size_t>(m_count));
+        for (;;) {
+            QByteArray chunk;
+            {
+                std::unique_lock lock(m_pipe);
+                m_handed.wait(lock, [this] { return m_closed || !m_chunks.empty(); });
+                if (m_chunks.empty())
+                    return;
+                chunk = std::move(m_chunks.front());
+                m_chunks.pop_front();
+            }
+            if (m_failure)
+                continue; // the rest only drained
+            try {
+                const char* at = chunk.constData();
+                const char* const end = at + chunk.size();
+                while (at < end) {
+                    for (int i = 0; i < m_count; ++i) {
+                        db::Cursor::Column& v = row[size_t(i)];
+                        v.stored = db::Cursor::Stored(quint8(*at++));
+                        switch (v.stored) {
+                        case db::Cursor::Stored::Null: break;
+                        case db::Cursor::Stored::Integer:
+                            std::memcpy(&v.integer, at, sizeof v.integer);
+                            at += sizeof v.integer;
+                            break;
+                        case db::Cursor::Stored::Real:
+                            std::memcpy(&v.real, at, sizeof v.real);
+                            at += sizeof v.real;
+                            break;
+                        case db::Cursor::Stored::Text:
+                        case db::Cursor::Stored::Blob: {
+                            qint32 size = 0;
+                            std::memcpy(&size, at, sizeof size);
+                            at += sizeof size;
+                            v.text = QByteArrayView(at, size);
+                            at += size;
+                            break;
+                        }
+                        }
+                    }
+                    pack(row.data());
+                }
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        }
+    }
+
     // The first row's values, each added again as it was read (not through
     // a QVariant, which would convert a text anew for every row).
     struct Held {
@@ -284,6 +419,18 @@ private:
     // Each row as the engine holds it; false once the limit is reached.
     bool take(const db::Cursor::Column* row, qsizetype limit)
     {
+        m_lastKey = row[m_count].integer;
+        if (m_packer.joinable()) {
+            copyRow(row);
+            return ++m_read != limit;
+        }
+        pack(row);
+        return m_data.rowCount() != limit;
+    }
+
+    // The row's values into the rows' packed form.
+    void pack(const db::Cursor::Column* row)
+    {
         const bool firstRow = m_data.rowCount() == 0;
         for (int i = 0; i < m_count; ++i) {
             const db::Cursor::Column& v = row[i];
@@ -301,10 +448,8 @@ private:
             add(v.stored, v.integer, v.real, v.text);
         }
         m_data.endRow();
-        m_lastKey = row[m_count].integer;
         if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
             m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
-        return m_data.rowCount() != limit;
     }
 
     QString m_connection;
@@ -319,6 +464,16 @@ private:
     std::vector<Held> m_first;
     size_t m_earlyAt = std::size(kEarlyRows); // the next count of rows handed over
     qint64 m_lastKey = 0;
+    // The packing thread, when there is one, and what is handed to it.
+    std::thread m_packer;
+    std::mutex m_pipe;
+    std::condition_variable m_handed;
+    std::deque<QByteArray> m_chunks;
+    bool m_closed = false;
+    std::exception_ptr m_failure; // of the packing, told by take()
+    QByteArray m_chunk;           // being copied
+    int m_chunkRows = 0;
+    qsizetype m_read = 0;         // rows read, when packed elsewhere
 };
 
 } // namespace
@@ -346,8 +501,10 @@ std::optional<report::DataSet> readFollowingFill(const QString& connection, cons
         const FillGoingOn::Progress now = fill.waitBeyond(rows ? rows->rowCount() : 0);
         if (now.ended && !now.whole)
             return std::nullopt; // failed or given up: the table is emptied
-        if (!rows)
+        if (!rows) {
             rows.emplace(connection, table, wanted, early, now.once);
+            rows->packElsewhere();
+        }
         if (now.ended) {
             rows->readOn(-1);
             return rows->take();

@@ -98,26 +98,42 @@ public:
         }
     }
 
+    const char* at() const { return m_at; }
+
 private:
     const char* m_at;
 };
 
-QList<QVariantList> unpack(QByteArrayView packed, int rows, int columns)
+// Where each value of a packed block lies, row by row: a value the same as
+// the one above points where that one lies.
+std::vector<const char*> findCells(QByteArrayView packed, int rows, int columns)
 {
     ++g_blocksUnpacked;
-    Unpacker in(packed);
-    QList<QVariantList> out;
-    out.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            const quint8 tag = in.tag();
-            row.append(tag == Same ? out.last().at(c) : in.value(tag));
+    std::vector<const char*> cells(size_t(rows) * size_t(columns));
+    const char* at = packed.data();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const quint8 tag = quint8(*at);
+        if (tag == Same) {
+            cells[i] = i >= size_t(columns) ? cells[i - size_t(columns)] : nullptr;
+            ++at;
+            continue;
         }
-        out.append(std::move(row));
+        cells[i] = at;
+        Unpacker in(at);
+        in.tag();
+        in.skip(tag);
+        at = in.at();
     }
-    return out;
+    return cells;
+}
+
+// The value that lies there.
+QVariant valueAt(const char* cell)
+{
+    if (!cell)
+        return {};
+    Unpacker in(cell);
+    return in.value(in.tag());
 }
 
 } // namespace
@@ -421,19 +437,18 @@ void DataSet::reorder(const QList<int>& order)
 
 DataSet::Reader::Reader(const DataSet& data) : m_data(data) {}
 
-const QVariantList* DataSet::Reader::row(int row)
+DataSet::Reader::Unpacked* DataSet::Reader::blockOf(int row)
 {
     if (row < 0 || row >= m_data.m_rowCount)
         return nullptr;
     const int block = row / kBlockRows;
-    const int at = row % kBlockRows;
     const bool open = block >= m_data.m_packed.size();
     const int rows = open ? m_data.m_openRows : kBlockRows;
     for (int i = 0; i < m_blocks.size(); ++i)
         if (m_blocks.at(i).block == block && m_blocks.at(i).rows == rows) {
             if (i > 0)
                 m_blocks.move(i, 0);
-            return &m_blocks.first().values.at(at);
+            return &m_blocks.first();
         }
     for (int i = 0; i < m_blocks.size(); ++i)
         if (m_blocks.at(i).block == block) {
@@ -443,17 +458,42 @@ const QVariantList* DataSet::Reader::row(int row)
     if (m_blocks.size() >= kBlocksKept)
         m_blocks.removeLast();
     const int columns = static_cast<int>(m_data.m_columns.size());
-    m_blocks.prepend(
-        Unpacked{block, rows, unpack(open ? QByteArrayView(m_data.m_open) : QByteArrayView(m_data.m_packed.at(block)), rows, columns)});
-    return &m_blocks.first().values.at(at);
+    m_blocks.prepend(Unpacked{block, rows,
+        findCells(open ? QByteArrayView(m_data.m_open) : QByteArrayView(m_data.m_packed.at(block)), rows, columns),
+        {}});
+    return &m_blocks.first();
+}
+
+const QVariantList* DataSet::Reader::row(int row)
+{
+    Unpacked* b = blockOf(row);
+    if (!b)
+        return nullptr;
+    if (b->values.isEmpty()) {
+        const int columns = static_cast<int>(m_data.m_columns.size());
+        b->values.reserve(b->rows);
+        for (int r = 0; r < b->rows; ++r) {
+            QVariantList values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values.append(valueAt(b->cells[size_t(r) * size_t(columns) + size_t(c)]));
+            b->values.append(std::move(values));
+        }
+    }
+    return &b->values.at(row % kBlockRows);
 }
 
 QVariant DataSet::Reader::value(int r, int column)
 {
-    if (column < 0)
+    const int columns = static_cast<int>(m_data.m_columns.size());
+    if (column < 0 || column >= columns)
         return {};
-    const QVariantList* values = row(r);
-    return values && column < values->size() ? values->at(column) : QVariant();
+    Unpacked* b = blockOf(r);
+    if (!b)
+        return {};
+    if (!b->values.isEmpty())
+        return b->values.at(r % kBlockRows).at(column);
+    return valueAt(b->cells[size_t(r % kBlockRows) * size_t(columns) + size_t(column)]);
 }
 
 } // namespace report

@@ -82,11 +82,17 @@ public:
         int blocksHeld() const { return static_cast<int>(m_blocks.size()); }
 
     private:
+        // A block's cells found: where each value lies (a value the same as
+        // the one above: where that one lies), each made a QVariant only when
+        // asked for; its rows made whole when row() asks.
         struct Unpacked {
             int block = -1;
             int rows = 0;  // the rows it was unpacked with (the open block grows)
+            std::vector<const char*> cells;  // row by row
             QList<QVariantList> values;
         };
+        // The block of the row, its cells found; null for no such row.
+        Unpacked* blockOf(int row);
         const DataSet& m_data;
         QList<Unpacked> m_blocks;  // most recently used first
     };
