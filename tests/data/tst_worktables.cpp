@@ -43,6 +43,40 @@ qint64 number(const QString& connection, const QString& sql)
     return db::scalar(connection, sql).toLongLong();
 }
 
+// The ledgers' printout of that many lines filled on a thread of its own over
+// a connection of its own, as a print's worker fills it: readable told when
+// its first rows can be read (a fill in steps), each row's cells T3 and N2
+// written by row.
+struct WorkerFill {
+    bool written = false;
+    QString error;
+    std::thread thread;
+
+    WorkerFill(const QString& path, int lines, bool everyRowInFirstRow, std::function<void()> readable,
+        std::function<void(qsizetype r, printing::RowStore& row, int name, int amount)> row)
+        : thread([this, path, lines, everyRowInFirstRow, readable = std::move(readable), row = std::move(row)] {
+              const QString worker = QStringLiteral("PrintingWorker");
+              try {
+                  db::open(worker, path);
+                  printing::FirstRowsEarly early(readable);
+                  printing::PrintJob job = printing::PrintJob::intoOwnTable(worktables::kLedgersTable, worker);
+                  job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
+                  if (everyRowInFirstRow)
+                      job.setEveryRowInFirstRow();
+                  const int name = printing::position(QStringLiteral("T3"));
+                  const int amount = printing::position(QStringLiteral("N2"));
+                  job.setRows(lines, {name, amount},
+                      [&](qsizetype r, printing::RowStore& store) { row(r, store, name, amount); });
+                  written = job.write();
+              } catch (const std::exception& e) {
+                  error = QString::fromUtf8(e.what());
+              }
+              db::close(worker);
+          })
+    {
+    }
+};
+
 // A printout of that many lines in both work tables of the company file, as
 // a report's Print writes it.
 void printOut(int lines)
@@ -700,31 +734,14 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
     std::promise<void> writing;
     std::promise<void> saved;
     std::shared_future<void> savedDone = saved.get_future().share();
-    bool written = false;
-    QString fillError;
-    std::thread printer([&] {
-        const QString worker = QStringLiteral("PrintingWorker");
-        try {
-            db::open(worker, path);
-            printing::FirstRowsEarly early([] {});
-            printing::PrintJob job = printing::PrintJob::intoOwnTable(worktables::kLedgersTable, worker);
-            job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
-            const int name = printing::position(QStringLiteral("T3"));
-            const int amount = printing::position(QStringLiteral("N2"));
-            job.setRows(lines, {name, amount}, [&](qsizetype r, printing::RowStore& row) {
-                row.setText(name, kHirer);
-                row.setNumber(amount, 1234.10 + double(r));
-                // Halfway through the printout's first statements.
-                if (r == 10) {
-                    writing.set_value();
-                    savedDone.wait();
-                }
-            });
-            written = job.write();
-        } catch (const std::exception& e) {
-            fillError = QString::fromUtf8(e.what());
+    WorkerFill printer(path, lines, false, [] {}, [&](qsizetype r, printing::RowStore& row, int name, int amount) {
+        row.setText(name, kHirer);
+        row.setNumber(amount, 1234.10 + double(r));
+        // Halfway through the printout's first statements.
+        if (r == 10) {
+            writing.set_value();
+            savedDone.wait();
         }
-        db::close(worker);
     });
     writing.get_future().wait();
     QString saveError;
@@ -741,10 +758,10 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
         saveError = e.description();
     }
     saved.set_value();
-    printer.join();
+    printer.thread.join();
     QCOMPARE(saveError, QString());
-    QCOMPARE(fillError, QString());
-    QVERIFY(written);
+    QCOMPARE(printer.error, QString());
+    QVERIFY(printer.written);
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Company WHERE City = 'Nashik'")), 1);
     QCOMPARE(number(db::CompanyDatabase,
                  QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(worktables::kLedgersTable))),
@@ -776,49 +793,33 @@ void tst_WorkTables::aReaderFollowsAFillInSteps()
     std::promise<void> readable;
     std::promise<void> givenUp;
     std::shared_future<void> givenUpDone = givenUp.get_future().share();
-    bool written = false;
-    QString fillError;
-    std::thread printer([&] {
-        const QString worker = QStringLiteral("PrintingWorker");
-        try {
-            db::open(worker, path);
-            printing::FirstRowsEarly early([&] { readable.set_value(); });
-            printing::PrintJob job = printing::PrintJob::intoOwnTable(table, worker);
-            job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
-            job.setEveryRowInFirstRow();
-            const int name = printing::position(QStringLiteral("T3"));
-            const int amount = printing::position(QStringLiteral("N2"));
-            job.setRows(lines, {name, amount}, [&](qsizetype r, printing::RowStore& row) {
-                if (end == QStringLiteral("given up") && r == 2 * 16384)
-                    givenUpDone.wait();
-                row.setText(end == QStringLiteral("failing") && r == lines - 5 ? printing::kColumnCount : name,
-                    kHirer + QString::number(r));
-                row.setNumber(amount, 1234.10 + double(r));
-            });
-            written = job.write();
-        } catch (const std::exception& e) {
-            fillError = QString::fromUtf8(e.what());
-        }
-        db::close(worker);
-    });
+    const bool givingUp = end == QStringLiteral("given up");
+    const bool failing = end == QStringLiteral("failing");
+    WorkerFill printer(path, lines, true, [&] { readable.set_value(); },
+        [&](qsizetype r, printing::RowStore& row, int name, int amount) {
+            if (givingUp && r == 2 * 16384)
+                givenUpDone.wait();
+            row.setText(failing && r == lines - 5 ? printing::kColumnCount : name, kHirer + QString::number(r));
+            row.setNumber(amount, 1234.10 + double(r));
+        });
     readable.get_future().wait();
     const std::shared_ptr<printing::FillGoingOn> fill = printing::fillGoingOn(db::CompanyDatabase, table);
     QVERIFY(fill);
     const QStringList columns{QStringLiteral("T3"), QStringLiteral("N2"), QStringLiteral("T16")};
-    if (end == QStringLiteral("given up"))
+    if (givingUp)
         fill->giveUp();
     givenUp.set_value();
     const std::optional<report::DataSet> followed =
         printing::readFollowingFill(db::CompanyDatabase, table, columns, *fill, {});
-    printer.join();
+    printer.thread.join();
     if (end != QStringLiteral("whole")) {
         QVERIFY(!followed);
         QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))),
             0);
         return;
     }
-    QCOMPARE(fillError, QString());
-    QVERIFY(written);
+    QCOMPARE(printer.error, QString());
+    QVERIFY(printer.written);
     QVERIFY(followed);
     const report::DataSet whole = printing::readRows(db::CompanyDatabase, table, columns);
     QCOMPARE(followed->rowCount(), lines);
