@@ -72,6 +72,8 @@ QList<int> detailRows(const Page& p)
 class TestReport : public QObject {
     Q_OBJECT
 private slots:
+    void growingTextIsAsHighAsItsLines_data();
+    void growingTextIsAsHighAsItsLines();
     void formats_data();
     void formats();
     void layoutFaults_data();
@@ -632,6 +634,49 @@ void TestReport::textFitsItsCell_data()
     QTest::newRow("wrapped in a fixed cell too small: cut")
         << cell + R"(, "rect": [0, 0, 40, 3], "wrap": true)" << QString("paid in full ").repeated(30) << true << true
         << true;
+}
+
+void TestReport::growingTextIsAsHighAsItsLines_data()
+{
+    QTest::addColumn<QString>("text");
+    // Texts about as wide as the cell, filled to within a unit or two of its width.
+    const FontSpec font{QString(), 8};
+    const double width = 40 * kUnitsPerMm;
+    const auto about = [&](double short_) {
+        QString t = QStringLiteral("Ramesh Kulkarni");
+        while (QFontMetricsF(toQFont(font)).horizontalAdvance(t + QLatin1Char('x')) <= width - short_)
+            t += QLatin1Char('x');
+        return t;
+    };
+    QTest::newRow("a name") << QStringLiteral("Ramesh Kulkarni, Nashik");
+    QTest::newRow("a bill number") << QStringLiteral("PB/2024/00017");
+    QTest::newRow("just within the cell") << about(0.0);
+    QTest::newRow("a few units within the cell") << about(3.0);
+    QTest::newRow("a letter past the cell") << about(-60.0);
+    QTest::newRow("two lines") << QString("paid in full ").repeated(6);
+    QTest::newRow("a list broken after commas") << QStringLiteral("1x4184.62,11x4184.58,12x4184.60,13x4184.61,2x1.5");
+    QTest::newRow("line ends") << QStringLiteral("Bolts\nNuts\r\nWashers");
+    QTest::newRow("a tab") << QStringLiteral("Bolts\tNuts");
+    QTest::newRow("empty of text but blanks") << QStringLiteral("   ");
+}
+
+// A growing text is as high as the lines it is drawn in, however it was fitted.
+void TestReport::growingTextIsAsHighAsItsLines()
+{
+    QFETCH(QString, text);
+    const FontSpec font{QString(), 8};
+    const QSizeF cell(40, 0.01);
+    const TextFit fit = fitText(font, text, cell, true, true);
+    QVERIFY(fit.fits);
+    QVERIFY(fit.wrap);
+    const QSizeF laidOut = wrappedSize(toQFont(fit.font), text, cell.width() * kUnitsPerMm, fit.breaks);
+    QVERIFY(laidOut.width() <= cell.width() * kUnitsPerMm + 0.5);
+    QCOMPARE(fit.height, laidOut.height() / kUnitsPerMm);
+    // Asked again, the same fit.
+    const TextFit again = fitText(font, text, cell, true, true);
+    QCOMPARE(again.height, fit.height);
+    QCOMPARE(again.font.size, fit.font.size);
+    QCOMPARE(int(again.breaks), int(fit.breaks));
 }
 
 // A text never runs out of its cell unnoticed: it shrinks, takes more lines

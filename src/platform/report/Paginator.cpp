@@ -161,6 +161,7 @@ private:
     const Layout& L;
     const DataSet& D;
     mutable DataSet::Reader R;
+    mutable QHash<QString, int> m_columnOf; // the data's columns by the names the layout gives
     const RenderContext& C;
     const bool m_content;
     const int m_first;
@@ -223,7 +224,15 @@ private:
             m_pageRows.append({row, row});
     }
 
-    QVariant value(int row, const QString& name) const { return R.value(row, D.column(name)); }
+    QVariant value(int row, const QString& name) const
+    {
+        // The layout names the same few columns for every row: each is
+        // looked up once.
+        auto at = m_columnOf.constFind(name);
+        if (at == m_columnOf.constEnd())
+            at = m_columnOf.insert(name, D.column(name));
+        return R.value(row, *at);
+    }
 
     // The first group level that begins at the row (the levels when none):
     // read from where the groups begin, no value read again.
@@ -602,7 +611,7 @@ QList<double> smallerSizes(double size)
 
 // The width of a line of text, in drawing units. Reports measure the same few
 // fonts over and over: their metrics are kept (per thread, as fonts are).
-double lineWidth(const FontSpec& font, const QString& text)
+const QFontMetricsF& metricsOf(const FontSpec& font)
 {
     thread_local QHash<QString, QFontMetricsF> metrics;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
@@ -614,8 +623,27 @@ double lineWidth(const FontSpec& font, const QString& text)
     auto it = metrics.constFind(key);
     if (it == metrics.constEnd())
         it = metrics.insert(key, QFontMetricsF(toQFont(font)));
-    return it->horizontalAdvance(text);
+    return *it;
 }
+
+double lineWidth(const FontSpec& font, const QString& text)
+{
+    return metricsOf(font).horizontalAdvance(text);
+}
+
+// A text without line ends or other control characters, whose lines are
+// laid out as its plain advance tells.
+bool plainLine(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+// How far a text that takes one line certainly stays within its cell: the
+// advance and the laid-out line may differ by a fraction of a unit.
+constexpr double kOneLineMargin = 2.0;
 
 FontSpec sized(FontSpec font, double size)
 {
@@ -630,7 +658,51 @@ double measureText(const FontSpec& font, const QString& text, double widthMm)
     return wrappedSize(toQFont(font), text, widthMm * kUnitsPerMm).height() / kUnitsPerMm;
 }
 
+namespace {
+
+TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow);
+
+// A text to fit, as fitText is asked it.
+struct FitAsked {
+    FontSpec font;
+    double width = 0;
+    double height = 0;
+    bool wrap = false;
+    bool grow = false;
+    QString text;
+    bool operator==(const FitAsked&) const = default;
+};
+
+size_t qHash(const FitAsked& a, size_t seed = 0)
+{
+    return qHashMulti(seed, a.font.family, a.font.size, a.font.bold, a.font.italic, a.font.underline, a.width, a.height,
+        a.wrap, a.grow, a.text);
+}
+
+// The fits kept per thread at most (a few megabytes).
+constexpr qsizetype kFitsKept = 16384;
+
+} // namespace
+
 TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow)
+{
+    // A report fits the same texts over and over (a name on each of its
+    // lines; a page counted, then drawn), and laying a text out in lines is
+    // costly: each fit is kept, per thread as fonts are.
+    thread_local QHash<FitAsked, TextFit> kept;
+    FitAsked asked{font, cellMm.width(), cellMm.height(), wrap, grow, text};
+    if (const auto it = kept.constFind(asked); it != kept.constEnd())
+        return *it;
+    const TextFit fit = fitTextAnew(font, text, cellMm, wrap, grow);
+    if (kept.size() >= kFitsKept)
+        kept.clear();
+    kept.insert(std::move(asked), fit);
+    return fit;
+}
+
+namespace {
+
+TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow)
 {
     const double width = cellMm.width() * kUnitsPerMm;
     const double height = cellMm.height() * kUnitsPerMm;
@@ -654,6 +726,15 @@ TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm,
         // Too long for one line even small: the text takes more lines within
         // the cell's height.
         grow = false;
+    }
+    // A text clearly narrower than its cell (a name, a bill number) takes
+    // one line, as high as the font's line: no laying out in lines needed.
+    if (wrap && plainLine(text)) {
+        const QFontMetricsF& fm = metricsOf(font);
+        if (fm.horizontalAdvance(text) <= width - kOneLineMargin && (grow || fm.height() <= height + kSlack)) {
+            fit.height = fm.height() / kUnitsPerMm;
+            return fit;
+        }
     }
     auto tryAt = [&](const FontSpec& f, LineBreaks breaks) {
         const QSizeF need = wrappedSize(toQFont(f), text, width, breaks);
@@ -681,6 +762,8 @@ TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm,
     }
     return fit;
 }
+
+} // namespace
 
 QList<Overflow> overflows(const Page& page, int index)
 {
