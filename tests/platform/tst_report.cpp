@@ -655,6 +655,9 @@ void TestReport::growingTextIsAsHighAsItsLines_data()
     QTest::newRow("a letter past the cell") << about(-60.0);
     QTest::newRow("two lines") << QString("paid in full ").repeated(6);
     QTest::newRow("a list broken after commas") << QStringLiteral("1x4184.62,11x4184.58,12x4184.60,13x4184.61,2x1.5");
+    QTest::newRow("a word a little too wide") << QStringLiteral("Case HP20240401000000000000123");
+    QTest::newRow("a list too wide to break at blanks")
+        << QStringLiteral("Items 1x4184.62,11x4184.58,12x4184.60,13x4184.61,2x1.5,3x17.25");
     QTest::newRow("line ends") << QStringLiteral("Bolts\nNuts\r\nWashers");
     QTest::newRow("a tab") << QStringLiteral("Bolts\tNuts");
     QTest::newRow("empty of text but blanks") << QStringLiteral("   ");
@@ -672,6 +675,14 @@ void TestReport::growingTextIsAsHighAsItsLines()
     const QSizeF laidOut = wrappedSize(toQFont(fit.font), text, cell.width() * kUnitsPerMm, fit.breaks);
     QVERIFY(laidOut.width() <= cell.width() * kUnitsPerMm + 0.5);
     QCOMPARE(fit.height, laidOut.height() / kUnitsPerMm);
+    // Smaller only as far as needed: a tenth of a point larger, the lines
+    // broken the same way are too wide.
+    if (fit.font.size < font.size) {
+        FontSpec larger = fit.font;
+        larger.size = std::round(fit.font.size * 10 + 1) / 10;
+        QVERIFY(wrappedSize(toQFont(larger), text, cell.width() * kUnitsPerMm, fit.breaks).width()
+            > cell.width() * kUnitsPerMm + 0.5);
+    }
     // Asked again, the same fit.
     const TextFit again = fitText(font, text, cell, true, true);
     QCOMPARE(again.height, fit.height);

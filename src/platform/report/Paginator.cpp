@@ -645,6 +645,10 @@ bool plainLine(const QString& text)
 // advance and the laid-out line may differ by a fraction of a unit.
 constexpr double kOneLineMargin = 2.0;
 
+// How far above the size at which a too wide word would just fit the sizes
+// are still tried (in points): widths grow with the size all but in step.
+constexpr double kSizesSkippedShy = 0.3;
+
 FontSpec sized(FontSpec font, double size)
 {
     font.size = size;
@@ -736,12 +740,14 @@ TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cel
             return fit;
         }
     }
+    double widest = 0; // the widest line of the last try
     auto tryAt = [&](const FontSpec& f, LineBreaks breaks) {
         const QSizeF need = wrappedSize(toQFont(f), text, width, breaks);
         fit.font = f;
         fit.wrap = true;
         fit.breaks = breaks;
         fit.height = need.height() / kUnitsPerMm;
+        widest = need.width();
         return need.width() <= width + kSlack && (grow || need.height() <= height + kSlack);
     };
     for (LineBreaks breaks : {LineBreaks::AtBlanks, LineBreaks::AfterCommas, LineBreaks::Anywhere}) {
@@ -749,9 +755,15 @@ TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cel
             continue;
         if (tryAt(font, breaks))
             return fit;
-        for (double s : smallerSizes(font.size))
+        // A word wider than the cell shrinks in step with the size: the
+        // sizes at which it is still clearly too wide are not tried.
+        const double tooWide = widest > width + kSlack ? font.size * (width + kSlack) / widest + kSizesSkippedShy : 0;
+        for (double s : smallerSizes(font.size)) {
+            if (tooWide > 0 && s > tooWide)
+                continue;
             if (tryAt(sized(font, s), breaks))
                 return fit;
+        }
     }
     fit.fits = false;
     if (!wrap) {
