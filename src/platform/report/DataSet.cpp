@@ -161,7 +161,7 @@ DataSet::DataSet(const QStringList& columns) : DataSet()
 }
 
 DataSet::DataSet(const DataSet& other)
-    : m_columns(other.m_columns), m_index(other.m_index), m_packed(other.m_packed), m_open(other.m_open),
+    : m_columns(other.m_columns), m_index(other.m_index), m_packed(other.m_packed), m_open(other.m_open), m_openUsed(other.m_openUsed),
       m_openRows(other.m_openRows), m_cell(other.m_cell), m_last(other.m_last), m_rowCount(other.m_rowCount),
       m_readerLock(std::make_unique<QMutex>())
 {
@@ -175,6 +175,7 @@ DataSet& DataSet::operator=(const DataSet& other)
         m_index = other.m_index;
         m_packed = other.m_packed;
         m_open = other.m_open;
+        m_openUsed = other.m_openUsed;
         m_openRows = other.m_openRows;
         m_cell = other.m_cell;
         m_last = other.m_last;
@@ -197,6 +198,8 @@ DataSet& DataSet::operator=(DataSet&& other) noexcept
         m_index = std::move(other.m_index);
         m_packed = std::move(other.m_packed);
         m_open = std::move(other.m_open);
+        m_openUsed = other.m_openUsed;
+        other.m_openUsed = 0;
         m_openRows = other.m_openRows;
         m_cell = other.m_cell;
         m_last = std::move(other.m_last);
@@ -310,17 +313,24 @@ void DataSet::putCell(const Cell& head, QByteArrayView payload)
         while (i < head.size && above[i] == head.bytes[i])
             ++i;
         if (i == head.size && (payload.isEmpty() || std::memcmp(above + i, payload.data(), payload.size()) == 0)) {
-            m_open.append(char(Same));
+            *openRoom(1) = char(Same);
             return;
         }
     }
-    const qsizetype at = m_open.size();
-    last = {at, size};
-    m_open.resize(at + size);
-    char* out = m_open.data() + at;
+    last = {m_openUsed, size};
+    char* out = openRoom(size);
     std::memcpy(out, head.bytes, head.size);
     if (!payload.isEmpty())
         std::memcpy(out + head.size, payload.data(), payload.size());
+}
+
+char* DataSet::openRoom(qsizetype n)
+{
+    if (m_openUsed + n > m_open.size())
+        m_open.resize(std::max(2 * m_open.size(), m_openUsed + n + 1024));
+    char* at = m_open.data() + m_openUsed;
+    m_openUsed += n;
+    return at;
 }
 
 void DataSet::endRow()
@@ -332,19 +342,21 @@ void DataSet::endRow()
     ++m_rowCount;
     if (m_openRows == kBlockRows)
         seal();
-    else
-        forgetReader();
+    else if (m_reader)
+        forgetReader(); // a reader is made only on the thread that writes the rows
 }
 
 void DataSet::seal()
 {
     // The block keeps its bytes where they are, its spare room given back;
     // the next block starts with room for as much.
-    const qsizetype room = m_open.size() + m_open.size() / 4;
+    const qsizetype room = m_openUsed + m_openUsed / 4;
+    m_open.resize(m_openUsed);
     m_open.squeeze();
     m_packed.append(std::move(m_open));
     m_open = QByteArray();
-    m_open.reserve(room);
+    m_open.resize(room);
+    m_openUsed = 0;
     m_openRows = 0;
     std::fill(m_last.begin(), m_last.end(), std::pair<qsizetype, qsizetype>{0, 0});
     forgetReader();
@@ -387,7 +399,7 @@ void DataSet::scanColumn(int column, const std::function<void(int row, const QVa
     };
     for (int b = 0; b < m_packed.size(); ++b)
         scan(m_packed.at(b), kBlockRows, b * kBlockRows);
-    scan(m_open, m_openRows, static_cast<int>(m_packed.size()) * kBlockRows);
+    scan(QByteArrayView(m_open.constData(), m_openUsed), m_openRows, static_cast<int>(m_packed.size()) * kBlockRows);
 }
 
 QVariant DataSet::value(int row, int column) const
@@ -459,7 +471,9 @@ DataSet::Reader::Unpacked* DataSet::Reader::blockOf(int row)
         m_blocks.removeLast();
     const int columns = static_cast<int>(m_data.m_columns.size());
     m_blocks.prepend(Unpacked{block, rows,
-        findCells(open ? QByteArrayView(m_data.m_open) : QByteArrayView(m_data.m_packed.at(block)), rows, columns),
+        findCells(open ? QByteArrayView(m_data.m_open.constData(), m_data.m_openUsed)
+                  : QByteArrayView(m_data.m_packed.at(block)),
+            rows, columns),
         {}});
     return &m_blocks.first();
 }

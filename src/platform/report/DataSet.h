@@ -111,13 +111,16 @@ private:
     // when the column's last value is the same.
     struct Cell;
     void putCell(const Cell& head, QByteArrayView payload = {});
+    // Room for n more bytes of the open block, where they go.
+    char* openRoom(qsizetype n);
     void seal();
     void forgetReader();
 
     QStringList m_columns;
     QHash<QString, int> m_index;
     QList<QByteArray> m_packed;       // full blocks, packed
-    QByteArray m_open;                // the rows after the last full block, packed
+    QByteArray m_open;                // the rows after the last full block, packed (its first m_openUsed bytes)
+    qsizetype m_openUsed = 0;
     int m_openRows = 0;
     int m_cell = 0;                   // the next column of the row being written
     std::vector<std::pair<qsizetype, qsizetype>> m_last;  // per column: its last value written in m_open (start, size)
