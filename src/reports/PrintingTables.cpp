@@ -879,6 +879,8 @@ public:
                 try {
                     worktables::keepStepsInMemory(connection, false);
                 } catch (const std::exception&) {
+                    // Left off: the connection's later fills keep more pages
+                    // in memory, and write the same rows.
                 }
             }
         });

@@ -229,7 +229,11 @@ void DataSet::setColumns(const QStringList& columns)
 
 int DataSet::column(const QString& name) const
 {
-    return m_index.value(name.toUpper(), -1);
+    // A layout names columns upper case as a rule ("T1", "N2"): such a name
+    // is looked up as it is, with no upper-case copy made for every value.
+    const bool upperAscii = std::all_of(name.begin(), name.end(),
+        [](QChar c) { return c.unicode() < 0x80 && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')); });
+    return m_index.value(upperAscii ? name : name.toUpper(), -1);
 }
 
 void DataSet::addRow(const QVariantList& values)
@@ -343,7 +347,7 @@ void DataSet::endRow()
     if (m_openRows == kBlockRows)
         seal();
     else if (m_reader)
-        forgetReader(); // a reader is made only on the thread that writes the rows
+        forgetReader(); // while rows are written, only their writer reads the set (and makes its reader)
 }
 
 void DataSet::seal()

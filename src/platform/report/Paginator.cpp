@@ -161,7 +161,6 @@ private:
     const Layout& L;
     const DataSet& D;
     mutable DataSet::Reader R;
-    mutable QHash<QString, int> m_columnOf; // the data's columns by the names the layout gives
     const RenderContext& C;
     const bool m_content;
     const int m_first;
@@ -224,15 +223,7 @@ private:
             m_pageRows.append({row, row});
     }
 
-    QVariant value(int row, const QString& name) const
-    {
-        // The layout names the same few columns for every row: each is
-        // looked up once.
-        auto at = m_columnOf.constFind(name);
-        if (at == m_columnOf.constEnd())
-            at = m_columnOf.insert(name, D.column(name));
-        return R.value(row, *at);
-    }
+    QVariant value(int row, const QString& name) const { return R.value(row, D.column(name)); }
 
     // The first group level that begins at the row (the levels when none):
     // read from where the groups begin, no value read again.
@@ -609,8 +600,8 @@ QList<double> smallerSizes(double size)
     return out;
 }
 
-// The width of a line of text, in drawing units. Reports measure the same few
-// fonts over and over: their metrics are kept (per thread, as fonts are).
+// The metrics of a font. Reports measure the same few fonts over and over:
+// their metrics are kept (per thread, as fonts are).
 const QFontMetricsF& metricsOf(const FontSpec& font)
 {
     thread_local QHash<QString, QFontMetricsF> metrics;
@@ -626,6 +617,7 @@ const QFontMetricsF& metricsOf(const FontSpec& font)
     return *it;
 }
 
+// The width of a line of text, in drawing units.
 double lineWidth(const FontSpec& font, const QString& text)
 {
     return metricsOf(font).horizontalAdvance(text);
