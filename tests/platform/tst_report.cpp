@@ -659,6 +659,10 @@ void TestReport::growingTextIsAsHighAsItsLines_data()
     QTest::newRow("a list too wide to break at blanks")
         << QStringLiteral("Items 1x4184.62,11x4184.58,12x4184.60,13x4184.61,2x1.5,3x17.25");
     QTest::newRow("line ends") << QStringLiteral("Bolts\nNuts\r\nWashers");
+    QTest::newRow("a bill's items, a line end after each")
+        << QStringLiteral("(2 Kg x 442.50)\r(3 Box x 35.98)\r");
+    QTest::newRow("an empty line between, a line end first") << QStringLiteral("\nBolts\r\rNuts");
+    QTest::newRow("line ends, one line too wide") << QStringLiteral("Bolts\r") + QString("paid in full ").repeated(6);
     QTest::newRow("a tab") << QStringLiteral("Bolts\tNuts");
     QTest::newRow("empty of text but blanks") << QStringLiteral("   ");
 }
@@ -1008,7 +1012,7 @@ void TestReport::pageByPageLaysOutAsAWhole_data()
         {"field": "T2",
         "header": {"height": 15, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 5]}]},
         "footer": {"height": 5, "elements": [{"type": "text", "text": "{count}", "rect": [0, 0, 100, 5]}]}}])") << 300;
-    QTest::newRow("growing texts") << QByteArray(R"({
+    const QByteArray growing = R"({
       "page": {"size": [120, 100], "margins": [10, 10, 10, 10]},
       "groups": [{"field": "T2",
         "header": {"height": 5, "elements": [{"type": "field", "field": "M1", "rect": [0, 0, 100, 5], "grow": true}]}}],
@@ -1016,7 +1020,11 @@ void TestReport::pageByPageLaysOutAsAWhole_data()
         {"type": "field", "field": "M1", "rect": [0, 0, 100, 5], "grow": true},
         {"type": "field", "field": "T1", "rect": [0, 5, 50, 5], "printWhen": "N2"},
         {"type": "text", "text": "{PAGE}/{PAGES}", "rect": [50, 5, 50, 5]}]},
-      "pageFooter": {"height": 10, "elements": [{"type": "text", "text": "{PAGE}", "rect": [0, 0, 100, 10]}]}})") << 120;
+      "pageFooter": {"height": 10, "elements": [{"type": "text", "text": "{PAGE}", "rect": [0, 0, 100, 10]}]}})";
+    QTest::newRow("growing texts") << growing << 120;
+    // The rows' heights are worked out over several threads, some thousands
+    // of rows each.
+    QTest::newRow("growing texts, many rows") << growing << 12000;
 }
 
 // A report laid out page by page, any page asked for in any order, comes out

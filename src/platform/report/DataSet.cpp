@@ -233,7 +233,7 @@ int DataSet::column(const QString& name) const
     // is looked up as it is, with no upper-case copy made for every value.
     const bool upperAscii = std::all_of(name.begin(), name.end(),
         [](QChar c) { return c.unicode() < 0x80 && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')); });
-    return m_index.value(upperAscii ? name : name.toUpper(), -1);
+    return upperAscii ? m_index.value(name, -1) : m_index.value(name.toUpper(), -1);
 }
 
 void DataSet::addRow(const QVariantList& values)

@@ -1,6 +1,7 @@
 #include "platform/report/Paginator.h"
 
 #include "platform/ProgramError.h"
+#include "platform/WorkThreads.h"
 #include "platform/report/Format.h"
 #include "platform/report/Units.h"
 
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace report {
 
@@ -152,6 +155,13 @@ public:
     }
 
     int pagesBegun() const { return m_pages; }
+
+    // The height of the detail band (or a copy of it) at the row, as a run
+    // without content works it out (0 where the band does not print).
+    double detailHeight(const Band& detail, int row) const { return bandHeight(detail, row, Scope{row, row}); }
+    // The detail band's height at every row, worked out before: a run
+    // without content reads it there.
+    void useDetailHeights(const std::vector<double>* heights) { m_detailHeights = heights; }
     // The row whose turn runs now (the row count once every row has had
     // its turn).
     int turnRow() const { return m_top.row; }
@@ -177,6 +187,7 @@ private:
     QList<int> m_groupStart;
     Bookmark m_top;          // the state at the start of the current turn
     bool m_topMarked = false; // a page has begun in the current turn
+    const std::vector<double>* m_detailHeights = nullptr;
 
     // The current page is laid out in full (it is handed over).
     bool collecting() const { return m_content && m_pages - 1 >= m_first; }
@@ -437,6 +448,10 @@ private:
     // anything), so only they are filled in and measured.
     QList<DrawItem> resolve(const Band& band, int row, Scope scope, double* height, bool content) const
     {
+        if (!content && m_detailHeights && &band == &L.detail) {
+            *height = (*m_detailHeights)[size_t(row)];
+            return {};
+        }
         // A band without growing texts is as high as the layout writes it.
         if (!content
             && std::none_of(band.elements.begin(), band.elements.end(),
@@ -601,20 +616,16 @@ QList<double> smallerSizes(double size)
 }
 
 // The metrics of a font. Reports measure the same few fonts over and over:
-// their metrics are kept (per thread, as fonts are).
+// their metrics are kept (per thread, as fonts are), found by comparing the
+// fonts, with no key made for every text measured.
 const QFontMetricsF& metricsOf(const FontSpec& font)
 {
-    thread_local QHash<QString, QFontMetricsF> metrics;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(font.family)
-                            .arg(font.size)
-                            .arg(font.bold ? 'b' : '-')
-                            .arg(font.italic ? 'i' : '-')
-                            .arg(font.underline ? 'u' : '-');
-    auto it = metrics.constFind(key);
-    if (it == metrics.constEnd())
-        it = metrics.insert(key, QFontMetricsF(toQFont(font)));
-    return *it;
+    thread_local std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> metrics;
+    for (const auto& [spec, fm] : metrics)
+        if (spec == font)
+            return *fm;
+    metrics.emplace_back(font, std::make_unique<QFontMetricsF>(toQFont(font)));
+    return *metrics.back().second;
 }
 
 // The width of a line of text, in drawing units.
@@ -623,17 +634,30 @@ double lineWidth(const FontSpec& font, const QString& text)
     return metricsOf(font).horizontalAdvance(text);
 }
 
-// A text without line ends or other control characters, whose lines are
-// laid out as its plain advance tells.
-bool plainLine(const QString& text)
+// The lines of a text written line by line (a name, or a bill's items one
+// to a line, each ended by CR, LF or CR LF), with no other control character
+// in them; each is laid out as its plain advance tells, and a line end that
+// ends the text begins an empty line, as in a layout. None for another text.
+std::optional<QList<QStringView>> plainLines(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false;
-    return true;
+    QList<QStringView> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const QChar c = i < n ? text.at(i) : QChar(u'\n');
+        if (c == u'\r' || c == u'\n') {
+            lines.append(QStringView(text).mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        } else if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            return std::nullopt;
+        }
+    }
+    return lines;
 }
 
-// How far a text that takes one line certainly stays within its cell: the
+// How far a line of text certainly stays within its cell, unbroken: the
 // advance and the laid-out line may differ by a fraction of a unit.
 constexpr double kOneLineMargin = 2.0;
 
@@ -723,13 +747,23 @@ TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cel
         // the cell's height.
         grow = false;
     }
-    // A text clearly narrower than its cell (a name, a bill number) takes
-    // one line, as high as the font's line: no laying out in lines needed.
-    if (wrap && plainLine(text)) {
-        const QFontMetricsF& fm = metricsOf(font);
-        if (fm.horizontalAdvance(text) <= width - kOneLineMargin && (grow || fm.height() <= height + kSlack)) {
-            fit.height = fm.height() / kUnitsPerMm;
-            return fit;
+    // A text whose lines are each clearly narrower than the cell (a name, a
+    // bill number, a bill's items one to a line) takes those lines, spaced as
+    // a layout spaces them: no laying out in lines needed.
+    if (wrap) {
+        if (const std::optional<QList<QStringView>> lines = plainLines(text)) {
+            const QFontMetricsF& fm = metricsOf(font);
+            const bool clear = std::all_of(lines->begin(), lines->end(), [&](QStringView line) {
+                return fm.horizontalAdvance(lines->size() == 1 ? text : line.toString()) <= width - kOneLineMargin;
+            });
+            double y = 0;
+            for (qsizetype i = 0; i < lines->size(); ++i)
+                y += fm.lineSpacing();
+            const double needed = y - fm.lineSpacing() + fm.height();
+            if (clear && (grow || needed <= height + kSlack)) {
+                fit.height = needed / kUnitsPerMm;
+                return fit;
+            }
         }
     }
     double widest = 0; // the widest line of the last try
@@ -1125,12 +1159,96 @@ PagedReport::PagedReport(const Layout& layout, DataSet data, const RenderContext
 
 PagedReport::~PagedReport() = default;
 
+namespace {
+
+// The detail band's height depends on its row alone when its growing texts
+// show no page number (their sums and counts run over the row itself).
+bool detailHeightsOfRowsAlone(const Band& detail)
+{
+    bool grows = false;
+    for (const Element& e : detail.elements) {
+        if (e.kind != Element::Kind::Text || !e.grow)
+            continue;
+        grows = true;
+        for (const Segment& s : e.segments)
+            if (s.kind == Segment::Kind::Page)
+                return false;
+    }
+    return grows;
+}
+
+// A text of its own, sharing nothing with the one it is made from.
+QString ownCopy(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+// A band whose texts are its own. Threads that lay the same band out share
+// none of its texts: a text shared is counted by every copy made of it (a
+// font handed on, a literal that begins a line), and those counts would pass
+// between the threads' caches at every row.
+Band ownCopy(const Band& band)
+{
+    Band own = band;
+    own.printWhen = ownCopy(band.printWhen);
+    for (Element& e : own.elements) {
+        e.font.family = ownCopy(e.font.family);
+        e.printWhen = ownCopy(e.printWhen);
+        for (Segment& s : e.segments) {
+            s.text = ownCopy(s.text);
+            s.format = ownCopy(s.format);
+        }
+    }
+    return own;
+}
+
+// Rows whose detail heights one thread works out at a time.
+constexpr int kHeightRowsAPart = 16 * DataSet::kBlockRows;
+
+// The detail band's height at every row when it grows with its row (none
+// else): laying growing texts out in lines is most of a count's work, and
+// the rows' heights do not depend on one another, so they are worked out
+// over several threads. progress is asked between parts, on the calling
+// thread, whether to go on (no row of the count is done yet).
+std::optional<std::vector<double>> detailHeights(const Prepared& prepared, const Progress& progress)
+{
+    std::vector<double> heights;
+    if (!prepared.layout.detail.present || !detailHeightsOfRowsAlone(prepared.layout.detail))
+        return heights;
+    const int n = prepared.data.rowCount();
+    heights.resize(size_t(n));
+    const qsizetype parts = (qsizetype(n) + kHeightRowsAPart - 1) / kHeightRowsAPart;
+    const std::thread::id caller = std::this_thread::get_id();
+    try {
+        workthreads::spread(parts, workthreads::spreadThreads(), [&](qsizetype k) {
+            if (progress && std::this_thread::get_id() == caller && !progress(0, n))
+                throw StopRun{};
+            const Paginator part(prepared, false, 0);
+            const Band detail = ownCopy(prepared.layout.detail);
+            const int first = int(k) * kHeightRowsAPart;
+            const int end = std::min(n, first + kHeightRowsAPart);
+            for (int row = first; row < end; ++row)
+                heights[size_t(row)] = part.detailHeight(detail, row);
+        });
+    } catch (const StopRun&) {
+        return std::nullopt;
+    }
+    return heights;
+}
+
+} // namespace
+
 bool PagedReport::count(const Progress& progress)
 {
     d->marks.clear();
     d->pages = 0;
     QList<Bookmark> marks;
+    const std::optional<std::vector<double>> heights = detailHeights(d->prepared, progress);
+    if (!heights)
+        return false;
     Paginator run(d->prepared, false, 0);
+    if (!heights->empty())
+        run.useDetailHeights(&*heights);
     if (!run.run(nullptr, {}, &marks, progress))
         return false;
     d->marks = std::move(marks);

@@ -101,7 +101,8 @@ public:
 // A Document as a page source.
 std::shared_ptr<const PageSource> pagesOf(Document document);
 
-// Height in mm that a wrapped text needs within the width (mm).
+// Height in mm that a wrapped text needs within the width (mm). A count may
+// ask it from several threads at once.
 using TextMeasure = std::function<double(const FontSpec& font, const QString& text, double widthMm)>;
 
 struct RenderContext {
