@@ -4,7 +4,9 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadLane.h"
 #include "platform/RowVisit.h"
+#include "platform/WorkThreads.h"
 #include "platform/report/LayoutLoader.h"
 #include "reports/PrintingTables.h"
 
@@ -19,6 +21,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace printing {
 
@@ -185,6 +188,9 @@ namespace {
 // of one call (the engine takes at most 127).
 constexpr int kColumnsVisited = 127;
 
+// The fewest rows left that a read splits over several connections.
+constexpr qint64 kRowsReadApart = 65536;
+
 // The rows of the table in the order written, read in one go or in runs
 // (each run going on from the last row read: a fill in steps appends rows
 // while they are read); `once` the columns whose every-row values lie in the
@@ -294,23 +300,110 @@ public:
 
     report::DataSet take()
     {
-        if (m_packer.joinable()) {
-            {
-                std::lock_guard lock(m_pipe);
-                if (m_chunkRows > 0)
-                    m_chunks.push_back(std::exchange(m_chunk, {}));
-                m_chunkRows = 0;
-                m_closed = true;
-            }
-            m_handed.notify_all();
-            m_packer.join();
-            if (m_failure)
-                std::rethrow_exception(m_failure);
-        }
+        finishPacking();
         return std::move(m_data);
     }
 
+    // Reads on to the table's end, once every row is committed (a fill that
+    // has ended), with `lanes` more connections on its file at once, each on
+    // a thread of its own. The rows are read on alone to a whole block past
+    // those handed over early; the rest is split into runs of whole blocks by
+    // their places in the table, each run read and packed apart by one
+    // reader, and the runs' blocks put after one another. Alone (readOn)
+    // where the rows left are few or no lane opens; where a run fails, the
+    // rest is read again alone.
+    void readRestAcross(int lanes)
+    {
+        if (m_none || lanes < 1 || m_count + 1 > kColumnsVisited) {
+            readOn(-1);
+            return;
+        }
+        constexpr qsizetype block = report::DataSet::kBlockRows;
+        const qsizetype early = std::end(kEarlyRows)[-1];
+        const qsizetype from = (std::max(rowCount(), early) + block - 1) / block * block;
+        readOn(from);
+        finishPacking();
+        if (rowCount() < from)
+            return; // the table has ended
+        // The keys after the last row read tell how many rows are left at most.
+        const QVariant lastKey = db::scalar(m_connection, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(m_name));
+        const qint64 left = lastKey.isNull() ? 0 : lastKey.toLongLong() - m_lastKey;
+        if (left < kRowsReadApart) {
+            readOn(-1);
+            return;
+        }
+        std::vector<std::unique_ptr<db::Lane>> opened;
+        try {
+            const QString path = db::filePath(m_connection);
+            for (int k = 0; k < lanes; ++k)
+                opened.push_back(std::make_unique<db::Lane>(m_connection, path));
+            for (const auto& lane : opened)
+                lane->waitOpen();
+        } catch (const std::exception&) {
+            opened.clear();
+            readOn(-1);
+            return;
+        }
+        const qint64 runs = lanes + 1;
+        const qint64 perRun = (left / runs + block) / block * block;
+        std::vector<report::DataSet> packed(size_t(runs), report::DataSet(m_data.columns()));
+        std::vector<qint64> lastKeys(size_t(runs), 0);
+        try {
+            db::acrossLanes(opened, runs, runs, [&](qint64 k) {
+                report::DataSet& into = packed[size_t(k)];
+                qint64& lastKey = lastKeys[size_t(k)];
+                // The run's first key, and the next run's: found by their
+                // places, passing over the keys alone.
+                const auto keyAt = [&](qint64 place) {
+                    return db::scalar(m_connection,
+                        QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid > ? LIMIT 1 OFFSET ?").arg(m_name),
+                        {m_lastKey, place});
+                };
+                const QVariant first = keyAt(k * perRun);
+                if (first.isNull())
+                    return; // the table ends before the run
+                const QVariant next = k == runs - 1 ? QVariant() : keyAt((k + 1) * perRun);
+                const QString until = next.isNull() ? QString() : QStringLiteral(" AND rowid < ?");
+                db::visitRows(m_connection, m_list, m_name + QStringLiteral(" NOT INDEXED WHERE rowid >= ?") + until,
+                    [&](const db::Cursor::Column* row) {
+                        packInto(into, row, false);
+                        lastKey = row[m_count].integer;
+                    },
+                    next.isNull() ? QVariantList{first} : QVariantList{first, next});
+            });
+        } catch (const std::exception&) {
+            opened.clear();
+            readOn(-1);
+            return;
+        }
+        opened.clear();
+        for (qint64 k = 0; k < runs; ++k) {
+            if (packed[size_t(k)].rowCount() > 0)
+                m_lastKey = lastKeys[size_t(k)];
+            m_data.append(std::move(packed[size_t(k)]));
+        }
+    }
+
 private:
+    // The rows copied so far packed, and the packing thread ended: the rows
+    // read from here on are packed as read.
+    void finishPacking()
+    {
+        if (!m_packer.joinable())
+            return;
+        {
+            std::lock_guard lock(m_pipe);
+            if (m_chunkRows > 0)
+                m_chunks.push_back(std::exchange(m_chunk, {}));
+            m_chunkRows = 0;
+            m_closed = true;
+        }
+        m_handed.notify_all();
+        m_packer.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
     // Rows of values copied for the packing thread: per value its stored
     // kind, then an integer or real (8 bytes) or a length (4) and the bytes.
     static constexpr int kChunkRows = 1024;
@@ -405,14 +498,14 @@ private:
         QByteArray bytes;
     };
 
-    void add(db::Cursor::Stored stored, qint64 integer, double real, QByteArrayView bytes)
+    static void add(report::DataSet& data, db::Cursor::Stored stored, qint64 integer, double real, QByteArrayView bytes)
     {
         switch (stored) {
-        case db::Cursor::Stored::Null: m_data.addNull(QMetaType::fromType<QString>()); break;
-        case db::Cursor::Stored::Integer: m_data.addInteger(integer); break;
-        case db::Cursor::Stored::Real: m_data.addReal(real); break;
-        case db::Cursor::Stored::Text: m_data.addText(bytes); break;
-        case db::Cursor::Stored::Blob: m_data.addValue(bytes.toByteArray()); break;
+        case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
+        case db::Cursor::Stored::Integer: data.addInteger(integer); break;
+        case db::Cursor::Stored::Real: data.addReal(real); break;
+        case db::Cursor::Stored::Text: data.addText(bytes); break;
+        case db::Cursor::Stored::Blob: data.addValue(bytes.toByteArray()); break;
         }
     }
 
@@ -431,7 +524,16 @@ private:
     // The row's values into the rows' packed form.
     void pack(const db::Cursor::Column* row)
     {
-        const bool firstRow = m_data.rowCount() == 0;
+        packInto(m_data, row, m_data.rowCount() == 0);
+        if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
+            m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
+    }
+
+    // The row's values into the packed form of the set. The values of the
+    // columns written in the table's first row only are kept from that row,
+    // and only read at any other.
+    void packInto(report::DataSet& data, const db::Cursor::Column* row, bool firstRow)
+    {
         for (int i = 0; i < m_count; ++i) {
             const db::Cursor::Column& v = row[i];
             if (m_anyFirstRowOnly && m_firstRowOnly[size_t(i)]) {
@@ -439,17 +541,15 @@ private:
                     m_first.push_back(Held{v.stored, v.integer, v.real, v.text.toByteArray()});
                 } else if (v.stored == db::Cursor::Stored::Null) {
                     const Held& h = m_first[size_t(i)];
-                    add(h.stored, h.integer, h.real, h.bytes);
+                    add(data, h.stored, h.integer, h.real, h.bytes);
                     continue;
                 }
             } else if (m_anyFirstRowOnly && firstRow) {
                 m_first.emplace_back();
             }
-            add(v.stored, v.integer, v.real, v.text);
+            add(data, v.stored, v.integer, v.real, v.text);
         }
-        m_data.endRow();
-        if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
-            m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
+        data.endRow();
     }
 
     QString m_connection;
@@ -506,7 +606,7 @@ std::optional<report::DataSet> readFollowingFill(const QString& connection, cons
             rows->packElsewhere();
         }
         if (now.ended) {
-            rows->readOn(-1);
+            rows->readRestAcross(workthreads::spreadThreads() - 1);
             return rows->take();
         }
         while (rows->rowCount() < now.committed) {

@@ -773,9 +773,14 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
 void tst_WorkTables::aReaderFollowsAFillInSteps_data()
 {
     QTest::addColumn<QString>("end");
-    QTest::newRow("written whole") << QStringLiteral("whole");
-    QTest::newRow("given up after its first steps") << QStringLiteral("given up");
-    QTest::newRow("failing in its last step") << QStringLiteral("failing");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("readOnceEnded");
+    QTest::newRow("written whole") << QStringLiteral("whole") << 3 << false;
+    // The rows left once the fill has ended are read over several
+    // connections at once.
+    QTest::newRow("written whole, read once it has ended") << QStringLiteral("whole") << 6 << true;
+    QTest::newRow("given up after its first steps") << QStringLiteral("given up") << 3 << false;
+    QTest::newRow("failing in its last step") << QStringLiteral("failing") << 3 << false;
 }
 
 // A long printout's rows read while its fill writes them in steps, each step
@@ -785,10 +790,12 @@ void tst_WorkTables::aReaderFollowsAFillInSteps_data()
 void tst_WorkTables::aReaderFollowsAFillInSteps()
 {
     QFETCH(QString, end);
+    QFETCH(int, steps);
+    QFETCH(bool, readOnceEnded);
     testing::TempCompany company;
     const QString path = db::filePath(db::CompanyDatabase);
     // Several steps of the fill, and a run of the reader's over the last.
-    const int lines = int(printing::kFirstRows + 3 * 16384 + 777);
+    const int lines = int(printing::kFirstRows + steps * 16384 + 777);
     const QString table = worktables::kLedgersTable;
     std::promise<void> readable;
     std::promise<void> givenUp;
@@ -809,9 +816,12 @@ void tst_WorkTables::aReaderFollowsAFillInSteps()
     if (givingUp)
         fill->giveUp();
     givenUp.set_value();
+    if (readOnceEnded)
+        printer.thread.join();
     const std::optional<report::DataSet> followed =
         printing::readFollowingFill(db::CompanyDatabase, table, columns, *fill, {});
-    printer.thread.join();
+    if (printer.thread.joinable())
+        printer.thread.join();
     if (end != QStringLiteral("whole")) {
         QVERIFY(!followed);
         QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))),

@@ -103,6 +103,8 @@ private slots:
     void rowsKeepTheirValues();
     void valuesWrittenOneByOne_data();
     void valuesWrittenOneByOne();
+    void setsPutAfterOneAnother_data();
+    void setsPutAfterOneAnother();
     void groupsBeginWhereTheirKeysChange_data();
     void groupsBeginWhereTheirKeysChange();
     void countingReadsNoRowItNeedsNot();
@@ -836,6 +838,48 @@ void TestReport::rowsKeepTheirValues()
     for (int i = 0; i < n; ++i)
         QCOMPARE(reader.value(i, 2).toLongLong(), qlonglong(i));
     QVERIFY(reader.blocksHeld() <= 4);
+}
+
+void TestReport::setsPutAfterOneAnother_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("otherOrder");
+    QTest::newRow("whole blocks, then another's blocks and rows") << 2 * DataSet::kBlockRows << DataSet::kBlockRows + 5 << false;
+    QTest::newRow("rows past the last whole block") << DataSet::kBlockRows + 3 << DataSet::kBlockRows << false;
+    QTest::newRow("the other's columns in another order") << DataSet::kBlockRows << 9 << true;
+    QTest::newRow("nothing put after") << 7 << 0 << false;
+}
+
+// A set put after another reads as the rows written into one set: each value
+// where it was, packed as tightly; the set put after is left empty.
+void TestReport::setsPutAfterOneAnother()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, otherOrder);
+    const QStringList columns{QStringLiteral("T1"), QStringLiteral("N1")};
+    auto values = [](int i) {
+        return QVariantList{QStringLiteral("Account %1").arg(i / 10), 1234.10 + i};
+    };
+    DataSet one(columns), joined(columns), after(otherOrder ? QStringList{columns.at(1), columns.at(0)} : columns);
+    for (int i = 0; i < first + second; ++i) {
+        one.addRow(values(i));
+        if (i < first)
+            joined.addRow(values(i));
+        else
+            after.addRow(otherOrder ? QVariantList{values(i).at(1), values(i).at(0)} : values(i));
+    }
+    joined.append(std::move(after));
+    QCOMPARE(after.rowCount(), 0);
+    QCOMPARE(joined.rowCount(), one.rowCount());
+    QCOMPARE(joined.packedBytes(), one.packedBytes());
+    DataSet::Reader reader(joined);
+    for (int r = 0; r < one.rowCount(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(reader.value(r, c), one.value(r, c));
+    joined.addRow(values(0));  // rows go on being written after them
+    QCOMPARE(joined.value(one.rowCount(), 0), values(0).at(0));
 }
 
 using Values = QList<QVariant>;

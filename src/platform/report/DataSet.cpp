@@ -350,6 +350,37 @@ void DataSet::endRow()
         forgetReader(); // while rows are written, only their writer reads the set (and makes its reader)
 }
 
+void DataSet::append(DataSet&& other)
+{
+    if (other.m_rowCount == 0 || this == &other)
+        return;
+    if (m_openRows > 0 || m_cell > 0 || other.m_cell > 0 || other.m_columns != m_columns) {
+        // Row by row, each value to the column of its name.
+        QList<int> from;
+        for (const QString& name : std::as_const(m_columns))
+            from.append(other.column(name));
+        Reader reader(other);
+        for (int r = 0; r < other.m_rowCount; ++r) {
+            const QVariantList& values = *reader.row(r);
+            for (int c : std::as_const(from))
+                addValue(c >= 0 ? values.at(c) : QVariant());
+            endRow();
+        }
+        other = DataSet(other.m_columns);
+        return;
+    }
+    QMutexLocker lock(m_readerLock.get());
+    m_reader.reset();
+    m_packed.append(std::move(other.m_packed));
+    m_open = std::move(other.m_open);
+    m_openUsed = other.m_openUsed;
+    m_openRows = other.m_openRows;
+    m_last = std::move(other.m_last);
+    m_rowCount += other.m_rowCount;
+    lock.unlock();
+    other = DataSet(other.m_columns);
+}
+
 void DataSet::seal()
 {
     // The block keeps its bytes where they are, its spare room given back;

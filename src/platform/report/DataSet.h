@@ -67,6 +67,11 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& name) const;
 
+    // Puts the rows of another set of the same columns after these (the
+    // other set is left empty). Where these fill whole blocks, the other's
+    // blocks are taken as they are packed.
+    void append(DataSet&& other);
+
     // Keeps the rows in the given order of indexes.
     void reorder(const QList<int>& order);
 
