@@ -1,5 +1,7 @@
 #include "platform/report/DataSet.h"
 
+#include "platform/WorkThreads.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QMutex>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace report {
 
@@ -16,6 +20,9 @@ namespace {
 // Blocks a reader keeps unpacked: the rows about the place it reads and a
 // group's rows it sums over.
 constexpr int kBlocksKept = 4;
+
+// Blocks one thread of a pass over a column scans at a time.
+constexpr qsizetype kBlocksScannedAPart = 16;
 
 std::atomic<qint64> g_blocksUnpacked{0};
 
@@ -421,7 +428,8 @@ void DataSet::scanColumn(int column, const std::function<void(int row, const QVa
     const int columns = static_cast<int>(m_columns.size());
     if (column < 0 || column >= columns)
         return;
-    auto scan = [&](QByteArrayView bytes, int rows, int first) {
+    using Found = std::vector<std::pair<int, QVariant>>;
+    auto scan = [&](QByteArrayView bytes, int rows, int first, Found& found) {
         Unpacker in(bytes);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
@@ -429,12 +437,23 @@ void DataSet::scanColumn(int column, const std::function<void(int row, const QVa
                 if (c != column)
                     in.skip(tag);
                 else if (tag != Same)
-                    changed(first + r, in.value(tag));
+                    found.emplace_back(first + r, in.value(tag));
             }
     };
-    for (int b = 0; b < m_packed.size(); ++b)
-        scan(m_packed.at(b), kBlockRows, b * kBlockRows);
-    scan(QByteArrayView(m_open.constData(), m_openUsed), m_openRows, static_cast<int>(m_packed.size()) * kBlockRows);
+    // The full blocks are scanned over several threads, a part of them each,
+    // and what they found told in row order.
+    const qsizetype parts = (m_packed.size() + kBlocksScannedAPart - 1) / kBlocksScannedAPart;
+    std::vector<Found> found(size_t(parts) + 1);
+    workthreads::spread(parts, workthreads::spreadThreads(), [&](qsizetype k) {
+        const qsizetype end = std::min(m_packed.size(), (k + 1) * kBlocksScannedAPart);
+        for (qsizetype b = k * kBlocksScannedAPart; b < end; ++b)
+            scan(m_packed.at(b), kBlockRows, int(b) * kBlockRows, found[size_t(k)]);
+    });
+    scan(QByteArrayView(m_open.constData(), m_openUsed), m_openRows, static_cast<int>(m_packed.size()) * kBlockRows,
+        found.back());
+    for (const Found& part : found)
+        for (const auto& [row, value] : part)
+            changed(row, value);
 }
 
 QVariant DataSet::value(int row, int column) const
