@@ -696,6 +696,42 @@ bool FillGoingOn::givenUp() const
     return m_givenUp;
 }
 
+FillGoingOn::Run::Run(const FillGoingOn& fill) : m_fill(fill)
+{
+    std::unique_lock lock(m_fill.m_mutex);
+    m_fill.m_changed.wait(lock, [this] { return !m_fill.m_committing; });
+    m_fill.m_reading = true;
+}
+
+FillGoingOn::Run::~Run()
+{
+    {
+        std::lock_guard lock(m_fill.m_mutex);
+        m_fill.m_reading = false;
+    }
+    m_fill.m_changed.notify_all();
+}
+
+FillGoingOn::Commit::Commit(FillGoingOn* fill) : m_fill(fill)
+{
+    if (!m_fill)
+        return;
+    std::unique_lock lock(m_fill->m_mutex);
+    m_fill->m_committing = true;
+    m_fill->m_changed.wait(lock, [this] { return !m_fill->m_reading; });
+}
+
+FillGoingOn::Commit::~Commit()
+{
+    if (!m_fill)
+        return;
+    {
+        std::lock_guard lock(m_fill->m_mutex);
+        m_fill->m_committing = false;
+    }
+    m_fill->m_changed.notify_all();
+}
+
 std::shared_ptr<FillGoingOn> fillGoingOn(const QString& connection, const QString& table)
 {
     const QString key = firstRowOnlyKey(connection, table);
@@ -1017,7 +1053,10 @@ public:
                     batch.run();
                 }
                 if (going && r + n >= stepEnd && r + n < count) {
-                    db::commitWorkRows(connection, *transaction);
+                    {
+                        const FillGoingOn::Commit committing(going.get());
+                        db::commitWorkRows(connection, *transaction);
+                    }
                     {
                         std::lock_guard lock(going->m_mutex);
                         if (!stepsCommitted)
@@ -1046,7 +1085,10 @@ public:
                 return true; // its last step rolled back
         }
         const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
-        db::commitWorkRows(connection, *transaction);
+        {
+            const FillGoingOn::Commit committing(going.get());
+            db::commitWorkRows(connection, *transaction);
+        }
         if (unsynced)
             unsynced->restore();
         noteFirstRowOnly(connection, name, noted);

@@ -262,10 +262,40 @@ public:
     void giveUp();
     bool givenUp() const;
 
+    // A reader's run over the committed rows, which holds the table's file
+    // while it reads: it begins once no commit of the fill is under way, and
+    // a step's commit waits for the run under way to end. The fill's commit
+    // then finds the file free at once rather than retrying its lock after
+    // pauses.
+    class Run {
+    public:
+        explicit Run(const FillGoingOn& fill);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        const FillGoingOn& m_fill;
+    };
+
 private:
     friend class StoreWriter;
+    // A commit of the fill's, once no run is under way; no run begins until
+    // it ends.
+    class Commit {
+    public:
+        explicit Commit(FillGoingOn* fill);
+        ~Commit();
+        Commit(const Commit&) = delete;
+        Commit& operator=(const Commit&) = delete;
+
+    private:
+        FillGoingOn* m_fill;
+    };
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
+    mutable bool m_reading = false;
+    bool m_committing = false;
     qsizetype m_committed = 0;
     QStringList m_once;
     bool m_ended = false;

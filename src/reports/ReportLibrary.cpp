@@ -602,6 +602,7 @@ std::optional<report::DataSet> readFollowingFill(const QString& connection, cons
         if (now.ended && !now.whole)
             return std::nullopt; // failed or given up: the table is emptied
         if (!rows) {
+            const FillGoingOn::Run run(fill);
             rows.emplace(connection, table, wanted, early, now.once);
             rows->packElsewhere();
         }
@@ -611,7 +612,10 @@ std::optional<report::DataSet> readFollowingFill(const QString& connection, cons
         }
         while (rows->rowCount() < now.committed) {
             const qsizetype before = rows->rowCount();
-            rows->readOn(std::min(now.committed, before + kFollowingRun));
+            {
+                const FillGoingOn::Run run(fill);
+                rows->readOn(std::min(now.committed, before + kFollowingRun));
+            }
             // Committed rows gone: the fill, failed or given up, has emptied
             // the table and is ending.
             if (rows->rowCount() == before) {
