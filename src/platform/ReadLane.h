@@ -99,6 +99,23 @@ private:
     bool m_stop = false;
 };
 
+// Opens count lanes on the file (a connection of the name each); false, and
+// no lane, where one cannot be opened.
+inline bool startLanes(const QString& connection, const QString& path, int count,
+    std::vector<std::unique_ptr<Lane>>& lanes)
+{
+    try {
+        for (int k = 0; k < count; ++k)
+            lanes.push_back(std::make_unique<Lane>(connection, path));
+        for (const auto& lane : lanes)
+            lane->waitOpen();
+    } catch (const std::exception&) {
+        lanes.clear();
+        return false;
+    }
+    return true;
+}
+
 // Opens count lanes on the file of the connection and begins the moment of
 // the connection (this thread's) with them: the connection and every lane in
 // one read transaction, all of one moment (no commit came between the first
@@ -128,15 +145,8 @@ inline bool openLanes(const QString& connection, int count, std::optional<ReadTr
     } closeProbe{probe};
     const QVariant before = scalar(probe, QStringLiteral("PRAGMA data_version"));
     moment.emplace(connection);
-    try {
-        for (int k = 0; k < count; ++k)
-            lanes.push_back(std::make_unique<Lane>(connection, path));
-        for (const auto& lane : lanes)
-            lane->waitOpen();
-    } catch (const std::exception&) {
-        lanes.clear();
+    if (!startLanes(connection, path, count, lanes))
         return false;
-    }
     if (scalar(probe, QStringLiteral("PRAGMA data_version")) != before) {
         lanes.clear();
         return false;

@@ -333,14 +333,7 @@ public:
             return;
         }
         std::vector<std::unique_ptr<db::Lane>> opened;
-        try {
-            const QString path = db::filePath(m_connection);
-            for (int k = 0; k < lanes; ++k)
-                opened.push_back(std::make_unique<db::Lane>(m_connection, path));
-            for (const auto& lane : opened)
-                lane->waitOpen();
-        } catch (const std::exception&) {
-            opened.clear();
+        if (!db::startLanes(m_connection, db::filePath(m_connection), lanes, opened)) {
             readOn(-1);
             return;
         }

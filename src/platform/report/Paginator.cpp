@@ -756,10 +756,7 @@ TextFit fitTextAnew(const FontSpec& font, const QString& text, const QSizeF& cel
             const bool clear = std::all_of(lines->begin(), lines->end(), [&](QStringView line) {
                 return fm.horizontalAdvance(lines->size() == 1 ? text : line.toString()) <= width - kOneLineMargin;
             });
-            double y = 0;
-            for (qsizetype i = 0; i < lines->size(); ++i)
-                y += fm.lineSpacing();
-            const double needed = y - fm.lineSpacing() + fm.height();
+            const double needed = heightOfLines(fm, lines->size());
             if (clear && (grow || needed <= height + kSlack)) {
                 fit.height = needed / kUnitsPerMm;
                 return fit;

@@ -41,8 +41,7 @@ double layOut(QTextLayout& layout, double width, Qt::Alignment align, LineBreaks
         y += fm.lineSpacing();
     }
     layout.endLayout();
-    // The last line needs its height, not the spacing to a next one.
-    return layout.lineCount() > 0 ? y - fm.lineSpacing() + fm.height() : 0;
+    return heightOfLines(fm, layout.lineCount());
 }
 
 // The text as it is laid out: line ends of any kind as line separators and,
@@ -63,6 +62,19 @@ QString laidOutText(const QString& text, LineBreaks breaks)
 }
 
 } // namespace
+
+double heightOfLines(const QFontMetricsF& fm, qsizetype lines)
+{
+    if (lines <= 0)
+        return 0;
+    // Summed line by line as the lines are placed, so that the figure is the
+    // placed lines' to the last bit.
+    double y = 0;
+    for (qsizetype i = 0; i < lines; ++i)
+        y += fm.lineSpacing();
+    // The last line needs its height, not the spacing to a next one.
+    return y - fm.lineSpacing() + fm.height();
+}
 
 QSizeF wrappedSize(const QFont& font, const QString& text, double width, LineBreaks breaks)
 {

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace report {
@@ -30,6 +31,11 @@ enum class LineBreaks { AtBlanks, AfterCommas, Anywhere };
 // and the height of all lines. The painter draws wrapped texts through the
 // same lines, so what is measured is what is drawn.
 QSizeF wrappedSize(const QFont& font, const QString& text, double width, LineBreaks breaks = LineBreaks::AtBlanks);
+
+// The height that that many lines of the font take, as wrappedSize lays them
+// out: a line's spacing between the tops of two lines, the last line as high
+// as the font (none: 0).
+double heightOfLines(const QFontMetricsF& fm, qsizetype lines);
 
 // Draws the text in those lines within the rectangle (drawing units), aligned
 // as asked; what falls outside the rectangle is cut.
