@@ -3,7 +3,9 @@
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/ChangeStamp.h"
+#include "platform/WorkThreads.h"
 #include "platform/ReadTransaction.h"
+#include "platform/report/DataSet.h"
 #include "platform/report/Format.h"
 
 #include <QDate>
@@ -16,10 +18,13 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -379,6 +384,57 @@ Row RowStore::row(qsizetype r) const
     return out;
 }
 
+bool RowStore::packRows(qsizetype first, qsizetype last, const RowStore& every,
+    const std::vector<TableColumn>& columns, report::DataSet& into) const
+{
+    std::array<const Cell*, kColumnCount> everyCell{};
+    for (const Cell& c : every.m_cells)
+        everyCell[c.position] = &c;
+    // The row's own cells by position, each stamped with its row (a later
+    // value of the same column wins, as in the write).
+    std::array<const Cell*, kColumnCount> own{};
+    std::array<qsizetype, kColumnCount> stamp;
+    stamp.fill(-1);
+    for (qsizetype r = first; r < last; ++r) {
+        const qsizetype from = m_rowStarts[r];
+        const qsizetype to = r + 1 < rowCount() ? m_rowStarts[r + 1] : m_cells.size();
+        for (qsizetype i = from; i < to; ++i) {
+            const Cell& c = m_cells[i];
+            own[c.position] = &c;
+            stamp[c.position] = r;
+        }
+        for (const TableColumn& t : columns) {
+            const bool mine = stamp[size_t(t.position)] == r;
+            const Cell* c = mine ? own[size_t(t.position)] : everyCell[size_t(t.position)];
+            const RowStore& in = mine ? *this : every;
+            if (!c) {
+                into.addNull(QMetaType::fromType<QString>());
+                continue;
+            }
+            switch (c->kind) {
+            case Kind::Text:
+                if (t.real)
+                    return false;
+                into.addText(QByteArrayView(in.m_texts.constData() + c->at, c->length));
+                break;
+            case Kind::Number:
+                if (!t.real)
+                    return false;
+                // The engine takes a value that is not a number for Null, and
+                // keeps a whole number as an integer (-0 as 0).
+                if (std::isnan(c->number))
+                    into.addNull(QMetaType::fromType<QString>());
+                else
+                    into.addReal(c->number == 0 ? 0.0 : c->number);
+                break;
+            case Kind::Variant: return false;
+            }
+        }
+        into.endRow();
+    }
+    return true;
+}
+
 namespace {
 
 // The parameters a statement takes at most (the engine's lowest limit) and
@@ -390,6 +446,11 @@ constexpr qsizetype kMadeRowsPerStore = 4096;
 // The rows of each step of a fill in steps after its first rows, about: a
 // reader of the first rows waits for one step's commit at most.
 constexpr qsizetype kRowsPerStep = 16384;
+// The threads that make a long printout's rows.
+int kMakingThreads()
+{
+    return std::max(1, workthreads::spreadThreads() / 2);
+}
 
 } // namespace
 
@@ -398,24 +459,28 @@ constexpr qsizetype kRowsPerStep = 16384;
 // back to the every-row value (or Null).
 class Batch {
 public:
+    // The cell's value (Null for none) into placeholder k of the statement;
+    // a text is read where it lies in the store until the statement has run.
+    static void bindCell(db::Cursor& statement, int k, const RowStore& from, const RowStore::Cell* c)
+    {
+        if (!c) {
+            statement.bindAt(k, QVariant());
+            return;
+        }
+        switch (c->kind) {
+        case RowStore::Kind::Text: statement.bindUtf8(k, from.m_texts.constData() + c->at, c->length); break;
+        case RowStore::Kind::Number: statement.bindDouble(k, c->number); break;
+        case RowStore::Kind::Variant: statement.bindAt(k, from.m_variants.at(c->at)); break;
+        }
+    }
+
     Batch(const QString& connection, const QString& table, const QList<int>& used, int rows)
         : m_previous(size_t(rows)), m_stamp(size_t(used.size()) * size_t(rows), -1),
           m_insert(connection, statement(table, used, rows))
     {
     }
 
-    void bind(int k, const RowStore& from, const RowStore::Cell* c)
-    {
-        if (!c) {
-            m_insert.bindAt(k, QVariant());
-            return;
-        }
-        switch (c->kind) {
-        case RowStore::Kind::Text: m_insert.bindUtf8(k, from.m_texts.constData() + c->at, c->length); break;
-        case RowStore::Kind::Number: m_insert.bindDouble(k, c->number); break;
-        case RowStore::Kind::Variant: m_insert.bindAt(k, from.m_variants.at(c->at)); break;
-        }
-    }
+    void bind(int k, const RowStore& from, const RowStore::Cell* c) { bindCell(m_insert, k, from, c); }
 
     // Row `row` of the store into place j of the statement.
     void bindRow(int j, const RowStore& from, qsizetype row, const std::vector<int>& slot, int width,
@@ -467,20 +532,33 @@ private:
     db::Cursor m_insert;
 };
 
-// The rows of a long printout made on a thread of their own, a few thousand
-// at a time, while the engine writes the ones made before: the making and the
-// writing, each about as long as the other, take the time of the longer. A
-// few stores are made ahead at most; each comes back to be made again once
-// its rows are written. What the source throws is thrown again where the
-// rows are taken.
+// The rows of a long printout made a few thousand at a time, on threads of
+// their own, while the engine writes the ones made before: the making and the
+// writing take the time of the longer. Each thread makes whole stores with a
+// source of its own, the stores taken in order; a few are made ahead at most,
+// and each comes back to be made again once its rows are written. What a
+// source throws is thrown again where the rows are taken.
 class RowMaker {
 public:
-    RowMaker(const PrintJob::RowSource& source, qsizetype count, qsizetype perChunk)
-        : m_source(source), m_count(count), m_perChunk(perChunk)
+    // What becomes of a store once its rows are written: handed on (null
+    // back) or given back to be made again.
+    using PassOn = std::function<std::unique_ptr<RowStore>(std::unique_ptr<RowStore>)>;
+
+    // Throws std::system_error when no thread is to be had.
+    RowMaker(const PrintJob::RowSources& sources, qsizetype count, qsizetype perChunk, PassOn passOn, int threads)
+        : m_sources(sources), m_count(count), m_perChunk(perChunk), m_chunks((count + perChunk - 1) / perChunk),
+          m_passOn(std::move(passOn))
     {
-        for (int i = 0; i < kStores; ++i)
+        threads = int(std::clamp<qsizetype>(threads, 1, m_chunks));
+        for (int i = 0; i < threads + 2; ++i)
             m_free.push_back(std::make_unique<RowStore>());
-        m_thread = std::thread([this] { run(); });
+        try {
+            for (int i = 0; i < threads; ++i)
+                m_threads.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            if (m_threads.empty())
+                throw;
+        }
     }
 
     ~RowMaker()
@@ -490,76 +568,100 @@ public:
             m_stopped = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        for (std::thread& t : m_threads)
+            t.join();
     }
 
     RowMaker(const RowMaker&) = delete;
     RowMaker& operator=(const RowMaker&) = delete;
 
-    // The next rows in order, valid until the next call.
+    // The next rows in order, valid until the next call or written().
     const RowStore& next()
     {
+        written();
         std::unique_lock lock(m_mutex);
-        if (m_taken) {
-            m_free.push_back(std::move(m_taken));
-            m_changed.notify_all();
-        }
-        m_changed.wait(lock, [this] { return !m_made.empty() || m_failure; });
-        if (m_made.empty())
+        m_changed.wait(lock, [this] { return m_made.count(m_wanted) > 0 || m_failure; });
+        const auto made = m_made.find(m_wanted);
+        if (made == m_made.end())
             std::rethrow_exception(m_failure);
-        m_taken = std::move(m_made.front());
-        m_made.pop_front();
+        m_taken = std::move(made->second);
+        m_made.erase(made);
+        ++m_wanted;
         return *m_taken;
     }
 
-private:
-    static constexpr int kStores = 3;
+    // The rows taken last are written: handed on, a new store made in
+    // their place, or made again.
+    void written()
+    {
+        if (!m_taken)
+            return;
+        std::unique_ptr<RowStore> back = m_passOn ? m_passOn(std::move(m_taken)) : std::move(m_taken);
+        if (!back)
+            back = std::make_unique<RowStore>();
+        {
+            std::lock_guard lock(m_mutex);
+            m_free.push_back(std::move(back));
+        }
+        m_changed.notify_all();
+    }
 
+private:
     void run()
     {
         try {
-            for (qsizetype r = 0; r < m_count;) {
+            const PrintJob::RowSource source = m_sources();
+            for (;;) {
                 std::unique_ptr<RowStore> store;
+                qsizetype chunk = 0;
                 {
                     std::unique_lock lock(m_mutex);
-                    m_changed.wait(lock, [this] { return !m_free.empty() || m_stopped; });
-                    if (m_stopped)
+                    m_changed.wait(lock, [this] {
+                        return m_stopped || m_failure || m_next >= m_chunks || !m_free.empty();
+                    });
+                    if (m_stopped || m_failure || m_next >= m_chunks)
                         return;
+                    chunk = m_next++;
                     store = std::move(m_free.front());
                     m_free.pop_front();
                 }
                 store->clear();
-                const qsizetype end = std::min(m_count, r + m_perChunk);
-                for (; r < end; ++r) {
+                const qsizetype end = std::min(m_count, (chunk + 1) * m_perChunk);
+                for (qsizetype r = chunk * m_perChunk; r < end; ++r) {
                     store->addRow();
-                    m_source(r, *store);
+                    source(r, *store);
                 }
                 {
                     std::lock_guard lock(m_mutex);
-                    m_made.push_back(std::move(store));
+                    m_made.emplace(chunk, std::move(store));
                 }
                 m_changed.notify_all();
             }
         } catch (...) {
             {
                 std::lock_guard lock(m_mutex);
-                m_failure = std::current_exception();
+                if (!m_failure)
+                    m_failure = std::current_exception();
             }
             m_changed.notify_all();
         }
     }
 
-    const PrintJob::RowSource& m_source;
+    const PrintJob::RowSources& m_sources;
     const qsizetype m_count;
     const qsizetype m_perChunk;
+    const qsizetype m_chunks;
+    const PassOn m_passOn;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<RowStore>> m_free;
-    std::deque<std::unique_ptr<RowStore>> m_made;
+    std::map<qsizetype, std::unique_ptr<RowStore>> m_made; // by their place in the rows' order
+    qsizetype m_next = 0;   // the next store to make
+    qsizetype m_wanted = 0; // the next store to take
     std::unique_ptr<RowStore> m_taken; // the rows being written
     std::exception_ptr m_failure;
     bool m_stopped = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 namespace {
@@ -686,8 +788,64 @@ bool FillGoingOn::waitForEnd() const
 
 void FillGoingOn::giveUp()
 {
+    std::deque<std::unique_ptr<RowStore>> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_givenUp = true;
+        m_handing = false;
+        dropped.swap(m_made);
+    }
+    m_changed.notify_all();
+}
+
+void FillGoingOn::stopHanding() const
+{
+    std::deque<std::unique_ptr<RowStore>> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_handing = false;
+        dropped.swap(m_made);
+    }
+    m_changed.notify_all();
+}
+
+bool FillGoingOn::takeMadeRows() const
+{
     std::lock_guard lock(m_mutex);
-    m_givenUp = true;
+    if (!m_handing || m_handTaken || m_ended)
+        return false;
+    m_handTaken = true;
+    return true;
+}
+
+std::unique_ptr<RowStore> FillGoingOn::nextMadeRows() const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_made.empty() || m_ended || !m_handing; });
+    if (m_made.empty())
+        return nullptr;
+    std::unique_ptr<RowStore> rows = std::move(m_made.front());
+    m_made.pop_front();
+    return rows;
+}
+
+void FillGoingOn::handOver(const RowStore& every)
+{
+    std::lock_guard lock(m_mutex);
+    m_every = every;
+    m_handing = true;
+}
+
+std::unique_ptr<RowStore> FillGoingOn::hand(std::unique_ptr<RowStore> rows)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_handing)
+            return rows;
+        m_made.push_back(std::move(rows));
+    }
+    m_changed.notify_all();
+    return nullptr;
 }
 
 bool FillGoingOn::givenUp() const
@@ -844,12 +1002,34 @@ private:
             QMutexLocker lock(&fillsMutex());
             fillsGoingOn().remove(key);
         }
+        std::deque<std::unique_ptr<RowStore>> dropped;
         {
             std::lock_guard lock(fill.m_mutex);
             fill.m_ended = true;
             fill.m_whole = whole;
+            // Made rows nobody is to pack.
+            if (!whole || !fill.m_handTaken) {
+                fill.m_handing = false;
+                dropped.swap(fill.m_made);
+            }
         }
         fill.m_changed.notify_all();
+    }
+
+    // The every-row values of the cells set into the table's first row,
+    // the rows' own statements having left them Null.
+    static void writeIntoFirstRow(const QString& connection, const QString& name, const RowStore& defaults,
+        const QList<const RowStore::Cell*>& cells)
+    {
+        QStringList sets;
+        for (const RowStore::Cell* c : cells)
+            sets.append(columns().at(c->position) + QStringLiteral(" = ?"));
+        db::Cursor update(connection,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT MIN(rowid) FROM %1)")
+                .arg(name, sets.join(QStringLiteral(", "))));
+        for (int k = 0; k < cells.size(); ++k)
+            Batch::bindCell(update, k, defaults, cells.at(k));
+        update.runAgain();
     }
 
 public:
@@ -857,7 +1037,7 @@ public:
         const RowStore* store = nullptr;
         qsizetype count = 0;
         const QList<int>* columns = nullptr;
-        const PrintJob::RowSource* source = nullptr;
+        const PrintJob::RowSources* sources = nullptr;
     };
 
     // own: the table is an own work table, which holds only some columns, in
@@ -865,7 +1045,7 @@ public:
     static bool write(const QString& connection, const QString& table, bool own, const Rows& rows, const Row* every,
         bool everyRowInFirstRow = false)
     {
-        const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
+        const qsizetype count = rows.sources ? rows.count : rows.store->rowCount();
         if (count == 0)
             return false;
         if (own && !worktables::hasWorkFile(connection))
@@ -950,7 +1130,7 @@ public:
         // Only the columns that some row writes are bound: the others stay
         // Null either way, and a long printout binds a few columns of all.
         std::vector<bool> written(kColumnCount, false);
-        if (rows.source) {
+        if (rows.sources) {
             for (int p : *rows.columns)
                 if (p >= 0 && p < kColumnCount && held[size_t(p)])
                     written[size_t(p)] = true;
@@ -968,8 +1148,13 @@ public:
                     once.append(&c);
                     onceColumns.append(columns().at(c.position));
                 }
+        // Those go into the first row once it is written, by an update of
+        // their own: the rows' statements leave them out.
+        std::vector<bool> writtenOnce(kColumnCount, false);
+        for (const RowStore::Cell* c : std::as_const(once))
+            writtenOnce[c->position] = true;
         for (const RowStore::Cell& c : defaults.m_cells)
-            written[c.position] = true;
+            written[c.position] = !writtenOnce[c.position];
         QList<int> used;
         for (int i = 0; i < kColumnCount; ++i)
             if (written[size_t(i)])
@@ -985,9 +1170,8 @@ public:
         // the first row only, for its statement's run).
         std::vector<const RowStore::Cell*> base(size_t(width), nullptr); // by placeholder
         for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
-            base[size_t(slot[c.position])] = &c;
-        for (const RowStore::Cell* c : std::as_const(once))
-            base[size_t(slot[c->position])] = nullptr;
+            if (slot[c.position] >= 0)
+                base[size_t(slot[c.position])] = &c;
         bool onceWritten = once.isEmpty();
 
         // A statement writes several rows at once (the engine's work per
@@ -1001,13 +1185,23 @@ public:
         // (a statement's rows then lie in one store).
         const qsizetype perChunk = perStatement * std::max<qsizetype>(1, kMadeRowsPerStore / perStatement);
         std::optional<RowMaker> maker;
-        if (rows.source && count >= 2 * perChunk) {
+        if (rows.sources && count >= 2 * perChunk) {
+            // A fill in steps hands each store of rows over once written, to
+            // the reader that follows it.
+            RowMaker::PassOn passOn;
+            if (going)
+                passOn = [&going](std::unique_ptr<RowStore> written) { return going->hand(std::move(written)); };
             try {
-                maker.emplace(*rows.source, count, perChunk);
+                maker.emplace(*rows.sources, count, perChunk, std::move(passOn), kMakingThreads());
+                if (going)
+                    going->handOver(defaults);
             } catch (const std::system_error&) {
                 // No thread to be had: the rows are made as they are written.
             }
         }
+        PrintJob::RowSource source; // of rows made as they are written
+        if (rows.sources && !maker)
+            source = (*rows.sources)();
         const RowStore* chunk = nullptr;
         qsizetype chunkFirst = 0;
         qsizetype stepEnd = kFirstRows; // of a fill in steps
@@ -1029,28 +1223,23 @@ public:
                     }
                     from = chunk;
                     first = r - chunkFirst;
-                } else if (rows.source) {
+                } else if (source) {
                     // The statement's rows made together: their texts lie
                     // in the made rows until it has run.
                     made.clear();
                     for (qsizetype j = 0; j < n; ++j) {
                         made.addRow();
-                        (*rows.source)(r + j, made);
+                        source(r + j, made);
                     }
                     from = &made;
                     first = 0;
                 }
                 for (int j = 0; j < n; ++j)
                     batch.bindRow(j, *from, first + j, slot, width, defaults, base, held);
+                batch.run();
                 if (!onceWritten) {
-                    for (const RowStore::Cell* c : std::as_const(once))
-                        batch.bind(slot[c->position], defaults, c);
-                    batch.run();
-                    for (const RowStore::Cell* c : std::as_const(once))
-                        batch.bind(slot[c->position], defaults, nullptr);
+                    writeIntoFirstRow(connection, name, defaults, once);
                     onceWritten = true;
-                } else {
-                    batch.run();
                 }
                 if (going && r + n >= stepEnd && r + n < count) {
                     {
@@ -1079,6 +1268,8 @@ public:
                 }
             }
         }
+        if (maker)
+            maker->written();
         if (going) {
             std::lock_guard lock(going->m_mutex);
             if (going->m_givenUp)
@@ -1148,25 +1339,30 @@ void PrintJob::flush() const
 
 Row& PrintJob::addRow()
 {
-    if (m_source)
+    if (m_sources)
         throw ProgramError(kSource, QStringLiteral("A printout with rows made cannot take rows added."));
     flush();
     m_hasPending = true;
     return m_pending;
 }
 
-void PrintJob::setRows(qsizetype count, const QList<int>& columns, RowSource source)
+void PrintJob::setRows(qsizetype count, const QList<int>& columns, RowSources sources)
 {
     if (rowCount() > 0)
         throw ProgramError(kSource, QStringLiteral("A printout with rows added cannot take rows made."));
     m_sourceCount = count;
     m_sourceColumns = columns;
-    m_source = std::move(source);
+    m_sources = std::move(sources);
+}
+
+PrintJob::RowSources PrintJob::sameSource(RowSource source)
+{
+    return [source = std::move(source)] { return source; };
 }
 
 int PrintJob::rowCount() const
 {
-    if (m_source)
+    if (m_sources)
         return int(m_sourceCount);
     return int(m_store.rowCount()) + (m_hasPending ? 1 : 0);
 }
@@ -1178,12 +1374,13 @@ QList<Row> PrintJob::finishedRows() const
     const qsizetype count = rowCount();
     out.reserve(count);
     RowStore made;
+    const RowSource source = m_sources ? m_sources() : RowSource();
     for (qsizetype r = 0; r < count; ++r) {
         Row finished;
-        if (m_source) {
+        if (source) {
             made.clear();
             made.addRow();
-            m_source(r, made);
+            source(r, made);
             finished = made.row(0);
         } else {
             finished = m_store.row(r);
@@ -1200,8 +1397,8 @@ bool PrintJob::write() const
 {
     flush();
     StoreWriter::Rows rows{&m_store};
-    if (m_source)
-        rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_source};
+    if (m_sources)
+        rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_sources};
     const bool own = !m_ownTable.isEmpty();
     return StoreWriter::write(m_connection, own ? m_ownTable : tableName(m_table), own, rows, &m_every,
         m_everyRowInFirstRow && (own || m_table == Table::Printing));

@@ -23,10 +23,16 @@
 #include <QVariantList>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
+
+namespace report {
+class DataSet;
+}
 
 namespace printing {
 
@@ -132,6 +138,22 @@ public:
     // The row as a Row (its cells in position order).
     Row row(qsizetype r) const;
 
+    // A column of a table that rows are packed for as the table gives them
+    // back: the printout's column at the position, held as a number (REAL)
+    // or as a text (TEXT).
+    struct TableColumn {
+        int position = -1;
+        bool real = false;
+    };
+    // Rows [first, last) packed into the set, each value as the table gives
+    // it back once written: the row's own, else the every-row value (row 0
+    // of `every`), else Null; a number of a REAL column as a real (Null when
+    // it is not a number), a text of a TEXT column as it is. False, with
+    // nothing more packed, at a value the table would hold otherwise (a
+    // number in a TEXT column, a text in a REAL one, any other value).
+    bool packRows(qsizetype first, qsizetype last, const RowStore& every, const std::vector<TableColumn>& columns,
+        report::DataSet& into) const;
+
 private:
     friend class StoreWriter;
     friend class Batch;
@@ -187,11 +209,16 @@ public:
     // statement's rows at a time, by a function that sets row r's cells (by
     // position) into the row it is given; none is kept beyond its statement.
     // The columns are those the function may set. A job has either these
-    // rows or rows added. The rows of a long printout are made on a thread of
-    // their own, in order, while the ones before are written: the function
-    // reads only what stays unchanged until write() returns.
+    // rows or rows added. The rows of a long printout are made on threads of
+    // their own while the ones before are written, each thread with its own
+    // function, which `sources` makes: each function keeps only what is its
+    // own and reads only what stays unchanged until write() returns.
     using RowSource = std::function<void(qsizetype r, RowStore& row)>;
-    void setRows(qsizetype count, const QList<int>& columns, RowSource source);
+    using RowSources = std::function<RowSource()>;
+    void setRows(qsizetype count, const QList<int>& columns, RowSources sources);
+    // The sources of a function that keeps nothing of its own: every thread
+    // calls the same.
+    static RowSources sameSource(RowSource source);
 
     int rowCount() const;
 
@@ -213,7 +240,7 @@ private:
     mutable bool m_hasPending = false;
     qsizetype m_sourceCount = 0;
     QList<int> m_sourceColumns;
-    RowSource m_source;
+    RowSources m_sources;
 };
 
 // A long printout shown while it is still written. While a FirstRowsEarly
@@ -262,6 +289,20 @@ public:
     void giveUp();
     bool givenUp() const;
 
+    // The rows as the fill's source made them, handed over to one reader
+    // store by store once written, so that it packs them without reading
+    // them back: true for the first reader that asks, while the fill goes
+    // on, when the fill hands them over (decided before its first commit).
+    bool takeMadeRows() const;
+    // The next store of the rows in order, waiting for it; null once the
+    // fill has ended (whole or not: waitForEnd tells) or no longer hands
+    // them over.
+    std::unique_ptr<RowStore> nextMadeRows() const;
+    // The every-row values, as the made rows take them (its one row).
+    const RowStore& everyRow() const { return m_every; }
+    // The reader packs no more made rows (it reads the table instead).
+    void stopHanding() const;
+
     // A reader's run over the committed rows, which holds the table's file
     // while it reads: it begins once no commit of the fill is under way, and
     // a step's commit waits for the run under way to end. The fill's commit
@@ -292,9 +333,18 @@ private:
     private:
         FillGoingOn* m_fill;
     };
+    // From the fill: its rows are made apart and handed over, and their
+    // every-row values; a store whose rows are written.
+    void handOver(const RowStore& every);
+    // The store back when the rows are no longer handed over.
+    std::unique_ptr<RowStore> hand(std::unique_ptr<RowStore> rows);
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     mutable bool m_reading = false;
+    mutable bool m_handing = false;
+    mutable bool m_handTaken = false;
+    mutable std::deque<std::unique_ptr<RowStore>> m_made;
+    RowStore m_every;
     bool m_committing = false;
     qsizetype m_committed = 0;
     QStringList m_once;

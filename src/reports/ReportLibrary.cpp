@@ -270,6 +270,61 @@ public:
         }
     }
 
+    // Makes ready to pack the rows a fill hands over as made: false where
+    // the table is to be read instead (a column not the printout's own or
+    // held otherwise than as a text or a number).
+    bool packsMadeRows()
+    {
+        if (m_none)
+            return false;
+        const qsizetype dot = m_name.indexOf(QLatin1Char('.'));
+        const QString schema = dot < 0 ? QStringLiteral("main") : m_name.left(dot);
+        const QString table = dot < 0 ? m_name : m_name.mid(dot + 1);
+        QHash<QString, QString> types;
+        QSqlQuery q = db::exec(m_connection,
+            QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {table, schema});
+        while (q.next())
+            types.insert(q.value(0).toString().toUpper(), q.value(1).toString().toUpper());
+        m_madeColumns.clear();
+        for (const QString& name : m_data.columns()) {
+            const QString type = types.value(name.toUpper());
+            const int at = position(name);
+            if (at < 0 || (type != QStringLiteral("TEXT") && type != QStringLiteral("REAL"))) {
+                m_madeColumns.clear();
+                return false;
+            }
+            m_madeColumns.push_back({at, type == QStringLiteral("REAL")});
+        }
+        return true;
+    }
+
+    // The rows as the fill hands them over, packed as they come (see
+    // FillGoingOn::takeMadeRows). Where a value would come back from the
+    // table otherwise, the fill is told and the rows are left to be read
+    // from the table once it has ended.
+    enum class Made { Whole, Failed, ReadTable };
+    Made packMade(const FillGoingOn& fill)
+    {
+        while (const std::unique_ptr<RowStore> made = fill.nextMadeRows()) {
+            for (qsizetype first = 0; first < made->rowCount();) {
+                qsizetype last = made->rowCount();
+                // Up to the next count of rows handed over early.
+                if (m_earlyAt < std::size(kEarlyRows))
+                    last = std::min(last, first + kEarlyRows[m_earlyAt] - m_data.rowCount());
+                if (!made->packRows(first, last, fill.everyRow(), m_madeColumns, m_data)) {
+                    fill.stopHanding();
+                    m_data = report::DataSet(m_data.columns());
+                    m_earlyAt = std::size(kEarlyRows); // the first page may show already
+                    return Made::ReadTable;
+                }
+                first = last;
+                if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
+                    m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
+            }
+        }
+        return fill.waitForEnd() ? Made::Whole : Made::Failed;
+    }
+
     ~TableRows()
     {
         if (m_packer.joinable()) {
@@ -552,6 +607,7 @@ private:
     bool m_none = false;
     int m_count = 0;
     QString m_list;
+    std::vector<RowStore::TableColumn> m_madeColumns; // of packMade, in the set's order
     std::vector<bool> m_firstRowOnly;
     bool m_anyFirstRowOnly = false;
     std::vector<Held> m_first;
@@ -595,8 +651,27 @@ std::optional<report::DataSet> readFollowingFill(const QString& connection, cons
         if (now.ended && !now.whole)
             return std::nullopt; // failed or given up: the table is emptied
         if (!rows) {
-            const FillGoingOn::Run run(fill);
-            rows.emplace(connection, table, wanted, early, now.once);
+            bool packsMade = false;
+            {
+                const FillGoingOn::Run run(fill);
+                rows.emplace(connection, table, wanted, early, now.once);
+                packsMade = rows->packsMadeRows();
+            }
+            // The rows as the fill made them, where it hands them over: none
+            // read back from the table.
+            if (!packsMade)
+                fill.stopHanding();
+            else if (fill.takeMadeRows()) {
+                switch (rows->packMade(fill)) {
+                case TableRows::Made::Whole: return rows->take();
+                case TableRows::Made::Failed: return std::nullopt;
+                case TableRows::Made::ReadTable:
+                    if (!fill.waitForEnd())
+                        return std::nullopt;
+                    rows->readRestAcross(workthreads::spreadThreads() - 1);
+                    return rows->take();
+                }
+            }
             rows->packElsewhere();
         }
         if (now.ended) {

@@ -23,6 +23,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <future>
 #include <thread>
@@ -66,7 +67,7 @@ struct WorkerFill {
                   const int name = printing::position(QStringLiteral("T3"));
                   const int amount = printing::position(QStringLiteral("N2"));
                   job.setRows(lines, {name, amount},
-                      [&](qsizetype r, printing::RowStore& store) { row(r, store, name, amount); });
+                      printing::PrintJob::sameSource([&](qsizetype r, printing::RowStore& store) { row(r, store, name, amount); }));
                   written = job.write();
               } catch (const std::exception& e) {
                   error = QString::fromUtf8(e.what());
@@ -287,11 +288,11 @@ void tst_WorkTables::killedFillLeavesTheCompanySound()
             const int t1 = printing::position(QStringLiteral("T1"));
             printing::PrintJob job;
             job.setHeading(QStringLiteral("DAY BOOK"));
-            job.setRows(kLines, {t1}, [=](qsizetype r, printing::RowStore& made) {
+            job.setRows(kLines, {t1}, printing::PrintJob::sameSource([=](qsizetype r, printing::RowStore& made) {
                 if (r == killAt)
                     ::raise(SIGKILL);
                 made.setText(t1, kHirer + QString::number(r));
-            });
+            }));
             job.write();
             if (killAt < 0)
                 ::raise(SIGKILL);
@@ -775,12 +776,32 @@ void tst_WorkTables::aReaderFollowsAFillInSteps_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<int>("steps");
     QTest::addColumn<bool>("readOnceEnded");
-    QTest::newRow("written whole") << QStringLiteral("whole") << 3 << false;
+    QTest::addColumn<QString>("values");
+    QTest::newRow("written whole") << QStringLiteral("whole") << 3 << false << QString();
+    // The rows as they were made, packed as the table gives them back: no
+    // number, a whole one, a negative zero, not a number, a text that is
+    // empty or holds a number, an amount inexact in binary.
+    QTest::newRow("written whole, values of every kind")
+        << QStringLiteral("whole") << 3 << false << QStringLiteral("every kind");
+    // A value the table holds otherwise than it was made (a number in a
+    // text column): the rows are read from the table once it has ended.
+    QTest::newRow("written whole, a number in a text column")
+        << QStringLiteral("whole") << 3 << false << QStringLiteral("number as text");
     // The rows left once the fill has ended are read over several
     // connections at once.
-    QTest::newRow("written whole, read once it has ended") << QStringLiteral("whole") << 6 << true;
-    QTest::newRow("given up after its first steps") << QStringLiteral("given up") << 3 << false;
-    QTest::newRow("failing in its last step") << QStringLiteral("failing") << 3 << false;
+    QTest::newRow("written whole, read once it has ended") << QStringLiteral("whole") << 6 << true << QString();
+    QTest::newRow("given up after its first steps") << QStringLiteral("given up") << 3 << false << QString();
+    QTest::newRow("failing in its last step") << QStringLiteral("failing") << 3 << false << QString();
+}
+
+// The same value, of the same type: a real's sign too.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == QMetaType::Double)
+        return std::signbit(a.toDouble()) == std::signbit(b.toDouble()) && a.toDouble() == b.toDouble();
+    return a == b;
 }
 
 // A long printout's rows read while its fill writes them in steps, each step
@@ -792,6 +813,7 @@ void tst_WorkTables::aReaderFollowsAFillInSteps()
     QFETCH(QString, end);
     QFETCH(int, steps);
     QFETCH(bool, readOnceEnded);
+    QFETCH(QString, values);
     testing::TempCompany company;
     const QString path = db::filePath(db::CompanyDatabase);
     // Several steps of the fill, and a run of the reader's over the last.
@@ -806,6 +828,18 @@ void tst_WorkTables::aReaderFollowsAFillInSteps()
         [&](qsizetype r, printing::RowStore& row, int name, int amount) {
             if (givingUp && r == 2 * 16384)
                 givenUpDone.wait();
+            if (values == QStringLiteral("every kind") && r % 7 != 0) {
+                static const double amounts[] = {0.0, -0.0, std::nan(""), 1234.10 + 2345.20, -1e15, 5.0};
+                if (r % 7 != 1)
+                    row.setText(name, r % 7 == 2 ? QString() : r % 7 == 3 ? QStringLiteral("3579.30") : kHirer);
+                if (r % 7 != 6)
+                    row.setNumber(amount, amounts[r % 7 - 1]);
+                return;
+            }
+            if (values == QStringLiteral("number as text") && r == lines / 2) {
+                row.setNumber(name, 3579.3);
+                return;
+            }
             row.setText(failing && r == lines - 5 ? printing::kColumnCount : name, kHirer + QString::number(r));
             row.setNumber(amount, 1234.10 + double(r));
         });
@@ -837,13 +871,23 @@ void tst_WorkTables::aReaderFollowsAFillInSteps()
     QCOMPARE(followed->columns(), whole.columns());
     for (int r = 0; r < lines; ++r)
         for (int c = 0; c < columns.size(); ++c)
-            if (followed->value(r, c) != whole.value(r, c))
+            if (!sameValue(followed->value(r, c), whole.value(r, c)))
                 QFAIL(qPrintable(QStringLiteral("row %1, %2: %3 against %4")
                                      .arg(r)
-                                     .arg(columns.at(c), followed->value(r, c).toString(),
+                                     .arg(followed->columns().at(c), followed->value(r, c).toString(),
                                          whole.value(r, c).toString())));
-    QCOMPARE(followed->value(lines - 1, QStringLiteral("T3")).toString(), kHirer + QString::number(lines - 1));
+    const int plain = values.isEmpty() ? lines - 1 : (lines - 1) / 7 * 7;
+    QCOMPARE(followed->value(plain, QStringLiteral("T3")).toString(), kHirer + QString::number(plain));
     QCOMPARE(followed->value(lines - 1, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
+    if (values == QStringLiteral("every kind")) {
+        // Row 1 sets no text, row 3 a number Null, row 6 no number.
+        QVERIFY(followed->value(1, QStringLiteral("T3")).isNull());
+        QVERIFY(followed->value(3, QStringLiteral("N2")).isNull());
+        QVERIFY(followed->value(6, QStringLiteral("N2")).isNull());
+        QVERIFY(!std::signbit(followed->value(2, QStringLiteral("N2")).toDouble()));
+        QCOMPARE(followed->value(2, QStringLiteral("T3")).toString(), QString());
+        QVERIFY(!followed->value(2, QStringLiteral("T3")).isNull());
+    }
 }
 
 QTEST_MAIN(tst_WorkTables)

@@ -260,7 +260,7 @@ void TestPrinting::madeRowsLandAsAddedRows()
               n2 = position(QStringLiteral("N2")), n3 = position(QStringLiteral("N3")),
               t1 = position(QStringLiteral("T1")), t11 = position(QStringLiteral("T11")),
               n4 = position(QStringLiteral("N4"));
-    made.setRows(count, {n1, t3, n2, n3, t1, t11, n4}, [=](qsizetype i, RowStore& r) {
+    made.setRows(count, {n1, t3, n2, n3, t1, t11, n4}, PrintJob::sameSource([=](qsizetype i, RowStore& r) {
         r.setNumber(n1, double(i + 1));
         r.setText(t3, text(int(i)));
         r.setNumber(i % 2 ? n2 : n3, amount(int(i)));
@@ -270,7 +270,7 @@ void TestPrinting::madeRowsLandAsAddedRows()
             r.setText(t11, QStringLiteral("own"));
         if (i % 7 == 0)
             r.setValue(n4, int(i));
-    });
+    }));
     QCOMPARE(made.rowCount(), count);
     QVERIFY(made.write());
     QCOMPARE(table(), expected);
@@ -315,9 +315,9 @@ void TestPrinting::failedMakingKeepsTheLastPrint()
     for (const qsizetype failing : {qsizetype(0), qsizetype(9000), qsizetype(11999)}) {
         PrintJob job;
         job.setHeading(QStringLiteral("LONG"));
-        job.setRows(12000, {t1}, [=](qsizetype r, RowStore& made) {
+        job.setRows(12000, {t1}, PrintJob::sameSource([=](qsizetype r, RowStore& made) {
             made.setText(r == failing ? kColumnCount : t1, QStringLiteral("line %1").arg(r));
-        });
+        }));
         QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
         QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
         QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
@@ -367,12 +367,12 @@ void TestPrinting::fillCommitsWithoutWaitingForTheDisk()
     QList<int> seen;
     PrintJob job(connection);
     job.setHeading(QStringLiteral("DAY BOOK"));
-    job.setRows(90, {t1}, [&](qsizetype r, RowStore& made) {
+    job.setRows(90, {t1}, PrintJob::sameSource([&](qsizetype r, RowStore& made) {
         seen.append(level());
         if (road == QLatin1String("unmade") && r == 60)
             throw ProgramError(QStringLiteral("test"), QStringLiteral("unmade"));
         made.setText(t1, QStringLiteral("line %1").arg(r));
-    });
+    }));
     if (road == QLatin1String("unmade")) {
         QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
     } else if (road == QLatin1String("refused")) {
@@ -440,7 +440,7 @@ void TestPrinting::everyRowValuesInTheFirstRowOnly()
                 r.setText(t18, QStringLiteral("Bank"));
         };
         if (made) {
-            job.setRows(count, {n1, n2, t3, t18}, row);
+            job.setRows(count, {n1, n2, t3, t18}, PrintJob::sameSource(row));
         } else {
             RowStore one;
             for (int i = 0; i < count; ++i) {

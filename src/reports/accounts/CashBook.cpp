@@ -543,7 +543,7 @@ printing::PrintJob CashBookPrint(const Rows& rows, const QString& opBal, const Q
         fromDates.append(fromDate);
     }
     job.setRows(rows.size(), {fromDateAt, n1, t2, t3, n2, n3, t4, t6, n4, n5, t11, n6, n7},
-        [=](qsizetype at, printing::RowStore& p) {
+        printing::PrintJob::sameSource([=](qsizetype at, printing::RowStore& p) {
             const QStringList& r = rows.at(at);
             if (!fromDates.at(at).isEmpty())
                 p.setText(fromDateAt, fromDates.at(at));
@@ -560,7 +560,7 @@ printing::PrintJob CashBookPrint(const Rows& rows, const QString& opBal, const Q
             p.setText(t11, r[CbDayOpen]);
             p.setNumber(n6, printing::cellNumber(r[CbDayCloseDr]));
             p.setNumber(n7, printing::cellNumber(r[CbDayCloseCr]));
-        });
+        }));
     return job;
 }
 

@@ -952,7 +952,7 @@ printing::PrintJob DailyCashBookPrint(const LineRows& rows, const QDate& from, c
         written.append(t1 + c - DcRName);
     written << t12 << t15 << m2 << m3 << m6 << m7;
     // Empty cells are left unwritten: the layout draws nothing for them.
-    job.setRows(rows.size(), written, [=](qsizetype at, printing::RowStore& p) {
+    job.setRows(rows.size(), written, printing::PrintJob::sameSource([=](qsizetype at, printing::RowStore& p) {
         const auto put = [&](int position, int cell) {
             const QString text = rows.cell(at, cell);
             if (!text.isEmpty())
@@ -970,7 +970,7 @@ printing::PrintJob DailyCashBookPrint(const LineRows& rows, const QDate& from, c
             put(m6, DcPItems);
             put(m7, DcPDetails);
         }
-    });
+    }));
     return job;
 }
 

@@ -102,11 +102,11 @@ void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QLi
         at.append({cell, printing::position(QLatin1String(column))});
         written.append(at.constLast().second);
     }
-    job.setRows(rows.size(), written, [=](qsizetype r, printing::RowStore& p) {
+    job.setRows(rows.size(), written, printing::PrintJob::sameSource([=](qsizetype r, printing::RowStore& p) {
         p.setNumber(n1, printing::cellNumber(rows.cell(r, 0)));
         for (const auto& [cell, column] : at)
             p.setText(column, rows.cell(r, cell));
-    });
+    }));
 }
 
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,

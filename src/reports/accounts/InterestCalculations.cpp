@@ -237,14 +237,15 @@ printing::PrintJob SimpleInterestPrintJob(const QString& accountName, const QDat
     QList<int> at{printing::position(QStringLiteral("N1"))};
     for (int i = 1; i <= 8; ++i)
         at.append(printing::position(QStringLiteral("T%1").arg(i)));
-    job.setRows(result.rows.size(), at, [rows = result.rows, at](qsizetype r, printing::RowStore& p) {
-        const SimpleInterestRow& row = rows.at(r);
-        p.setNumber(at[0], double(row.voucherId));
-        const QString* cells[] = {&row.date, &row.type, &row.name, &row.debit, &row.credit, &row.days,
-            &row.drInterest, &row.crInterest};
-        for (int i = 0; i < 8; ++i)
-            p.setText(at[i + 1], *cells[i]);
-    });
+    job.setRows(result.rows.size(), at,
+        printing::PrintJob::sameSource([rows = result.rows, at](qsizetype r, printing::RowStore& p) {
+            const SimpleInterestRow& row = rows.at(r);
+            p.setNumber(at[0], double(row.voucherId));
+            const QString* cells[] = {&row.date, &row.type, &row.name, &row.debit, &row.credit, &row.days,
+                &row.drInterest, &row.crInterest};
+            for (int i = 0; i < 8; ++i)
+                p.setText(at[i + 1], *cells[i]);
+        }));
     return job;
 }
 

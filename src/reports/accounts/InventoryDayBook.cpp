@@ -70,12 +70,13 @@ printing::PrintJob InventoryDayBookPrint(const QList<QStringList>& rows, const Q
     QList<int> columns{printing::position(QStringLiteral("N1"))};
     for (int i = 1; i <= 8; ++i)
         columns.append(printing::position(QStringLiteral("T%1").arg(i)));
-    job.setRows(rows.size(), columns, [rows, columns](qsizetype r, printing::RowStore& row) {
-        const QStringList& line = rows.at(r);
-        row.setNumber(columns.at(0), line.value(0).toDouble());
-        for (int i = 1; i <= 8; ++i)
-            row.setText(columns.at(i), line.value(i));
-    });
+    job.setRows(rows.size(), columns,
+        printing::PrintJob::sameSource([rows, columns](qsizetype r, printing::RowStore& row) {
+            const QStringList& line = rows.at(r);
+            row.setNumber(columns.at(0), line.value(0).toDouble());
+            for (int i = 1; i <= 8; ++i)
+                row.setText(columns.at(i), line.value(i));
+        }));
     return job;
 }
 

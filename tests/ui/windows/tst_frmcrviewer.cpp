@@ -556,14 +556,14 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
             job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
             job.setEveryRowInFirstRow();
             const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
-            job.setRows(lines, {t1, t4}, [gate, failing, t1, t4](qsizetype r, RowStore& row) {
+            job.setRows(lines, {t1, t4}, PrintJob::sameSource([gate, failing, t1, t4](qsizetype r, RowStore& row) {
                 if (r == 2 * kFirstRows + 1) {
                     std::unique_lock lock(gate->mutex);
                     gate->opened.wait(lock, [&] { return gate->open; });
                 }
                 row.setText(failing && r == lines - 1 ? kColumnCount : t1, QStringLiteral("Line %1").arg(r + 1));
                 row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
-            });
+            }));
             return job.write();
         },
         [report] { showReport(report); });
@@ -649,14 +649,14 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
             PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
             job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
             const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
-            job.setRows(lines, {t1, t4}, [gate, heldAt, t1, t4](qsizetype r, RowStore& row) {
+            job.setRows(lines, {t1, t4}, PrintJob::sameSource([gate, heldAt, t1, t4](qsizetype r, RowStore& row) {
                 if (r == heldAt) {
                     std::unique_lock lock(gate->mutex);
                     gate->opened.wait(lock, [&] { return gate->open; });
                 }
                 row.setText(t1, QStringLiteral("Line %1").arg(r + 1));
                 row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
-            });
+            }));
             return job.write();
         },
         [] { showReport(9); });

@@ -142,11 +142,14 @@ void addLedgerLines(printing::PrintJob& job, const ShownLedger& s)
     const int t4 = printing::position(QStringLiteral("T4"));
     const int t5 = printing::position(QStringLiteral("T5"));
     const LedgerLines lines = s.lines;
-    auto cells = std::make_shared<LineCells>();
-    job.setRows(lines.size(), at.columns() << t4 << t5, [=](qsizetype r, printing::RowStore& row) {
-        cells->write(row, at, lines, r);
-        row.setText(t4, lines.cell(r, LedgerLines::Debit));
-        row.setText(t5, lines.cell(r, LedgerLines::Credit));
+    // Each thread that makes the rows keeps its own texts made.
+    job.setRows(lines.size(), at.columns() << t4 << t5, [=] {
+        auto cells = std::make_shared<LineCells>();
+        return printing::PrintJob::RowSource([=](qsizetype r, printing::RowStore& row) {
+            cells->write(row, at, lines, r);
+            row.setText(t4, lines.cell(r, LedgerLines::Debit));
+            row.setText(t5, lines.cell(r, LedgerLines::Credit));
+        });
     });
 }
 
@@ -208,29 +211,35 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
     const int n3 = printing::position(QStringLiteral("N3"));
     const int n4 = printing::position(QStringLiteral("N4"));
     const int t16 = printing::position(QStringLiteral("T16"));
-    LineCells cells;
-    // The account's heading, made once for its lines.
-    qsizetype headed = -1;
-    QByteArray heading;
-    bool headingStored = true;
-    job.setRows(count, at.columns() << n2 << n3 << n4 << t16, [&](qsizetype r, printing::RowStore& row) {
-        const qsizetype k = qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), r) - starts.cbegin()) - 1;
-        const AccountLedger& a = accounts.at(k);
-        const qsizetype line = r - starts.at(k);
-        cells.write(row, at, a.ledger.lines, line);
-        row.setNumber(n2, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Debit)));
-        row.setNumber(n3, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Credit)));
-        row.setNumber(n4, static_cast<double>(a.accountId));
-        if (k != headed) {
-            headed = k;
-            const QString text = QStringLiteral("Account Of ") + a.accountName;
-            headingStored = text.isValidUtf16();
-            heading = text.toUtf8();
-        }
-        if (headingStored)
-            row.setUtf8(t16, heading);
-        else
-            row.setText(t16, QStringLiteral("Account Of ") + a.accountName); // refused as every write refuses it
+    // Each thread that makes the rows keeps its own texts made, and the
+    // heading of the account it made a row of last.
+    struct Made {
+        LineCells cells;
+        qsizetype headed = -1;
+        QByteArray heading;
+        bool headingStored = true;
+    };
+    job.setRows(count, at.columns() << n2 << n3 << n4 << t16, [&] {
+        auto made = std::make_shared<Made>();
+        return printing::PrintJob::RowSource([&, made](qsizetype r, printing::RowStore& row) {
+            const qsizetype k = qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), r) - starts.cbegin()) - 1;
+            const AccountLedger& a = accounts.at(k);
+            const qsizetype line = r - starts.at(k);
+            made->cells.write(row, at, a.ledger.lines, line);
+            row.setNumber(n2, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Debit)));
+            row.setNumber(n3, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Credit)));
+            row.setNumber(n4, static_cast<double>(a.accountId));
+            if (k != made->headed) {
+                made->headed = k;
+                const QString text = QStringLiteral("Account Of ") + a.accountName;
+                made->headingStored = text.isValidUtf16();
+                made->heading = text.toUtf8();
+            }
+            if (made->headingStored)
+                row.setUtf8(t16, made->heading);
+            else
+                row.setText(t16, QStringLiteral("Account Of ") + a.accountName); // refused as every write refuses it
+        });
     });
     return job.write();
 }
