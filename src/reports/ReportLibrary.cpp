@@ -19,7 +19,9 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -191,6 +193,125 @@ constexpr int kColumnsVisited = 127;
 // The fewest rows left that a read splits over several connections.
 constexpr qint64 kRowsReadApart = 65536;
 
+// Stores of made rows packed on a few threads of their own, each into a set
+// of its own, and the sets put after the rows so far in the stores' order.
+class MadePacking {
+public:
+    MadePacking(const std::vector<RowStore::TableColumn>& columns, const RowStore& every, const QStringList& names,
+        int threads)
+        : m_columns(columns), m_every(every), m_names(names)
+    {
+        try {
+            for (int i = 0; i < threads; ++i)
+                m_threads.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            // Packed by those there are (none: as they are put after).
+        }
+    }
+
+    ~MadePacking()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            m_jobs.clear();
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    MadePacking(const MadePacking&) = delete;
+    MadePacking& operator=(const MadePacking&) = delete;
+
+    void add(std::unique_ptr<RowStore> rows)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.emplace_back(m_added++, std::move(rows));
+        }
+        m_changed.notify_one();
+    }
+
+    // The sets packed so far that come next, put after the rows (with
+    // `all`, every store added, waiting for them); false at a store with a
+    // value the table would hold otherwise.
+    bool putAfter(report::DataSet& rows, bool all)
+    {
+        for (;;) {
+            std::optional<report::DataSet> next;
+            {
+                std::unique_lock lock(m_mutex);
+                if (m_put == m_added)
+                    return true;
+                if (m_threads.empty() && !m_jobs.empty()) {
+                    // No thread of its own: packed here.
+                    lock.unlock();
+                    packOne();
+                    continue;
+                }
+                if (all)
+                    m_changed.wait(lock, [this] { return m_packed.count(m_put) > 0; });
+                const auto found = m_packed.find(m_put);
+                if (found == m_packed.end())
+                    return true;
+                next = std::move(found->second);
+                m_packed.erase(found);
+                ++m_put;
+            }
+            if (!next)
+                return false;
+            rows.append(std::move(*next));
+        }
+    }
+
+private:
+    void run()
+    {
+        while (packOne()) {
+        }
+    }
+
+    // Packs the next store added; false once closed with none left.
+    bool packOne()
+    {
+        std::pair<qsizetype, std::unique_ptr<RowStore>> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_closed || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return false;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        std::optional<report::DataSet> packed(std::in_place, m_names);
+        if (!job.second->packRows(0, job.second->rowCount(), m_every, m_columns, *packed))
+            packed.reset();
+        job.second.reset();
+        {
+            std::lock_guard lock(m_mutex);
+            m_packed.emplace(job.first, std::move(packed));
+        }
+        m_changed.notify_all();
+        return true;
+    }
+
+    const std::vector<RowStore::TableColumn>& m_columns;
+    const RowStore& m_every;
+    const QStringList m_names;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<qsizetype, std::unique_ptr<RowStore>>> m_jobs;
+    std::map<qsizetype, std::optional<report::DataSet>> m_packed; // by the store's place; none: not packable
+    qsizetype m_added = 0;
+    qsizetype m_put = 0;
+    bool m_closed = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The threads that pack made rows.
+constexpr int kMadePackers = 2;
+
 // The rows of the table in the order written, read in one go or in runs
 // (each run going on from the last row read: a fill in steps appends rows
 // while they are read); `once` the columns whose every-row values lie in the
@@ -305,23 +426,36 @@ public:
     enum class Made { Whole, Failed, ReadTable };
     Made packMade(const FillGoingOn& fill)
     {
-        while (const std::unique_ptr<RowStore> made = fill.nextMadeRows()) {
+        const auto readTable = [&] {
+            fill.stopHanding();
+            m_data = report::DataSet(m_data.columns());
+            m_earlyAt = std::size(kEarlyRows); // the first page may show already
+            return Made::ReadTable;
+        };
+        // The first rows here, as the first page shown early takes them.
+        std::unique_ptr<RowStore> made;
+        while (m_earlyAt < std::size(kEarlyRows) && (made = fill.nextMadeRows())) {
             for (qsizetype first = 0; first < made->rowCount();) {
                 qsizetype last = made->rowCount();
                 // Up to the next count of rows handed over early.
                 if (m_earlyAt < std::size(kEarlyRows))
                     last = std::min(last, first + kEarlyRows[m_earlyAt] - m_data.rowCount());
-                if (!made->packRows(first, last, fill.everyRow(), m_madeColumns, m_data)) {
-                    fill.stopHanding();
-                    m_data = report::DataSet(m_data.columns());
-                    m_earlyAt = std::size(kEarlyRows); // the first page may show already
-                    return Made::ReadTable;
-                }
+                if (!made->packRows(first, last, fill.everyRow(), m_madeColumns, m_data))
+                    return readTable();
                 first = last;
                 if (m_earlyAt < std::size(kEarlyRows) && m_data.rowCount() == kEarlyRows[m_earlyAt])
                     m_earlyAt = m_early(m_data) ? std::size(kEarlyRows) : m_earlyAt + 1;
             }
         }
+        // The rest packed apart, store by store.
+        MadePacking packing(m_madeColumns, fill.everyRow(), m_data.columns(), kMadePackers);
+        while ((made = fill.nextMadeRows())) {
+            packing.add(std::move(made));
+            if (!packing.putAfter(m_data, false))
+                return readTable();
+        }
+        if (!packing.putAfter(m_data, true))
+            return readTable();
         return fill.waitForEnd() ? Made::Whole : Made::Failed;
     }
 
