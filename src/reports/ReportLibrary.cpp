@@ -284,9 +284,16 @@ private:
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        std::optional<report::DataSet> packed(std::in_place, m_names);
-        if (!job.second->packRows(0, job.second->rowCount(), m_every, m_columns, *packed))
+        // A store that cannot be packed (or no memory for it) leaves the
+        // rows to be read from the table.
+        std::optional<report::DataSet> packed;
+        try {
+            packed.emplace(m_names);
+            if (!job.second->packRows(0, job.second->rowCount(), m_every, m_columns, *packed))
+                packed.reset();
+        } catch (const std::exception&) {
             packed.reset();
+        }
         job.second.reset();
         {
             std::lock_guard lock(m_mutex);
