@@ -20,19 +20,8 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-struct ColumnInfo {
-    QString name;
-    QString type;
-};
-
-QList<ColumnInfo> columnsOf(const QString& c, const QString& table)
-{
-    QList<ColumnInfo> list;
-    QSqlQuery q = db::exec(c, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-    while (q.next())
-        list.append({q.value(1).toString(), q.value(2).toString().toUpper()});
-    return list;
-}
+using db::ColumnInfo;
+using db::columnsOf;
 
 // The value an empty cell of the column takes.
 QVariant emptyValue(const QString& table, const ColumnInfo& col)

@@ -1233,12 +1233,23 @@ QVariant scalar(const QString& connection, const QString& sql, const QVariantLis
     return {};
 }
 
+QList<ColumnInfo> columnsOf(const QString& connection, const QString& table, const QString& schema)
+{
+    QList<ColumnInfo> columns;
+    QSqlQuery q = schema.isEmpty()
+        ? exec(connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table})
+        : exec(connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid"),
+              {table, schema});
+    while (q.next())
+        columns.append({q.value(0).toString(), q.value(1).toString().toUpper()});
+    return columns;
+}
+
 QStringList columnNames(const QString& connection, const QString& table)
 {
     QStringList names;
-    QSqlQuery q = exec(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    while (q.next())
-        names << q.value(0).toString();
+    for (const ColumnInfo& c : columnsOf(connection, table))
+        names << c.name;
     return names;
 }
 

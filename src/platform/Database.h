@@ -106,6 +106,14 @@ QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList
 
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QString& connection, const QString& sql, const QVariantList& values = {});
+// A column of a table: its name and its declared type, in upper case.
+struct ColumnInfo {
+    QString name;
+    QString type;
+};
+// The columns of a table, in their order (empty when there is no such table);
+// in the schema given (main, temp, an attached name), or the first that has it.
+QList<ColumnInfo> columnsOf(const QString& connection, const QString& table, const QString& schema = {});
 // The column names of a table, in their order (empty when there is no such
 // table).
 QStringList columnNames(const QString& connection, const QString& table);

@@ -447,7 +447,7 @@ constexpr qsizetype kMadeRowsPerStore = 4096;
 // reader of the first rows waits for one step's commit at most.
 constexpr qsizetype kRowsPerStep = 16384;
 // The threads that make a long printout's rows.
-int kMakingThreads()
+int makingThreads()
 {
     return std::max(1, workthreads::spreadThreads() / 2);
 }
@@ -788,14 +788,11 @@ bool FillGoingOn::waitForEnd() const
 
 void FillGoingOn::giveUp()
 {
-    std::deque<std::unique_ptr<RowStore>> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_givenUp = true;
-        m_handing = false;
-        dropped.swap(m_made);
     }
-    m_changed.notify_all();
+    stopHanding();
 }
 
 void FillGoingOn::stopHanding() const
@@ -1192,7 +1189,7 @@ public:
             if (going)
                 passOn = [&going](std::unique_ptr<RowStore> written) { return going->hand(std::move(written)); };
             try {
-                maker.emplace(*rows.sources, count, perChunk, std::move(passOn), kMakingThreads());
+                maker.emplace(*rows.sources, count, perChunk, std::move(passOn), makingThreads());
                 if (going)
                     going->handOver(defaults);
             } catch (const std::system_error&) {

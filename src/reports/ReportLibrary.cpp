@@ -409,10 +409,8 @@ public:
         const QString schema = dot < 0 ? QStringLiteral("main") : m_name.left(dot);
         const QString table = dot < 0 ? m_name : m_name.mid(dot + 1);
         QHash<QString, QString> types;
-        QSqlQuery q = db::exec(m_connection,
-            QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {table, schema});
-        while (q.next())
-            types.insert(q.value(0).toString().toUpper(), q.value(1).toString().toUpper());
+        for (const db::ColumnInfo& c : db::columnsOf(m_connection, table, schema))
+            types.insert(c.name.toUpper(), c.type);
         m_madeColumns.clear();
         for (const QString& name : m_data.columns()) {
             const QString type = types.value(name.toUpper());
