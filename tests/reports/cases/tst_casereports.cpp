@@ -141,6 +141,7 @@ private slots:
     void emiRows_data();
     void emiRows();
     void emiTwoReceiptsOnOneInstallment();
+    void emiTotalsToThePaisa();
     void emiPrint();
 
     void lookupInvestedPayment_data();
@@ -590,6 +591,21 @@ void tst_CaseReports::emiTwoReceiptsOnOneInstallment()
     QCOMPARE(r.rows.at(0), (QStringList{"1", "01-01-2025", "400.00", "11-01-2025", "250.00", "150.00", "10", "4.00"}));
     QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending, r.interest}),
         (QStringList{"400.00", "400.00", "0.00", "4.00"}));
+}
+
+// The amounts to be realised, realised and pending are the sums of the
+// installments and receipts to the paisa, as the installment plan adds them.
+void tst_CaseReports::emiTotalsToThePaisa()
+{
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    for (int k = 1; k <= 5; ++k)
+        installment(10 + k, kCase, k, qPrintable(QDate(2025, 1, 1).addMonths(k - 1).toString(Qt::ISODate)),
+            k == 5 ? 5208.35 : 5208.33);
+    receiptVoucher(201, kCase, "2025-01-01", 1, 5208.33);
+    allocation(201, kCase, 11, "2025-01-01", 5208.33);
+    const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
+    QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending}),
+        (QStringList{"26,041.67", "5,208.33", "20,833.34"}));
 }
 
 void tst_CaseReports::emiPrint()
