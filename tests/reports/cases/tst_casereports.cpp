@@ -407,8 +407,9 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
     fixture::partyLines(201, "2025-01-10", kCase, -15.0, fixture::kSuspenseAccount);
@@ -430,8 +431,9 @@ void tst_CaseReports::caseReportRows()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
         // Payable: 1000 + arrears (1000 + 42 charges, BIAInterest among them, - 600).
@@ -476,8 +478,9 @@ void tst_CaseReports::caseReportPrintAndLetter()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     fixture::exec(QStringLiteral("UPDATE Voucher SET GName1 = 'Gurdev', GAddress1 = 'Model Town', GPhone1 = '98140', "
                                  "VehicleNo = 'PB-10', ChasisNo = 'CH-2', EngineNo = 'EN-3', Model = '575 DI', "
                                  "Make = 'Mahindra' WHERE VoucherID = ?"),
