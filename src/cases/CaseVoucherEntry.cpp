@@ -2,12 +2,12 @@
 
 #include "cases/CaseVoucherStore.h"
 #include "cases/OverdueExpenses.h"
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CasesToSettle.h"
 
 #include <QSqlQuery>
 

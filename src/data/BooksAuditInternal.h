@@ -5,7 +5,7 @@
 // books and holds the rules of the lines, BooksAuditBalances.cpp the sides,
 // bills and totals, BooksAuditNumbers.cpp the numbering,
 // BooksAuditCases.cpp the installments, cases and case vouchers,
-// BooksAuditMasters.cpp the masters, BooksAuditCarried.cpp the year end
+// BooksAuditMasters.cpp the masters, yearend/BooksAuditCarried.cpp the year end
 // carry and the stock), the lanes a spread audit reads over, and the
 // helpers on stored values. For the audit's own files only: the one public
 // header is data/BooksAudit.h.

@@ -3,9 +3,9 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/BooksAudit.h"
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "yearend/CasesToSettle.h"
 
 #include <QFile>
 #include <QTest>
