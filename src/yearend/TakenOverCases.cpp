@@ -19,10 +19,8 @@
 
 namespace takenover {
 
-namespace {
-// The company file of the year the open company was carried from: a year
-// of the list ending the day before this one starts, whose next year (as
-// the change finds it) is this company's folder.
+// A year of the list ending the day before this one starts, whose next year
+// (as the change finds it) is this company's folder.
 std::optional<QString> yearBeforeFile()
 {
     if (!db::isOpen(db::CompaniesDatabase) || !db::isOpen(db::CompanyDatabase))
@@ -49,6 +47,8 @@ std::optional<QString> yearBeforeFile()
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The installment numbers where the two differ, ascending.
 QList<int> differingNumbers(const Installments& unpaid, const Installments& pending)

@@ -15,6 +15,11 @@ namespace takenover {
 
 using Installments = QMap<int, qint64>; // installment number to paise
 
+// The company file of the year the company open now (CompanyDatabase) was
+// carried from, as the company list records it; nothing when the list is
+// not open or holds no such year.
+std::optional<QString> yearBeforeFile();
+
 struct CaseSchedule {
     Installments asked;  // what each installment asks
     Installments unpaid; // what is left unpaid of each; one paid off is not in it
