@@ -105,6 +105,20 @@ bool companyListOnThisThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+// A year found through the company list; nothing when the list cannot be
+// read.
+template <typename Find>
+auto foundInTheList(Find find) -> decltype(find())
+{
+    if (!companyListOnThisThread())
+        return std::nullopt;
+    try {
+        return find();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void markYear(QList<Given>& given, const QString& year)
 {
     for (Given& g : given)
@@ -243,11 +257,8 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore)
     if (caseNo.isEmpty())
         return out;
 
-    const bool listed = companyListOnThisThread();
-
     // The next year: what its take-over of the case did there.
-    if (const std::optional<companies::CompanyRow> next
-        = listed ? yearchange::nextYearOfOpenCompany() : std::nullopt) {
+    if (const std::optional<companies::CompanyRow> next = foundInTheList(yearchange::nextYearOfOpenCompany)) {
         const QString file = paths::join(next->path, kCompanyDbName);
         if (QFileInfo(file).isFile()) {
             const takenover::Installments asked = takenover::scheduleOf(here, caseId).asked;
@@ -275,7 +286,7 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore)
     // The year before: what the case this one took over had there; where
     // that year is not found, what the change last carried of it.
     if (oldCase && withYearBefore) {
-        const std::optional<QString> file = listed ? takenover::yearBeforeFile() : std::nullopt;
+        const std::optional<QString> file = foundInTheList(takenover::yearBeforeFile);
         const QMap<int, qint64> pending = pendingOf(here, caseId);
         const qint64 key = keyInYearBefore(here, accountId);
         const bool read = file && readOtherYear(*file, [&](const QString& c) {
