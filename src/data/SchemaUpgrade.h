@@ -71,6 +71,10 @@ void EnsureCaseFigureIndexes(const QString& connection);
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);
 
+// The table of the numbers a change of numbering kept (NumberKept, as in
+// company.sql), when it is missing.
+void EnsureNumberKept(const QString& connection);
+
 // The index of the type-wise bill numbers, Voucher (PurchaseTypeID,
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
