@@ -9,6 +9,7 @@
 #include "common/BooksAuditFixture.h"
 #include "common/OtherCopy.h"
 #include "common/TestSupport.h"
+#include "data/Balances.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
@@ -1598,16 +1599,19 @@ private slots:
         c.accountId = l.found.accountId;
         c.accountName = l.found.accountName;
         // The contingency deposit goes back to the hirer, so nothing is left
-        // due on the case: what the hirer owes after the closing is what he
+        // due on the case: what the hirer owes after the closing is what his
+        // ledger then reads, and, the case booked in full at entry, what he
         // owed beyond the case.
         c.refund = true;
         c.contingencyAccountId = 62;
         c.contingencyAccountName = QStringLiteral("Contingency Deposit");
         c.refundAmount = l.found.contingencyBalance;
         const double left = closure::BalanceAfterClosing(c);
-        QCOMPARE(amounts::Paise(left), amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, c.date)));
+        if (receiptBased == QLatin1String("N"))
+            QCOMPARE(amounts::Paise(left), amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, c.date)));
         c.acceptedBalance = left;
         closure::SaveCloseCase(c);
+        QCOMPARE(amounts::Paise(left), amounts::Paise(GetAccountBalanceAsOn(casefix::kOtherParty, c.date).value()));
 
         QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));
         const int hpVouchers = value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges' "
