@@ -3,7 +3,8 @@
 // program expects: the personal columns of a case on Voucher (in the company
 // database and in the company list's Voucher copy), the account group 98
 // "Salesman", the Options column of the item valuation price method, the
-// table that records how each case books its hire charges, and
+// table that records how each case books its hire charges, the table of the
+// numbers kept over a change of numbering, and
 // rebuilds the indexes on name columns once under the collation that folds
 // case in every alphabet. Each step tests the schema first, so on an
 // up-to-date database nothing changes. Failures are shown in a box and passed over; the upgrade

@@ -2,7 +2,9 @@
 // The numbering schemes of the voucher types, kept in the one row of
 // VoucherNumbering (one column per type), and what the windows that number
 // vouchers do with them: propose a number, refuse a number already used, and
-// renumber the stored vouchers of a type when its scheme changes.
+// renumber the stored vouchers of a type when its scheme changes and the
+// clerk agrees (numbers the new scheme cannot hold are otherwise kept, each
+// judged by the scheme it was given under: NumberKept).
 //
 // Schemes, as stored:
 //   "Automatic"    one series per type: the largest VchNo of the type plus 1.
