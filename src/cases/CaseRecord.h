@@ -271,6 +271,8 @@ enum class CaseField {
     Finance,       // the finance boxes (txtAgreedValue)
     DueDate,       // dtpDueDate
     CaseBalance,   // txtCaseBalance (a running case)
+    ActualBalance, // txtActualBalance (a running case)
+    Difference,    // txtDifferenceAmt (a running case)
 };
 
 // A refusal: shown in an OK-only box with its icon and its title (empty: the

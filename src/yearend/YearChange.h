@@ -120,16 +120,21 @@ struct StockMove {
 };
 
 // A running case taken over in the next year ('Old Case') that the update
-// brought to what the old year received of its installments since it was
-// carried: the installments the old year paid off (or paid in part) are out
-// of it (or less), and its case balance, actual balance and difference
-// follow.
+// brought to what the old year did on its case since it was carried: the
+// installments the old year paid off (or paid in part) are out of it (or
+// less), its actual balance is its party's opening balance as moved, its
+// difference what that holds beyond the installments, and it books what
+// the old year left unbooked of the case's hire charges.
 struct CaseCarry {
     QString caseNo;
     QString party;
     QStringList installments; // their numbers, as the old year paid them since
     double caseBalanceBefore = 0;
     double caseBalanceAfter = 0;
+    double actualBefore = 0; // debit positive
+    double actualAfter = 0;
+    double hireChargesBefore = 0; // what its receipts book of hire charges
+    double hireChargesAfter = 0;
 };
 
 struct Result {

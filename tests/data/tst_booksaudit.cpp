@@ -787,21 +787,23 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         run(QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 4)"));
         db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
     }) << int(Rule::CarriedItem);
-    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    // An Old Case carries its hirer's balance as this year closes it.
+    const QString takenOver = QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, "
+                                             "ActualBalance, ActualDC) VALUES (1, 'Old Case', '1', ?, 4256.30, 'D')");
+    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverInstallments);
-    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (108, 1, 8, 9833.33), (109, 1, 9, 9833.33)"));
     }) << -1;
-    QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
+    QTest::newRow("a taken-over case books its hire charges again") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});
+                                   "VALUES (2, 'HP Charges', '1', ?)"), {kParty});
         db::exec(n, QStringLiteral("UPDATE Voucher SET CaseID = 1 WHERE VoucherID = 2"));
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (102, 1, 2, 675)"));
