@@ -80,24 +80,25 @@ void keepInstallmentsInUse(qint64 voucherId, const QList<InstallmentRow>& rows)
         if (used.contains(s.installmentId) && !kept.contains(s.installmentId)) {
             // The vouchers that name it: deleting them is what lets it go.
             const QStringList named = takenover::vouchersOnInstallment(conn(), voucherId, int(s.installmentNo));
-            throw CaseRefused(RefusalAt(QStringLiteral("Installment No. %1 has been received or charged (%2); "
-                                                     "it must stay ticked until that is deleted")
-                                          .arg(vouchers::PlainNumber(s.installmentNo), named.join(QStringLiteral(", "))),
-                msg::Icon::Critical, CaseField::Installments));
+            CaseRefusal refusal = RefusalAt(QStringLiteral("Installment No. %1 has been received or charged (%2); "
+                                                           "it must stay ticked until that is deleted")
+                                                .arg(vouchers::PlainNumber(s.installmentNo),
+                                                    named.join(QStringLiteral(", "))),
+                msg::Icon::Critical, CaseField::Installments);
+            refusal.installmentNo = s.installmentNo;
+            throw CaseRefused(refusal);
         }
 }
 
 // The refusal of a take-over, at the box it is about: the installments
-// list at the first installment it names that the list holds ticked.
-CaseRefusal takeOverRefusal(const takenover::TakeOver& t, const QList<InstallmentRow>& ticked)
+// list at the first installment it names.
+CaseRefusal takeOverRefusal(const takenover::TakeOver& t)
 {
     switch (t.box) {
     case takenover::RefusedBox::Installments: {
-        int row = -1;
-        for (int i = 0; i < ticked.size() && row < 0; ++i)
-            if (ticked.at(i).installmentNo == t.installment)
-                row = i;
-        return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Installments, row);
+        CaseRefusal refusal = RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Installments);
+        refusal.installmentNo = t.installment;
+        return refusal;
     }
     case takenover::RefusedBox::ActualBalance:
         return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::ActualBalance);
@@ -379,7 +380,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         f.difference = signedPaise(record.differenceAmt, record.differenceDC);
         takeOver = takenover::checkTakeOver(f);
         if (takeOver && takeOver->refusal)
-            throw CaseRefused(takeOverRefusal(*takeOver, record.c.installments));
+            throw CaseRefused(takeOverRefusal(*takeOver));
     }
     if (!takeOver && !replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
         QSqlQuery held = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),

@@ -3,6 +3,7 @@
 // its question, the refusals, the delete and its refusals.
 
 #include "OldCaseFixtures.h"
+#include "TwoYearFixtures.h"
 #include "cases/OldCaseRecord.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
@@ -19,6 +20,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/Rounding.h"
 #include "vouchers/VoucherPosting.h"
 #include "yearend/YearChange.h"
 
@@ -278,168 +280,6 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
 
 } // namespace walk
 
-// Case 2 of the hirer across the year end, kept in whole rupees so that
-// its installments make its agreed value: 43,500 lent over 9 installments
-// of 5,500 from 1 August 2024 with hire charges 6,000 (666.67 an
-// installment, the last 666.64), no deposit. Its first installments are
-// paid in the old year; the next year takes it over.
-namespace yearend {
-
-const QDate kStart(2025, 4, 1), kEnd(2026, 3, 31);
-
-CaseRecord newCase()
-{
-    CaseRecord r = walk::newCase();
-    r.caseNo = QStringLiteral("2");
-    r.date = QDate(2024, 7, 1);
-    r.noOfInstallments = 9;
-    r.disbursment = 43500;
-    r.hireCharges = 6000;
-    r.agreedValue = 49500;
-    r.installmentFirst = 5500;
-    r.installmentRest = 5500;
-    r.hireChargesFirst = 666.67;
-    r.hireChargesRest = 666.67;
-    r.installmentDueDate = QDate(2024, 8, 1);
-    r.expiryDate = QDate(2025, 4, 1);
-    r.installments.clear();
-    double balance = 43500;
-    for (int n = 1; n <= 9; ++n) {
-        InstallmentRow i;
-        i.installmentNo = n;
-        i.dueDate = QDate(2024, 8, 1).addMonths(n - 1).toString(QStringLiteral("dd-MM-yyyy"));
-        i.installmentAmt = 5500;
-        i.hireChargesAmt = n < 9 ? 666.67 : 666.64;
-        i.capitalAmt = n < 9 ? 4833.33 : 4833.36;
-        balance = amounts::Rounded(balance - i.capitalAmt);
-        i.capitalBalance = balance;
-        r.installments << i;
-    }
-    return r;
-}
-
-OldCaseBoxes boxes(int pending)
-{
-    OldCaseBoxes b;
-    b.calculationMethod = QStringLiteral("Flat");
-    b.disbursment = QStringLiteral("43500");
-    b.noOfInstallments = QStringLiteral("9");
-    b.hireCharges = QStringLiteral("6000");
-    b.balanceInstallments = QString::number(pending);
-    b.firstDueDate = QDate(2024, 8, 1);
-    return b;
-}
-
-// The Old Case record's balances for the installments it holds and the
-// actual balance given: the case balance their sum, the difference what
-// lies between.
-void balance(OldCaseRecord& o, double actual)
-{
-    o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
-    o.caseDC = QStringLiteral("D");
-    o.actualBalance = std::abs(actual);
-    o.actualDC = actual < 0 ? QStringLiteral("C") : QStringLiteral("D");
-    const double difference = amounts::Rounded(actual - o.caseBalance);
-    o.differenceAmt = std::abs(difference);
-    o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
-}
-
-// The take-over as the window makes it: the installments from firstPending
-// on, against the hirer's opening balance.
-OldCaseRecord takeOver(int firstPending)
-{
-    OldCaseBoxes b = boxes(10 - firstPending);
-    OldCaseRecord o;
-    o.c = newCase();
-    o.c.transactionType = kOldCase;
-    o.c.date = QDate(2025, 4, 5);
-    o.c.installments = TickedInstallments(oldfix::calculated(b));
-    o.balanceInstallments = o.c.installments.size();
-    balance(o, walk::hirerBalance() / 100.0);
-    return o;
-}
-
-// The stored case as the window gives it back to the save.
-OldCaseRecord reloaded(qint64 id)
-{
-    OldCaseRecord o = *LoadOldCase(id);
-    OldCaseBoxes b = boxes(int(o.c.installments.size()));
-    oldfix::calculated(b);
-    o.c.installments = TickedInstallments(LoadedSchedule(b, o.c.installments));
-    return o;
-}
-
-// A receipt of the case's next installments, as many as named, with what
-// the hirer owes beyond them taken first.
-receipts::SavedReceipt pay(qint64 caseId, const QDate& on, int installments, double ledgerPart = 0)
-{
-    receipts::ReceiptEntry e;
-    e.caseId = caseId;
-    e.caseNo = QStringLiteral("2");
-    e.accountId = casefix::kParty;
-    e.accountName = walk::kHirer;
-    e.paymentAccountId = casefix::kBank;
-    e.paymentAccountName = QStringLiteral("State Bank");
-    e.date = on;
-    e.lines = receipts::ListOutstandingInstallments(caseId);
-    double part = 0;
-    for (int k = 0; k < installments && k < e.lines.size(); ++k)
-        part += vouchers::NumericValue(e.lines.at(k).outstanding);
-    e.installmentPart = amounts::Rounded(part);
-    e.ledgerPart = ledgerPart;
-    receipts::AllocateOverInstallments(e.lines, e.installmentPart);
-    return receipts::SaveReceipt(e);
-}
-
-// The income of the account in the books open now, in paise.
-qint64 income(qint64 account)
-{
-    return amounts::Paise(value(QStringLiteral(
-        "SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?"), {account})
-                              .toDouble());
-}
-
-// The two years of a company of the option given, the case opened and its
-// first installments (up to paidThere) paid in the old year, run as given
-// before the change, the year changed. Both databases closed after.
-struct Years {
-    QString oldYear, nextYear;
-    qint64 caseId = 0;
-
-    void open(const QString& folder) const { db::open(db::CompanyDatabase, paths::join(folder, kCompanyDbName)); }
-    // The change run again on the old year.
-    bool rerun(yearchange::Result* said = nullptr) const
-    {
-        const yearchange::Result r = yearchange::changeYear(testing::grantFor(oldYear), oldYear, kStart, kEnd, {},
-            testing::grantFor(nextYear));
-        if (said)
-            *said = r;
-        return r.status == yearchange::Status::OpeningsUpdated && r.casesToCheck.isEmpty();
-    }
-};
-
-Years changed(const QString& oldYear, const QString& option, int paidThere,
-    const std::function<void(qint64)>& before = {})
-{
-    Years y;
-    y.oldYear = oldYear;
-    casefix::registerCompanyYear(oldYear);
-    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
-        {casefix::kBank});
-    casefix::setReceiptBased(option);
-    y.caseId = SaveNewCase(newCase()).voucherId;
-    pay(y.caseId, QDate(2024, 12, 5), paidThere);
-    if (before)
-        before(y.caseId);
-    const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, kStart, kEnd);
-    db::close(db::CompanyDatabase);
-    if (made.status != yearchange::Status::Changed)
-        return y;
-    y.nextYear = made.folder;
-    return y;
-}
-
-} // namespace yearend
 
 } // namespace
 
@@ -503,6 +343,8 @@ private slots:
     void takeOverBooksThePlansHireCharges();
     void updateStoresTheBalanceInstallmentsTicked_data();
     void updateStoresTheBalanceInstallmentsTicked();
+    void rerunBringsTheOldCaseToTheOpeningItMoves_data();
+    void rerunBringsTheOldCaseToTheOpeningItMoves();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -1883,17 +1725,17 @@ void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
     QFETCH(QString, option);
     QFETCH(QString, order);
     walk::SchemaTemplate expander;
-    const yearend::Years y = yearend::changed(m_company->folder(), option, 3);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
     QVERIFY(!y.nextYear.isEmpty());
     y.open(y.nextYear);
-    const qint64 oldCase = SaveOldCase(yearend::takeOver(4), false).voucherId;
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
     db::close(db::CompanyDatabase);
 
     bool aheadSinceRerun = false, savedAhead = false;
     for (const QChar event : order) {
         if (event == QLatin1Char('L')) {
             y.open(y.oldYear);
-            yearend::pay(y.caseId, QDate(2025, 3, 20), 1);
+            twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
             db::close(db::CompanyDatabase);
             aheadSinceRerun = true;
         } else if (event == QLatin1Char('R')) {
@@ -1904,7 +1746,7 @@ void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
             // Saved as it stands; a refusal names the step that works next,
             // which the clerk takes before saving again.
             y.open(y.nextYear);
-            OldCaseRecord o = yearend::reloaded(oldCase);
+            OldCaseRecord o = twoyears::reloaded(oldCase);
             for (int attempt = 0;; ++attempt) {
                 QVERIFY(attempt < 3);
                 try {
@@ -1919,12 +1761,12 @@ void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
                         QVERIFY(y.rerun());
                         aheadSinceRerun = false;
                         y.open(y.nextYear);
-                        o = yearend::reloaded(oldCase);
+                        o = twoyears::reloaded(oldCase);
                     } else if (const QRegularExpressionMatch m = paid.match(said); m.hasMatch()) {
                         // Left out, the actual balance left as it was.
                         const double number = m.captured(1).toDouble();
                         o.c.installments.removeIf([&](const InstallmentRow& r) { return r.installmentNo == number; });
-                        yearend::balance(o, o.actualBalance * (o.actualDC == QLatin1String("C") ? -1 : 1));
+                        twoyears::balance(o, o.actualBalance * (o.actualDC == QLatin1String("C") ? -1 : 1));
                     } else {
                         QFAIL(qPrintable(said));
                     }
@@ -1942,16 +1784,16 @@ void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
     const OldCaseRecord o = *LoadOldCase(oldCase);
     QCOMPARE(o.c.installments.size(), 5);
     QCOMPARE(o.c.installments.first().installmentNo, 5.0);
-    yearend::pay(oldCase, QDate(2025, 9, 10), 5);
+    twoyears::pay(oldCase, QDate(2025, 9, 10), 5);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     QCOMPARE(walk::hirerBalance(), 0);
-    const qint64 nextIncome = yearend::income(receipts::kHireChargesAccount);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
     y.open(y.oldYear);
     // Exactly its hire charges over the two years.
-    QCOMPARE(yearend::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
     // No Old Case was saved against an opening the old year had moved on from.
@@ -1984,7 +1826,7 @@ void TestOldCaseRecord::takeOverBooksThePlansHireCharges()
     QFETCH(double, penal);
     QFETCH(double, advance);
     walk::SchemaTemplate expander;
-    const yearend::Years y = yearend::changed(m_company->folder(), option, paidThere, [&](qint64 caseId) {
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, paidThere, [&](qint64 caseId) {
         if (penal != 0) {
             OverdueExpenseEntry e;
             e.caseId = caseId;
@@ -2012,29 +1854,29 @@ void TestOldCaseRecord::takeOverBooksThePlansHireCharges()
     });
     QVERIFY(!y.nextYear.isEmpty());
     y.open(y.oldYear);
-    const qint64 oldIncome = yearend::income(receipts::kHireChargesAccount);
+    const qint64 oldIncome = twoyears::income(receipts::kHireChargesAccount);
     db::close(db::CompanyDatabase);
 
     y.open(y.nextYear);
     const qint64 opening = walk::hirerBalance();
-    const qint64 oldCase = SaveOldCase(yearend::takeOver(paidThere + 1), false).voucherId;
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(paidThere + 1), false).voucherId;
     // The receipt window shows what the hirer owes beyond the case.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
     QCOMPARE(amounts::Paise(b.ledgerDues.value()), amounts::Paise(penal - advance));
-    yearend::pay(oldCase, QDate(2025, 4, 10), 9 - paidThere, penal);
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 9 - paidThere, penal);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     // The hirer is at what he owed beyond the case, less what he paid of it.
     QCOMPARE(walk::hirerBalance(), amounts::Paise(-advance));
-    QCOMPARE(opening - amounts::Paise(5500.0 * (9 - paidThere)) + (yearend::income(receipts::kHireChargesAccount))
+    QCOMPARE(opening - amounts::Paise(5500.0 * (9 - paidThere)) + (twoyears::income(receipts::kHireChargesAccount))
             - amounts::Paise(penal),
         amounts::Paise(-advance));
     // The case's hire charges over the two years, the penal charge beside them.
-    QCOMPARE(oldIncome + yearend::income(receipts::kHireChargesAccount), amounts::Paise(6000));
+    QCOMPARE(oldIncome + twoyears::income(receipts::kHireChargesAccount), amounts::Paise(6000));
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
     y.open(y.oldYear);
-    QCOMPARE(yearend::income(kPenalChargesAccount), amounts::Paise(penal));
+    QCOMPARE(twoyears::income(kPenalChargesAccount), amounts::Paise(penal));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }
@@ -2065,4 +1907,75 @@ void TestOldCaseRecord::updateStoresTheBalanceInstallmentsTicked()
     QCOMPARE(value(QStringLiteral("SELECT BalanceInstallments FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(),
         double(5 - leftOut));
     QCOMPARE(LoadOldCase(id)->balanceInstallments, double(5 - leftOut));
+}
+
+void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("booked at receipt") << "Y";
+    QTest::newRow("booked at entry") << "N";
+}
+
+void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves()
+{
+    // Case 2 taken over with installments 4 to 9; then a penal charge of 100
+    // on installment 3 keyed late in the old year, and the change run again:
+    // the hirer's opening moves by it, and the Old Case carries the opening
+    // as moved, in the same run, saying so; its hire charges stay what the
+    // old year left unbooked, and the charge is the hirer's to pay.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    const qint64 opening = walk::hirerBalance();
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    OverdueExpenseEntry e;
+    e.caseId = y.caseId;
+    e.caseNo = QStringLiteral("2");
+    e.accountId = casefix::kParty;
+    e.accountName = walk::kHirer;
+    e.date = QDate(2025, 3, 25);
+    OverdueGridRow row;
+    row.setNumber(OverdueColID, value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND "
+                                                     "InstallmentNo = 3"), {y.caseId}).toDouble());
+    row.setNumber(OverdueColEmiNo, 3);
+    row.setNumber(OverdueColEmiAmt, 5500);
+    row.cells[OverdueColPenal] = QStringLiteral("100");
+    row.ticked = true;
+    QVERIFY(!SaveExpenseVouchers(e, {row}).refusal);
+    db::close(db::CompanyDatabase);
+
+    yearchange::Result again;
+    QVERIFY2(y.rerun(&again), qPrintable(yearchange::updatedText(again)));
+    const QString said = yearchange::updatedText(again);
+    const QString before = rounding::formatBalance(opening / 100.0);
+    const QString after = rounding::formatBalance((opening + 10000) / 100.0);
+    QVERIFY2(said.contains(QStringLiteral("Ramesh Kumar: %1 to %2 (100.00 Dr.), its Old Case brought to it")
+                               .arg(before, after)),
+        qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Old Case 2 of Ramesh Kumar: actual balance %1 to %2, the party's opening "
+                                          "balance")
+                               .arg(before, after)),
+        qPrintable(said));
+
+    y.open(y.nextYear);
+    const OldCaseRecord o = *LoadOldCase(oldCase);
+    QCOMPARE(amounts::Paise(o.actualBalance), opening + 10000);
+    QCOMPARE(amounts::Paise(o.differenceAmt) * (o.differenceDC == QLatin1String("C") ? -1 : 1),
+        opening + 10000 - amounts::Paise(33000));
+    // Saved as it stands, it is the take-over the old year now holds.
+    SaveOldCase(twoyears::reloaded(oldCase), false);
+    twoyears::pay(oldCase, QDate(2025, 9, 10), 6, 100);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }

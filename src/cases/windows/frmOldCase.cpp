@@ -676,6 +676,18 @@ void frmOldCase::showRefusedRow(int row)
     }
 }
 
+void frmOldCase::showRefusedInstallment(double number)
+{
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (NumericValue(item->text(ColNo)) == number) {
+            ui->lv1->setCurrentItem(item);
+            ui->lv1->scrollToItem(item);
+            return;
+        }
+    }
+}
+
 void frmOldCase::boxFocused(QLineEdit* box)
 {
     for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
