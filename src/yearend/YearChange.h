@@ -222,7 +222,10 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // the old year left it then): one paid off leaves the Old Case, one paid in
 // part is that much less (its hire-charge part by what of it was received
 // since the Old Case's figure), and its case balance,
-// actual balance (the party's opening) and difference are set again. A case
+// actual balance (the party's opening) and difference are set again, with
+// what it books of hire charges (what the old year leaves unbooked of the
+// case's); an Old Case whose party's opening the update moves is brought
+// to it the same way, and listed (casesCarried). A case
 // that cannot be brought so (or one still marked from an earlier run) is left
 // as it is, listed (casesToCheck) and marked in the next year
 // (casestosettle). This needs nextYearAccess, a
