@@ -6,7 +6,6 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Paths.h"
-#include "vouchers/NumberText.h"
 #include "yearend/TakenOverCases.h"
 #include "yearend/YearChange.h"
 
@@ -129,8 +128,7 @@ void markYear(QList<Given>& given, const QString& year)
 
 QString Given::named() const
 {
-    QString out = QStringLiteral("%1 No. %2 of %3")
-                      .arg(transactionType, vouchers::PlainNumber(vchNo), dates::text(date));
+    QString out = takenover::voucherName(transactionType, vchNo, date);
     if (!year.isEmpty())
         out += QStringLiteral(" in the Financial Year ") + year;
     return out;
