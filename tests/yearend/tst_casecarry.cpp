@@ -13,6 +13,7 @@
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
+#include "cases/TwoYearFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/CompanyCreation.h"
@@ -83,15 +84,6 @@ CaseRecord newCase()
     r.expiryDate = QDate(2025, 6, 5);
     r.installments = schedule();
     return r;
-}
-
-// The hirer's balance in the company open now, debit positive, in paise.
-qint64 hirerBalance()
-{
-    return amounts::Paise(value(QStringLiteral(
-        "SELECT (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + IFNULL((SELECT SUM(CASE t.DC WHEN 'D' "
-        "THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = a.AccountID), 0) FROM Account a "
-        "WHERE a.AccountID = ?"), {casefix::kParty}).toDouble());
 }
 
 qint64 voucherCount()
@@ -248,11 +240,11 @@ void inYear(const QString& folder, const std::function<void()>& work)
 // opening there. Both databases closed after; oldCase 0 when a step failed.
 struct TwoYears {
     QString oldYear, nextYear;
-    QDate start{2025, 4, 1}, end{2026, 3, 31};
     qint64 caseId = 0, oldCase = 0;
     yearchange::Result changeAgain() const
     {
-        return yearchange::changeYear(testing::grantFor(oldYear), oldYear, start, end, {}, testing::grantFor(nextYear));
+        return yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart, twoyears::kEnd, {},
+            testing::grantFor(nextYear));
     }
 };
 TwoYears twoYears(const QString& oldYear, const QString& option, const std::function<void(qint64)>& beforeTheChange = {})
@@ -271,7 +263,8 @@ TwoYears twoYears(const QString& oldYear, const QString& option, const std::func
     pay(y.caseId, QDate(2025, 1, 20), 7);
     if (beforeTheChange)
         beforeTheChange(y.caseId);
-    const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, y.start, y.end);
+    const yearchange::Result made
+        = yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart, twoyears::kEnd);
     db::close(db::CompanyDatabase);
     if (made.status != yearchange::Status::Changed)
         return y;
@@ -284,7 +277,7 @@ TwoYears twoYears(const QString& oldYear, const QString& option, const std::func
         o.c.installments = schedule().mid(7);
         o.caseBalance = 840.0 * 5;
         o.caseDC = QStringLiteral("D");
-        const qint64 opening = hirerBalance();
+        const qint64 opening = twoyears::hirerBalance();
         o.actualBalance = std::abs(opening) / 100.0;
         o.actualDC = opening < 0 ? QStringLiteral("C") : QStringLiteral("D");
         const qint64 difference = opening - amounts::Paise(o.caseBalance);
@@ -612,7 +605,7 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
         else
             QVERIFY(refunds::DeleteRefund(twice));
         OldCaseRecord settled = *LoadOldCase(y.oldCase);
-        const qint64 opening = hirerBalance();
+        const qint64 opening = twoyears::hirerBalance();
         settled.actualBalance = std::abs(opening) / 100.0;
         settled.actualDC = opening < 0 ? QStringLiteral("C") : QStringLiteral("D");
         const qint64 difference = opening - amounts::Paise(settled.caseBalance);
