@@ -109,7 +109,8 @@ struct CloseCaseEntry {
 // Where the hirer stands once the closing in the entry is posted, on the
 // footing of receipts::ReadCaseBalances as on the closing date: the case
 // balance and the dues beyond the case (the hirer's ledger, earlier refunds
-// included), less the refund and the rebate the entry ticks (a stored closing
+// included; a deposit the case never posted is none of its dues), less the
+// refund and the rebate the entry ticks (a stored closing
 // being changed counts with the entry's amounts, not its own lines).
 // Positive: the hirer owes it; negative: the hirer holds it in credit.
 // Throws db::SqlError.

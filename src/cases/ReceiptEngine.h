@@ -381,7 +381,9 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 // Charges' voucher the window loaded; it is removed only when it is the
 // receipt's, and the receipt's own 'HP Charges' voucher is removed even when
 // the window knew none. The case is the one the stored receipt names
-// (caseId when the row has none). Throws db::SqlError.
+// (caseId when the row has none). A receipt of a closed case is refused as
+// its save is (ReceiptRefused, casevouchers::AlreadyClosedText), tested
+// inside the transaction. Throws db::SqlError.
 void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId);
 
 // ---------------------------------------------------------------------------
