@@ -7,7 +7,9 @@
 // hire-charges basis, closed cases marked closed, refunds within the
 // deposit, receipts and expense vouchers of a case's installments, each
 // voucher of a case dated inside the case's life and posting to its hirer
-// what it takes.
+// what it takes; but two penal charges of the period are raised before their
+// installments fall due (the save refuses such a charge now), which the
+// registers list as they are stored.
 
 #include "../../cases/CaseFixtures.h"
 #include "common/BooksAuditFixture.h"
@@ -158,10 +160,12 @@ inline void bill(qint64 id, const char* date, int vchNo, const char* salesman, c
 inline void writeVouchers(const testing::TempCompany& company)
 {
     testing::breaksOnPurpose(company,
-        {testing::voucherRow(booksaudit::Rule::ClosedCase, 31), testing::voucherRow(booksaudit::Rule::ClosedCase, 33),
+        {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 40), testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 42),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 31), testing::voucherRow(booksaudit::Rule::ClosedCase, 33),
             testing::voucherRow(booksaudit::Rule::ClosedCase, 34), testing::voucherRow(booksaudit::Rule::ClosedCase, 35),
             testing::voucherRow(booksaudit::Rule::ClosedCase, 43), testing::caseRow(booksaudit::Rule::DepositInDebit, 1)},
-        QStringLiteral("register vouchers keyed for their lists, and a deposit refunded without its opening entries"));
+        QStringLiteral("penal charges stored before their installments fell due, as the registers list them; register "
+                       "vouchers keyed for their lists, and a deposit refunded without its opening entries"));
     casefix::prepareCompany();
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
     db::exec(db::CompanyDatabase,
