@@ -119,11 +119,12 @@ double OwnCredit(const CloseCaseEntry& e)
 
 double BalanceAfterClosing(const CloseCaseEntry& e)
 {
+    // The hirer's ledger: a case booking its hire charges at receipt has not
+    // posted the hire charges still unbooked (nor its deposit), which the
+    // case balance holds; closed, it never books them.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    // A deposit the case never posted is no due of the hirer's.
-    const refunds::DepositLeft deposit = refunds::ReadDepositLeft(e.caseId, e.voucherId);
-    return (b.caseBalance + b.ledgerDues).value() - double(deposit.notPostedPaise) / 100.0 + OwnCredit(e)
-        - CreditedAmount(e.refund, e.refundAmount) - CreditedAmount(e.rebate, e.rebateAmount);
+    return b.ledgerBalance.value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
+        - CreditedAmount(e.rebate, e.rebateAmount);
 }
 
 QString BalanceRemainsQuestion(double balance)

@@ -15,7 +15,6 @@
 #include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace refunds {
 
@@ -65,10 +64,6 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
                                             "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE v.VoucherID = ? "
                                             "AND v.TransactionType = 'New Case' AND t.AccountID = ?"),
         {caseId, closure::kContingencyAccount});
-    const qint64 recorded = paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ? AND "
-                                                   "TransactionType = 'New Case'"),
-        {caseId});
-    d.notPostedPaise = std::max<qint64>(0, recorded - d.depositPaise);
     if (IsOldCase(caseId) && OldCaseDepositInBooks(caseId))
         d.depositPaise += paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {caseId});
     d.refundedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "

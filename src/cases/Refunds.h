@@ -89,10 +89,6 @@ struct RefundEntry {
 struct DepositLeft {
     qint64 depositPaise = 0; // held by the books
     qint64 refundedPaise = 0;
-    // What a new case records of a deposit its entries never posted (the
-    // receipt-based variant): its agreed value counts it, the hirer's ledger
-    // does not, and the hirer never owes it.
-    qint64 notPostedPaise = 0;
     double deposit() const { return double(depositPaise) / 100.0; }
     double refunded() const { return double(refundedPaise) / 100.0; }
     // True when a refund of the amount would take more than is left.

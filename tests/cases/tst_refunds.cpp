@@ -5,7 +5,6 @@
 #include "cases/CaseClosure.h"
 #include "cases/ClosureFixtures.h"
 #include "cases/Refunds.h"
-#include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
@@ -174,9 +173,8 @@ private slots:
     // A refund gives back no more of the deposit than the books hold for
     // the case: a case entered booking at receipt posted none of its deposit
     // (30.00), so none of it goes back, by the Refund window or a closing,
-    // and the lookups of both windows show nothing left of it; its agreed
-    // value counts a deposit the hirer never owes. A rebate is no part of
-    // that bound.
+    // and the lookups of both windows show nothing left of it. A rebate is no
+    // part of that bound.
     void refundsKeepWithinTheDepositTheBooksHold_data()
     {
         QTest::addColumn<QString>("receiptBased");
@@ -193,7 +191,6 @@ private slots:
         const DepositLeft left = ReadDepositLeft(id, 0);
         QCOMPARE(left.depositPaise, held);
         QCOMPARE(left.refundedPaise, qint64(0));
-        QCOMPARE(left.notPostedPaise, 3000 - held);
         const std::optional<RefundCase> found = LookUpRefundCase(QStringLiteral("13B"), kContingency);
         QVERIFY(found);
         QCOMPARE(amounts::Paise(found->depositLeft), held);
@@ -215,13 +212,6 @@ private slots:
         c.contingencyAccountName = QStringLiteral("Contingency Deposit");
         c.refundAmount = QStringLiteral("30");
         c.acceptedBalance = closure::BalanceAfterClosing(c);
-        // Closed without a refund, the hirer is left owing his ledger and
-        // the hire charges no receipt has booked yet: not a deposit he was
-        // never debited with.
-        closure::CloseCaseEntry plain = c;
-        plain.refund = false;
-        QCOMPARE(amounts::Paise(closure::BalanceAfterClosing(plain)),
-            amounts::Paise(GetAccountBalance(casefix::kOtherParty).value()) + (held ? 0 : 12000));
 
         RefundEntry e;
         e.caseId = id;
