@@ -393,10 +393,13 @@ void TestCaseCarry::oldYearRefusesWhatTheNextYearTook_data()
                 << QStringLiteral("The charges of installment 8 have been raised already: Expense Voucher No. 1 of "
                                   "10-04-2025 in the Financial Year %1.").arg(kNextYear);
         for (const bool closing : {false, true}) {
-            QTest::addRow("deposit refund%s, %s", closing ? " by a closing" : "", qPrintable(setting))
-                << o << What::Refund << What::Refund << closing
-                << QStringLiteral("(Deposit: 853.37, Refunded: 853.37; of them in another year: Refund No. 1 of "
-                                  "10-04-2025 in the Financial Year %1)").arg(kNextYear);
+            // A case booking its hire charges at receipt posts no deposit:
+            // the books hold none to refund in either year.
+            if (o == QLatin1String("N"))
+                QTest::addRow("deposit refund%s, %s", closing ? " by a closing" : "", qPrintable(setting))
+                    << o << What::Refund << What::Refund << closing
+                    << QStringLiteral("(Deposit: 853.37, Refunded: 853.37; of them in another year: Refund No. 1 "
+                                      "of 10-04-2025 in the Financial Year %1)").arg(kNextYear);
             QTest::addRow("rebate%s, %s", closing ? " by a closing" : "", qPrintable(setting))
                 << o << What::Rebate << What::Rebate << closing
                 << QStringLiteral("(Hire Charges: 1,080.00, Rebated: 1,080.00; of them in another year: Refund No. 1 "
@@ -470,10 +473,11 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave_data()
                 for (const bool closing : {false, true}) {
                     if (closing && !roads)
                         continue;
-                    QTest::addRow("%s", qPrintable(row.arg(closing ? "deposit refund by a closing" : "deposit refund")))
-                        << o << What::Refund << closing << when << found
-                        << QStringLiteral("(Deposit: 853.37, Refunded: 853.37; of them in another year: Refund No. 1 of "
-                                          "%1 in the Financial Year %2)").arg(on, kOldYear);
+                    if (o == QLatin1String("N")) // the books hold a deposit
+                        QTest::addRow("%s", qPrintable(row.arg(closing ? "deposit refund by a closing" : "deposit refund")))
+                            << o << What::Refund << closing << when << found
+                            << QStringLiteral("(Deposit: 853.37, Refunded: 853.37; of them in another year: Refund "
+                                              "No. 1 of %1 in the Financial Year %2)").arg(on, kOldYear);
                     QTest::addRow("%s", qPrintable(row.arg(closing ? "rebate by a closing" : "rebate")))
                         << o << What::Rebate << closing << when << found
                         << QStringLiteral("(Hire Charges: 1,080.00, Rebated: 1,080.00; of them in another year: Refund "
@@ -548,10 +552,11 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave_data()
             << o << What::Charge << int(booksaudit::Rule::TakenOverCharges)
             << QStringLiteral("installment 8 is charged in both years (the last year: Expense Voucher No. 1 of "
                               "20-03-2025; this year: Expense Voucher No. 1 of 10-04-2025)");
-        QTest::addRow("deposit refund, %s", qPrintable(setting))
-            << o << What::Refund << int(booksaudit::Rule::TakenOverRefunds)
-            << QStringLiteral("its deposit of 853.37 is refunded 1,706.74 over the two years (the last year: Refund "
-                              "No. 1 of 20-03-2025; this year: Refund No. 1 of 10-04-2025)");
+        if (o == QLatin1String("N")) // the books hold a deposit
+            QTest::addRow("deposit refund, %s", qPrintable(setting))
+                << o << What::Refund << int(booksaudit::Rule::TakenOverRefunds)
+                << QStringLiteral("its deposit of 853.37 is refunded 1,706.74 over the two years (the last year: Refund "
+                                  "No. 1 of 20-03-2025; this year: Refund No. 1 of 10-04-2025)");
         QTest::addRow("rebate, %s", qPrintable(setting))
             << o << What::Rebate << int(booksaudit::Rule::TakenOverRebates)
             << QStringLiteral("its hire charges of 1,080.00 are rebated 2,160.00 over the two years (the last year: "
