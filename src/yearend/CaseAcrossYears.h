@@ -53,7 +53,6 @@ QMap<qint64, QList<Given>> givenByRunningCases(const QString& connection);
 struct OtherYears {
     QList<Given> nextYear;
     QList<Given> yearBefore;
-    bool isEmpty() const { return nextYear.isEmpty() && yearBefore.isEmpty(); }
     // Of both years: the deposit refunded, the hire charges rebated (paise),
     // the vouchers of a kind (named), those of an installment.
     qint64 total(Kind kind) const;
@@ -84,11 +83,12 @@ QMap<int, qint64> pendingOf(const QString& connection, qint64 oldCaseId);
 qint64 keyInYearBefore(const QString& connection, qint64 accountId);
 qint64 keyInNextYear(const QString& nextYear, qint64 oldAccountId);
 
-// The record of what the year before gave its running cases, as the change
-// last carried it (CarriedCaseVouchers), in the next year open on the
-// connection: written afresh from `given` (the old year's cases by key, with
-// each case's party (its key here) and number), and read for an Old Case's
-// party and number. A year carried before the record has none.
+// The record of what the year before gave its running cases (their
+// refunds, rebates and charges), as the change last carried it
+// (CarriedCaseVouchers), in the next year open on the connection: written
+// afresh from the cases given, each under its party (the party's key here)
+// and number, and read for an Old Case's party and number. A year carried
+// before the record has none.
 struct RecordedCase {
     qint64 accountId = 0;
     QString caseNo;
