@@ -27,6 +27,8 @@ private:
     void ClearTextBoxes();
     void ShowCompanyRow();
     void updateClicked();
+    // The first tab, the focus in Company Name.
+    void focusFirstBox();
 
     Ui::frmCompany* ui;
     QList<QLineEdit*> m_boxes;
