@@ -918,6 +918,79 @@ private slots:
                      .isValid());
     }
 
+    // With a row loaded, a click on another row loads that one: the boxes
+    // show it and Delete asks about it and deletes it, not the row loaded
+    // before. During an addition a click only chooses the row.
+    void clickLoadsTheRow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("insert"); // %1 the key, %2 the name
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("nameBox");
+        QTest::newRow("account group") << "frmAccountsGroup"
+                                       << "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                          "UnderGroupID, UnderGroup, DC, Tag) VALUES (%1, '%2', 'N', 16, "
+                                          "'Sundry Debtors', 'D', 'Y')"
+                                       << "AccountsGroup" << "txtAccountsGroupName";
+        QTest::newRow("payee") << "frmPayee" << "INSERT INTO Payee (PayeeID, PayeeName) VALUES (%1, '%2')"
+                               << "Payee" << "txtPayeeName";
+        QTest::newRow("article") << "frmArticle" << "INSERT INTO Article (ArticleID, ArticleName) VALUES (%1, '%2')"
+                                 << "Article" << "txtArticleName";
+    }
+    void clickLoadsTheRow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        QFETCH(QString, nameBox);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase, insert.arg(900).arg(QStringLiteral("Temp Parent")));
+        db::exec(db::CompanyDatabase, insert.arg(901).arg(QStringLiteral("Temp Other")));
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* name = control<QLineEdit>(w, qPrintable(nameBox));
+        const auto rowNamed = [lv](const QString& text) {
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(1) == text)
+                    return lv->topLevelItem(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        const auto click = [lv](QTreeWidgetItem* row) {
+            lv->scrollToItem(row);
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+        };
+        QTreeWidgetItem* parent = rowNamed(QStringLiteral("Temp Parent"));
+        QVERIFY(parent);
+        lv->setCurrentItem(parent);
+        emit lv->itemDoubleClicked(parent, 1);
+        QCOMPARE(name->text(), QStringLiteral("Temp Parent"));
+
+        click(rowNamed(QStringLiteral("Temp Other")));
+        QCOMPARE(name->text(), QStringLiteral("Temp Other"));
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QVERIFY(!boxes.shown().isEmpty());
+        QVERIFY2(boxes.shown().first().text.contains(QStringLiteral("Temp Other")), qPrintable(boxes.shown().first().text));
+        QVERIFY(!boxes.shown().first().text.contains(QStringLiteral("Temp Parent")));
+        const QString kept = QStringLiteral("SELECT 1 FROM %1 WHERE %1ID = ?").arg(table);
+        QVERIFY(!db::scalar(db::CompanyDatabase, kept, {901}).isValid());
+        QVERIFY(db::scalar(db::CompanyDatabase, kept, {900}).isValid());
+
+        // During an addition a click loads nothing over what is typed.
+        boxes.clear();
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(name, QStringLiteral("Typed"));
+        click(rowNamed(QStringLiteral("Temp Parent")));
+        QCOMPARE(name->text(), QStringLiteral("Typed"));
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    }
+
     // Nothing chosen: the first row made current by the filling is no choice.
     void deleteWithNothingChosen()
     {
