@@ -1,5 +1,6 @@
 #include "vouchers/PurchaseBill.h"
 
+#include "data/MasterNames.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
@@ -670,7 +671,7 @@ std::optional<qint64> BrowsePurchaseBill(Browse button, qint64 current, const QS
 QList<LookupRow> LookupRows(LookupKind kind, const QString& typed)
 {
     const QList<qint64> groups = {11, 12, 16, 17, 28};
-    const QString like = db::likeFromStart(typed);
+    const QString like = masternames::likeName(typed);
     QSqlQuery q;
     int hidden = 0;
     switch (kind) {

@@ -4,6 +4,7 @@
 #include "app/Images.h"
 #include "ui/WindowRegistry.h"
 #include "cases/CaseDates.h"
+#include "data/MasterNames.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
@@ -468,7 +469,7 @@ void frmOldCase::FillTypeAheadList(int kind)
     QLineEdit* box = pickBox(kind);
     if (!box)
         return;
-    const QString pattern = db::likeFromStart(box->text());
+    const QString pattern = masternames::likeName(box->text());
     QString sql;
     QVariantList values{pattern};
     QString heading;
