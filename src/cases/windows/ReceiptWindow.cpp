@@ -446,6 +446,9 @@ void ChargesReceiptWindow::showStoredReceipt(const StoredReceipt& r)
 
 std::optional<bool> ChargesReceiptWindow::ownKey(QWidget* control, QKeyEvent* key)
 {
+    // Leaving the Receipt Amount by Tab splits it as Enter does.
+    if (control == m_boxes.receiptAmount && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
+        return !SplitReceivedAmount();
     if (!IsEnterKey(key))
         return std::nullopt;
     if (control == paymentCombo()) {
