@@ -155,7 +155,7 @@ constexpr Item kItems[] = {
     {"mnuAmountReceivable", "mnuSep10", "Amount &Receivable", "", Kind::Command, Command::OpenWindow, "frmOutstandingRecievable", "", "", 0},
     {"mnuAmountPayble", "mnuSep10", "Amount &Payble", "", Kind::Command, Command::OpenWindow, "frmOutstandingPayble", "", "", 0},
     {"mnuSep58", "mnuSep10", "-Group Wise", "", Kind::TitledSeparator, Command::None, "", "", "", Hidden},
-    {"mnuAmountRecievableGrouped", "mnuSep10", "Amount R&ecievable Grouped", "", Kind::Command, Command::OpenWindow, "frmOutstandingReceivableGrouped", "", "", 0},
+    {"mnuAmountRecievableGrouped", "mnuSep10", "Amount R&eceivable Grouped", "", Kind::Command, Command::OpenWindow, "frmOutstandingReceivableGrouped", "", "", 0},
     {"mnuAmountPaybleGrouped", "mnuSep10", "Amount P&ayble Grouped", "", Kind::Command, Command::OpenWindow, "frmOutstandingPaybleGrouped", "", "", 0},
     {"mnuSep3324", "mnuSep10", "-Daily Analysis", "", Kind::TitledSeparator, Command::None, "", "", "", Hidden},
     {"mnuOutstandingReceivableRegisterStandard", "mnuSep10", "Outstanding Receivable Register - Standard", "", Kind::Command, Command::OpenWindow, "frmOutstandingRecievableRegister", "", "", Hidden},

@@ -60,7 +60,7 @@ private slots:
             "frmCashBalanceNegative");
         row("mnuSep10", "mnuDisplay", "O&utstanding Analysis", "", true, true, "");
         row("mnuSep58", "mnuSep10", "-Group Wise", "", false, true, "");
-        row("mnuAmountRecievableGrouped", "mnuSep10", "Amount R&ecievable Grouped", "", true, true,
+        row("mnuAmountRecievableGrouped", "mnuSep10", "Amount R&eceivable Grouped", "", true, true,
             "frmOutstandingReceivableGrouped");
         row("mnuOutstandingRecievableRegisterClassical", "mnuSep10", "Outstanding Receivable Register - Classical",
             "", false, true, "");

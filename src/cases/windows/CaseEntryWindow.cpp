@@ -76,7 +76,6 @@ void CaseEntryWindow::setUpEntry(Entry common, Own own)
     const Entry& e = m_entry;
     const Own& o = m_own;
     m_caseBoxes = e.caseBoxes;
-    setWindowTitle(QString());
     for (QLineEdit* x : e.plantotals)
         x->hide();
 

@@ -331,7 +331,7 @@ void TestFrmNewCase::opensIdle()
     QVERIFY(w);
     Form form(w);
     auto* f = &form;
-    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral("New Case"));
     QCOMPARE(f->lblHeader->text(), QStringLiteral("NEW CASE"));
     QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
     QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
@@ -339,7 +339,7 @@ void TestFrmNewCase::opensIdle()
     QVERIFY(!f->SSTab1->isEnabled());
     QVERIFY(!f->fraParty->isEnabled());
     QCOMPARE(f->SSTab1->count(), 7);
-    QCOMPARE(f->SSTab1->tabText(5), QStringLiteral("Attchements"));
+    QCOMPARE(f->SSTab1->tabText(5), QStringLiteral("Attachments"));
     // No voucher in the session yet: the session's first day.
     QCOMPARE(f->dtpDate->date(), QDate(2024, 4, 1));
     QCOMPARE(f->dtpDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
