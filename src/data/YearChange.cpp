@@ -1451,6 +1451,9 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
             updateOpenings(carried, r);
             // A year carried before the link was recorded is linked now.
             recordCarriedFrom(next->id, identity);
+            // The update is the whole of the run: the bar shows it done.
+            if (progress)
+                progress(steps, steps);
             return r;
         }
     } catch (const std::exception& e) {

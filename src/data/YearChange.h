@@ -200,7 +200,8 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 
 // Runs the change, with a grant for the source company. Needs the company
 // list open (CompaniesDatabase). progress(step, steps) is called after each
-// step (one per table).
+// step (one per table); an update of a year carried already is one step, the
+// last.
 //
 // When the year starting on start has been carried from the source already
 // (nextYearCompany), nothing is made: the next year's opening figures are
