@@ -11,6 +11,7 @@
 #include "reports/AmountInWords.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/SalesmanBill.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -588,10 +589,10 @@ QString MissingRowsText(const QStringList& missing)
         .arg(missing.join(QStringLiteral(", ")));
 }
 
-QString DeleteQuestion(const QDate& date, const QString& transactionType)
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType)
 {
     return QStringLiteral("Date: ") + QLocale().toString(date, QLocale::ShortFormat) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(voucherId)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
 }
 

@@ -488,7 +488,8 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>&
 {
     if (!modifying())
         return;
-    if (msg::show(DeleteQuestion(c.dtpDate->date(), c.txtTranType->text()), msg::Buttons::YesNo, msg::Icon::Question)
+    if (msg::show(DeleteQuestion(idOf(c.txtVoucherID), c.dtpDate->date(), c.txtTranType->text()), msg::Buttons::YesNo,
+            msg::Icon::Question)
         != msg::Answer::Yes)
         return;
     try {

@@ -15,6 +15,7 @@
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -419,7 +420,7 @@ void frmPartyBill::DeleteClicked()
         return;
     const QString question = QStringLiteral("Date: ") + QLocale().toString(ui->dtpDate->date(), QLocale::ShortFormat)
         + QLatin1Char('\r') + QStringLiteral("Type: ") + ui->txtTransactionType->text() + QLatin1Char('\r')
-        + QStringLiteral("Are you sure you want to Delete this Voucher?");
+        + vouchers::DeleteQuestionLines(id) + QStringLiteral("Are you sure you want to Delete this Voucher?");
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return;
     try {

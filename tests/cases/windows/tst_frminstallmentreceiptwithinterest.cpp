@@ -238,7 +238,8 @@ private slots:
 
         f->cmdDelete->click();
         QCOMPARE(boxes.shown().at(0).text,
-            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rAre you sure you want to Delete this Voucher?"));
+            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rVch No: 1\rAmount: 165.00\r"
+                           "Are you sure you want to Delete this Voucher?"));
         QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType IN ('Installment Receipt', "
                                       "'HP Charges')")),

@@ -1185,7 +1185,10 @@ void TestFrmNewCase::deleteAsksAndEmpties()
     boxes.answer(msg::Answer::No);
     f->cmdDelete->click();
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Date: ")));
-    QVERIFY(boxes.lastText().endsWith(QStringLiteral("\rType: New Case\rAre you sure you want to delete this voucher?")));
+    // The case named by its stored number and amount.
+    QVERIFY2(boxes.lastText().endsWith(
+                 QStringLiteral("\rType: New Case\rCase No: 12A\rAmount: 1,535.00\rAre you sure you want to delete this voucher?")),
+        qPrintable(boxes.lastText()));
     QVERIFY(LoadCase(id));
     boxes.answer(msg::Answer::Yes);
     f->cmdDelete->click();

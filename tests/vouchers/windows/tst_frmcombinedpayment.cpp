@@ -612,7 +612,8 @@ void TestFrmCombinedPayment::storedVoucherDeleted()
     boxes.answer(msg::Answer::No);
     form.cmdDelete->click();
     QCOMPARE(boxes.lastText(),
-        QStringLiteral("Date: 05-04-2013\rType: Combined Receipt\rAre you sure you want to Delete this Voucher?"));
+        QStringLiteral("Date: 05-04-2013\rType: Combined Receipt\rVch No: 3\rAmount: 350.50\r"
+                       "Are you sure you want to Delete this Voucher?"));
     QCOMPARE(vfix::tranRows(id).size(), 3);
     form.cmdDelete->click();
     flush();
