@@ -184,6 +184,16 @@ bool ReceiptWindow::controlKey(QWidget* control, QKeyEvent* key)
     }
 }
 
+void ReceiptWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    // At the top left of the main window's area, from the menu or from a list.
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 bool ReceiptWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {

@@ -45,6 +45,15 @@ void frmCompany::focusFirstBox()
     ui->txtCompanyName->setFocus(Qt::OtherFocusReason);
 }
 
+void frmCompany::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 void frmCompany::ClearTextBoxes()
 {
     for (QLineEdit* box : m_boxes)

@@ -23,6 +23,9 @@ public:
     // The boxes in the order of companyinfo::columns().
     QList<QLineEdit*> boxes() const { return m_boxes; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ClearTextBoxes();
     void ShowCompanyRow();
@@ -32,4 +35,5 @@ private:
 
     Ui::frmCompany* ui;
     QList<QLineEdit*> m_boxes;
+    bool m_placed = false;
 };

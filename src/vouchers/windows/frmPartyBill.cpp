@@ -413,6 +413,17 @@ void frmPartyBill::LoadSalesmanBill(qint64 id)
     m_shownWhenOpened = shownState();
 }
 
+void frmPartyBill::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    // At the top left of the main window's area, not where the area would
+    // put it beside the windows already open.
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 void frmPartyBill::DeleteClicked()
 {
     const qint64 id = voucherId();
