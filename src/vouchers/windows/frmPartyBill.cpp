@@ -194,6 +194,12 @@ void frmPartyBill::setIdle()
     setBrowseEnabled(true);
 }
 
+namespace {
+// The amount columns of the list: shown grouped ("1,234.50"), the line's own
+// text kept beside for the totals and the save.
+constexpr int kAmountColumns[] = {6, 7, 8, 10};
+} // namespace
+
 void frmPartyBill::showLines(const QList<CommissionLine>& lines)
 {
     ui->LV1->clear();
@@ -203,6 +209,12 @@ void frmPartyBill::showLines(const QList<CommissionLine>& lines)
         auto* item = new QTreeWidgetItem(l.cells());
         for (int col = 4; col <= 10; ++col)
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        for (const int col : kAmountColumns) {
+            const QString text = item->text(col);
+            item->setData(col, Qt::UserRole, text);
+            if (!text.trimmed().isEmpty())
+                item->setText(col, rounding::formatGrouped(vouchers::NumericValue(text), 2));
+        }
         items.append(item);
     }
     ui->LV1->addTopLevelItems(items);
@@ -214,8 +226,10 @@ QList<CommissionLine> frmPartyBill::listedLines() const
     for (int i = 0; i < ui->LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV1->topLevelItem(i);
         QStringList cells;
-        for (int col = 0; col < 11; ++col)
-            cells.append(item->text(col));
+        for (int col = 0; col < 11; ++col) {
+            const QVariant own = item->data(col, Qt::UserRole);
+            cells.append(own.isValid() ? own.toString() : item->text(col));
+        }
         lines.append(CommissionLine::fromCells(cells));
     }
     return lines;
@@ -224,10 +238,10 @@ QList<CommissionLine> frmPartyBill::listedLines() const
 void frmPartyBill::UpdateBillTotals()
 {
     const BillTotals t = salesmanbills::UpdateBillTotals(listedLines());
-    ui->lblInstallmentAmt->setText(rounding::formatPlain(t.installmentAmt, 2));
-    ui->lblReceiptAmt->setText(rounding::formatPlain(t.receiptAmt, 2));
-    ui->lblHireCharges->setText(rounding::formatPlain(t.hireCharges, 2));
-    ui->txtTotalAmount->setText(rounding::formatPlain(t.commission, 2));
+    ui->lblInstallmentAmt->setText(rounding::formatGrouped(t.installmentAmt, 2));
+    ui->lblReceiptAmt->setText(rounding::formatGrouped(t.receiptAmt, 2));
+    ui->lblHireCharges->setText(rounding::formatGrouped(t.hireCharges, 2));
+    ui->txtTotalAmount->setText(rounding::formatGrouped(t.commission, 2));
 }
 
 void frmPartyBill::ShowSalesmanBalance()
