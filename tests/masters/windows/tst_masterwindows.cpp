@@ -853,6 +853,11 @@ private slots:
             under->setFocus(Qt::TabFocusReason);
             under->clear();
             QTest::keyClicks(under, typed);
+            // A text no parent starts with brings up no empty list.
+            if (typed == QLatin1String("Qq")) {
+                QVERIFY(!pick->isVisible());
+                continue;
+            }
             QVERIFY(pick->isVisible());
             const QRect shown(pick->mapTo(w, QPoint(0, 0)), pick->size());
             for (QWidget* other : w->findChildren<QWidget*>())
@@ -861,6 +866,37 @@ private slots:
                     QVERIFY2(!shown.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())),
                         qPrintable(typed + QLatin1Char(' ') + other->objectName()));
         }
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    }
+
+    // The parents' list of the group window comes up only with something to
+    // choose, and goes when the clerk goes to another box or makes the group
+    // primary.
+    void underGroupListOnlyWhileItServes()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* under = control<QLineEdit>(w, "txtUnderGroup");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        under->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(under, QStringLiteral("Zz"));
+        QVERIFY(!pick->isVisible());
+        QTest::keyClick(under, Qt::Key_Backspace);
+        QTest::keyClick(under, Qt::Key_Backspace);
+        QTest::keyClicks(under, QStringLiteral("sun"));
+        QVERIFY(pick->isVisible());
+        control<QLineEdit>(w, "txtAccountsGroupName")->setFocus(Qt::TabFocusReason);
+        QVERIFY(!pick->isVisible());
+        under->setFocus(Qt::TabFocusReason);
+        QVERIFY(pick->isVisible());
+        auto* yn = control<QLineEdit>(w, "txtYN");
+        yn->setFocus(Qt::TabFocusReason);
+        QVERIFY(!pick->isVisible());
         boxes.answer(msg::Answer::Yes);
         QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
     }
