@@ -18,9 +18,17 @@
 //                  number from 0 to 999,999,999,999; no two
 //                  vouchers of one numbered series with one number (the
 //                  expense vouchers raised together from one receipt's
-//                  overdue grid, of one case and date, share the receipt's);
-//                  cases are numbered by their case numbers (or, where a
-//                  row holds none, by VchNo).
+//                  overdue grid, of one case and date, share the receipt's;
+//                  under "Separate" a sale's series is its sale type's input
+//                  tax credit); a number kept over a change of scheme
+//                  (NumberKept) is judged by the scheme it was given under,
+//                  two numbers by the scheme of the later one; an 'HP
+//                  Charges' voucher, and an expense voucher saved with its
+//                  installment receipt (naming it in PurchaseTypeID), carry
+//                  the receipt's number; expense vouchers awaiting their
+//                  receipt are in the receipts' series; cases are numbered
+//                  by their case numbers (or, where a row holds none, by
+//                  VchNo).
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is

@@ -4,7 +4,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/MasterNames.h"
-#include "data/YearChange.h"
+#include "yearend/YearChange.h"
 #include "platform/Database.h"
 
 #include <optional>

@@ -109,6 +109,11 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureNumberKept(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
 }
 
 QString OldCaseHireChargesToBookSql(const QString& alias)
@@ -197,6 +202,15 @@ void EnsureCaseHireChargesBasis(const QString& connection)
             {kOldCaseBasisStep});
     }
     t.commit();
+}
+
+void EnsureNumberKept(const QString& connection)
+{
+    if (db::hasTable(connection, QStringLiteral("NumberKept")))
+        return;
+    db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS NumberKept (VoucherID INTEGER PRIMARY KEY, "
+                                        "TransactionType TEXT NOT NULL, VchNo REAL NOT NULL, Scheme TEXT, "
+                                        "Kept INTEGER NOT NULL)"));
 }
 
 void EnsureVoucherPurchaseTypeIndex(const QString& connection)

@@ -3,7 +3,8 @@
 // program expects: the personal columns of a case on Voucher (in the company
 // database and in the company list's Voucher copy), the account group 98
 // "Salesman", the Options column of the item valuation price method, the
-// table that records how each case books its hire charges, and
+// table that records how each case books its hire charges, the table of the
+// numbers kept over a change of numbering, and
 // rebuilds the indexes on name columns once under the collation that folds
 // case in every alphabet. Each step tests the schema first, so on an
 // up-to-date database nothing changes. Failures are shown in a box and passed over; the upgrade
@@ -70,6 +71,10 @@ void EnsureCaseFigureIndexes(const QString& connection);
 // The index of the inventory day book, [Transaction] (Date, VoucherID), when
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);
+
+// The table of the numbers a change of numbering kept (NumberKept, as in
+// company.sql), when it is missing.
+void EnsureNumberKept(const QString& connection);
 
 // The index of the type-wise bill numbers, Voucher (PurchaseTypeID,
 // TransactionType, VchNo), when it is missing and Voucher has the column.

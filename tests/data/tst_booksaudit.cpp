@@ -3,9 +3,9 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/BooksAudit.h"
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "yearend/CasesToSettle.h"
 
 #include <QFile>
 #include <QTest>
@@ -60,6 +60,36 @@ void expenseVoucher(qint64 id, qint64 vchNo, const QString& date, qint64 install
         {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), installment, installment, 12.10});
     line(id, date, kParty, QStringLiteral("D"), 12.10);
     line(id, date, kPenalCharges, QStringLiteral("C"), 12.10);
+}
+
+// A deposit refund of 10.10 of the new case.
+void refund(qint64 id, qint64 vchNo, const QString& date)
+{
+    voucher(id, QStringLiteral("Refund"), vchNo, date,
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
+    line(id, date, 62, QStringLiteral("D"), 10.10);
+    line(id, date, kParty, QStringLiteral("C"), 10.10);
+}
+
+// A number kept over a change of scheme, given under the scheme named.
+void kept(qint64 id, const QString& type, qint64 vchNo, const QString& scheme, qint64 change = 1)
+{
+    run(QStringLiteral("INSERT INTO NumberKept (VoucherID, TransactionType, VchNo, Scheme, Kept) VALUES (?, ?, ?, ?, ?)"),
+        {id, type, vchNo, scheme, change});
+}
+
+// Three sale types, two of them with input tax credit, and sales of them
+// numbered as given ("saleType:number"), under the scheme of the sales.
+void sales(const QString& scheme, const QStringList& numbered)
+{
+    run(QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, InputTaxCredit) VALUES "
+                       "(1, 'VAT', 'Y'), (2, 'Exempt', 'N'), (3, 'Local VAT', 'Y')"));
+    run(QStringLiteral("UPDATE VoucherNumbering SET Sale = ?"), {scheme});
+    qint64 id = 20;
+    for (const QString& n : numbered)
+        voucher(++id, QStringLiteral("Sale"), n.section(QLatin1Char(':'), 1).toLongLong(), QStringLiteral("2024-06-01"),
+            QStringLiteral("SaleTypeID"), {n.section(QLatin1Char(':'), 0, 0).toLongLong()});
 }
 
 // A year's books that hold every rule: a payment, a new case booking its
@@ -235,6 +265,8 @@ private slots:
     void eachRuleCaught();
     void numberSeries_data();
     void numberSeries();
+    void penalChargesAfterTheDueDate_data();
+    void penalChargesAfterTheDueDate();
     void masterNames_data();
     void masterNames();
     void olderFileIsAudited_data();
@@ -597,9 +629,106 @@ void tst_BooksAudit::numberSeries_data()
     QTest::newRow("expense vouchers of two dates, one number") << Break([] {
         expenseVoucher(7, 1, QStringLiteral("2024-07-21"), 1);
     }) << false << twice;
+    // Numbers kept over a change of scheme (the renumbering declined, or
+    // "Manual" chosen) are judged by the scheme they were given under; a
+    // number given since, by the scheme in force, against every number.
+    QTest::newRow("refunds numbered by day, kept under automatic") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+    }) << true << twice;
+    QTest::newRow("a number given since takes a kept one") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        refund(9, 1, QStringLiteral("2024-06-12"));
+    }) << false << twice;
+    QTest::newRow("a kept number the voucher no longer carries") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 5, QStringLiteral("Daily"));
+    }) << false << twice;
+    QTest::newRow("kept by day twice on one day") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-10"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+    }) << false << twice;
+    QTest::newRow("kept without numbers, then numbered by hand") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
+        kept(1, QStringLiteral("Payment"), 0, QStringLiteral("Not Required"));
+    }) << true << missing;
+    // Under "Separate" the sales are numbered in a series for each input tax
+    // credit of their sale types; a sale of no stored sale type is in none.
+    QTest::newRow("separate, one number in two tax credits") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:1"});
+    }) << true << twice;
+    QTest::newRow("separate, one number twice in one tax credit") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:1", "3:1"});
+    }) << false << twice;
+    QTest::newRow("separate, a sale of no stored sale type") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "8:1"});
+    }) << true << twice;
+    QTest::newRow("separate, a sale numbered 0") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:0"});
+    }) << false << missing;
+    QTest::newRow("type-wise, one number in two sale types") << Break([] {
+        sales(QStringLiteral("TypeWise"), {"1:1", "3:1"});
+    }) << true << twice;
+    QTest::newRow("type-wise, one number twice in one sale type") << Break([] {
+        sales(QStringLiteral("TypeWise"), {"1:1", "3:1", "3:1"});
+    }) << false << twice;
+    // The expense vouchers an installment receipt's overdue grid raised
+    // carry the receipt's number: awaiting their receipt in the receipts'
+    // series, then linked to it.
+    const int ofItsReceipt = int(Rule::NumberOfItsReceipt);
+    QTest::newRow("expense voucher saved with its receipt, its number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 3 WHERE VoucherID = 8"));
+    }) << true << ofItsReceipt;
+    QTest::newRow("expense voucher saved with its receipt, another number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 3, VchNo = 2 WHERE VoucherID = 8"));
+    }) << false << ofItsReceipt;
+    QTest::newRow("expense voucher awaiting its receipt, another receipt's number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1 WHERE VoucherID = 8"));
+    }) << false << twice;
+    QTest::newRow("expense voucher awaiting its receipt, one raised by hand's number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1, VchNo = 2 WHERE VoucherID = 8"));
+        expenseVoucher(7, 2, QStringLiteral("2024-07-21"), 1);
+    }) << true << twice;
 }
 
 void tst_BooksAudit::numberSeries()
+{
+    testing::TempCompany company;
+    auditDecided(company);
+}
+
+// An expense voucher raises a penal charge only after its installment's due
+// date; its other charges on any date. The sound books charge installment 2
+// (due 05-07-2024) on 20-07-2024.
+void tst_BooksAudit::penalChargesAfterTheDueDate_data()
+{
+    decidedRows();
+    const int rule = int(Rule::ExpenseVoucher);
+    const auto dated = [](const char* date) {
+        return Break([date] {
+            run(QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 8"), {QString::fromLatin1(date)});
+            run(QStringLiteral("UPDATE Tran SET Date = ? WHERE VoucherID = 8"), {QString::fromLatin1(date)});
+        });
+    };
+    QTest::newRow("the day after its due date") << dated("2024-07-06") << true << rule;
+    QTest::newRow("on its due date") << dated("2024-07-05") << false << rule;
+    QTest::newRow("before its due date") << dated("2024-06-20") << false << rule;
+    QTest::newRow("a cheque bounce before its due date") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET Date = '2024-06-20', PenalCharges = 0, BounceCharges = 12.10 "
+                           "WHERE VoucherID = 8"));
+        run(QStringLiteral("UPDATE Tran SET Date = '2024-06-20' WHERE VoucherID = 8"));
+        run(QStringLiteral("UPDATE Tran SET AccountID = 20, AccountName = (SELECT AccountName FROM Account "
+                           "WHERE AccountID = 20) WHERE VoucherID = 8 AND DC = 'C'"));
+    }) << true << rule;
+}
+
+void tst_BooksAudit::penalChargesAfterTheDueDate()
 {
     testing::TempCompany company;
     auditDecided(company);

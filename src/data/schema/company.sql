@@ -145,6 +145,22 @@ CREATE TABLE VoucherNumbering (
   PurchaseChallan TEXT DEFAULT 'Automatic'
 );
 
+-- The vouchers whose numbers a change of their type's scheme kept (the
+-- clerk declined the renumbering, or chose "Manual", which renumbers
+-- nothing) where the new scheme could not hold them: the number kept
+-- (VchNo, with the type it was given in), the scheme it was given under,
+-- and Kept, the change that kept it (rising with every change). Such a
+-- number is judged by the scheme it was given under; a row stands while its
+-- voucher carries that type and number. A renumbering of the type removes
+-- its rows, and so does a number taken anew when the voucher is changed.
+CREATE TABLE NumberKept (
+  VoucherID INTEGER PRIMARY KEY,
+  TransactionType TEXT NOT NULL,
+  VchNo REAL NOT NULL,
+  Scheme TEXT,
+  Kept INTEGER NOT NULL
+);
+
 -- ---------------------------------------------------------------------------
 -- Accounts and account groups
 -- ---------------------------------------------------------------------------
