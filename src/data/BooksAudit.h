@@ -85,8 +85,13 @@
 //                  closing stock; a running case taken over ('Old Case' of
 //                  the party and number of a case of this year) books over
 //                  both years no more than its hire charges (a paisa an
-//                  installment aside), and holds as pending the installments
-//                  this year left unpaid, each at what is left of it.
+//                  installment aside), and once it has nothing outstanding
+//                  exactly its hire charges (so aside); holds as pending
+//                  the installments this year left unpaid, each at what is
+//                  left of it; its actual balance is what this year closes
+//                  its hirer at (the carried opening, other dues in it) and
+//                  the hire charges its receipts book what this year left
+//                  unbooked of the case's (so aside).
 
 #include <QList>
 #include <QString>
@@ -146,6 +151,8 @@ enum class Rule {
     CarriedItem,
     TakenOverHireCharges,
     TakenOverInstallments,
+    TakenOverPlanBooked,
+    TakenOverOpening,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

@@ -7,7 +7,9 @@
 #include "platform/Database.h"
 #include "yearend/CasesToSettle.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 
@@ -277,6 +279,7 @@ private slots:
     void carriedBalances();
     void carriedAcrossTheYearEnd_data();
     void carriedAcrossTheYearEnd();
+    void auditToolNamesTheTakeOverAcrossBothFiles();
     void listedCompany_data();
     void listedCompany();
 };
@@ -916,27 +919,57 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         run(QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 4)"));
         db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
     }) << int(Rule::CarriedItem);
-    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    // An Old Case carries its hirer's balance as this year closes it.
+    const QString takenOver = QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, "
+                                             "ActualBalance, ActualDC) VALUES (1, 'Old Case', '1', ?, 4256.30, 'D')");
+    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverInstallments);
-    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (108, 1, 8, 9833.33), (109, 1, 9, 9833.33)"));
     }) << -1;
-    QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
+    QTest::newRow("a taken-over case books its hire charges again") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});
+                                   "VALUES (2, 'HP Charges', '1', ?)"), {kParty});
         db::exec(n, QStringLiteral("UPDATE Voucher SET CaseID = 1 WHERE VoucherID = 2"));
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (102, 1, 2, 675)"));
         db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
                                    "(2, '2025-04-10', ?, 'D', 120), (2, '2025-04-10', 26, 'C', 120)"), {kParty});
     }) << int(Rule::TakenOverHireCharges);
+    // The hirer's opening is carried as this year closes it (its penal
+    // charge in it), and the case books what this year left unbooked of
+    // its hire charges: here nothing, booked at entry.
+    QTest::newRow("a taken-over case carries another balance than its hirer's") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                                   "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+    }) << int(Rule::TakenOverOpening);
+    QTest::newRow("a taken-over case books hire charges this year left none of") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO OldCaseHireCharges (VoucherID, ToBook) VALUES (1, 60)"));
+    }) << int(Rule::TakenOverOpening);
+    // Paid off in the next year, the case's hire charges over the two years
+    // are its plan's: a voucher of the Old Case takes back 20 of them.
+    QTest::newRow("a taken-over case paid off without its plan's hire charges") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                                   "VALUES (3, 1, 102, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                                   "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                                   "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    }) << int(Rule::TakenOverPlanBooked);
 }
 
 void tst_BooksAudit::carriedAcrossTheYearEnd()
@@ -958,6 +991,51 @@ void tst_BooksAudit::carriedAcrossTheYearEnd()
     }
     QVERIFY2(report.breaches.size() == 1, qPrintable(report.text()));
     QCOMPARE(int(report.breaches.first().rule), rule);
+}
+
+// quillary-audit --next over the two files names the take-over rules: an
+// Old Case carrying its hirer's balance less his penal charge, and paid off
+// with 20 of its plan's hire charges taken back.
+void tst_BooksAudit::auditToolNamesTheTakeOverAcrossBothFiles()
+{
+    testing::TempCompany company;
+    soundBooks();
+    const QString next = carryToNextYear(company.folder());
+    const QString n = QStringLiteral("next");
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                               "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                               "VALUES (102, 1, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                               "VALUES (3, 1, 102, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                               "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                               "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    db::close(n);
+    db::close(conn());
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), company.folder());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), company.folder() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(QUILLARY_BIN_DIR "/quillary-audit"),
+        {QStringLiteral("--next"), next, QDir(company.folder()).filePath(kCompanyDbName)});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over opening: Old Case 1 (1) of the next year carries an "
+                                         "actual balance of 4244.20, this year closes its hirer (account 5000) at "
+                                         "4256.30")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over plan booked: case 2 (1), paid off by its Old Case 1 of "
+                                         "the next year, booked 100.00 of hire charges over the two years; its "
+                                         "plan's are 120.00")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral(": 2 breach(es)")), qPrintable(out));
+    db::open(conn(), QDir(company.folder()).filePath(kCompanyDbName));
 }
 
 void tst_BooksAudit::listedCompany_data()
