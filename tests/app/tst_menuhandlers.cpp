@@ -145,7 +145,7 @@ const Row kRows[] = {
     {"mnuCreditNoteRegister", "Credit &Note", "", "frmPaymentRegister", "CREDIT NOTE REGISTER", "", ""},
     {"mnuAmountReceivable", "Amount &Receivable", "", "frmOutstandingRecievable", "", "", ""},
     {"mnuAmountPayble", "Amount &Payble", "", "frmOutstandingPayble", "", "", ""},
-    {"mnuAmountRecievableGrouped", "Amount R&ecievable Grouped", "", "frmOutstandingReceivableGrouped", "", "", ""},
+    {"mnuAmountRecievableGrouped", "Amount R&eceivable Grouped", "", "frmOutstandingReceivableGrouped", "", "", ""},
     {"mnuAmountPaybleGrouped", "Amount P&ayble Grouped", "", "frmOutstandingPaybleGrouped", "", "", ""},
     {"mnuMonthlySummary", "Mont&hly Summary", "", "frmAccountMonthlySummary", "", "", ""},
     {"mnuDepriciationChart", "Depriciation Chart", "", "frmDepriciationChart", "", "", "hidden"},
