@@ -97,7 +97,7 @@ constexpr Item kItems[] = {
     {"mnuClosingTrialAlphabetical", "mnuTrialBalance", "&Closing Trial - Alphabetical", "", Kind::Command, Command::OpenWindow, "frmTrialBalance", "", "", 0},
     {"mnuTrialBalanceGrouped", "mnuTrialBalance", "Closing Trial - &Grouped", "", Kind::Command, Command::OpenWindow, "frmTrialBalanceGrouped", "", "", 0},
     {"mnuSep104", "mnuTrialBalance", "-", "", Kind::Separator, Command::None, "", "", "", 0},
-    {"mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabeical", "", Kind::Command, Command::OpenWindow, "frmTrialBalanceOpening", "", "", 0},
+    {"mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabetical", "", Kind::Command, Command::OpenWindow, "frmTrialBalanceOpening", "", "", 0},
     {"mnuTrialBalanceOpeningGrouped", "mnuTrialBalance", "Opening &Trial - Grouped", "", Kind::Command, Command::OpenWindow, "frmTrialBalanceOpeningGrouped", "", "", 0},
     {"mnuSep232", "mnuTrialBalance", "-", "", Kind::Separator, Command::None, "", "", "", 0},
     {"mnuConsolidatedTrialAlphabetical", "mnuTrialBalance", "Consolidated Trial - Alphabetical", "", Kind::Command, Command::OpenWindow, "frmTrialBalanceConsolidated", "", "", 0},

@@ -129,7 +129,7 @@ const Row kRows[] = {
     {"mnuTradingAccount", "Tra&ding Account", "", "frmTradingAccount", "", "", ""},
     {"mnuClosingTrialAlphabetical", "&Closing Trial - Alphabetical", "", "frmTrialBalance", "", "", ""},
     {"mnuTrialBalanceGrouped", "Closing Trial - &Grouped", "", "frmTrialBalanceGrouped", "", "", ""},
-    {"mnuTrialBalanceOpening", "&Opening Trial - Alphabeical", "", "frmTrialBalanceOpening", "", "", ""},
+    {"mnuTrialBalanceOpening", "&Opening Trial - Alphabetical", "", "frmTrialBalanceOpening", "", "", ""},
     {"mnuTrialBalanceOpeningGrouped", "Opening &Trial - Grouped", "", "frmTrialBalanceOpeningGrouped", "", "", ""},
     {"mnuDayBookViewer", "&Day Book", "Ctrl+D", "frmDayBookTotal", "", "", ""},
     {"mnuLedger", "&Ledger", "Ctrl+L", "frmLedger2", "", "", ""},

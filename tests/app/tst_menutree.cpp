@@ -50,7 +50,7 @@ private slots:
         row("mnCloseCase", "mnuTransaction", "Close a Case", "", true, true, "frmCloseCase");
         row("mnuCombinedReceipt", "mnuTransaction", "Combined Receipt", "F8", true, true, "frmCombinedPayment");
         row("mnuCreditNote", "mnuTransaction", "{IMG:60}Credit &Note", "", true, true, "frmPayment");
-        row("mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabeical", "", true, true,
+        row("mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabetical", "", true, true,
             "frmTrialBalanceOpening");
         row("mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", true, true, "frmInstallmentPlan1");
         row("mnuRunningStockDetails", "mnuDisplay", "Running Stock Details", "", true, true,
