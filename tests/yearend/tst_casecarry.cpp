@@ -27,6 +27,7 @@
 #include "yearend/CasesToSettle.h"
 #include "yearend/YearChange.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
 
@@ -327,9 +328,90 @@ TwoYears twoYears(const QString& oldYear, const QString& option, const std::func
     if (made.status != yearchange::Status::Changed)
         return y;
     y.nextYear = made.folder;
+    // The user the change run again signs into the next year with.
+    testing::addTestUser(y.nextYear);
     inYear(y.nextYear, [&] { y.oldCase = SaveOldCase(takeOver(), false).voucherId; });
     return y;
 }
+
+// The two years of twoYears built once a test function for each thing asked
+// of them (the company made and its year changed is most of a row's time),
+// then copied into each row's data folder: the company list and both
+// years' folders, the list's paths moved to the row's folder. Each row
+// works on its own copy, so that rows stay as independent as before.
+class KeptYears {
+public:
+    TwoYears get(const QString& dataFolder, const QString& key, const std::function<TwoYears()>& build)
+    {
+        const QByteArray function(QTest::currentTestFunction());
+        if (function != m_function) {
+            m_kept.clear();
+            m_function = function;
+        }
+        const auto found = m_kept.constFind(key);
+        if (found == m_kept.cend()) {
+            const TwoYears y = build();
+            if (y.oldCase != 0)
+                keep(dataFolder, key, y);
+            return y;
+        }
+        return copied(dataFolder, *found);
+    }
+
+private:
+    struct Kept {
+        QString root;
+        QHash<QString, QByteArray> files; // by their paths in the data folder
+        TwoYears y;
+    };
+
+    // The files of the data folder, every database closed (a write-ahead
+    // log left beside one would be lost by a copy).
+    void keep(const QString& root, const QString& key, const TwoYears& y)
+    {
+        db::close(db::CompanyDatabase);
+        db::close(db::CompaniesDatabase);
+        Kept k{root, {}, y};
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        const QByteArray rootBytes = root.toUtf8();
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QDir(root).relativeFilePath(file);
+            if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-journal")))
+                QFAIL(qPrintable(QStringLiteral("%1 is open still").arg(name)));
+            const QByteArray bytes = testing::readFile(file);
+            // Only the company list may name the folder: the copies move it.
+            if (name != kCompaniesDbName && bytes.contains(rootBytes))
+                QFAIL(qPrintable(QStringLiteral("%1 names the data folder").arg(name)));
+            k.files.insert(name, bytes);
+        }
+        m_kept.insert(key, k);
+        OpenCompaniesDatabase();
+    }
+
+    TwoYears copied(const QString& root, const Kept& k)
+    {
+        db::close(db::CompanyDatabase);
+        db::close(db::CompaniesDatabase);
+        for (auto f = k.files.cbegin(); f != k.files.cend(); ++f) {
+            const QString path = QDir(root).filePath(f.key());
+            QDir().mkpath(QFileInfo(path).path());
+            QFile::remove(path + QStringLiteral("-shm"));
+            testing::writeFile(path, f.value());
+        }
+        OpenCompaniesDatabase();
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("UPDATE Company SET Path = ? || substr(Path, ?) WHERE substr(Path, 1, ?) = ?"),
+            {root, k.root.size() + 1, k.root.size(), k.root});
+        TwoYears y = k.y;
+        y.oldYear = root + y.oldYear.mid(k.root.size());
+        y.nextYear = root + y.nextYear.mid(k.root.size());
+        return y;
+    }
+
+    QByteArray m_function;
+    QHash<QString, Kept> m_kept;
+};
 
 // The old year's record in the company list points to no file: the year
 // before is not found from the next year (and back again).
@@ -387,7 +469,6 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         m_boxes = std::make_unique<testing::MessageRecorder>();
-        oldfix::prepareCompany();
     }
     void cleanup()
     {
@@ -411,8 +492,22 @@ private slots:
     void caseClosedInTheOldYearAfterItsTakeOver();
 
 private:
+    // The two years of the option given (what is given before the change
+    // named in the key), kept for the test function's other rows: the
+    // company is prepared only where they are built.
+    TwoYears twoYearsOf(const QString& option, const QString& key = {},
+        const std::function<void(qint64)>& beforeTheChange = {})
+    {
+        return m_kept.get(m_company->dataFolder(), option + QLatin1Char('/') + key,
+            [&] {
+                oldfix::prepareCompany();
+                return twoYears(m_company->folder(), option, beforeTheChange);
+            });
+    }
+
     std::unique_ptr<testing::TempCompany> m_company;
     std::unique_ptr<testing::MessageRecorder> m_boxes;
+    KeptYears m_kept;
 };
 
 void TestCaseCarry::oldYearRefusesWhatTheNextYearTook_data()
@@ -464,7 +559,7 @@ void TestCaseCarry::oldYearRefusesWhatTheNextYearTook()
     QFETCH(bool, otherRoad);
     QFETCH(QString, refusal);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.nextYear, [&] { give(there, y.oldCase, QDate(2025, 4, 10)); });
     // The next year is found by its link, whatever it is named since.
@@ -550,7 +645,7 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave()
     QFETCH(QString, refusal);
     SchemaTemplate expander;
     const bool beforeTheChange = when == QLatin1String("before the change");
-    const TwoYears y = twoYears(m_company->folder(), option, [&](qint64 caseId) {
+    const TwoYears y = twoYearsOf(option, beforeTheChange ? QString::number(int(what)) : QString(), [&](qint64 caseId) {
         if (beforeTheChange)
             give(what, caseId, QDate(2025, 3, 10));
     });
@@ -632,7 +727,7 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
     QFETCH(int, rule);
     QFETCH(QString, listed);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.oldYear, [&] { give(what, y.caseId, QDate(2025, 3, 20)); });
     yearBeforeFound(false, y.oldYear);
@@ -710,7 +805,7 @@ void TestCaseCarry::nextYearRefusesWhatTheYearBeforeReceivedSince()
     QFETCH(What, what);
     QFETCH(bool, grid);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.oldYear, [&] { pay(y.caseId, QDate(2025, 3, 20), 1); });
 
@@ -755,7 +850,7 @@ void TestCaseCarry::hirerCarriedUnderAnotherKey()
     // Old Case by his case, not by the case of the key's account there.
     QFETCH(QString, option);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     const Hirer sunil{0, QStringLiteral("Sunil Verma"), QStringLiteral("9")};
     qint64 sunilHere = 0, sunilsCase = 0;
@@ -836,7 +931,7 @@ void TestCaseCarry::caseClosedInTheOldYearAfterItsTakeOver()
     // clerk deletes the Old Case as the list says and the books are sound.
     QFETCH(QString, option);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.oldYear, [&] {
         pay(y.caseId, QDate(2025, 3, 20), 5);
