@@ -138,15 +138,11 @@ QString sideSum(Range range, const char* dc, const QString& date = QStringLitera
                                   range == Range::UpTo       ? QStringLiteral(" AND Date <= ") + date
                                       : range == Range::Before ? QStringLiteral(" AND Date < ") + date
                                                                : QString());
-    // The sum, added in whole paise (integers: exact at every amount the books
-    // accept, whatever the number and order of the lines), with what a line
-    // holds beyond its whole paise added beside them, so a line of a fraction
-    // of a paisa keeps it; when it is Null, 0 for no line and Null for lines
-    // without amounts.
-    return QStringLiteral("COALESCE((SELECT (SUM(CAST(ROUND(Amount * 100) AS INTEGER)) "
-                          "+ TOTAL(Amount * 100 - ROUND(Amount * 100))) / 100.0 %1), "
-                          "CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
-        .arg(where);
+    // The sum, added in whole paise (exact at every amount the books accept,
+    // whatever the number and order of the lines), with what a line holds
+    // beyond its whole paise added beside them, so a line of a fraction of a
+    // paisa keeps it; 0 for no line and Null for lines without amounts.
+    return QStringLiteral("(SELECT paise_total(Amount) %1)").arg(where);
 }
 } // namespace
 
@@ -165,7 +161,7 @@ QVariantList balanceValues(Range range, const QString& sqlDate)
 {
     if (range == Range::All)
         return {};
-    return {sqlDate, sqlDate, sqlDate, sqlDate};
+    return {sqlDate, sqlDate};
 }
 
 Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& debits, const QVariant& credits)
