@@ -47,6 +47,7 @@
 #include "ui/WindowKeys.h"
 #include "platform/report/ReportPageView.h"
 #include "ui/windows/frmCRViewer.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/WorkThreads.h"
 #include "reports/PrintingTables.h"
 
@@ -676,6 +677,8 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    // As the program's start sets it.
+    limitFreedMemoryKept();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::Args a;
