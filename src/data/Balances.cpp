@@ -72,8 +72,8 @@ QList<qint64> setAccounts(const AccountSet& accounts)
 struct Kept {
     int scopes = 0;
     int everyAccount = 0; // scopes that read every account at once
-    QHash<QString, QList<figures::AccountBalance>> sets;        // by range, date and set
-    QHash<QString, QHash<qint64, Figure>> every;                // by range and date
+    QHash<QString, QList<figures::AccountBalance>> sets; // by range, date and set
+    QHash<QString, QHash<qint64, Figure>> every;         // by range and date
 };
 thread_local Kept kept;
 
