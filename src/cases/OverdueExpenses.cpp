@@ -82,6 +82,14 @@ std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<Exp
         // One expense voucher an installment, whichever road raises it.
         if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(entry.caseId, ch.installmentId, 0))
             return refusalAt(ch.row, *raised);
+        // A penal charge only on an installment late on the receipt's date.
+        if (amounts::Paise(ch.penal) != 0)
+            if (const std::optional<QString> early = casevouchers::PenalChargeNotDue(entry.caseId, ch.installmentId, entry.date)) {
+                ChargeRefusal refusal = refusalAt(ch.row, *early);
+                refusal.column = OverdueColPenal;
+                refusal.title.clear();
+                return refusal;
+            }
     }
     // Two rows of one installment in one batch charge it twice.
     for (int a = 0; a < charges.size(); ++a)
@@ -191,10 +199,9 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         result.refusal = refusal;
         return result;
     }
-    // The receipt's number, taken in the series of the receipts and of the
-    // expense vouchers, so that no other receipt's grid takes it meanwhile.
-    entry.vchNo = numbering::TakeNumber(numbering::ReadScheme(receipts::kNumberingColumn),
-        {receipts::kInstallmentReceipt, kExpenseVoucherType}, entry.date, entry.vchNo);
+    // The receipt's number, taken in the receipts' series, which holds it
+    // for the receipt from now on: no other receipt takes it meanwhile.
+    entry.vchNo = numbering::TakeReceiptNumber(entry.date, entry.vchNo, entry.raisedBefore);
     for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
@@ -214,6 +221,7 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
             {QStringLiteral("BounceCharges"), c.bounce},
             {QStringLiteral("CollectionCharges"), c.collection},
             {QStringLiteral("BIAInterest"), c.biaInterest},
+            {QStringLiteral("PurchaseTypeID"), numbering::kAwaitingReceipt},
         };
         ids << vouchers::PostVoucher(header, linesOf(entry, c));
     }

@@ -55,6 +55,8 @@ const RuleInfo kRules[] = {
     {Rule::CarriedItem, 7, "carried item"},
     {Rule::TakenOverHireCharges, 7, "taken-over hire charges"},
     {Rule::TakenOverInstallments, 7, "taken-over installments"},
+    {Rule::TakenOverPlanBooked, 7, "taken-over plan booked"},
+    {Rule::TakenOverOpening, 7, "taken-over opening"},
 };
 
 const RuleInfo& infoOf(Rule rule)
@@ -184,7 +186,11 @@ void Auditor::takeVouchers(Auditor& part)
         v.date = dates[size_t(v.date)];
     }
     foldCaseFacts(part.m_caseFacts, part.m_dates);
-    m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+    for (PartyOfCase p : part.m_parties) {
+        if (p.date >= 0)
+            p.date = dates[size_t(p.date)];
+        m_parties.push_back(p);
+    }
     for (CaseVoucher& v : part.m_caseVouchers) {
         v.typeIndex = types[size_t(v.typeIndex)];
         v.date = dates[size_t(v.date)];

@@ -5,7 +5,7 @@
 // books and holds the rules of the lines, BooksAuditBalances.cpp the sides,
 // bills and totals, BooksAuditNumbers.cpp the numbering,
 // BooksAuditCases.cpp the installments, cases and case vouchers,
-// BooksAuditMasters.cpp the masters, BooksAuditCarried.cpp the year end
+// BooksAuditMasters.cpp the masters, yearend/BooksAuditCarried.cpp the year end
 // carry and the stock), the lanes a spread audit reads over, and the
 // helpers on stored values. For the audit's own files only: the one public
 // header is data/BooksAudit.h.
@@ -402,10 +402,13 @@ private:
         qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
-    // Charges' voucher, an expense voucher (with its installment).
+    // Charges' voucher, an expense voucher (with its installment, its date
+    // and whether it raises a penal charge).
     struct PartyOfCase {
         qint64 voucher = 0, caseId = 0, account = 0, installment = 0;
         Kind kind = Kind::Other;
+        qint32 date = -1; // its date's text in m_dates (of the Auditor that read it)
+        bool penal = false;
     };
     // What a voucher tells of its case, kept in the vouchers' order until the
     // cases are made of it (foldCaseFacts): a case's hirer, a receipt's date
@@ -551,6 +554,14 @@ private:
     void cases();
     // The hire-charges basis each case recorded (once).
     void readBasis();
+    // What a running case taken over books at its receipts of its hire
+    // charges: what the year before left unbooked, where its save recorded
+    // it (OldCaseHireCharges), else what its balance is short of its
+    // installments by (a credit difference beyond a paisa an installment,
+    // up to its hire charges).
+    qint64 oldCaseHireChargesToBook(qint64 caseId, qint64 difference, qint64 hireCharges, qint64 installments) const;
+    // Reads them (with the basis).
+    void readOldCaseHireCharges();
     void sideRows();
     void caseVoucherRules();
     void listedCaseVouchers();
@@ -608,6 +619,8 @@ private:
     // The hire-charges basis each case recorded.
     QHash<qint64, QString> m_basis;
     bool m_basisRead = false;
+    // What each running case taken over from the year before books, paise.
+    QHash<qint64, qint64> m_oldCaseToBook;
     qint64 m_debits = 0, m_credits = 0;
 };
 
