@@ -334,6 +334,9 @@ bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 
         return false;
     try {
         DeleteReceipt(receiptId, linkedId, caseId);
+    } catch (const ReceiptRefused& r) {
+        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;
