@@ -66,6 +66,8 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    if (const int saved = benchreports::runSaver(argc, argv); saved >= 0)
+        return saved;
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     benchreports::Context c;
