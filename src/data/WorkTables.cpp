@@ -41,6 +41,20 @@ struct WorkFile {
     QString path;
     std::unique_ptr<privatefiles::Unfinished> record;
     int attached = 0;
+    // The run ends with connections still attached to it (the program
+    // returns from main with a company open): the file goes now, its
+    // record with it; a file that cannot be removed keeps its record for
+    // the sweep of the next start.
+    ~WorkFile()
+    {
+        if (!record || !record->recorded())
+            return;
+        privatefiles::removeWithSideFiles(path);
+        if (QFileInfo::exists(path))
+            record->leaveToSweep();
+        else
+            record->drop();
+    }
 };
 
 std::mutex& workGuard()

@@ -23,8 +23,9 @@
 // to outlive the run: large pages, the journal in memory, no sync. Its pages
 // go back to the file system as they are freed (auto_vacuum full), so an
 // emptied table leaves nothing of its rows in the file. The file goes when
-// the program's last connection on the company file closes, and after a
-// kill the sweep of the next start removes it (privatefiles::Unfinished).
+// the program's last connection on the company file closes, or as the run
+// ends with the company still open; after a kill (or where it could not be
+// removed) the sweep of the next start removes it (privatefiles::Unfinished).
 // Neither its rows nor its pages ever reach the company file, its log or its
 // backups, and a write to it is no change of the books (db::ChangeStamp).
 
