@@ -561,6 +561,67 @@ private slots:
         QCOMPARE(names(copy), names(original));
     }
 
+    // A backup killed while it packs leaves its copy of the company (the
+    // whole books) beside a company kept outside the user data folder, and
+    // its record. The user data folder moved since, the start in its new
+    // place removes that copy with its record: nobody else will. Copied,
+    // the copy's start leaves it to the original's, which removes it.
+    void aKilledBackupsCopyGoesWithTheFolderMoved_data()
+    {
+        QTest::addColumn<bool>("moved"); // else copied
+        QTest::newRow("moved") << true;
+        QTest::newRow("copied") << false;
+    }
+    void aKilledBackupsCopyGoesWithTheFolderMoved()
+    {
+        QFETCH(bool, moved);
+        testing::TempEnvironment env;
+        const QString original = env.path(QStringLiteral("original"));
+        const QString now = env.path(QStringLiteral("now"));
+        paths::setUserDataFolder(original);
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = env.path(QStringLiteral("kept elsewhere/Star Finance"));
+        fixtures::makeCompanyDb(folder);
+        testing::addTestUser(folder);
+        const companyaccess::Grant access = testing::grantFor(folder);
+        const QString backups = env.path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString bk = paths::join(backups, QStringLiteral("1_Star_Backup.bk"));
+        QVERIFY(runKilled([&] {
+            if (OpenCompaniesDatabase())
+                backup::backupCompany(access, folder, bk, [](int) { killHere(); });
+        }));
+        const QStringList snapshot{QStringLiteral("Quillary12_backup_*")};
+        QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files).size(), 1);
+        QCOMPARE(entries(paths::join(original, QStringLiteral("Unfinished"))).size(), 2); // the copy, the backup's part
+
+        if (moved) {
+            QVERIFY(QDir().rename(original, now));
+        } else {
+            QProcess cp;
+            cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), original, now});
+            QVERIFY(cp.waitForFinished(60000));
+            QCOMPARE(cp.exitCode(), 0);
+        }
+        paths::setUserDataFolder(now);
+        QVERIFY(OpenCompaniesDatabase());
+        companyfiles::sweepUnfinished();
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        closeAll();
+        QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files).size(), moved ? 0 : 1);
+        QCOMPARE(entries(backups).isEmpty(), moved);
+        if (!moved) {
+            paths::setUserDataFolder(original);
+            QVERIFY(OpenCompaniesDatabase());
+            QCOMPARE(companyfiles::sweepUnfinished(), 2);
+            closeAll();
+            QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files), QStringList());
+            QCOMPARE(entries(backups), QStringList());
+        }
+        QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+        testing::failOnBreaches(testing::auditCompanyFolder(folder), {});
+    }
+
     // A finished database whose last commits are still in its log beside it
     // (its maker was killed) is registered with them, and no log stays.
     void aFinishedDatabaseComesWithItsLog()
