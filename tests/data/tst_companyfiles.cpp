@@ -259,11 +259,11 @@ private slots:
         // The kill left a folder under its temporary name, and its record.
         if (!inPlace)
             QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
-        // A kill with a company database open leaves its work file too
+        // A kill with a company database open leaves its two work files too
         // ("Printouts-..."), recorded as well.
         const QStringList workFiles = QDir(paths::userDataFolder())
                                           .entryList({QStringLiteral("Printouts-*.db")}, QDir::Files | QDir::Hidden);
-        QVERIFY(workFiles.size() <= 1);
+        QVERIFY(workFiles.size() == 0 || workFiles.size() == 2);
         const int recorded = (point == kUsersClosed ? 0 : 1) + int(workFiles.size());
         QCOMPARE(entries(privatefiles::recordFolder()).size(), recorded);
         QCOMPARE(companyfiles::sweepUnfinished(), recorded);
