@@ -76,8 +76,11 @@ public:
         } catch (const db::SqlError& e) {
             if (waiting(e))
                 throw;
+            // What the engine said, with the file's name (an opening names it
+            // already).
             Tries none;
-            none.unreadable = QStringLiteral("%1: %2").arg(file, e.description());
+            const QString why = e.description();
+            none.unreadable = why.startsWith(file) ? why : QStringLiteral("%1: %2").arg(file, why);
             return none;
         }
     }

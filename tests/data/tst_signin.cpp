@@ -787,6 +787,7 @@ private slots:
             qPrintable(said));
         QVERIFY2(said.endsWith(QStringLiteral("It has been made anew, starting with the longest wait.") + expectedEnd),
             qPrintable(said));
+        QCOMPARE(said.count(file), 1);
         QVERIFY(counter.hashes.isEmpty());
         // Made anew: a count the next check reads, without a word.
         const signin::Who admin = signin::who(companyDatabasePath(), right.userName);
