@@ -59,17 +59,7 @@ QDate dateOf(const QVariant& v)
     return casevouchers::StoredDay(v);
 }
 
-// The date of the case's first closing voucher other than the one named.
-std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0)
-{
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
-                       "AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
-        {caseId, exceptVoucherId});
-    if (!q.next())
-        return std::nullopt;
-    return dateOf(q.value(0));
-}
+using casevouchers::ClosedOn;
 
 // The stored name of a ticked account; refuses an empty or unknown one.
 QString CheckedAccount(qint64 accountId, const QString& shownName, const QString& refusal, Field field)
@@ -129,8 +119,11 @@ double OwnCredit(const CloseCaseEntry& e)
 
 double BalanceAfterClosing(const CloseCaseEntry& e)
 {
+    // The hirer's ledger: a case booking its hire charges at receipt has not
+    // posted the hire charges still unbooked (nor its deposit), which the
+    // case balance holds; closed, it never books them.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    return (b.caseBalance + b.ledgerDues).value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
+    return b.ledgerBalance.value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
         - CreditedAmount(e.rebate, e.rebateAmount);
 }
 

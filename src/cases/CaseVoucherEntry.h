@@ -111,7 +111,10 @@ bool IsCase(qint64 caseId);
 // is stored under the id.
 void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
 // Deletes the voucher of the type with its lines in one transaction; false
-// when no such voucher is stored. Throws db::SqlError.
+// when no such voucher is stored. A delete is a write: a voucher of a closed
+// case is refused as its save is (EntryRefused, AlreadyClosedText, field 0),
+// tested inside the transaction; only the case's own closing reopens it.
+// Throws db::SqlError.
 bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 
 // ---------------------------------------------------------------------------
@@ -132,6 +135,9 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 inline const QString kPartyNotHirer = QStringLiteral("The party is not the hirer of this case.");
 // "Case has been already closed on : dd-MM-yyyy".
 QString AlreadyClosedText(const QDate& closedOn);
+// The date of the case's first closing voucher other than the one named;
+// nothing while no other closing names the case. Throws db::SqlError.
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0);
 // "A voucher of this case can not be dated before the case (dd-MM-yyyy)".
 QString DatedBeforeCaseText(const QDate& caseDate);
 // "The case can not be closed before its last voucher (dd-MM-yyyy)".

@@ -18,9 +18,17 @@
 //                  number from 0 to 999,999,999,999; no two
 //                  vouchers of one numbered series with one number (the
 //                  expense vouchers raised together from one receipt's
-//                  overdue grid, of one case and date, share the receipt's);
-//                  cases are numbered by their case numbers (or, where a
-//                  row holds none, by VchNo).
+//                  overdue grid, of one case and date, share the receipt's;
+//                  under "Separate" a sale's series is its sale type's input
+//                  tax credit); a number kept over a change of scheme
+//                  (NumberKept) is judged by the scheme it was given under,
+//                  two numbers by the scheme of the later one; an 'HP
+//                  Charges' voucher, and an expense voucher saved with its
+//                  installment receipt (naming it in PurchaseTypeID), carry
+//                  the receipt's number; expense vouchers awaiting their
+//                  receipt are in the receipts' series; cases are numbered
+//                  by their case numbers (or, where a row holds none, by
+//                  VchNo).
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is
@@ -46,11 +54,21 @@
 //                  (one that takes something and posts no line is named);
 //                  rebates (Refund and Close a Case) within the hire
 //                  charges; every voucher of a case dated on or after the
-//                  case and none after its closing; a case booking its hire
-//                  charges at receipt has, once nothing is outstanding,
-//                  booked exactly the hire charges it must book, and each
-//                  'HP Charges' voucher is the hire-charge parts its
-//                  receipt took; no voucher of an Old Case that the year
+//                  case and none after its closing; a closed case keeps no
+//                  more unreceived than the case balance its closing
+//                  recorded, and no voucher of it was saved after its
+//                  closing (a larger key) but the closing itself; a case
+//                  booking its hire charges at receipt has, once nothing is
+//                  outstanding, booked exactly the hire charges it must
+//                  book, each receipt whose rows took hire charges has
+//                  exactly one 'HP Charges' voucher, and each 'HP Charges'
+//                  voucher is the hire-charge parts its receipt took; the
+//                  Contingency Deposit account is never in debit for a
+//                  case: its refunds (and its vouchers' debits of the
+//                  account) stay within what the books hold of its deposit
+//                  (a new case's opening entries; a running case taken
+//                  over its recorded deposit, none when it books its hire
+//                  charges at receipt); no voucher of an Old Case that the year
 //                  change marked for the clerk to settle (CasesToSettle)
 //                  was saved after the mark while it stands.
 //  5 masters:      groups exist and reach a primary group without a cycle;
@@ -77,8 +95,13 @@
 //                  closing stock; a running case taken over ('Old Case' of
 //                  the party and number of a case of this year) books over
 //                  both years no more than its hire charges (a paisa an
-//                  installment aside), and holds as pending the installments
-//                  this year left unpaid, each at what is left of it.
+//                  installment aside), and once it has nothing outstanding
+//                  exactly its hire charges (so aside); holds as pending
+//                  the installments this year left unpaid, each at what is
+//                  left of it; its actual balance is what this year closes
+//                  its hirer at (the carried opening, other dues in it) and
+//                  the hire charges its receipts book what this year left
+//                  unbooked of the case's (so aside).
 
 #include <QList>
 #include <QString>
@@ -122,6 +145,8 @@ enum class Rule {
     CaseVoucherDate,
     HireChargesAtReceipt,
     ListedCaseVoucher,
+    ClosedCase,
+    DepositInDebit,
     // 5
     GroupTree,
     MasterNameTwice,
@@ -138,6 +163,8 @@ enum class Rule {
     CarriedItem,
     TakenOverHireCharges,
     TakenOverInstallments,
+    TakenOverPlanBooked,
+    TakenOverOpening,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

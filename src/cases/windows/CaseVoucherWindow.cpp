@@ -493,6 +493,9 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>&
         return;
     try {
         remove(idOf(c.txtVoucherID));
+    } catch (const EntryRefused& r) {
+        showRefusal(r);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
