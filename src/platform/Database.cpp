@@ -1408,6 +1408,75 @@ void copyDatabase(const QString& from, const QString& to)
         throw SqlError(finished, QString::fromUtf8(sqlite3_errmsg(target)));
 }
 
+namespace {
+// The file's write lock waited for by a save: how often it is tried again.
+constexpr auto kWriteLockLookMs = std::chrono::milliseconds(1);
+
+struct WriteLockWait {
+    std::chrono::steady_clock::time_point until;
+};
+
+int tryWriteLockAgain(void* wait, int)
+{
+    if (std::chrono::steady_clock::now() >= static_cast<WriteLockWait*>(wait)->until)
+        return 0;
+    std::this_thread::sleep_for(kWriteLockLookMs);
+    return 1;
+}
+
+bool busy(const QSqlError& e)
+{
+    bool ok = false;
+    const long n = e.nativeErrorCode().toLong(&ok);
+    return ok && (n & 0xff) == SQLITE_BUSY;
+}
+
+// BEGIN IMMEDIATE. Taken at once when the file's write lock is free; held by
+// another connection, it is waited for (up to the connection's 30 s) as a
+// save waiting (fileholds::WaitingWriter), so that a long task writing in
+// steps lets it in at its next step, and it is looked for every millisecond,
+// so that it goes in as soon as the step has ended.
+void beginWrite(const QString& connection)
+{
+    const QSqlDatabase d = database(connection);
+    sqlite3* h = engineHandle(d);
+    QSqlQuery q(d);
+    if (!h) {
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw fromQt(q.lastError());
+        return;
+    }
+    sqlite3_busy_timeout(h, 0);
+    bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begun && busy(q.lastError())) {
+        HeldFile held;
+        {
+            std::lock_guard lock(heldFilesGuard());
+            held = heldFiles().value(connection);
+        }
+        const fileholds::WaitingWriter waiting(held.path, held.identity);
+        WriteLockWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs)};
+        sqlite3_busy_handler(h, tryWriteLockAgain, &wait);
+        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    if (!begun)
+        throw fromQt(q.lastError());
+}
+} // namespace
+
+void letWaitingWritersIn(const QString& connection)
+{
+    fileholds::Identity held;
+    {
+        std::lock_guard lock(heldFilesGuard());
+        held = heldFiles().value(resolved(connection)).identity;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetWritersInAtMostMs);
+    while (fileholds::writerWaiting(held) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kWriteLockLookMs);
+}
+
 Transaction::Transaction(const QString& connection, Begin begin) : m_connection(resolved(connection))
 {
     if (readDepths().value(m_connection) > 0)
@@ -1415,9 +1484,13 @@ Transaction::Transaction(const QString& connection, Begin begin) : m_connection(
     int& depth = depths()[m_connection];
     if (depth == 0) {
         requireOwnFile(m_connection, true);
-        QSqlQuery q(database(connection));
-        if (!q.exec(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-            throw fromQt(q.lastError());
+        if (begin == Begin::Immediate)
+            beginWrite(m_connection);
+        else {
+            QSqlQuery q(database(connection));
+            if (!q.exec(QStringLiteral("BEGIN")))
+                throw fromQt(q.lastError());
+        }
         m_outer = true;
         thread_local quint64 lastNumber = 0;
         transactionNumbers().insert(m_connection, ++lastNumber);

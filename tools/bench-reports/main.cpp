@@ -67,6 +67,8 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    if (const int saved = benchreports::runSaver(argc, argv); saved >= 0)
+        return saved;
     // As the program's start sets it.
     limitFreedMemoryKept();
     QCoreApplication app(argc, argv);
