@@ -832,6 +832,7 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
 
     CaseRecord r;
     r.voucherId = col("VoucherID").toLongLong();
+    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"));
     r.transactionType = col("TransactionType").toString();
     r.date = readDate(col("Date"));
     r.accountId = col("AccountID").toLongLong();
@@ -910,6 +911,7 @@ SaveResult SaveNewCase(const CaseRecord& record)
 SaveResult UpdateCase(const CaseRecord& record)
 {
     db::Transaction tx(conn());
+    records::RequireLoaded(record.loaded, record.voucherId);
     throwIfRefused(checkRecord(record, false, {}));
     const qint64 id = record.voucherId;
     QVariant sessionId, sessionName;
@@ -928,7 +930,7 @@ SaveResult UpdateCase(const CaseRecord& record)
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
     const bool atReceipt = BooksHireChargesAtReceipt(id);
-    vouchers::RewriteVoucher(id, header, checkedEntries(record, atReceipt));
+    vouchers::RewriteVoucher(record.loaded, header, checkedEntries(record, atReceipt));
     RecordHireChargesBasis(id, atReceipt);
 
     const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName, sessionId, sessionName};
@@ -973,9 +975,11 @@ std::optional<CaseRefusal> DeleteRefusal(qint64 voucherId)
     return r;
 }
 
-bool DeleteCase(qint64 voucherId)
+bool DeleteCase(const records::Loaded& loaded)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     const QVariant type =
         db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!type.isValid() || type.toString() != kNewCase)

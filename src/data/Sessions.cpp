@@ -48,13 +48,20 @@ bool nameExists(const QString& name, qint64 exceptId)
         QStringLiteral("SessionID"), name, exceptId);
 }
 
-qint64 nextKey()
+namespace {
+// The largest session key the entries carry.
+qint64 carriedByEntries()
 {
     return db::scalar(db::CompanyDatabase,
-               QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(SessionID) FROM Session), 0), "
-                              "COALESCE((SELECT MAX(SessionID) FROM Voucher), 0), "
-                              "COALESCE((SELECT MAX(SessionID) FROM Tran), 0)) + 1"))
+               QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(SessionID) FROM Voucher), 0), "
+                              "COALESCE((SELECT MAX(SessionID) FROM Tran), 0))"))
         .toLongLong();
+}
+} // namespace
+
+qint64 nextKey()
+{
+    return db::proposedKey(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionID"), carriedByEntries());
 }
 
 QString storedActive(const QString& typed)
@@ -112,7 +119,8 @@ std::optional<qint64> add(const SessionRow& typed, bool makeOnlyActive, Refusal*
     row.name = masternames::normalForm(typed.name);
     if (refused(row, refusal))
         return std::nullopt;
-    const qint64 key = nextKey();
+    const qint64 key =
+        db::nextKey(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionID"), carriedByEntries());
     if (makeOnlyActive)
         markOthersInactive();
     db::exec(db::CompanyDatabase,

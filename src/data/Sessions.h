@@ -26,8 +26,9 @@ std::optional<SessionRow> find(qint64 id);
 // to case).
 bool nameExists(const QString& name, qint64 exceptId = 0);
 
-// The key a new session takes: the largest SessionID of Session, Voucher and
-// Tran plus 1, so that no stored entry already carries it.
+// The key a new session takes: above every session key ever given and
+// above the largest SessionID of Voucher and Tran, so that no stored entry
+// already carries it (proposed: nothing is recorded; add gives it).
 qint64 nextKey();
 
 // The active mark as stored: the box's text upper-cased.

@@ -126,7 +126,7 @@ void setOnVerify(std::function<void(const QString& hash)> hook)
 
 qint64 proposedUserId()
 {
-    return db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
+    return db::proposedKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
 std::optional<UserRow> findUser(const QString& userName)

@@ -483,13 +483,14 @@ private slots:
                      .toInt(),
             2);
 
-        QVERIFY(DeleteCloseCase(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteCloseCase(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
         QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
         QVERIFY(column(kCase, QStringLiteral("ClosedOn")).isNull());
         QCOMPARE(LookUpClosingCase(kCaseNo, kClosing).result, ClosingLookup::Result::Found);
-        QVERIFY(!DeleteCloseCase(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteCloseCase(asRead));
     }
 
     void loadsAClosingStoredWithoutAccounts()

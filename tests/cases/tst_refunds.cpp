@@ -114,10 +114,11 @@ private slots:
         QCOMPARE(GetFormReceivable(kCase).value(), 250.5);
         QCOMPARE(GetContingencyBalanceAsOn(kCase, QDate(2024, 9, 1)).value(), 1500.0);
 
-        QVERIFY(DeleteRefund(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteRefund(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
-        QVERIFY(!DeleteRefund(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteRefund(asRead));
     }
 
     void refusals_data()
@@ -218,8 +219,10 @@ private slots:
         RefundEntry e = entry(kind);
         e.vchNo = QStringLiteral("7");
         e.amount = amount;
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = earlierId;
+            e.loaded = records::ReadVoucher(earlierId);
+        }
         const int before = voucherRows();
         try {
             const SavedRefund s = SaveRefund(e);
@@ -258,8 +261,10 @@ private slots:
                             "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
             {casefix::kOtherParty});
         RefundEntry e = entry(kind);
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = SaveRefund(e).voucherId;
+            e.loaded = records::ReadVoucher(e.voucherId);
+        }
         const QStringList linesBefore = linesOf(e.voucherId);
         e.accountId = party;
         e.accountName = *casevouchers::StoredAccountName(party);
@@ -316,8 +321,10 @@ private slots:
         RefundEntry e = entry(kind);
         e.vchNo = QStringLiteral("7");
         e.amount = amount;
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = earlierId;
+            e.loaded = records::ReadVoucher(earlierId);
+        }
         const int before = voucherRows();
         try {
             const SavedRefund s = SaveRefund(e);
@@ -362,8 +369,10 @@ private slots:
         QFETCH(int, field);
         RefundEntry e = entry();
         e.date = QDate(2024, 8, 10);
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = SaveRefund(e).voucherId;
+            e.loaded = records::ReadVoucher(e.voucherId);
+        }
         if (closed) {
             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
                                 "AccountName, ItemName, UnitName) VALUES (900, 'Close Case', 1, '2024-08-20', ?, ?, ?, "

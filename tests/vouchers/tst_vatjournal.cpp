@@ -54,9 +54,9 @@ void TestVatJournal::keys()
     QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "2")}), qint64(2));
     QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "3")}), qint64(3));
     DeleteEntry(3);
-    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "4")}), qint64(3)); // the largest key is taken again
+    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "4")}), qint64(4)); // not even the largest key is given again
     DeleteEntry(2);
-    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "5")}), qint64(4)); // a gap is never filled
+    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "5")}), qint64(5)); // a gap is never filled
     QCOMPARE(rowCount(QStringLiteral("WHERE VatID = 2")), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -321,15 +322,18 @@ void OfferToPrintReceipt(bool rowFilled)
     }
 }
 
-bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 receiptId, qint64 linkedId,
-    qint64 caseId)
+bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, const records::Loaded& receipt,
+    qint64 linkedId, qint64 caseId)
 {
     const QString question = QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
         + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + kDeleteQuestion;
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return false;
     try {
-        DeleteReceipt(receiptId, linkedId, caseId);
+        DeleteReceipt(receipt, linkedId, caseId);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;
