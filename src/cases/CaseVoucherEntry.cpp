@@ -2,12 +2,12 @@
 
 #include "cases/CaseVoucherStore.h"
 #include "cases/OverdueExpenses.h"
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CasesToSettle.h"
 
 #include <QSqlQuery>
 
@@ -213,6 +213,47 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
     if (!q.next())
         return std::nullopt;
     return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+}
+
+QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,
+    const QDate& date)
+{
+    const QString what = QStringLiteral("Installment %1 (due on %2) ").arg(installmentNo, shownDate(dueDate));
+    const QString state = receivedOn.isValid() ? QStringLiteral("was received on %1").arg(shownDate(receivedOn))
+                                               : QStringLiteral("is not overdue on %1").arg(shownDate(date));
+    return what + state
+        + QStringLiteral(": a penal charge is raised only on an installment received after its due date "
+                         "or unpaid past it.");
+}
+
+std::optional<QString> PenalChargeNotDue(qint64 caseId, qint64 installmentId, const QDate& date)
+{
+    QSqlQuery i = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt FROM Installments "
+                       "WHERE InstallmentID = ? AND VoucherID = ?"),
+        {installmentId, caseId});
+    if (!i.next())
+        return std::nullopt;
+    const QString number = vouchers::PlainNumber(i.value(0).toDouble());
+    const QDate due = dateOf(i.value(1));
+    const qint64 amount = amounts::Paise(i.value(2).toDouble());
+    i = QSqlQuery();
+    if (!due.isValid())
+        return std::nullopt;
+    // Received in full by its due date: the receipt that completed it.
+    QSqlQuery r = db::exec(conn(),
+        QStringLiteral("SELECT Date, ReceiptAmt FROM Receipt WHERE CaseID = ? AND InstallmentID = ? AND Date <= ? "
+                       "ORDER BY Date, rowid"),
+        {caseId, installmentId, vouchers::StoredDate(due)});
+    qint64 received = 0;
+    while (amount > 0 && r.next()) {
+        received += amounts::Paise(r.value(1).toDouble());
+        if (received >= amount)
+            return PenalChargeNotDueText(number, due, dateOf(r.value(0)), date);
+    }
+    if (date <= due)
+        return PenalChargeNotDueText(number, due, {}, date);
+    return std::nullopt;
 }
 
 SavedVoucher WriteVoucher(const records::Loaded& stored, vouchers::VoucherHeader header,

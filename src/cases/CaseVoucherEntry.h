@@ -173,6 +173,20 @@ CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
 // when none has. Throws db::SqlError.
 std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
 
+// A penal (late) charge is raised only on an installment that is late on the
+// voucher's date: past its due date, and not received in full on or before
+// it (the receipts of the installment dated up to its due date). The other
+// charges may be raised on any installment. The refusal names the
+// installment, its due date and the date it was received in full by (the
+// receipt that completed it), or, when it was not, the voucher's date on
+// which it is not yet overdue.
+QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,
+    const QDate& date);
+// The refusal of a penal charge on the installment of the case on the date;
+// nothing when the installment is late then (or has no due date to judge
+// by). Throws db::SqlError.
+std::optional<QString> PenalChargeNotDue(qint64 caseId, qint64 installmentId, const QDate& date);
+
 struct SavedVoucher {
     qint64 voucherId = 0;
     double vchNo = 0;

@@ -2,7 +2,6 @@
 
 #include "cases/EffectiveRate.h"
 #include "platform/Amounts.h"
-#include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
 #include <cmath>
@@ -13,47 +12,80 @@ namespace cases {
 
 namespace {
 
-double cell(double value)
+double rupees(qint64 paise)
 {
-    const double r = rounding::roundHalfEven(value, 2);
-    return r == 0 ? 0.0 : r; // no -0
+    return paise == 0 ? 0.0 : double(paise) / 100.0;
+}
+
+// The last installment in paise: the further installment (the first, for a
+// plan of one), taking up the paise that rounding the installments to paise
+// left against what they were worked out to repay: the loan and the hire
+// charges less the advance installment, or the agreed value less the first
+// (a first installment typed after the calculation). Rounding leaves at most
+// half a paisa an installment; a plan further off than that (its
+// installments typed by hand) keeps its last installment.
+qint64 lastInstallmentPaise(const PlanBoxes& b, int n)
+{
+    const qint64 first = amounts::Paise(b.firstInstallment);
+    const qint64 rest = amounts::Paise(b.restInstallment);
+    const qint64 last = n == 1 ? first : rest;
+    const qint64 before = n == 1 ? 0 : first + qint64(n - 2) * rest;
+    for (double repaid : {b.loanAmount + b.hireCharges - b.advanceEmi, b.agreedValue}) {
+        const qint64 left = amounts::Paise(repaid) - before - last;
+        if (2 * std::llabs(left) <= n)
+            return last + left;
+    }
+    return last;
 }
 
 // The rows of either builder, with the hire-charge part of installment k
-// given by `hireOf`.
+// given by `hireOf`; nothing when a figure passes any book amount.
 template<typename HireOf>
-QList<ScheduleRow> rowsOf(const PlanBoxes& b, int n, HireOf hireOf)
+std::optional<QList<ScheduleRow>> rowsOf(const PlanBoxes& b, int n, HireOf hireOf)
 {
     const double c = b.contingency / n;
+    for (double v : {b.loanAmount, b.hireCharges, b.firstInstallment, b.restInstallment, c})
+        if (!amounts::IsBookAmount(v))
+            return std::nullopt;
+    const qint64 contingency = amounts::Paise(c);
     QList<ScheduleRow> rows;
     rows.reserve(n);
-    double balance = b.loanAmount;
-    // The hire-charge parts are rounded on their running total, the last one
-    // taking what is left of the case's hire charges: the parts the receipts
-    // book add up to the hire charges to the paisa.
+    // Every amount of a row is whole paise: the hire-charge parts are rounded
+    // on their running total, the last one taking what is left of the case's
+    // hire charges, so that the parts the receipts book add up to the hire
+    // charges; the principal takes the rest of the installment, so that the
+    // row adds up; the balance is the loan less the principal so far, and
+    // the last row's principal is the whole balance left.
+    qint64 balance = amounts::Paise(b.loanAmount);
     double hireSoFar = 0;
     qint64 hireShown = 0;
     for (int k = 1; k <= n; ++k) {
-        const double h = hireOf(k);
-        hireSoFar += h;
-        const qint64 upTo = amounts::Paise(k == n ? b.hireCharges : hireSoFar);
+        hireSoFar += hireOf(k);
+        const double upTo = k == n ? b.hireCharges : hireSoFar;
+        if (!amounts::IsBookAmount(upTo))
+            return std::nullopt;
+        const qint64 hire = amounts::Paise(upTo) - hireShown;
+        hireShown += hire;
         ScheduleRow row;
         row.number = k;
         row.dueDate = b.firstDueDate.addMonths(k - 1);
-        row.hireCharges = cell(double(upTo - hireShown) / 100.0);
-        hireShown = upTo;
-        row.contingency = cell(c);
+        row.hireCharges = rupees(hire);
+        row.contingency = rupees(contingency);
+        qint64 principal;
         if (k == n) {
-            row.installment = n == 1 ? b.firstInstallment : b.restInstallment;
-            row.principal = cell(balance);
-            row.balance = 0;
+            const qint64 last = lastInstallmentPaise(b, n);
+            // An installment the rounding left alone is written as the box reads.
+            row.installment = last == amounts::Paise(n == 1 ? b.firstInstallment : b.restInstallment)
+                ? (n == 1 ? b.firstInstallment : b.restInstallment)
+                : rupees(last);
+            principal = balance;
         } else {
             row.installment = k == 1 ? b.firstInstallment : b.restInstallment;
-            const double principal = row.installment - h - c;
-            balance -= principal;
-            row.principal = cell(principal);
-            row.balance = cell(balance);
+            principal = amounts::Paise(row.installment) - hire - contingency;
         }
+        balance -= principal;
+        row.principal = rupees(principal);
+        row.balance = rupees(balance);
         rows.append(row);
     }
     return rows;
@@ -79,7 +111,12 @@ ScheduleBuild BuildFlatSchedule(const PlanBoxes& b)
         return out;
     const int n = int(b.installments);
     const double h = b.hireCharges / n;
-    out.rows = rowsOf(b, n, [h](int) { return h; });
+    const std::optional<QList<ScheduleRow>> rows = rowsOf(b, n, [h](int) { return h; });
+    if (!rows) {
+        out.refusal = PlanRefusal{amounts::TooLargeMessage(), amounts::TooLargeTitle(), PlanField::FirstInstallment};
+        return out;
+    }
+    out.rows = *rows;
     out.built = true;
     return out;
 }
@@ -100,19 +137,23 @@ ScheduleBuild BuildEffectiveRateSchedule(const PlanBoxes& b)
     // Rows 1 to N - 1 the annuity's interest part; the last row the rest of
     // the case's hire charges, so that the parts add up to them.
     double charged = 0;
-    out.rows = rowsOf(b, n, [&](int k) {
+    const std::optional<QList<ScheduleRow>> rows = rowsOf(b, n, [&](int k) {
         const double h = k < n ? InterestPart(r, k, n, payment) : b.hireCharges - charged;
         charged += h;
         return h;
     });
     // Figures beyond any book amount build no schedule.
-    for (const ScheduleRow& row : std::as_const(out.rows))
+    if (!rows) {
+        out.refusal = RateRefusal(PlanField::InterestRate);
+        return out;
+    }
+    for (const ScheduleRow& row : *rows)
         for (double v : {row.hireCharges, row.principal, row.balance})
             if (!amounts::IsBookAmount(v)) {
-                out.rows.clear();
                 out.refusal = RateRefusal(PlanField::InterestRate);
                 return out;
             }
+    out.rows = *rows;
     out.built = true;
     return out;
 }
@@ -152,11 +193,8 @@ PlanTotals SumPlanColumns(const QList<ScheduleRow>& rows)
 
 PlanTotals RoundPlanTotals(const PlanTotals& s)
 {
-    const auto whole = [](double v) {
-        const double r = rounding::roundHalfEven(v, 0);
-        return r == 0 ? 0.0 : r;
-    };
-    return {whole(s.installments), whole(s.hireCharges), whole(s.contingency), whole(s.principal)};
+    return {amounts::Rounded(s.installments), amounts::Rounded(s.hireCharges), amounts::Rounded(s.contingency),
+        amounts::Rounded(s.principal)};
 }
 
 PlanTotals PlanTargets(const PlanBoxes& b)
@@ -166,10 +204,8 @@ PlanTotals PlanTargets(const PlanBoxes& b)
     t.hireCharges = b.hireCharges;
     t.principal = b.loanAmount;
     const ScheduleBuild build = BuildSchedule(b);
-    if (build.built && !build.refusal) {
-        const int n = int(b.installments);
-        t.installments = n == 1 ? b.firstInstallment : b.firstInstallment + (n - 1) * b.restInstallment;
-    }
+    if (build.built && !build.refusal)
+        t.installments = SumPlanColumns(build.rows).installments;
     return t;
 }
 

@@ -13,13 +13,20 @@
 //   a little off HC). The interest parts keep their digits at any rate
 //   (EffectiveRate.h); a plan whose rows would pass any book amount is
 //   refused like one without an effective rate.
-// Then, with c = CD / N the contingency part of every row:
+// Every amount of a row is whole paise. The hire-charge parts are rounded
+// on their running total (halves to even), so that they add up to HC; c is
+// CD / N rounded, the contingency part of every row. Then:
 //   row 1:          installment F, principal F - h(1) - c, balance P - principal;
 //   rows 2 to N-1:  installment S, principal S - h(k) - c, balance carried on;
-//   row N (last):   installment S, principal the whole balance left, balance 0.
-// A plan of one installment is that last row alone, with the installment F.
-// Balances are carried unrounded; each amount of a row is rounded to 2
-// decimals (halves to even), except the installment, which is F or S as the
+//   row N (last):   installment S, taking up the paise that rounding F and S
+//                   left against what the installments repay (P + HC - A,
+//                   or the agreed value when the first was typed after the
+//                   calculation), principal the whole balance left, balance 0.
+// So every row but the last adds up to its installment, the principal adds
+// up to P and the installments to what the hirer repays by them; the last
+// row adds up too unless the rows carry a contingency (or an advance
+// installment lowers them). A plan of one installment is that last row
+// alone, taking F. The installments of rows 1 to N - 1 are F and S as the
 // boxes read. Due dates are D plus k - 1 calendar months, counted from D for
 // every row (31 January gives the last day of February, then 31 March).
 
@@ -53,8 +60,10 @@ struct ScheduleBuild {
 
 // The builder the method names ("Flat" or "IRR"); any other method builds
 // nothing and refuses nothing. Refused: installments not a whole number from
-// 1 to kMaxInstallments, no loan amount, and (effective rate) a rate box for
-// which no effective rate exists.
+// 1 to kMaxInstallments, no loan amount, a figure of the rows past any book
+// amount (the further installment among them: "Amount too large", on the
+// first installment), and (effective rate) a rate box for which no
+// effective rate exists.
 ScheduleBuild BuildSchedule(const PlanBoxes& boxes);
 ScheduleBuild BuildFlatSchedule(const PlanBoxes& boxes);
 ScheduleBuild BuildEffectiveRateSchedule(const PlanBoxes& boxes);
@@ -76,16 +85,16 @@ struct PlanTotals {
 
 // The sums of the rows' amounts, as their cells show them.
 PlanTotals SumPlanColumns(const QList<ScheduleRow>& rows);
-// The totals the boxes txtX1 to txtX4 show (written "0.00"): each sum
-// rounded to whole units, halves to even (12.5 gives 12, 13.5 gives 14).
-// The installment plan window rounds its four sums the same way.
+// The totals the boxes txtX1 to txtX4 show (written "0.00"): each sum to
+// the paisa, what the rows add up to. The installment plan window and its
+// printout show their four sums the same way.
 PlanTotals RoundPlanTotals(const PlanTotals& sums);
 
 // What each checked column must add up to, from the case's figures: the
-// installments F + (N - 1) * S of a schedule the boxes build (F alone for
-// one installment; a first installment retyped after the calculation or an
-// advance installment keep them off P + HC), else the loan amount plus the
-// hire charges; the hire charges HC; the loan amount P.
+// installments of a schedule the boxes build (a first installment retyped
+// after the calculation or an advance installment keep them off P + HC),
+// else the loan amount plus the hire charges; the hire charges HC; the loan
+// amount P.
 PlanTotals PlanTargets(const PlanBoxes& boxes);
 
 struct PlanCheck {

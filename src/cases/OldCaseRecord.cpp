@@ -1,14 +1,14 @@
 #include "cases/OldCaseRecord.h"
 
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
-#include "data/TakenOverCases.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "yearend/CasesToSettle.h"
+#include "yearend/TakenOverCases.h"
 
 #include <QSet>
 #include <QSqlQuery>

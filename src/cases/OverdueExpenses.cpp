@@ -82,6 +82,14 @@ std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<Exp
         // One expense voucher an installment, whichever road raises it.
         if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(entry.caseId, ch.installmentId, 0))
             return refusalAt(ch.row, *raised);
+        // A penal charge only on an installment late on the receipt's date.
+        if (amounts::Paise(ch.penal) != 0)
+            if (const std::optional<QString> early = casevouchers::PenalChargeNotDue(entry.caseId, ch.installmentId, entry.date)) {
+                ChargeRefusal refusal = refusalAt(ch.row, *early);
+                refusal.column = OverdueColPenal;
+                refusal.title.clear();
+                return refusal;
+            }
     }
     // Two rows of one installment in one batch charge it twice.
     for (int a = 0; a < charges.size(); ++a)

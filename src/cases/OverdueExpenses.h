@@ -93,7 +93,10 @@ struct ExpenseVoucherSave {
 // that is not there or whose hirer is not the entry's party
 // (receipts::kPartyNotOfCase), a row whose installment is not the case's
 // (receipts::kLinesNotOfCase) or has been charged by another expense voucher
-// meanwhile (ChargesRaisedAlreadyText). Throws db::SqlError (a missing fixed account among them: 3021)
+// meanwhile (ChargesRaisedAlreadyText), a penal charge on a row whose
+// installment is not late on the receipt's date
+// (casevouchers::PenalChargeNotDue: the row's penal cell, the application's
+// title). Throws db::SqlError (a missing fixed account among them: 3021)
 // after rolling back the whole batch.
 ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& entry, const OverdueGrid& rows);
 

@@ -6,8 +6,8 @@
 //
 // Stored amounts are written "#,##0.00" (halves away from zero, as a display
 // format does); a stored value that is empty shows empty (a date, a number)
-// and counts 0 in the sums. The four sums show rounded to whole units, halves
-// to the even unit (RoundPlanTotals), written "#,##0.00".
+// and counts 0 in the sums. The four sums show what the rows add up to, to
+// the paisa (RoundPlanTotals), written "#,##0.00".
 
 #include "cases/InstallmentSchedule.h"
 #include "platform/Database.h"

@@ -184,7 +184,11 @@ void Auditor::takeVouchers(Auditor& part)
         v.date = dates[size_t(v.date)];
     }
     foldCaseFacts(part.m_caseFacts, part.m_dates);
-    m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+    for (PartyOfCase p : part.m_parties) {
+        if (p.date >= 0)
+            p.date = dates[size_t(p.date)];
+        m_parties.push_back(p);
+    }
     for (CaseVoucher& v : part.m_caseVouchers) {
         v.typeIndex = types[size_t(v.typeIndex)];
         v.date = dates[size_t(v.date)];

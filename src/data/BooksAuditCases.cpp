@@ -5,6 +5,16 @@
 
 namespace booksaudit::detail {
 
+namespace {
+
+// A stored date as the day it names.
+QByteArrayView dayOf(const QByteArray& date)
+{
+    return QByteArrayView(date).first(std::min<qsizetype>(date.size(), 10));
+}
+
+} // namespace
+
 void Auditor::installments()
 {
     receiptRows();
@@ -286,6 +296,18 @@ void Auditor::partyRules()
         else if (t->caseId != p.caseId)
             add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 of case %2 names installment %3 of case %4")
                     .arg(p.voucher).arg(p.caseId).arg(p.installment).arg(t->caseId), p.voucher, p.caseId, p.installment);
+        else if (p.penal && p.date >= 0 && !t->date.isEmpty()) {
+            // A penal charge is raised on an installment late on the
+            // voucher's date: never on or before its due date.
+            const QByteArrayView on = dayOf(m_dates[p.date]);
+            const QByteArrayView due = dayOf(t->date);
+            if (on.size() == 10 && due.size() == 10 && on <= due)
+                add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 of case %2 raises a penal charge on %3 on "
+                                                         "installment %4, due on %5")
+                        .arg(p.voucher).arg(p.caseId).arg(QString::fromLatin1(on), QString::number(p.installment),
+                            QString::fromLatin1(due)),
+                    p.voucher, p.caseId, p.installment);
+        }
         const auto first = expenseOf.constFind(p.installment);
         if (first != expenseOf.cend())
             add(Rule::ExpenseVoucher, QStringLiteral("installment %1 has two expense vouchers: %2 and %3")
@@ -428,8 +450,6 @@ void Auditor::caseVoucherRules()
         QByteArrayView closedOn; // its first closing's date
         qint64 closing = 0;
     };
-    // A stored date as the day it names.
-    auto dayOf = [](const QByteArray& date) { return QByteArrayView(date).first(std::min<qsizetype>(date.size(), 10)); };
     QHash<qint64, CaseRow> caseRows;
     for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
         const Voucher* v = m_vouchers.find(it.key());

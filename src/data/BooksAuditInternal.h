@@ -5,7 +5,7 @@
 // books and holds the rules of the lines, BooksAuditBalances.cpp the sides,
 // bills and totals, BooksAuditNumbers.cpp the numbering,
 // BooksAuditCases.cpp the installments, cases and case vouchers,
-// BooksAuditMasters.cpp the masters, BooksAuditCarried.cpp the year end
+// BooksAuditMasters.cpp the masters, yearend/BooksAuditCarried.cpp the year end
 // carry and the stock), the lanes a spread audit reads over, and the
 // helpers on stored values. For the audit's own files only: the one public
 // header is data/BooksAudit.h.
@@ -402,10 +402,13 @@ private:
         qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
-    // Charges' voucher, an expense voucher (with its installment).
+    // Charges' voucher, an expense voucher (with its installment, its date
+    // and whether it raises a penal charge).
     struct PartyOfCase {
         qint64 voucher = 0, caseId = 0, account = 0, installment = 0;
         Kind kind = Kind::Other;
+        qint32 date = -1; // its date's text in m_dates (of the Auditor that read it)
+        bool penal = false;
     };
     // What a voucher tells of its case, kept in the vouchers' order until the
     // cases are made of it (foldCaseFacts): a case's hirer, a receipt's date

@@ -169,7 +169,8 @@ void Auditor::readVouchers(const KeyRange* range)
                 return;
             }
             if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges || v.kind == Kind::ExpenseVoucher)
-                m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
+                m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind, v.date,
+                    v.kind == Kind::ExpenseVoucher && paiseOf(col[kFirst + kPenalCharges]) != 0});
             if (v.caseId == 0)
                 return;
             if (postsToHirer(v.kind)) {

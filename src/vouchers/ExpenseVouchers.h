@@ -69,7 +69,9 @@ struct SavedExpense {
 // than the case's hirer, a date before the case, a closed case); a hirer not
 // in Account; no installment of the case chosen; an installment another
 // expense voucher has charged (cases::ChargesRaisedAlreadyText, the
-// overdue grid's refusal too). The hirer is debited. Throws
+// overdue grid's refusal too); a penal charge on an installment not late on
+// the voucher's date (casevouchers::PenalChargeNotDue, the overdue grid's
+// refusal too; field PenalCharges). The hirer is debited. Throws
 // db::SqlError (3021 for a missing charge account) and
 // numbering::DuplicateVoucherNumber.
 SavedExpense SaveExpenseVoucher(const ExpenseEntry& entry);

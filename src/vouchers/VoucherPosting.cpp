@@ -2,11 +2,11 @@
 
 #include "data/BalanceRule.h"
 #include "data/DbModule.h"
-#include "data/YearChange.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/YearChange.h"
 
 #include <QHash>
 #include <QSet>

@@ -80,6 +80,48 @@ inline QList<cases::ScheduleRow> workedSchedule(cases::CalculationMethod method,
     return out.schedule;
 }
 
+// A plan of a loan of 25,000 over 5 installments of 5,208.33 at 10 % flat
+// (hire charges 1,041.67) with a deposit of 2,000, as the case window stored
+// it while every row's principal was rounded apart from its hire charges and
+// the last installment did not take up the paise: rows 2 and 4 add up to
+// 5,208.34, the installments to 26,041.65 and the principal to 25,000.02.
+inline QList<cases::ScheduleRow> storedBeforeRowsAddedUp()
+{
+    const struct {
+        double hire, principal, balance;
+    } parts[] = {{208.33, 4600, 20400}, {208.34, 4600, 15800.01}, {208.33, 4600, 11200.01},
+        {208.34, 4600, 6600.02}, {208.33, 6600.02, 0}};
+    QList<cases::ScheduleRow> rows;
+    for (int k = 1; k <= 5; ++k) {
+        cases::ScheduleRow r;
+        r.number = k;
+        r.dueDate = QDate(2025, 4, 15).addMonths(k - 1);
+        r.installment = 5208.33;
+        r.hireCharges = parts[k - 1].hire;
+        r.contingency = 400;
+        r.principal = parts[k - 1].principal;
+        r.balance = parts[k - 1].balance;
+        rows << r;
+    }
+    return rows;
+}
+
+// The same plan as the case window lays it out now.
+inline QList<cases::ScheduleRow> fiveOf5208(cases::CalculationMethod method)
+{
+    cases::PlanBoxes in;
+    in.method = method;
+    in.loanAmount = 25000;
+    in.installments = 5;
+    in.interestRate = 10;
+    in.contingency = 2000;
+    in.firstDueDate = QDate(2025, 4, 15);
+    const cases::PlanCalculation out = cases::CalculateInstallmentPlan(in);
+    if (out.refusal || !out.scheduleBuilt)
+        qFatal("plan of five refused");
+    return out.schedule;
+}
+
 // Stores the rows under the case, with installment ids from firstId on, in
 // the order given (which need not be the installments' order); a running
 // case's balance is what its schedule holds.

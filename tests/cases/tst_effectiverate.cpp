@@ -230,8 +230,7 @@ void tst_EffectiveRate::scheduleCells()
     const long double payment = (loan + loan * flatRate * (periods / 12.0L) / 100) / periods;
     const long double r = referenceRate(periods, payment, loan);
     long double annuity = loan; // balance of the level annuity
-    long double balance = loan; // balance of the schedule
-    const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
+    qint64 balance = amounts::Paise(loan); // balance of the schedule, in paise
     long double charged = 0;
     qint64 shown = 0; // the parts so far, in paise
     for (int k = 1; k <= periods; ++k) {
@@ -243,16 +242,15 @@ void tst_EffectiveRate::scheduleCells()
         charged += interest;
         const qint64 upTo = amounts::Paise(k < periods ? double(charged) : boxes.hireCharges);
         QCOMPARE(amounts::Paise(row.hireCharges), upTo - shown);
+        // The principal takes the rest of the installment; the last row's is
+        // the whole balance left.
+        const qint64 principal = k < periods ? amounts::Paise(installment) - (upTo - shown) : balance;
         shown = upTo;
-        if (k < periods) {
-            const long double principal = installment - interest;
-            balance -= principal;
-            QCOMPARE(row.principal, cell(principal));
-            QCOMPARE(row.balance, cell(balance));
-        } else {
-            QCOMPARE(row.principal, cell(balance));
-        }
+        balance -= principal;
+        QCOMPARE(amounts::Paise(row.principal), principal);
+        QCOMPARE(amounts::Paise(row.balance), balance);
     }
+    QCOMPARE(balance, qint64(0));
     // The parts add up to the box to the paisa.
     QCOMPARE(shown, amounts::Paise(boxes.hireCharges));
 }

@@ -2,6 +2,7 @@
 // they give the boxes for the worked figures, their refusals, the expiry date
 // and the schedule they choose.
 #include "cases/FinanceCalculation.h"
+#include "platform/Amounts.h"
 
 #include <QtTest>
 
@@ -270,7 +271,13 @@ void tst_FinanceCalculation::restInstallment()
     QVERIFY(out.scheduleBuilt);
     QCOMPARE(out.schedule.size(), 12);
     QCOMPARE(out.schedule.first().installment, first);
-    QCOMPARE(out.schedule.last().installment, rest.toDouble());
+    QCOMPARE(out.schedule.at(10).installment, rest.toDouble());
+    // The last installment takes up the paise the rounding of the rest left:
+    // the installments add up to the agreed value.
+    qint64 sum = 0;
+    for (const cases::ScheduleRow& row : out.schedule)
+        sum += amounts::Paise(row.installment);
+    QCOMPARE(sum, amounts::Paise(agreed));
 
     // A rate box holding 0 still lets it run; an empty one does not.
     in.interestRate = 0;

@@ -2,9 +2,11 @@
 // of the save at its bounds.
 #include "cases/FinanceCalculation.h"
 #include "cases/InstallmentSchedule.h"
+#include "platform/Amounts.h"
 
 #include <QtTest>
 #include <cmath>
+#include <rapidcheck.h>
 
 using cases::CalculationMethod;
 using cases::PlanBoxes;
@@ -63,6 +65,50 @@ bool offTheBoxTotals(const PlanBoxes& b, const PlanTotals& s)
         || std::fabs(s.hireCharges - b.hireCharges) >= 1 || std::fabs(s.principal - b.loanAmount) >= 1;
 }
 
+// What is wrong with the plan's rows, in whole paise, or nothing: every row
+// but the last is its hire charges, contingency and principal; the hire
+// charges, the principal and the installments add up to the case's hire
+// charges, its loan and `installments` (what the hirer is debited with for
+// them), so that the last row, whose principal is the whole balance left,
+// adds up too unless the rows carry a contingency or an advance installment
+// lowers them.
+QString planFault(const PlanBoxes& b, const QList<cases::ScheduleRow>& rows, double installments)
+{
+    using amounts::Paise;
+    if (rows.isEmpty())
+        return QStringLiteral("no rows");
+    qint64 sum = 0, hire = 0, principal = 0;
+    for (const cases::ScheduleRow& r : rows) {
+        const qint64 parts = Paise(r.hireCharges) + Paise(r.contingency) + Paise(r.principal);
+        if (r.number < rows.size() && parts != Paise(r.installment))
+            return QStringLiteral("row %1: %2 + %3 + %4 is not %5")
+                .arg(r.number)
+                .arg(r.hireCharges, 0, 'f', 2)
+                .arg(r.contingency, 0, 'f', 2)
+                .arg(r.principal, 0, 'f', 2)
+                .arg(r.installment, 0, 'f', 2);
+        sum += Paise(r.installment);
+        hire += Paise(r.hireCharges);
+        principal += Paise(r.principal);
+    }
+    if (hire != Paise(b.hireCharges))
+        return QStringLiteral("hire charges add up to %1").arg(hire / 100.0, 0, 'f', 2);
+    if (principal != Paise(b.loanAmount))
+        return QStringLiteral("principal adds up to %1").arg(principal / 100.0, 0, 'f', 2);
+    if (sum != Paise(installments))
+        return QStringLiteral("installments add up to %1, not %2").arg(sum / 100.0, 0, 'f', 2).arg(installments, 0, 'f', 2);
+    if (Paise(rows.last().balance) != 0)
+        return QStringLiteral("the last row leaves a balance");
+    return {};
+}
+
+// The installments of a calculated plan repay the loan and the hire charges
+// less the advance installment.
+double repaid(const PlanBoxes& b)
+{
+    return amounts::Rounded(b.loanAmount + b.hireCharges - b.advanceEmi);
+}
+
 } // namespace
 
 class tst_InstallmentSchedule : public QObject {
@@ -76,8 +122,11 @@ private slots:
     void shortPlans();
     void dueDatesKeepTheDay();
     void noScheduleForOtherMethods();
-    void wholeUnitTotals_data();
-    void wholeUnitTotals();
+    void totalsToThePaisa_data();
+    void totalsToThePaisa();
+    void awkwardPlansAddUp_data();
+    void awkwardPlansAddUp();
+    void generatedPlansAddUp();
     void checkBounds_data();
     void checkBounds();
     void computedPlansPass_data();
@@ -103,12 +152,14 @@ void tst_InstallmentSchedule::flatSchedule()
         line("9 15-12-2025 9333.33 1000 0 8333.33 25000.03"),
         line("10 15-01-2026 9333.33 1000 0 8333.33 16666.7"),
         line("11 15-02-2026 9333.33 1000 0 8333.33 8333.37"),
-        line("12 15-03-2026 9333.33 1000 0 8333.37 0"),
+        // The last installment takes up the paise the rounding of the others
+        // left: the twelve repay the loan and the hire charges.
+        line("12 15-03-2026 9333.37 1000 0 8333.37 0"),
     };
     QCOMPARE(rowTexts(build.rows), expected);
 
     const PlanTotals sums = cases::SumPlanColumns(build.rows);
-    QCOMPARE(qRound64(sums.installments * 100), 11199996); // 111999.96
+    QCOMPARE(qRound64(sums.installments * 100), 11200000);
     const PlanTotals shown = cases::RoundPlanTotals(sums);
     QCOMPARE(shown.installments, 112000.0);
     QCOMPARE(shown.hireCharges, 12000.0);
@@ -133,7 +184,7 @@ void tst_InstallmentSchedule::effectiveRateSchedule()
         line("9 15-12-2025 9333.33 638.75 0 8694.58 27027.76"),
         line("10 15-01-2026 9333.33 483.28 0 8850.05 18177.71"),
         line("11 15-02-2026 9333.33 325.03 0 9008.3 9169.41"),
-        line("12 15-03-2026 9333.33 163.96 0 9169.41 0"),
+        line("12 15-03-2026 9333.37 163.96 0 9169.41 0"),
     };
     QCOMPARE(rowTexts(build.rows), expected);
     const PlanTotals shown = cases::RoundPlanTotals(cases::SumPlanColumns(build.rows));
@@ -226,28 +277,105 @@ void tst_InstallmentSchedule::noScheduleForOtherMethods()
     QVERIFY(cases::BuildSchedule(boxes).refusal);
 }
 
-void tst_InstallmentSchedule::wholeUnitTotals_data()
+void tst_InstallmentSchedule::totalsToThePaisa_data()
 {
     QTest::addColumn<double>("sum");
     QTest::addColumn<double>("shown");
 
-    QTest::newRow("12.5 to the even 12") << 12.5 << 12.0;
-    QTest::newRow("13.5 to the even 14") << 13.5 << 14.0;
-    QTest::newRow("below a half") << 111999.49 << 111999.0;
-    QTest::newRow("above a half") << 111999.51 << 112000.0;
+    QTest::newRow("12.50 stays") << 12.5 << 12.5;
+    QTest::newRow("13.50 stays") << 13.5 << 13.5;
+    QTest::newRow("paise of many rows") << 111999.96 << 111999.96;
+    QTest::newRow("inexact in binary") << (1234.10 + 2345.20) << 3579.30;
+    QTest::newRow("five installments of 5208.33") << (5208.33 * 5) << 26041.65;
     QTest::newRow("nothing") << 0.0 << 0.0;
 }
 
-void tst_InstallmentSchedule::wholeUnitTotals()
+void tst_InstallmentSchedule::totalsToThePaisa()
 {
     QFETCH(double, sum);
     QFETCH(double, shown);
 
+    // The totals are the sums the rows make, to the paisa.
     const PlanTotals t = cases::RoundPlanTotals({sum, sum, sum, sum});
-    QCOMPARE(t.installments, shown);
-    QCOMPARE(t.hireCharges, shown);
-    QCOMPARE(t.contingency, shown);
-    QCOMPARE(t.principal, shown);
+    for (double v : {t.installments, t.hireCharges, t.contingency, t.principal}) {
+        QCOMPARE(v, shown);
+        QCOMPARE(v, amounts::Rounded(v));
+    }
+}
+
+void tst_InstallmentSchedule::awkwardPlansAddUp_data()
+{
+    QTest::addColumn<PlanBoxes>("boxes");
+    QTest::addColumn<double>("installments"); // what the installments add up to
+
+    using M = CalculationMethod;
+    // Loan 25,000 over 5 at 10 % flat: hire charges 1,041.67, installments
+    // of 5,208.33, a deposit of 2,000.
+    for (M method : {M::Flat, M::EffectiveRate}) {
+        const QByteArray m = method == M::Flat ? "flat" : "effective rate";
+        const PlanBoxes five = calculated(method, 25000, 5, 10, 0, 2000);
+        QTest::newRow(m + ", 5 x 5208.33 with a deposit") << five << 26041.67;
+        QTest::newRow(m + ", 12 x 9333.33") << calculated(method, 100000, 12, 12) << 112000.0;
+        QTest::newRow(m + ", 18 at 17 % with a deposit") << calculated(method, 191500, 18, 17, 0, 3830) << 0.0;
+        QTest::newRow(m + ", one installment") << calculated(method, 100000, 1, 12) << 0.0;
+        QTest::newRow(m + ", two installments") << calculated(method, 33333.33, 2, 11) << 0.0;
+        QTest::newRow(m + ", loan in paise") << calculated(method, 123410.10, 7, 13.5, 0, 1234.1) << 0.0;
+        QTest::newRow(m + ", hire charges typed") << calculated(method, 100000, 12, 0, 11812.5) << 0.0;
+        QTest::newRow(m + ", advance installment") << calculated(method, 100000, 12, 12, 0, 0, 5000) << 0.0;
+        QTest::newRow(m + ", 360 installments") << calculated(method, 5000000, 360, 6, 0, 50000) << 0.0;
+        // A first installment typed after the calculation: the further ones
+        // take the agreed value less the first.
+        PlanBoxes retyped = calculated(method, 100000, 12, 12, 0, 6000);
+        retyped.firstInstallment = 10000;
+        const cases::RestInstallment rest = cases::RecomputeRestInstallment(retyped);
+        retyped.restInstallment = rest.restInstallment.toDouble();
+        QTest::newRow(m + ", first typed after") << retyped << retyped.agreedValue;
+    }
+    QTest::newRow("flat over 360 at 0.4 %") << calculated(M::Flat, 100000, 360, 0.4) << 0.0;
+}
+
+void tst_InstallmentSchedule::awkwardPlansAddUp()
+{
+    QFETCH(PlanBoxes, boxes);
+    QFETCH(double, installments);
+
+    const cases::ScheduleBuild build = cases::BuildSchedule(boxes);
+    QVERIFY(build.built && !build.refusal);
+    const QString fault = planFault(boxes, build.rows, installments == 0 ? repaid(boxes) : installments);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const PlanTotals sums = cases::SumPlanColumns(build.rows);
+    const cases::PlanCheck check = cases::CheckPlanTotals(boxes, sums);
+    QVERIFY2(check.passed, qPrintable(check.message));
+}
+
+void tst_InstallmentSchedule::generatedPlansAddUp()
+{
+    // Plans as the case window calculates them, over the figures a company
+    // enters (the large-company generator's among them) and awkward ones.
+    const bool held = rc::check("every row adds up and the installments repay the loan and the hire charges", [] {
+        PlanBoxes in;
+        in.method = *rc::gen::element(CalculationMethod::Flat, CalculationMethod::EffectiveRate);
+        const qint64 loanPaise = *rc::gen::oneOf(rc::gen::map(rc::gen::inRange<qint64>(40, 1001),
+                                                          [](qint64 k) { return k * 50000 * 100; }),
+            rc::gen::inRange<qint64>(100, 100000000000LL));
+        in.loanAmount = loanPaise / 100.0;
+        in.installments = *rc::gen::oneOf(rc::gen::element(12, 18, 24, 36, 60), rc::gen::inRange(1, 361));
+        if (*rc::gen::arbitrary<bool>())
+            in.interestRate = *rc::gen::inRange(1, 4000) / 100.0;
+        else
+            in.hireCharges = *rc::gen::inRange<qint64>(1, loanPaise) / 100.0;
+        if (*rc::gen::arbitrary<bool>())
+            in.contingency = *rc::gen::oneOf(rc::gen::just(double(loanPaise / 50 / 100)),
+                rc::gen::map(rc::gen::inRange<qint64>(1, loanPaise / 4 + 2), [](qint64 p) { return p / 100.0; }));
+        in.firstDueDate = QDate(2024, 5, 1);
+        const cases::PlanCalculation out = cases::CalculateInstallmentPlan(in);
+        RC_PRE(!out.refusal && out.scheduleBuilt);
+        const QString fault = planFault(out.boxes, out.schedule, repaid(out.boxes));
+        RC_LOG() << fault.toStdString() << "\n";
+        RC_ASSERT(fault.isEmpty());
+        RC_ASSERT(cases::CheckPlanTotals(out.boxes, cases::SumPlanColumns(out.schedule)).passed);
+    });
+    QVERIFY(held);
 }
 
 void tst_InstallmentSchedule::checkBounds_data()
@@ -308,8 +436,10 @@ void tst_InstallmentSchedule::computedPlansPass_data()
     QTest::newRow("hire charges spread by the effective rate")
         << calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000) << false;
     QTest::newRow("hire charges 11812.50") << calculated(CalculationMethod::Flat, 100000, 12, 0, 11812.5) << false;
+    // Each installment rounded to paise, the last taking up what the
+    // rounding left: the 360 add up to the loan and the hire charges.
     QTest::newRow("flat over 360, cells rounded alike")
-        << calculated(CalculationMethod::Flat, 100000, 360, 0.4) << true;
+        << calculated(CalculationMethod::Flat, 100000, 360, 0.4) << false;
     QTest::newRow("effective rate over 360")
         << calculated(CalculationMethod::EffectiveRate, 5000000, 360, 6) << false;
     QTest::newRow("effective rate over 180, contingency")

@@ -15,10 +15,10 @@
 #include "data/DbModule.h"
 #include "data/InstallmentFigures.h"
 #include "data/SchemaUpgrade.h"
-#include "data/YearChange.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "yearend/YearChange.h"
 
 #include <QSqlQuery>
 #include <QtTest>

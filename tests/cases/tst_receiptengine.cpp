@@ -7,6 +7,7 @@
 #include "cases/ReceiptEngine.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/Balances.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
@@ -497,6 +498,111 @@ private slots:
         } else {
             QCOMPARE(amounts::Paise(booked), qint64(0));
         }
+    }
+
+    void hirerOwesNothingOncePaidAndRefunded_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("normal, flat") << "N" << "Flat";
+        QTest::newRow("normal, effective rate") << "N" << "IRR";
+        QTest::newRow("receipt-based, flat") << "Y" << "Flat";
+        QTest::newRow("receipt-based, effective rate") << "Y" << "IRR";
+    }
+    void hirerOwesNothingOncePaidAndRefunded()
+    {
+        // Loan 25,000 over 5 at 10 % flat (hire charges 1,041.67) with a
+        // deposit of 2,000, laid out by the plan calculation: installments of
+        // 5,208.33, which alone would repay 0.02 less than the hirer is
+        // debited with. Each installment received on its date as the plan
+        // shows it: the hirer owes nothing but the deposit the normal way
+        // debited, and after the case is closed with its refund, 0.00.
+        QFETCH(QString, receiptBased);
+        QFETCH(QString, method);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 party = 5012;
+        cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Hari Das"), QStringLiteral("16E"));
+        r.advance = false;
+        r.fileCharges = r.fos = r.insurancePrepaid = 0;
+        r.advanceEMI = 0;
+        cases::PlanBoxes typed;
+        typed.loanAmount = 25000;
+        typed.installments = 5;
+        typed.interestRate = 10;
+        typed.contingency = 2000;
+        typed.firstDueDate = cases::FirstInstallmentDate(r.date, false);
+        typed.method = cases::MethodFromText(method);
+        const cases::PlanCalculation plan = cases::CalculateInstallmentPlan(typed);
+        QVERIFY(!plan.refusal && plan.scheduleBuilt);
+        QCOMPARE(plan.hireCharges, QStringLiteral("1041.67"));
+        QCOMPARE(plan.restInstallment, QStringLiteral("5208.33"));
+        r.calculationMethod = method;
+        r.noOfInstallments = 5;
+        r.interestRate = 10;
+        r.disbursment = plan.boxes.loanAmount;
+        r.hireCharges = plan.boxes.hireCharges;
+        r.contingencyDeposit = plan.boxes.contingency;
+        r.agreedValue = plan.boxes.agreedValue;
+        r.installmentFirst = plan.boxes.firstInstallment;
+        r.installmentRest = plan.boxes.restInstallment;
+        r.installmentDueDate = plan.boxes.firstDueDate;
+        r.expiryDate = plan.expiryDate;
+        r.irr = vouchers::NumericValue(plan.effectiveRate);
+        r.contingencyRate = vouchers::NumericValue(plan.contingencyRate);
+        r.hireChargesFirst = r.hireChargesRest = vouchers::NumericValue(plan.hireChargesPerInstallment);
+        r.installments.clear();
+        for (const cases::ScheduleRow& row : plan.schedule) {
+            cases::InstallmentRow in;
+            in.installmentNo = row.number;
+            in.dueDate = row.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
+            in.installmentAmt = row.installment;
+            in.hireChargesAmt = row.hireCharges;
+            in.contingencyAmt = row.contingency;
+            in.capitalAmt = row.principal;
+            in.capitalBalance = row.balance;
+            r.installments << in;
+        }
+        const qint64 id = cases::SaveNewCase(r).voucherId;
+        const auto owes = [party] { return amounts::Paise(GetAccountBalance(party).value()); };
+        // What the opening entries debit the hirer with: the loan, and in the
+        // normal way the hire charges and the deposit too.
+        QCOMPARE(owes(), receiptBased == QLatin1String("Y") ? qint64(2500000) : qint64(2804167));
+
+        for (const cases::ScheduleRow& row : plan.schedule) {
+            ReceiptEntry e = entryFor(id, r.caseNo, party, r.accountName, row.installment);
+            e.date = row.dueDate;
+            SaveReceipt(e);
+        }
+        QVERIFY(ListOutstandingInstallments(id).isEmpty());
+        // The installments repaid the loan and the hire charges: what is left
+        // is the deposit the normal way debited.
+        QCOMPARE(owes(), receiptBased == QLatin1String("Y") ? qint64(0) : qint64(200000));
+        const double booked = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'HP Charges' AND CaseID = ?"),
+            {id}).toDouble();
+        QCOMPARE(amounts::Paise(booked), receiptBased == QLatin1String("Y") ? qint64(104167) : qint64(0));
+
+        if (receiptBased == QLatin1String("Y"))
+            return; // the deposit was never debited: there is nothing to refund
+
+        const QDate closedOn = plan.schedule.last().dueDate.addDays(1);
+        const closure::ClosingLookup l = closure::LookUpClosingCase(r.caseNo, closedOn);
+        QCOMPARE(int(l.result), int(closure::ClosingLookup::Result::Found));
+        QCOMPARE(l.found.contingencyBalance, QStringLiteral("2,000.00"));
+        closure::CloseCaseEntry c;
+        c.caseId = l.found.caseId;
+        c.caseNo = r.caseNo;
+        c.vchNo = QStringLiteral("1");
+        c.date = closedOn;
+        c.accountId = l.found.accountId;
+        c.accountName = l.found.accountName;
+        c.refund = true;
+        c.contingencyAccountId = 62;
+        c.contingencyAccountName = QStringLiteral("Contingency Deposit");
+        c.refundAmount = QStringLiteral("2000");
+        QCOMPARE(amounts::Paise(closure::BalanceAfterClosing(c)), qint64(0));
+        closure::SaveCloseCase(c);
+        QCOMPARE(owes(), qint64(0));
     }
 
     // ---------------------------------------------------------------------

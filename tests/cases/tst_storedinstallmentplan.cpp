@@ -1,6 +1,6 @@
 // The stored installment plan of a case: the case found by its number, its
 // installments listed in order with the amounts as the list shows them, the
-// totals rounded to whole units, and the printing rows of the plan.
+// totals the sums of the rows to the paisa, and the printing rows of the plan.
 #include "StoredPlanFixtures.h"
 #include "cases/StoredInstallmentPlan.h"
 #include "common/BooksAuditFixture.h"
@@ -37,8 +37,10 @@ private slots:
     void flatPlanInInstallmentOrder();
     void effectiveRatePlan();
     void emptyStoredValues();
-    void totalsRoundHalvesToEven_data();
-    void totalsRoundHalvesToEven();
+    void totalsToThePaisa_data();
+    void totalsToThePaisa();
+    void storedRowsKeptAndSummedToThePaisa_data();
+    void storedRowsKeptAndSummedToThePaisa();
     void printRowsCarryLineCaseTotalsAndCompany();
     void printingNothingKeepsTheLastPrint();
 
@@ -127,10 +129,10 @@ void tst_StoredInstallmentPlan::flatPlanInInstallmentOrder()
     QCOMPARE(lines.at(1), QStringLiteral("2 15-05-2025 9,333.33 1,000.00 0.00 8,333.33 83,333.34"));
     QCOMPARE(lines.at(2), QStringLiteral("3 15-06-2025 9,333.33 1,000.00 0.00 8,333.33 75,000.01"));
     QCOMPARE(lines.at(10), QStringLiteral("11 15-02-2026 9,333.33 1,000.00 0.00 8,333.33 8,333.37"));
-    QCOMPARE(lines.at(11), QStringLiteral("12 15-03-2026 9,333.33 1,000.00 0.00 8,333.37 0.00"));
+    QCOMPARE(lines.at(11), QStringLiteral("12 15-03-2026 9,333.37 1,000.00 0.00 8,333.37 0.00"));
 
     const cases::PlanTotalTexts totals = cases::PlanTotalsText(plan.sums);
-    QCOMPARE(totals.installments, QStringLiteral("112,000.00")); // 111999.96
+    QCOMPARE(totals.installments, QStringLiteral("112,000.00"));
     QCOMPARE(totals.hireCharges, QStringLiteral("12,000.00"));
     QCOMPARE(totals.contingency, QStringLiteral("0.00"));
     QCOMPARE(totals.capital, QStringLiteral("100,000.00"));
@@ -167,18 +169,18 @@ void tst_StoredInstallmentPlan::emptyStoredValues()
     QCOMPARE(plan.sums.hireCharges, 0.0);
 }
 
-void tst_StoredInstallmentPlan::totalsRoundHalvesToEven_data()
+void tst_StoredInstallmentPlan::totalsToThePaisa_data()
 {
     QTest::addColumn<double>("sum");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("12.5") << 12.5 << "12.00";
-    QTest::newRow("13.5") << 13.5 << "14.00";
-    QTest::newRow("12.51") << 12.51 << "13.00";
-    QTest::newRow("111999.96") << 111999.96 << "112,000.00";
+    QTest::newRow("12.5") << 12.5 << "12.50";
+    QTest::newRow("13.5") << 13.5 << "13.50";
+    QTest::newRow("111999.96") << 111999.96 << "111,999.96";
+    QTest::newRow("inexact in binary") << (1234.10 + 2345.20) << "3,579.30";
     QTest::newRow("nothing") << 0.0 << "0.00";
 }
 
-void tst_StoredInstallmentPlan::totalsRoundHalvesToEven()
+void tst_StoredInstallmentPlan::totalsToThePaisa()
 {
     QFETCH(double, sum);
     QFETCH(QString, shown);
@@ -187,6 +189,57 @@ void tst_StoredInstallmentPlan::totalsRoundHalvesToEven()
     QCOMPARE(t.hireCharges, shown);
     QCOMPARE(t.contingency, shown);
     QCOMPARE(t.capital, shown);
+}
+
+void tst_StoredInstallmentPlan::storedRowsKeptAndSummedToThePaisa_data()
+{
+    QTest::addColumn<QList<cases::ScheduleRow>>("rows");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("totals");
+
+    // A plan stored before its rows added up keeps them, and its totals say
+    // what they add up to.
+    QTest::newRow("stored before the rows added up")
+        << planfix::storedBeforeRowsAddedUp()
+        << QStringList{"1 15-04-2025 5,208.33 208.33 400.00 4,600.00 20,400.00",
+               "2 15-05-2025 5,208.33 208.34 400.00 4,600.00 15,800.01",
+               "3 15-06-2025 5,208.33 208.33 400.00 4,600.00 11,200.01",
+               "4 15-07-2025 5,208.33 208.34 400.00 4,600.00 6,600.02",
+               "5 15-08-2025 5,208.33 208.33 400.00 6,600.02 0.00"}
+        << QStringList{"26,041.65", "1,041.67", "2,000.00", "25,000.02"};
+    // The same plan laid out now: the principal takes the rest of each
+    // installment and the last takes up the paise.
+    QTest::newRow("laid out now")
+        << planfix::fiveOf5208(CalculationMethod::Flat)
+        << QStringList{"1 15-04-2025 5,208.33 208.33 400.00 4,600.00 20,400.00",
+               "2 15-05-2025 5,208.33 208.34 400.00 4,599.99 15,800.01",
+               "3 15-06-2025 5,208.33 208.33 400.00 4,600.00 11,200.01",
+               "4 15-07-2025 5,208.33 208.34 400.00 4,599.99 6,600.02",
+               "5 15-08-2025 5,208.35 208.33 400.00 6,600.02 0.00"}
+        << QStringList{"26,041.67", "1,041.67", "2,000.00", "25,000.00"};
+}
+
+void tst_StoredInstallmentPlan::storedRowsKeptAndSummedToThePaisa()
+{
+    QFETCH(QList<cases::ScheduleRow>, rows);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, totals);
+    planfix::storeSchedule(10, rows, 1);
+    const cases::StoredPlan plan = cases::ReadStoredPlan(10);
+    QCOMPARE(joined(plan.lines), lines);
+    const cases::PlanTotalTexts t = cases::PlanTotalsText(plan.sums);
+    QCOMPARE((QStringList{t.installments, t.hireCharges, t.contingency, t.capital}), totals);
+
+    // The printout carries the same totals.
+    planfix::writeCompany();
+    cases::PlanPrintHeader header;
+    header.totals = t;
+    QVERIFY(cases::PrintStoredPlan(plan.lines, header));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT DISTINCT T8, T9, T10, T11 FROM Printing"));
+    QVERIFY(q.next());
+    QCOMPARE((QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}),
+        totals);
+    QVERIFY(!q.next());
 }
 
 void tst_StoredInstallmentPlan::printRowsCarryLineCaseTotalsAndCompany()

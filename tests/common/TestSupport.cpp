@@ -7,10 +7,10 @@
 #include "data/Schema.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
-#include "data/YearChange.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ReadTransaction.h"
+#include "yearend/YearChange.h"
 
 #include <QCoreApplication>
 #include <QDate>

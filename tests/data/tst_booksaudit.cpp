@@ -3,9 +3,9 @@
 
 #include "common/BooksAuditFixture.h"
 #include "data/BooksAudit.h"
-#include "data/CasesToSettle.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "yearend/CasesToSettle.h"
 
 #include <QFile>
 #include <QTest>
@@ -235,6 +235,8 @@ private slots:
     void eachRuleCaught();
     void numberSeries_data();
     void numberSeries();
+    void penalChargesAfterTheDueDate_data();
+    void penalChargesAfterTheDueDate();
     void masterNames_data();
     void masterNames();
     void olderFileIsAudited_data();
@@ -600,6 +602,37 @@ void tst_BooksAudit::numberSeries_data()
 }
 
 void tst_BooksAudit::numberSeries()
+{
+    testing::TempCompany company;
+    auditDecided(company);
+}
+
+// An expense voucher raises a penal charge only after its installment's due
+// date; its other charges on any date. The sound books charge installment 2
+// (due 05-07-2024) on 20-07-2024.
+void tst_BooksAudit::penalChargesAfterTheDueDate_data()
+{
+    decidedRows();
+    const int rule = int(Rule::ExpenseVoucher);
+    const auto dated = [](const char* date) {
+        return Break([date] {
+            run(QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 8"), {QString::fromLatin1(date)});
+            run(QStringLiteral("UPDATE Tran SET Date = ? WHERE VoucherID = 8"), {QString::fromLatin1(date)});
+        });
+    };
+    QTest::newRow("the day after its due date") << dated("2024-07-06") << true << rule;
+    QTest::newRow("on its due date") << dated("2024-07-05") << false << rule;
+    QTest::newRow("before its due date") << dated("2024-06-20") << false << rule;
+    QTest::newRow("a cheque bounce before its due date") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET Date = '2024-06-20', PenalCharges = 0, BounceCharges = 12.10 "
+                           "WHERE VoucherID = 8"));
+        run(QStringLiteral("UPDATE Tran SET Date = '2024-06-20' WHERE VoucherID = 8"));
+        run(QStringLiteral("UPDATE Tran SET AccountID = 20, AccountName = (SELECT AccountName FROM Account "
+                           "WHERE AccountID = 20) WHERE VoucherID = 8 AND DC = 'C'"));
+    }) << true << rule;
+}
+
+void tst_BooksAudit::penalChargesAfterTheDueDate()
 {
     testing::TempCompany company;
     auditDecided(company);

@@ -9,10 +9,10 @@
 #include "data/CompanyFiles.h"
 #include "data/CompanyIdentity.h"
 #include "data/DataFolder.h"
-#include "data/YearChange.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFiles.h"
+#include "yearend/YearChange.h"
 
 #include <QCryptographicHash>
 #include <QDir>

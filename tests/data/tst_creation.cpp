@@ -8,10 +8,10 @@
 #include "data/DataFolder.h"
 #include "data/Huffman.h"
 #include "data/SignInThrottle.h"
-#include "data/YearChange.h"
 #include "data/windows/frmCreateCompany.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
+#include "yearend/YearChange.h"
 
 #include <QFile>
 #include <QApplication>

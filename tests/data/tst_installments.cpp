@@ -25,9 +25,10 @@ void threeInstallments()
     recordCaseBasis(kCase);
 }
 
-void expense(qint64 id, qint64 installmentId, double penal, double bounce = 0, double collection = 0, double bia = 0)
+void expense(qint64 id, qint64 installmentId, double penal, double bounce = 0, double collection = 0, double bia = 0,
+    const char* isoDate = "2024-06-20")
 {
-    voucher(id, QStringLiteral("Expense Voucher"), "2024-06-20",
+    voucher(id, QStringLiteral("Expense Voucher"), isoDate,
         {{QStringLiteral("CaseID"), kCase}, {QStringLiteral("InstallmentID"), installmentId},
             {QStringLiteral("PenalCharges"), penal}, {QStringLiteral("BounceCharges"), bounce},
             {QStringLiteral("CollectionCharges"), collection}, {QStringLiteral("BIAInterest"), bia}});
@@ -141,7 +142,7 @@ void tst_Installments::expenseCharge()
                        "their charges"));
     expense(60, 102, 0.0, 100.0, 20.0);
     expense(61, 102, 0.0, 5.0, 0.0);
-    expense(62, 103, 9.0, 9.0, 9.0);
+    expense(62, 103, 9.0, 9.0, 9.0, 0, "2024-07-20"); // a penal charge once 103 has fallen due
     QCOMPARE(GetInstallmentExpenseCharge(kCase, 102, QStringLiteral("BounceCharges")), Figure(105));
     QCOMPARE(GetInstallmentExpenseCharge(kCase, 102, QStringLiteral("CollectionCharges")), Figure(20));
     QCOMPARE(GetInstallmentExpenseCharge(kCase, 102, QStringLiteral("PenalCharges")), Figure(0));

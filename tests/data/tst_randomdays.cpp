@@ -32,7 +32,6 @@
 #include "data/CompanyCreation.h"
 #include "data/CompanyFixtures.h"
 #include "data/SchemaUpgrade.h"
-#include "data/YearChange.h"
 #include "data/Balances.h"
 #include "data/CompanyOptions.h"
 #include "data/DbModule.h"
@@ -46,6 +45,7 @@
 #include "vouchers/SalesmanBill.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
+#include "yearend/YearChange.h"
 
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>

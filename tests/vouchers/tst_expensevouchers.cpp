@@ -228,6 +228,106 @@ private slots:
                                     "AND InstallmentID = 1003")).toInt(), 1);
     }
 
+    // A penal (late) charge only on an installment received after its due
+    // date or unpaid past it on the voucher's date; the other charges on any
+    // installment. Installment 5 of the case (1005) falls due on 05-10-2024;
+    // the receipts of the row are taken on it first. By hand and from a
+    // receipt's grid.
+    void penalChargeOnlyWhenLate_data()
+    {
+        QTest::addColumn<QString>("road"); // "window" or "grid"
+        QTest::addColumn<QStringList>("receipts"); // "yyyy-MM-dd amount"
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("penal");
+        QTest::addColumn<QString>("bounce");
+        QTest::addColumn<QString>("refusal");
+        const QDate due(2024, 10, 5);
+        const QDate later(2024, 10, 20);
+        const auto text = [due](const QDate& receivedOn, const QDate& date) {
+            return casevouchers::PenalChargeNotDueText(QStringLiteral("5"), due, receivedOn, date);
+        };
+        const QString received = text(QDate(2024, 9, 1), later);
+        const QString onDue = text(due, later);
+        for (const char* road : {"window", "grid"}) {
+            QTest::addRow("%s, received before its due date", road)
+                << road << QStringList{"2024-09-01 2000"} << later << "100" << "" << received;
+            QTest::addRow("%s, received on its due date", road)
+                << road << QStringList{"2024-10-05 2000"} << later << "100" << "" << onDue;
+            QTest::addRow("%s, received in two parts by its due date", road)
+                << road << QStringList{"2024-09-01 1234.10", "2024-10-05 765.90"} << later << "100" << "" << onDue;
+            QTest::addRow("%s, received after its due date", road)
+                << road << QStringList{"2024-10-06 2000"} << later << "100" << "" << QString();
+            QTest::addRow("%s, a part received after its due date", road)
+                << road << QStringList{"2024-09-01 1999.99", "2024-10-06 0.01"} << later << "100" << "" << QString();
+            QTest::addRow("%s, unpaid and not yet due", road)
+                << road << QStringList{} << QDate(2024, 9, 10) << "100" << "" << text({}, QDate(2024, 9, 10));
+            QTest::addRow("%s, unpaid on its due date", road)
+                << road << QStringList{"2024-09-01 1999.99"} << due << "100" << "" << text({}, due);
+            QTest::addRow("%s, unpaid and past due", road)
+                << road << QStringList{} << QDate(2024, 10, 6) << "100" << "" << QString();
+            QTest::addRow("%s, unpaid past due on the voucher's date, received later", road)
+                << road << QStringList{"2024-10-15 2000"} << QDate(2024, 10, 10) << "100" << "" << QString();
+            QTest::addRow("%s, a cheque bounce on an installment not due", road)
+                << road << QStringList{"2024-09-01 2000"} << QDate(2024, 9, 10) << "" << "250" << QString();
+        }
+    }
+    void penalChargeOnlyWhenLate()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, receipts);
+        QFETCH(QDate, date);
+        QFETCH(QString, penal);
+        QFETCH(QString, bounce);
+        QFETCH(QString, refusal);
+        // The receipts, each on installment 5 alone (the books' receipts
+        // numbered on from the fixture's).
+        qint64 id = 210;
+        for (const QString& r : receipts) {
+            const QStringList parts = r.split(QLatin1Char(' '));
+            addReceipt(id, double(id - 207), parts[0], parts[1].toDouble(), {{1005, parts[1].toDouble()}});
+            ++id;
+        }
+        const int before = voucherRows();
+        if (road == QLatin1String("window")) {
+            ExpenseEntry e = entry(penal, bounce, {}, {});
+            e.installmentId = 1005;
+            e.installmentNo = QStringLiteral("5");
+            e.date = date;
+            try {
+                SaveExpenseVoucher(e);
+                QVERIFY2(refusal.isEmpty(), "saved");
+            } catch (const casevouchers::EntryRefused& r) {
+                QCOMPARE(r.text(), refusal);
+                QCOMPARE(r.field(), int(PenalCharges));
+            }
+        } else {
+            cases::OverdueExpenseEntry g;
+            g.caseId = kCase;
+            g.caseNo = kCaseNo;
+            g.accountId = casefix::kParty;
+            g.date = date;
+            g.vchNo = 3;
+            cases::OverdueGridRow other; // installment 3, unpaid since 05-08-2024
+            other.ticked = true;
+            other.setNumber(cases::OverdueColID, 1003);
+            other.setNumber(cases::OverdueColPenal, 10);
+            cases::OverdueGridRow row;
+            row.ticked = true;
+            row.setNumber(cases::OverdueColID, 1005);
+            row.setNumber(cases::OverdueColEmiNo, 5);
+            row.cells[cases::OverdueColPenal] = penal;
+            row.cells[cases::OverdueColBounce] = bounce;
+            const cases::ExpenseVoucherSave saved = cases::SaveExpenseVouchers(g, {other, row});
+            QCOMPARE(saved.refusal ? saved.refusal->message : QString(), refusal);
+            if (saved.refusal) {
+                // The whole batch is refused, the row and its penal charge named.
+                QCOMPARE(saved.refusal->row, 1);
+                QCOMPARE(saved.refusal->column, int(cases::OverdueColPenal));
+            }
+        }
+        QCOMPARE(voucherRows(), before + (refusal.isEmpty() ? (road == QLatin1String("grid") ? 2 : 1) : 0));
+    }
+
     // An expense voucher is dated on or after its case and none is saved on
     // a closed case, by hand or from a receipt's grid.
     void datedInsideTheCasesLife_data()

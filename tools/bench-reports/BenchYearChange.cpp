@@ -5,8 +5,8 @@
 #include "data/CopyMasters.h"
 #include "data/Repair.h"
 #include "data/Schema.h"
-#include "data/YearChange.h"
 #include "platform/Database.h"
+#include "yearend/YearChange.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,11 +7,11 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
-#include "data/YearChange.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
+#include "yearend/YearChange.h"
 
 REGISTER_WINDOW_TRAITS(frmChangeFinancialYear, (WindowTraits{false, false}));
 

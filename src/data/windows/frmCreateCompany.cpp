@@ -8,11 +8,11 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
-#include "data/YearChange.h"
 #include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
+#include "yearend/YearChange.h"
 
 #include <QApplication>
 #include <QFocusEvent>

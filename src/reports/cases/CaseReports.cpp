@@ -1138,12 +1138,18 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
             due += amount;
             r.rows.append(std::move(cells));
         }
+        // The amounts of the plan and its receipts add up to the paisa, as
+        // the installment plan shows them; the interest is shown in whole
+        // units.
+        auto paise = [](const Figure& f) {
+            return f.isNull() ? QString() : rounding::formatGrouped(amounts::Rounded(clean(f.value())));
+        };
         auto whole = [](const Figure& f) {
             return f.isNull() ? QString() : rounding::formatGrouped(rounding::roundHalfEven(clean(f.value()), 0));
         };
-        r.totalDue = whole(due);
-        r.totalRealised = whole(realised);
-        r.pending = whole(due - realised);
+        r.totalDue = paise(due);
+        r.totalRealised = paise(realised);
+        r.pending = paise(due - realised);
         r.interest = std::isnan(interest) ? QString() : whole(interest);
         built.push_back(std::move(r));
     }

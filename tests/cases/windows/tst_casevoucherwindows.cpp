@@ -745,6 +745,51 @@ private slots:
         QVERIFY(child<QLineEdit>(w, "txtCaseID")->text().isEmpty());
     }
 
+    // A penal charge on an installment received before its due date is
+    // refused at Save, naming the installment, its due date and the date it
+    // was received; nothing is written and the focus goes back to the penal
+    // charges. The same installment takes a cheque-bounce charge.
+    void penalChargeOnAnInstallmentPaidInTimeRefused()
+    {
+        addReceipt(210, 5, QStringLiteral("2024-09-05"), 2000, {{1006, 2000}});
+        testing::MessageRecorder boxes;
+        QPointer<frmExpenseVoucher> w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        lookUpCase(w);
+        QCOMPARE(focusName(), QStringLiteral("cboInstallmentNo"));
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QComboBox>(w, "cboInstallmentNo")->currentText(), QStringLiteral("6"));
+        QCOMPARE(focusName(), QStringLiteral("txtPenalCharges"));
+        type(QStringLiteral("100"));
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+        press(Qt::Key_F2);
+        QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+        const int before = voucherRows();
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.lastText(),
+            QStringLiteral("Installment 6 (due on 05-11-2024) was received on 05-09-2024: a penal charge is raised "
+                           "only on an installment received after its due date or unpaid past it."));
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("txtPenalCharges"));
+
+        child<QLineEdit>(w, "txtPenalCharges")->selectAll();
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Return);
+        type(QStringLiteral("250"));
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        press(Qt::Key_F2);
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Voucher Transaction Saved as number 1"));
+        QCOMPARE(linesOf(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Expense Voucher' "
+                                    "AND InstallmentID = 1006")).toLongLong()),
+            (QStringList{"5000:D:250", "20:C:250"}));
+    }
+
     void expenseFiguresStandAsOnTheVoucherDate()
     {
         // On 20-07-2024 the hirer owes 9,000.00, all of it on the case: the

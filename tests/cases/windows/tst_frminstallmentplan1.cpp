@@ -157,6 +157,7 @@ private slots:
     void menuItemOpensTheWindow();
     void typedNumberAndEnterShowsThePlan();
     void effectiveRatePlanOfAnOldCase();
+    void totalsAreWhatTheRowsAddUpTo();
     void unknownNumberLeavesTheCaseShown();
     void caseWithoutInstallmentsPrintsNothing();
     void printFillsPrintingAndShowsReport101();
@@ -181,6 +182,12 @@ void tst_FrmInstallmentPlan1::init()
     planfix::storeSchedule(11, planfix::workedSchedule(CalculationMethod::EffectiveRate, 1200), 20);
     planfix::addCase(12, QStringLiteral("New Case"), QStringLiteral("102"), QStringLiteral("Hirer Bare"),
         QStringLiteral("2025-01-01"), 5000, 5500);
+    planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("103"), QStringLiteral("Hirer Das"),
+        QStringLiteral("2025-03-15"), 25000, 28041.67);
+    planfix::storeSchedule(13, planfix::storedBeforeRowsAddedUp(), 40);
+    planfix::addCase(14, QStringLiteral("New Case"), QStringLiteral("104"), QStringLiteral("Hirer Dutt"),
+        QStringLiteral("2025-03-15"), 25000, 28041.67);
+    planfix::storeSchedule(14, planfix::fiveOf5208(CalculationMethod::Flat), 50);
 }
 
 void tst_FrmInstallmentPlan1::cleanup()
@@ -246,7 +253,7 @@ void tst_FrmInstallmentPlan1::typedNumberAndEnterShowsThePlan()
     QCOMPARE(rows.size(), 12);
     QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,000.00 0.00 8,333.33 91,666.67"));
     QCOMPARE(rows.at(1), QStringLiteral("2 15-05-2025 9,333.33 1,000.00 0.00 8,333.33 83,333.34"));
-    QCOMPARE(rows.at(11), QStringLiteral("12 15-03-2026 9,333.33 1,000.00 0.00 8,333.37 0.00"));
+    QCOMPARE(rows.at(11), QStringLiteral("12 15-03-2026 9,333.37 1,000.00 0.00 8,333.37 0.00"));
     QCOMPARE(totals(f), (QStringList{"112,000.00", "12,000.00", "0.00", "100,000.00"}));
     QVERIFY(f->lv1->updatesEnabled());
     // Enter on a number already looked up moves on to OK's neighbour; typing
@@ -286,9 +293,46 @@ void tst_FrmInstallmentPlan1::effectiveRatePlanOfAnOldCase()
     const QStringList rows = listRows(f->lv1);
     QCOMPARE(rows.size(), 12);
     QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,788.10 100.00 7,445.23 92,554.77"));
-    QVERIFY(rows.at(11).startsWith(QStringLiteral("12 15-03-2026 9,333.33 163.96 100.00 ")));
+    QVERIFY(rows.at(11).startsWith(QStringLiteral("12 15-03-2026 9,333.37 163.96 100.00 ")));
     QVERIFY(rows.at(11).endsWith(QStringLiteral(" 0.00")));
     QCOMPARE(totals(f), (QStringList{"112,000.00", "12,000.00", "1,200.00", "100,000.00"}));
+}
+
+// The totals under the list and on the printout are the sums of the rows
+// shown, to the paisa: a plan stored before its rows added up shows what it
+// adds up to, not whole rupees; one laid out now adds up to the loan and the
+// hire charges.
+void tst_FrmInstallmentPlan1::totalsAreWhatTheRowsAddUpTo()
+{
+    testing::MessageRecorder boxes;
+    frmInstallmentPlan1* w = openWindow();
+    QVERIFY(w);
+    const Form form(w);
+    const Form* f = &form;
+    type(QStringLiteral("103"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Das"));
+    QCOMPARE(listRows(f->lv1).at(1), QStringLiteral("2 15-05-2025 5,208.33 208.34 400.00 4,600.00 15,800.01"));
+    QCOMPARE(totals(f), (QStringList{"26,041.65", "1,041.67", "2,000.00", "25,000.02"}));
+    QCOMPARE(focusName(), QStringLiteral("cmdPrint"));
+    press(Qt::Key_Space);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(printingColumn("T8"), QStringList(5, QStringLiteral("26,041.65")));
+    QCOMPARE(printingColumn("T11"), QStringList(5, QStringLiteral("25,000.02")));
+    QVERIFY(viewer());
+    QVERIFY(viewerTexts().contains(QStringLiteral("26,041.65")));
+    QVERIFY(!viewerTexts().contains(QStringLiteral("26,042.00")));
+    viewer()->close();
+    flush();
+
+    QVERIFY(activate(w));
+    f->txtCaseNo->setFocus();
+    f->txtCaseNo->selectAll();
+    type(QStringLiteral("104"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Dutt"));
+    QCOMPARE(listRows(f->lv1).at(4), QStringLiteral("5 15-08-2025 5,208.35 208.33 400.00 6,600.02 0.00"));
+    QCOMPARE(totals(f), (QStringList{"26,041.67", "1,041.67", "2,000.00", "25,000.00"}));
 }
 
 void tst_FrmInstallmentPlan1::unknownNumberLeavesTheCaseShown()

@@ -278,6 +278,7 @@ private slots:
     void deleteAsksAndEmpties();
     void calculateFillsTheGridAndTheSavePasses_data();
     void calculateFillsTheGridAndTheSavePasses();
+    void typedPlanAddsUpToWhatTheHirerOwes();
     void refusedPlanLeavesTheBoxes_data();
     void refusedPlanLeavesTheBoxes();
     void firstInstallmentFollowsKeyByKey();
@@ -1250,9 +1251,9 @@ void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("hireTotal");
     QTest::newRow("flat") << "Flat" << "1 15-04-2025 9333.33 1000 0 8333.33 91666.67"
-                          << "12 15-03-2026 9333.33 1000 0 8333.37 0" << "12000.00";
+                          << "12 15-03-2026 9333.37 1000 0 8333.37 0" << "12000.00";
     QTest::newRow("effective rate") << "IRR" << "1 15-04-2025 9333.33 1788.1 0 7545.23 92454.77"
-                                    << "12 15-03-2026 9333.33 163.96 0 9169.41 0" << "12000.00";
+                                    << "12 15-03-2026 9333.37 163.96 0 9169.41 0" << "12000.00";
 }
 
 void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses()
@@ -1292,7 +1293,7 @@ void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses()
     QCOMPARE(box(w, "txtX4"), QStringLiteral("100000.00"));
 
     // The computed plan passes the save's plan check (its installments add up
-    // to 111999.96) and is stored row by row.
+    // to 112000.00) and is stored row by row.
     f.cmdNew->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
     const qint64 id = casefix::value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'"))
@@ -1313,6 +1314,65 @@ void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses()
     QCOMPARE(boxes.lastText(),
         QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges"));
     QCOMPARE(f.cmdNew->text(), QStringLiteral("&Save"));
+}
+
+// Loan 25,000 over 5 at 10 % flat with a deposit of 2,000, typed as a clerk
+// types it: each row's parts add up to its installment but the last (which
+// carries the deposit's rows' share as principal), the last installment takes
+// up the paise the rounding left, the totals are the exact sums, and the
+// saved installments add up to what the hirer is debited with for the loan
+// and the hire charges.
+void TestFrmNewCase::typedPlanAddsUpToWhatTheHirerOwes()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(f.cmdNew->text(), QStringLiteral("&Save"));
+    choose(f.cboAccountName, casefix::kParty);
+    choose(f.cboAccountName1, casefix::kBank);
+    f.cboCalculationMethod->setCurrentText(QStringLiteral("Flat"));
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    typeInto(f.txtDisbursment, QStringLiteral("25000"));
+    typeInto(f.txtNoOfInstallments, QStringLiteral("5"));
+    press(Qt::Key_Return); // the first installment a month after the commence date
+    typeInto(child<QLineEdit>(w, "txtInterestRate"), QStringLiteral("10"));
+    typeInto(child<QLineEdit>(w, "txtContingencyDeposit"), QStringLiteral("2000"));
+    f.dtpDueDate->setFocus();
+    press(Qt::Key_Return); // calculates
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    QCOMPARE(box(w, "txtHireCharges"), QStringLiteral("1041.67"));
+    QCOMPARE(box(w, "txtInstallmentRest"), QStringLiteral("5208.33"));
+    QCOMPARE(f.Grid->Rows(), 5);
+    const QStringList parts[] = {{"5208.33", "208.33", "400", "4600", "20400"},
+        {"5208.33", "208.34", "400", "4599.99", "15800.01"}, {"5208.33", "208.33", "400", "4600", "11200.01"},
+        {"5208.33", "208.34", "400", "4599.99", "6600.02"}, {"5208.35", "208.33", "400", "6600.02", "0"}};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 2; col <= 6; ++col)
+            QCOMPARE(f.Grid->CellText(row, col), parts[row].at(col - 2));
+    QCOMPARE(box(w, "txtX1"), QStringLiteral("26041.67"));
+    QCOMPARE(box(w, "txtX2"), QStringLiteral("1041.67"));
+    QCOMPARE(box(w, "txtX3"), QStringLiteral("2000.00"));
+    QCOMPARE(box(w, "txtX4"), QStringLiteral("25000.00"));
+
+    f.cmdNew->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    const qint64 id = casefix::value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'"))
+                          .toLongLong();
+    QCOMPARE(casefix::value(QStringLiteral("SELECT ROUND(TOTAL(InstallmentAmt), 2) FROM Installments "
+                                           "WHERE VoucherID = ?"), {id}).toDouble(), 26041.67);
+    // The hirer is debited with the agreed value: the loan and the hire
+    // charges the installments repay, and the deposit.
+    QCOMPARE(casefix::value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND AccountID = ? AND DC = 'D'"),
+                 {id, casefix::kParty}).toDouble(), 28041.67);
 }
 
 void TestFrmNewCase::refusedPlanLeavesTheBoxes_data()

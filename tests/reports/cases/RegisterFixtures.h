@@ -7,9 +7,12 @@
 // hire-charges basis, closed cases marked closed, refunds within the
 // deposit, receipts and expense vouchers of a case's installments, each
 // voucher of a case dated inside the case's life and posting to its hirer
-// what it takes.
+// what it takes; but two penal charges of the period are raised before their
+// installments fall due (the save refuses such a charge now), which the
+// registers list as they are stored.
 
 #include "../../cases/CaseFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "data/FigureFixtures.h"
 
 #include <QVariantMap>
@@ -148,9 +151,12 @@ inline void bill(qint64 id, const char* date, int vchNo, const char* salesman, c
         {"SessionID", session}});
 }
 
-// The vouchers every register test reads.
-inline void writeVouchers()
+// The vouchers every register test reads, in the company's books.
+inline void writeVouchers(const testing::TempCompany& company)
 {
+    testing::breaksOnPurpose(company,
+        {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 40), testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 42)},
+        QStringLiteral("penal charges stored before their installments fell due, as the registers list them"));
     casefix::prepareCompany();
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
     db::exec(db::CompanyDatabase,

@@ -138,7 +138,7 @@ private:
 void tst_CaseRegisters::initTestCase()
 {
     m_company = std::make_unique<testing::TempCompany>();
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
 }
 
 void tst_CaseRegisters::cleanupTestCase()

@@ -141,6 +141,7 @@ private slots:
     void emiRows_data();
     void emiRows();
     void emiTwoReceiptsOnOneInstallment();
+    void emiTotalsToThePaisa();
     void emiPrint();
 
     void lookupInvestedPayment_data();
@@ -406,8 +407,9 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
     fixture::partyLines(201, "2025-01-10", kCase, -15.0, fixture::kSuspenseAccount);
@@ -429,8 +431,9 @@ void tst_CaseReports::caseReportRows()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
         // Payable: 1000 + arrears (1000 + 42 charges, BIAInterest among them, - 600).
@@ -475,8 +478,9 @@ void tst_CaseReports::caseReportPrintAndLetter()
 {
     reportCase();
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
-        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
-        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
+        testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 402), testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
+        QStringLiteral("a penal charge of 1.004 raised before its installment fell due, and an installment of a case "
+                       "that does not exist"));
     fixture::exec(QStringLiteral("UPDATE Voucher SET GName1 = 'Gurdev', GAddress1 = 'Model Town', GPhone1 = '98140', "
                                  "VehicleNo = 'PB-10', ChasisNo = 'CH-2', EngineNo = 'EN-3', Model = '575 DI', "
                                  "Make = 'Mahindra' WHERE VoucherID = ?"),
@@ -590,6 +594,21 @@ void tst_CaseReports::emiTwoReceiptsOnOneInstallment()
     QCOMPARE(r.rows.at(0), (QStringList{"1", "01-01-2025", "400.00", "11-01-2025", "250.00", "150.00", "10", "4.00"}));
     QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending, r.interest}),
         (QStringList{"400.00", "400.00", "0.00", "4.00"}));
+}
+
+// The amounts to be realised, realised and pending are the sums of the
+// installments and receipts to the paisa, as the installment plan adds them.
+void tst_CaseReports::emiTotalsToThePaisa()
+{
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    for (int k = 1; k <= 5; ++k)
+        installment(10 + k, kCase, k, qPrintable(QDate(2025, 1, 1).addMonths(k - 1).toString(Qt::ISODate)),
+            k == 5 ? 5208.35 : 5208.33);
+    receiptVoucher(201, kCase, "2025-01-01", 1, 5208.33);
+    allocation(201, kCase, 11, "2025-01-01", 5208.33);
+    const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
+    QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending}),
+        (QStringList{"26,041.67", "5,208.33", "20,833.34"}));
 }
 
 void tst_CaseReports::emiPrint()

@@ -271,7 +271,7 @@ void tst_RegisterWindows::escapeCloses()
 
 void tst_RegisterWindows::closedLabelFollowsClicksAndArrows()
 {
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmNewCaseRegister>("frmNewCaseRegister");
     QVERIFY(w);
@@ -300,7 +300,7 @@ void tst_RegisterWindows::closedLabelFollowsClicksAndArrows()
 
 void tst_RegisterWindows::searchBoxRelistsAsItIsTyped()
 {
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
     QVERIFY(w);
@@ -333,7 +333,7 @@ void tst_RegisterWindows::searchBoxRelistsAsItIsTyped()
 
 void tst_RegisterWindows::failingStatementLeavesTheList()
 {
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
     QVERIFY(w);
@@ -350,7 +350,7 @@ void tst_RegisterWindows::failingStatementLeavesTheList()
 
 void tst_RegisterWindows::printUsesTheListingDates()
 {
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
     QVERIFY(w);
@@ -393,7 +393,7 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
     QFETCH(bool, programOpens);
     QFETCH(QString, written);
     QFETCH(QStringList, messages);
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     QTemporaryDir folder;
     QString proposed;
     workbook::setSaveAsker([&](QWidget*, const QString& p) {
@@ -448,7 +448,7 @@ void tst_RegisterWindows::longListExportedOffTheGuiThread()
 {
     QFETCH(QString, window);
     QFETCH(QString, file);
-    regfix::writeVouchers();
+    regfix::writeVouchers(*m_company);
     QTemporaryDir folder;
     workbook::setSaveAsker([&](QWidget*, const QString& p) { return folder.filePath(QFileInfo(p).fileName()); });
     QStringList opened;

@@ -1,7 +1,7 @@
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
-#include "CompanyFixtures.h"
-#include "FigureFixtures.h"
+#include "data/CompanyFixtures.h"
+#include "data/FigureFixtures.h"
 
 #include "data/Balances.h"
 #include "data/Companies.h"
@@ -11,7 +11,6 @@
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
 #include "data/SignInThrottle.h"
-#include "data/YearChange.h"
 #include "data/windows/frmChangeFinancialYear.h"
 #include "data/windows/frmSelectCompany.h"
 #include "ui/WindowRegistry.h"
@@ -22,6 +21,7 @@
 #include "reports/accounts/FinalAccounts.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+#include "yearend/YearChange.h"
 
 #include <QCryptographicHash>
 #include <QDateEdit>

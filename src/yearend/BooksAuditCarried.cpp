@@ -2,7 +2,7 @@
 // the items' stock, the running cases taken over; the company list.
 
 #include "data/BooksAuditInternal.h"
-#include "data/TakenOverCases.h"
+#include "yearend/TakenOverCases.h"
 
 namespace booksaudit::detail {
 

@@ -1,4 +1,4 @@
-#include "data/CasesToSettle.h"
+#include "yearend/CasesToSettle.h"
 
 #include "platform/Database.h"
 

@@ -1,12 +1,12 @@
-#include "data/TakenOverCases.h"
+#include "yearend/TakenOverCases.h"
 
 #include "data/Companies.h"
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
-#include "data/YearChange.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "yearend/YearChange.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,0 +1,331 @@
+#include "yearend/CaseCarry.h"
+
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "yearend/CasesToSettle.h"
+#include "yearend/YearChangeInternal.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
+namespace yearchange::casecarry {
+
+namespace {
+
+// The CarriedCaseReceipts table: what the old year had received of each
+// installment of its running cases when it was last carried, by the party,
+// the case number and the installment's number (the keys a take-over in the
+// next year keeps).
+void ensureCarriedCaseReceipts(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedCaseReceipts (AccountID INTEGER NOT NULL, "
+                               "CaseNo TEXT NOT NULL, InstallmentNo INTEGER NOT NULL, Received REAL NOT NULL, "
+                               "HireCharges REAL NOT NULL, PRIMARY KEY (AccountID, CaseNo, InstallmentNo))"));
+}
+
+// A running case taken over in the next year.
+struct OldCase {
+    qint64 id;
+    qint64 accountId;
+    QString caseNo, party;
+    double caseBalance;
+};
+
+// The installments of the old year's case whose receipts moved since the
+// year was last carried, or that the Old Case holds otherwise than the old
+// year leaves them. known: false when the year was carried before the
+// receipts were recorded, so that what moved cannot be told.
+struct ReceiptsSince {
+    QList<OldYearInstallment> since;
+    bool known = true;
+};
+
+ReceiptsSince receiptsSince(const QString& t, const OldCase& o, const QMap<int, OldYearInstallment>& installments,
+    bool recordedBefore)
+{
+    ReceiptsSince out;
+    for (const OldYearInstallment& i : installments) {
+        QSqlQuery c = db::exec(t,
+            QStringLiteral("SELECT Received, HireCharges FROM CarriedCaseReceipts WHERE AccountID = ? AND "
+                           "CaseNo = ? AND InstallmentNo = ?"),
+            {o.accountId, o.caseNo, i.number});
+        qint64 before = 0;
+        if (c.next()) {
+            before = amounts::Paise(c.value(0).toDouble());
+        } else if (!recordedBefore) {
+            out.known = false;
+        }
+        c.finish();
+        // An Old Case taken over between two runs may hold the old year's
+        // installment as it was then, not as it is now, when its receipts
+        // came and went between the runs; and one paid off then (when it
+        // was taken over, or by a run since) is not in it at all.
+        const QVariant holds = db::scalar(t,
+            QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND InstallmentNo = ?"),
+            {o.id, i.number});
+        const qint64 left = std::max<qint64>(0, i.amountPaise - i.receivedPaise);
+        const qint64 held = holds.isValid() ? amounts::Paise(holds.toDouble()) : 0;
+        if (i.receivedPaise != before || held != left)
+            out.since << i;
+    }
+    return out;
+}
+
+// What the receipts since make of the Old Case's installments: each one
+// changed, or the reason it cannot be brought along.
+struct ReceiptCarry {
+    struct Change {
+        qint64 installmentId; // 0: not in the Old Case, given back
+        qint64 amountAfter;
+        qint64 hireAfter;
+        QString number;
+        const OldYearInstallment* from;
+    };
+    QList<Change> changes;
+    QString refusal;
+};
+
+// Each installment the old year received on is brought to what the old
+// year leaves unpaid of it now: the Old Case holds it as the old year left
+// it when it was taken over (before or after the last record), with
+// nothing received or charged on it in this year. One the Old Case does
+// not hold was paid off then: what the old year leaves of it now is asked
+// again, its hire-charge part the part not received (taken first, as the
+// receipt engine takes it).
+ReceiptCarry planReceipts(const QString& t, const OldCase& o, const QList<OldYearInstallment>& since)
+{
+    ReceiptCarry out;
+    for (const OldYearInstallment& d : since) {
+        QSqlQuery i = db::exec(t,
+            QStringLiteral("SELECT InstallmentID, InstallmentAmt, IFNULL(HireChargesAmt, 0) FROM Installments "
+                           "WHERE VoucherID = ? AND InstallmentNo = ?"),
+            {o.id, d.number});
+        const qint64 left = std::max<qint64>(0, d.amountPaise - d.receivedPaise);
+        if (!i.next()) {
+            if (left != 0)
+                out.changes << ReceiptCarry::Change{0, left,
+                    std::clamp<qint64>(d.hirePaise - d.hireReceivedPaise, 0, left), QString::number(d.number), &d};
+            continue;
+        }
+        const qint64 id = i.value(0).toLongLong();
+        const qint64 amount = amounts::Paise(i.value(1).toDouble());
+        const qint64 hire = amounts::Paise(i.value(2).toDouble());
+        i.finish();
+        if (amount == left)
+            continue; // taken over after those receipts
+        if (amount > d.amountPaise) {
+            out.refusal = QStringLiteral("installment %1 holds more than the last year's installment").arg(d.number);
+            return out;
+        }
+        const bool used = db::scalar(t,
+            QStringLiteral("SELECT 1 FROM Receipt WHERE InstallmentID = ? UNION ALL SELECT 1 FROM Voucher "
+                           "WHERE InstallmentID = ? AND CaseID = ? LIMIT 1"),
+            {id, id, o.id})
+                              .isValid();
+        if (used) {
+            out.refusal = QStringLiteral("installment %1 has been received or charged in this year too").arg(d.number);
+            return out;
+        }
+        // What the old year had received of it when it was taken over, and
+        // of its hire-charge part (taken first, as the receipt engine takes it).
+        const qint64 hireThen = std::min(d.amountPaise - amount, d.hirePaise);
+        out.changes << ReceiptCarry::Change{id, left,
+            std::clamp<qint64>(hire - (d.hireReceivedPaise - hireThen), 0, left), QString::number(d.number), &d};
+    }
+    return out;
+}
+
+// Writes the old year's installment into the Old Case again, asking the
+// amount given, under a new key: a case's schedule is read in date and
+// number order, not in key order.
+void giveBack(const QString& t, qint64 oldCaseId, const OldYearInstallment& i, qint64 amount, qint64 hire)
+{
+    const qint64 id = db::nextKey(t, QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+    db::exec(t,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, "
+                       "AccountName, InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                       "CapitalAmt, CapitalBalance, SessionID, SessionName) "
+                       "SELECT ?, VoucherID, TransactionType, CaseNo, AccountID, AccountName, ?, ?, ?, ?, ?, ?, ?, "
+                       "SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
+        {id, i.number, i.date, amount / 100.0, hire / 100.0, i.contingency, i.capital, i.capitalBalance, oldCaseId});
+}
+
+// Carries the receipts into the Old Case's installments.
+void carryReceipts(const QString& t, const OldCase& o, const ReceiptCarry& plan, CaseCarry& carry)
+{
+    for (const ReceiptCarry::Change& c : plan.changes) {
+        carry.installments << c.number;
+        if (c.installmentId == 0)
+            giveBack(t, o.id, *c.from, c.amountAfter, c.hireAfter);
+        else if (c.amountAfter == 0)
+            db::exec(t, QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {c.installmentId});
+        else
+            db::exec(t, QStringLiteral("UPDATE Installments SET InstallmentAmt = ?, HireChargesAmt = ? "
+                                       "WHERE InstallmentID = ?"),
+                {c.amountAfter / 100.0, c.hireAfter / 100.0, c.installmentId});
+    }
+}
+
+// The Old Case's own figures from what it holds now: the case balance is
+// its installments still to be paid; the actual balance the party's
+// opening as it stands now; the difference what lies between.
+void setOldCaseFigures(const QString& t, const OldCase& o, CaseCarry& carry)
+{
+    const qint64 pending = amounts::Paise(
+        db::scalar(t, QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ?"), {o.id})
+            .toDouble());
+    qint64 actual = 0;
+    {
+        QSqlQuery a = db::exec(t, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {o.accountId});
+        if (a.next())
+            actual = detail::signedPaise(a.value(0), a.value(1));
+    }
+    const qint64 difference = actual - pending;
+    const qint64 left
+        = db::scalar(t, QStringLiteral("SELECT COUNT(*) FROM Installments WHERE VoucherID = ?"), {o.id}).toLongLong();
+    db::exec(t,
+        QStringLiteral("UPDATE Voucher SET CaseBalance = ?, CaseDC = ?, ActualBalance = ?, ActualDC = ?, "
+                       "DifferenceAmt = ?, DifferenceDC = ?, BalanceInstallments = ? WHERE VoucherID = ?"),
+        {std::abs(pending) / 100.0, pending < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(actual) / 100.0,
+            actual < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(difference) / 100.0,
+            difference < 0 ? QStringLiteral("C") : QStringLiteral("D"), left, o.id});
+    carry.caseBalanceAfter = pending / 100.0;
+}
+
+} // namespace
+
+QList<OldYearInstallment> oldYearInstallments(const QString& source)
+{
+    QList<OldYearInstallment> out;
+    QSqlQuery q = db::exec(source,
+        QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
+                       "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
+                       "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0), i.InstallmentDate, "
+                       "i.ContingencyAmt, i.CapitalAmt, i.CapitalBalance "
+                       "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "
+                       "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' "
+                       "AND IFNULL(v.CaseNo, '') <> '' ORDER BY v.VoucherID, i.InstallmentNo"));
+    while (q.next()) {
+        OldYearInstallment i;
+        i.accountId = q.value(0).toLongLong();
+        i.caseNo = q.value(1).toString();
+        i.number = q.value(2).toInt();
+        i.amountPaise = amounts::Paise(q.value(5).toDouble());
+        i.hirePaise = std::max<qint64>(0, amounts::Paise(q.value(3).toDouble()));
+        i.receivedPaise = amounts::Paise(q.value(4).toDouble());
+        i.hireReceivedPaise = std::min(i.receivedPaise, i.hirePaise);
+        i.date = q.value(6);
+        i.contingency = q.value(7);
+        i.capital = q.value(8);
+        i.capitalBalance = q.value(9);
+        out << i;
+    }
+    return out;
+}
+
+void recordCaseReceipts(const QString& target, const QList<OldYearInstallment>& installments)
+{
+    ensureCarriedCaseReceipts(target);
+    db::exec(target, QStringLiteral("DELETE FROM CarriedCaseReceipts"));
+    for (const OldYearInstallment& i : installments)
+        db::exec(target,
+            QStringLiteral("INSERT OR REPLACE INTO CarriedCaseReceipts (AccountID, CaseNo, InstallmentNo, Received, "
+                           "HireCharges) VALUES (?, ?, ?, ?, ?)"),
+            {i.accountId, i.caseNo, i.number, i.receivedPaise / 100.0, i.hireReceivedPaise / 100.0});
+}
+
+QString caseLabel(const QString& caseNo, const QString& party)
+{
+    return QStringLiteral("Old Case %1 of %2").arg(caseNo, party);
+}
+
+void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, Result& r)
+{
+    // A year carried with the record has the table, empty when the old year
+    // had no running case then (a case opened since had received nothing).
+    const bool recordedBefore = db::hasTable(t, QStringLiteral("CarriedCaseReceipts"));
+    ensureCarriedCaseReceipts(t);
+    using Key = std::pair<qint64, QString>;
+    QMap<Key, QMap<int, OldYearInstallment>> received;
+    QMap<qint64, QSet<QString>> casesOfParty;
+    for (const OldYearInstallment& i : now) {
+        received[{i.accountId, i.caseNo}].insert(i.number, i);
+        casesOfParty[i.accountId].insert(i.caseNo);
+    }
+
+    // A case the update cannot bring along is listed, and marked in the
+    // next year: nothing more is saved against it there until the clerk
+    // settles it.
+    auto toSettle = [&](qint64 oldCaseId, const QString& label, const QString& reason) {
+        r.casesToCheck << label + QStringLiteral(": ") + reason;
+        casestosettle::mark(t, oldCaseId, reason);
+    };
+    QList<OldCase> oldCases;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName, "
+                                                 "CASE WHEN CaseDC = 'C' THEN -IFNULL(CaseBalance, 0) "
+                                                 "ELSE IFNULL(CaseBalance, 0) END "
+                                                 "FROM Voucher WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+        while (q.next())
+            oldCases << OldCase{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                q.value(3).toString(), q.value(4).toDouble()};
+    }
+    for (const OldCase& o : oldCases) {
+        // The case it took over: the party's case of that number. One
+        // numbered afresh is not told from another case of the party: when
+        // the party's balance moved, it is listed.
+        const Key key{o.accountId, o.caseNo};
+        const auto found = received.constFind(key);
+        if (found == received.cend()) {
+            const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
+                [&](const OpeningMove& m) { return m.takenOver && m.name == o.party; });
+            if (moved && casesOfParty.contains(o.accountId))
+                toSettle(o.id, caseLabel(o.caseNo, o.party),
+                    QStringLiteral("the party's running cases in this year bear other numbers"));
+            continue; // not a case of the old year
+        }
+        // What the old year received of each installment since it was recorded.
+        const ReceiptsSince receipts = receiptsSince(t, o, *found, recordedBefore);
+        if (receipts.since.isEmpty())
+            continue;
+        const QString label = caseLabel(o.caseNo, o.party);
+        if (!receipts.known) {
+            toSettle(o.id, label, QStringLiteral("its year was carried before its receipts were recorded"));
+            continue;
+        }
+        // A case already waiting for the clerk is not in step with the old
+        // year: it is not moved again, only listed again.
+        if (const std::optional<QString> waiting = casestosettle::reasonOf(t, o.id)) {
+            toSettle(o.id, label, *waiting);
+            continue;
+        }
+        // Another case of the old year under that party and number.
+        const qint64 sameNumber = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
+                           "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
+            {key.first, key.second})
+                                      .toLongLong();
+        if (sameNumber != 1) {
+            toSettle(o.id, label, QStringLiteral("the last year has %1 cases of that number").arg(sameNumber));
+            continue;
+        }
+        const ReceiptCarry plan = planReceipts(t, o, receipts.since);
+        if (!plan.refusal.isEmpty()) {
+            toSettle(o.id, label, plan.refusal);
+            continue;
+        }
+        if (plan.changes.isEmpty())
+            continue;
+        CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
+        carryReceipts(t, o, plan, carry);
+        setOldCaseFigures(t, o, carry);
+        r.casesCarried << carry;
+    }
+    recordCaseReceipts(t, now);
+}
+
+} // namespace yearchange::casecarry

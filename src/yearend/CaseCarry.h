@@ -1,0 +1,52 @@
+#pragma once
+// The carry of a running case's money into the next year. The change
+// records what the old year had received of each installment of its
+// running cases (CarriedCaseReceipts); a run of it again brings each case
+// taken over in the next year ('Old Case') to what the old year did on the
+// case since: one routine per kind of money carried (the receipts), then
+// the Old Case's own figures (case balance, actual balance, difference,
+// installments left) set from what it holds. A case that cannot be brought
+// along is listed and marked for the clerk (casestosettle).
+
+#include "yearend/YearChange.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace yearchange::casecarry {
+
+// One installment of a running case of the old year, with what its receipts
+// took of it (its hire-charge part first, as the receipt engine takes it).
+struct OldYearInstallment {
+    qint64 accountId = 0;
+    QString caseNo;
+    int number = 0;
+    qint64 amountPaise = 0;
+    qint64 hirePaise = 0;
+    qint64 receivedPaise = 0;
+    qint64 hireReceivedPaise = 0;
+    // The schedule's own columns, as the old year holds them, for an Old
+    // Case that must be given the installment back.
+    QVariant date, contingency, capital, capitalBalance;
+};
+
+// Every installment of the old year's cases not closed, from the source.
+QList<OldYearInstallment> oldYearInstallments(const QString& source);
+
+// Records in the next year (target) what the old year had received of its
+// running cases' installments (CarriedCaseReceipts), replacing the record.
+void recordCaseReceipts(const QString& target, const QList<OldYearInstallment>& installments);
+
+// "Old Case <no> of <party>": how the change's lists name a case taken over.
+QString caseLabel(const QString& caseNo, const QString& party);
+
+// Brings each Old Case of the next year (target, inside the caller's
+// transaction) to what the old year did on its case since it was last
+// carried (now: the old year's installments as they stand), lists each
+// case brought (casesCarried) or left for the clerk (casesToCheck), and
+// records now as carried.
+void carryRunningCases(const QString& target, const QList<OldYearInstallment>& now, Result& r);
+
+} // namespace yearchange::casecarry
