@@ -131,9 +131,16 @@ std::optional<qint64> add(const SessionRow& typed, bool makeOnlyActive, Refusal*
     return key;
 }
 
-bool update(const SessionRow& typed, bool makeOnlyActive, Refusal* refusal)
+records::Loaded loadedOf(const SessionRow& stored)
+{
+    return records::LoadedMaster(
+        QStringLiteral("Session"), QStringLiteral("SessionID"), stored.id, QStringLiteral("SessionName"), stored.name);
+}
+
+bool update(const SessionRow& typed, const records::Loaded& loaded, bool makeOnlyActive, Refusal* refusal)
 {
     db::Transaction t(db::CompanyDatabase);
+    records::RequireLoaded(loaded, typed.id);
     SessionRow row = typed;
     row.name = masternames::normalForm(typed.name);
     if (refused(row, refusal))
@@ -159,9 +166,11 @@ bool used(qint64 id)
     return false;
 }
 
-bool remove(qint64 id)
+bool remove(const records::Loaded& loaded)
 {
+    const qint64 id = loaded.key;
     db::Transaction t(db::CompanyDatabase);
+    records::RequireLoaded(loaded);
     if (used(id))
         return false;
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session WHERE SessionID = ?"), {id});
