@@ -13,7 +13,7 @@ const QString kVoucherTable = QStringLiteral("Voucher");
 // The noun the refusal uses for the record.
 QString refusalNounOf(const Loaded& loaded)
 {
-    if (!loaded.table.isEmpty() && loaded.table != kVoucherTable)
+    if (!loaded.table.isEmpty() && loaded.table != kVoucherTable && loaded.table != QLatin1String("VatJournal"))
         return QStringLiteral("master");
     for (const auto& [column, value] : loaded.identity)
         if (column == QLatin1String("TransactionType")) {
