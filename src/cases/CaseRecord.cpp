@@ -508,12 +508,18 @@ void insertInstallment(const RowHeader& h, const InstallmentRow& row, qint64 id)
         values);
 }
 
+// The key of a new installment: each is given (and so never given again)
+// as it is written, so a schedule's keys are consecutive in grid order.
+qint64 newInstallmentKey()
+{
+    return db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+}
+
 // A new case's schedule: every row gets a new key, consecutive in grid order.
 void writeNewInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
 {
-    qint64 next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
     for (const InstallmentRow& row : rows)
-        insertInstallment(h, row, next++);
+        insertInstallment(h, row, newInstallmentKey());
 }
 
 // A stored case's schedule, rewritten in place: a row that carries a key of
@@ -536,7 +542,6 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
         if (!kept.contains(id))
             db::exec(conn(), QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {id});
 
-    qint64 next = 0;
     QSet<qint64> used;
     for (const InstallmentRow& row : rows) {
         if (row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId)) {
@@ -550,9 +555,7 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
                 values);
             continue;
         }
-        if (next == 0)
-            next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
-        insertInstallment(h, row, next++);
+        insertInstallment(h, row, newInstallmentKey());
     }
 }
 

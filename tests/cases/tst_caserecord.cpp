@@ -55,6 +55,7 @@ private slots:
     void deleteRefusal_data();
     void deleteRefusal();
     void deleteRemovesTheWholeCase();
+    void keysOfADeletedCaseAreNotGivenAgain();
 
     void suggestionListsAreTheColumnsValues();
     void suggestionListsFollowTheBooks();
@@ -832,6 +833,28 @@ void TestCaseRecord::deleteRefusal()
     }
     QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
     QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+}
+
+// The newest case deleted: the next case takes neither its key nor the keys
+// of its installments (a window may still hold them).
+void TestCaseRecord::keysOfADeletedCaseAreNotGivenAgain()
+{
+    const qint64 first = saveFull();
+    const qint64 lastInstallment = value(QStringLiteral("SELECT MAX(InstallmentID) FROM Installments")).toLongLong();
+    QVERIFY(DeleteCase(records::ReadVoucher(first)));
+    const qint64 next = SaveNewCase(casefix::fullCase()).voucherId;
+    QCOMPARE(next, first + 1);
+    QCOMPARE(value(QStringLiteral("SELECT MIN(InstallmentID) FROM Installments WHERE VoucherID = ?"), {next}).toLongLong(),
+        lastInstallment + 1);
+    // Rewritten with its last row entered afresh, the stored row goes and the
+    // new one takes a key never given.
+    CaseRecord r = *LoadCase(next);
+    const qint64 last = r.installments.last().installmentId;
+    r.installments.last().installmentId = 0;
+    UpdateCase(r);
+    QCOMPARE(value(QStringLiteral("SELECT MAX(InstallmentID) FROM Installments WHERE VoucherID = ?"), {next}).toLongLong(),
+        last + 1);
+    QCOMPARE(count(QStringLiteral("Installments"), next), 12);
 }
 
 void TestCaseRecord::deleteRemovesTheWholeCase()
