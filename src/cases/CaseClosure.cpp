@@ -129,8 +129,11 @@ double OwnCredit(const CloseCaseEntry& e)
 
 double BalanceAfterClosing(const CloseCaseEntry& e)
 {
+    // The hirer's ledger: a case booking its hire charges at receipt has not
+    // posted the hire charges still unbooked (nor its deposit), which the
+    // case balance holds; closed, it never books them.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    return (b.caseBalance + b.ledgerDues).value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
+    return b.ledgerBalance.value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
         - CreditedAmount(e.rebate, e.rebateAmount);
 }
 

@@ -107,11 +107,12 @@ struct CloseCaseEntry {
     records::Loaded loaded; // the stored closing as loaded (voucherId not 0)
 };
 
-// Where the hirer stands once the closing in the entry is posted, on the
-// footing of receipts::ReadCaseBalances as on the closing date: the case
-// balance and the dues beyond the case (the hirer's ledger, earlier refunds
-// included), less the refund and the rebate the entry ticks (a stored closing
-// being changed counts with the entry's amounts, not its own lines).
+// Where the hirer stands once the closing in the entry is posted: the
+// hirer's ledger as on the closing date (receipts::ReadCaseBalances' ledger
+// balance, earlier refunds and the dues beyond the case included; a case
+// booking its hire charges at receipt holds there only what it posted), less
+// the refund and the rebate the entry ticks (a stored closing being changed
+// counts with the entry's amounts, not its own lines).
 // Positive: the hirer owes it; negative: the hirer holds it in credit.
 // Throws db::SqlError.
 double BalanceAfterClosing(const CloseCaseEntry& entry);

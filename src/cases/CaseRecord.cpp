@@ -11,6 +11,7 @@
 #include "vouchers/VoucherNumbering.h"
 
 #include <QSet>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -742,9 +743,17 @@ QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId, const QSt
 {
     const QString caseNo = r.caseNo;
     // The case's voucher number is the number the case number starts with.
-    if (!numbering::IsVoucherNumber(vouchers::NumericValue(caseNo)))
+    const double number = vouchers::NumericValue(caseNo);
+    if (!numbering::IsVoucherNumber(number))
         throw CaseRefused(RefusalAt(QStringLiteral("Please Enter a Valid Case No."), msg::Icon::Information,
             CaseField::CaseNo));
+    // A case number that starts with a number ("12A") starts with a whole
+    // number from 1, as every voucher number; one that starts with none
+    // ("A12") is numbered 0.
+    static const QRegularExpression startsWithNumber(QStringLiteral("^\\s*[+-]?\\.?[0-9]"));
+    if (startsWithNumber.match(caseNo).hasMatch() && (number == 0 || !numbering::IsStoredNumber(number)))
+        throw CaseRefused(RefusalAt(numbering::NumberOutOfRange::notWhole(number, box, caseNo.trimmed()).description(),
+            msg::Icon::Information, CaseField::CaseNo));
     if (!CaseNumberTaken(caseNo, exceptVoucherId))
         return caseNo;
     if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {

@@ -199,10 +199,9 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         result.refusal = refusal;
         return result;
     }
-    // The receipt's number, taken in the series of the receipts and of the
-    // expense vouchers, so that no other receipt's grid takes it meanwhile.
-    entry.vchNo = numbering::TakeNumber(numbering::ReadScheme(receipts::kNumberingColumn),
-        {receipts::kInstallmentReceipt, kExpenseVoucherType}, entry.date, entry.vchNo);
+    // The receipt's number, taken in the receipts' series, which holds it
+    // for the receipt from now on: no other receipt takes it meanwhile.
+    entry.vchNo = numbering::TakeReceiptNumber(entry.date, entry.vchNo, entry.raisedBefore);
     for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
@@ -222,6 +221,7 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
             {QStringLiteral("BounceCharges"), c.bounce},
             {QStringLiteral("CollectionCharges"), c.collection},
             {QStringLiteral("BIAInterest"), c.biaInterest},
+            {QStringLiteral("PurchaseTypeID"), numbering::kAwaitingReceipt},
         };
         ids << vouchers::PostVoucher(header, linesOf(entry, c));
     }

@@ -50,6 +50,9 @@ struct OverdueExpenseEntry {
     QDate date;           // dtpDate
     double vchNo = 0;     // number in txtVchNo (0 when empty)
     QString longNarration;
+    // The expense vouchers raised before for the same receipt, whose number
+    // is the receipt's own.
+    QList<qint64> raisedBefore;
 };
 
 // The charges of one ticked row, rounded.
@@ -86,10 +89,12 @@ struct ExpenseVoucherSave {
     double vchNo = 0;                     // the number they carry
 };
 // Raises the vouchers of the ticked rows in one transaction (keys max + 1,
-// consecutive in grid order), each carrying the receipt's number. While the
-// receipt's number box is empty under "Automatic" numbering they carry the
-// receipt's next number, taken inside the transaction, which the window then
-// shows for the receipt. No ticked row writes nothing and is no refusal. Refused inside the transaction, before anything is written: a case
+// consecutive in grid order), each carrying the receipt's number, taken in
+// the receipts' series (numbering::TakeReceiptNumber: a number another
+// receipt, or another receipt's grid, holds is replaced by the next, an
+// empty box takes the next), which the window then shows for the receipt.
+// They await their receipt (numbering::kAwaitingReceipt in PurchaseTypeID)
+// until its save names itself there. No ticked row writes nothing and is no refusal. Refused inside the transaction, before anything is written: a case
 // that is not there or whose hirer is not the entry's party
 // (receipts::kPartyNotOfCase), a row whose installment is not the case's
 // (receipts::kLinesNotOfCase) or has been charged by another expense voucher

@@ -394,17 +394,14 @@ std::optional<qint64> ProposeReceiptNumber()
 {
     if (numbering::ReadScheme(kNumberingColumn) != numbering::kAutomatic)
         return std::nullopt;
-    return numbering::NextAutomaticNumber(kInstallmentReceipt);
+    return numbering::NextReceiptNumber();
 }
 
-bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId)
+bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId, qint64 caseId)
 {
     if (numberText.isEmpty() || numbering::ReadScheme(kNumberingColumn) != numbering::kManual)
         return false;
-    return db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? AND VoucherID <> ? LIMIT 1"),
-        {kInstallmentReceipt, number(numberText), exceptVoucherId})
-        .isValid();
+    return numbering::ReceiptSeriesHas(number(numberText), exceptVoucherId, caseId);
 }
 
 bool ReceiptNumberNotRequired()
@@ -509,12 +506,9 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
             {entry.paymentAccountId, entry.paymentAccountName.trimmed()})
              .isValid())
         return ReceiptRefused(kChooseValidPaymentMode, ReceiptField::PaymentMode);
-    // Under "Manual" a receipt carries the number the user typed; an empty
-    // box or 0 is no number. (Under "Automatic" the save takes the next one.)
-    if (number(entry.vchNo) == 0 && numbering::ReadScheme(kNumberingColumn) == numbering::kManual)
-        return ReceiptRefused(kEnterValidVchNo, ReceiptField::VchNo);
     // A number that is no whole number from 1 ("12.5", "0.001") goes back to
-    // the number box with its own message, under every scheme.
+    // the number box with its own message, under every scheme. (An empty box
+    // takes the next number, as on every road.)
     try {
         numbering::TypedNumber(numbering::kVchNoBox, entry.vchNo);
     } catch (const numbering::NumberOutOfRange& e) {
@@ -738,18 +732,19 @@ double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
     return amounts::Compare(left, 0) > 0 ? left : 0;
 }
 
-// The number the receipt is stored under: an empty box or 0 under
-// "Automatic" takes the series' next number, read inside the save's
-// transaction (CheckReceipt has refused it under "Manual"); any other number
-// as typed.
-double numberToStore(const ReceiptEntry& entry)
+// The expense vouchers the receipt's grid raised for it: those of the
+// entry's that are its case's and await their receipt.
+QList<qint64> chargesOfReceipt(const ReceiptEntry& entry)
 {
-    const double typed = number(entry.vchNo);
-    if (typed != 0)
-        return typed;
-    if (const std::optional<qint64> next = ProposeReceiptNumber())
-        return double(*next);
-    return 0;
+    QList<qint64> batch;
+    for (qint64 id : entry.chargeVoucherIds)
+        if (db::scalar(conn(),
+                QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher' "
+                               "AND CaseID = ? AND PurchaseTypeID = ?"),
+                {id, entry.caseId, numbering::kAwaitingReceipt})
+                .isValid())
+            batch << id;
+    return batch;
 }
 } // namespace
 
@@ -782,17 +777,26 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     const auto session = vouchers::VoucherSession::current();
 
     vouchers::VoucherHeader header = receiptHeader(entry);
-    header.vchNo = numberToStore(entry);
     header.session = session;
-
+    // The number, in the receipts' series; the expense vouchers its grid
+    // raised hold it for it already (an emptied box takes theirs).
+    const QList<qint64> charges = chargesOfReceipt(entry);
+    if (header.vchNo == 0 && !charges.isEmpty())
+        header.vchNo = db::scalar(conn(), QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {charges.first()})
+                           .toDouble();
     vouchers::PostedVoucher posted;
     try {
-        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, receiptLines(entry));
+        header.vchNo = numbering::TakeReceiptNumber(entry.date, header.vchNo, charges);
+        header.numberTaken = true;
+        posted = vouchers::PostNumberedVoucher({}, header, receiptLines(entry));
     } catch (const numbering::DuplicateVoucherNumber&) {
         throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
     }
     saved.voucherId = posted.voucherId;
     saved.vchNo = posted.vchNo;
+    for (qint64 id : charges)
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = ?, PurchaseTypeID = ? WHERE VoucherID = ?"),
+            {saved.vchNo, saved.voucherId, id});
 
     writeReceiptRows(rows, saved.voucherId, saved.vchNo, session);
 
@@ -926,6 +930,12 @@ void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseI
         db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
         db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {id});
     }
+    // The charges raised with it stay, holding the number it had in the
+    // receipts' series, as for a receipt never saved.
+    db::exec(conn(),
+        QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE TransactionType = 'Expense Voucher' AND "
+                       "PurchaseTypeID = ?"),
+        {numbering::kAwaitingReceipt, receiptId});
     RecomputeCaseInstallmentTotals(caseId);
     tx.commit();
 }

@@ -216,12 +216,16 @@ double ReceiptHireCharges(const QList<InstallmentLine>& lines);
 // ---------------------------------------------------------------------------
 
 // The number proposed when the number box is entered for a new receipt:
-// under "Automatic" the largest VchNo of the installment receipts plus 1.
-// Throws db::SqlError.
+// under "Automatic" the next number of the receipts' series (the
+// installment receipts and the expense vouchers an overdue grid raised for
+// a receipt not yet saved: numbering::NextReceiptNumber). Throws
+// db::SqlError.
 std::optional<qint64> ProposeReceiptNumber();
 // Under "Manual": a non-empty number another installment receipt (other
-// than exceptVoucherId) carries. Throws db::SqlError.
-bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId = 0);
+// than exceptVoucherId) carries, or the expense vouchers an overdue grid
+// raised for the receipt of another case than caseId, awaiting it. Throws
+// db::SqlError.
+bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId = 0, qint64 caseId = 0);
 // The scheme is "Not Required": the number box is greyed.
 bool ReceiptNumberNotRequired();
 // The payment mode's own group is one that pays by cheque (12, 28, 99, 100,
@@ -266,6 +270,9 @@ struct ReceiptEntry {
     // nothing when the window has no such box or it is empty (the parts are
     // then the amount received).
     std::optional<double> amountShown;
+    // The expense vouchers the window's overdue-charges grid raised for this
+    // receipt (cases::SaveExpenseVouchers): they carry its number.
+    QList<qint64> chargeVoucherIds;
 
     double amountReceived() const { return installmentPart + ledgerPart + overduePart; }
 };
@@ -300,17 +307,20 @@ struct SavedReceipt {
 // and number not belonging together, a party other than the case's, a date
 // before the case, a case closed already (casevouchers::CheckCaseRules), a ticked
 // line whose installment is not the case's, no payment mode, one that is not
-// an account or a payment-mode name that is not that account's, and under
-// "Manual" an empty or 0 number (kEnterValidVchNo). Every amount is compared
+// an account or a payment-mode name that is not that account's, and a
+// number that is no whole number from 1 (an empty box, or 0, takes the next
+// number under every scheme that numbers). Every amount is compared
 // as it is booked: in whole paise (each part, each line). Throws
 // db::SqlError.
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 
 // Saves a new receipt in one transaction: the checks again, the amounts
 // rounded to whole paise (the parts, each ticked line), the number (taken
-// afresh under "Automatic", where an empty box or 0 takes the next number; a
-// number used meanwhile under "Manual" throws ReceiptRefused with
-// kVchNoExists), the hire-charges account tested
+// in the receipts' series, numbering::TakeReceiptNumber: afresh under
+// "Automatic" and "Daily", an empty box or 0 taking the next number under
+// every scheme that numbers; a number used meanwhile under "Manual" throws
+// ReceiptRefused with kVchNoExists; the number of the expense vouchers its
+// grid raised, chargeVoucherIds, is its own), the hire-charges account tested
 // when the receipt books hire charges, then the receipt voucher with its
 // credit (party) and debit (payment mode, under its stored name) lines of
 // the amount received, one Receipt row per ticked line each followed by its
@@ -324,7 +334,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // The party and payment mode are written under their stored names, the
 // salesman is the case's, and each Receipt row takes its installment's number
 // and due date as stored: the entry carries what the user typed and chose,
-// the figures of the books are read here, inside the transaction.
+// the figures of the books are read here, inside the transaction. The
+// expense vouchers its grid raised for it (those of chargeVoucherIds that
+// are the case's and await their receipt) then take its number and name it
+// in PurchaseTypeID.
 // Inside the transaction each ticked line's installment is read again: when
 // its outstanding amount is no longer the line's "Ins. Balance" (another
 // user has received against it since the list was shown) the receipt is
@@ -385,7 +398,9 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 // Charges' voucher the window loaded; it is removed only when it is the
 // receipt's, and the receipt's own 'HP Charges' voucher is removed even when
 // the window knew none. The case is the one the stored receipt names
-// (caseId when the row has none). Throws db::SqlError.
+// (caseId when the row has none). The expense vouchers saved with it stay,
+// awaiting a receipt again (numbering::kAwaitingReceipt) with the number it
+// had. Throws db::SqlError.
 void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseId);
 
 // ---------------------------------------------------------------------------

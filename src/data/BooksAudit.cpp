@@ -55,6 +55,8 @@ const RuleInfo kRules[] = {
     {Rule::CarriedItem, 7, "carried item"},
     {Rule::TakenOverHireCharges, 7, "taken-over hire charges"},
     {Rule::TakenOverInstallments, 7, "taken-over installments"},
+    {Rule::TakenOverPlanBooked, 7, "taken-over plan booked"},
+    {Rule::TakenOverOpening, 7, "taken-over opening"},
 };
 
 const RuleInfo& infoOf(Rule rule)

@@ -18,9 +18,17 @@
 //                  number from 0 to 999,999,999,999; no two
 //                  vouchers of one numbered series with one number (the
 //                  expense vouchers raised together from one receipt's
-//                  overdue grid, of one case and date, share the receipt's);
-//                  cases are numbered by their case numbers (or, where a
-//                  row holds none, by VchNo).
+//                  overdue grid, of one case and date, share the receipt's;
+//                  under "Separate" a sale's series is its sale type's input
+//                  tax credit); a number kept over a change of scheme
+//                  (NumberKept) is judged by the scheme it was given under,
+//                  two numbers by the scheme of the later one; an 'HP
+//                  Charges' voucher, and an expense voucher saved with its
+//                  installment receipt (naming it in PurchaseTypeID), carry
+//                  the receipt's number; expense vouchers awaiting their
+//                  receipt are in the receipts' series; cases are numbered
+//                  by their case numbers (or, where a row holds none, by
+//                  VchNo).
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is
@@ -77,8 +85,13 @@
 //                  closing stock; a running case taken over ('Old Case' of
 //                  the party and number of a case of this year) books over
 //                  both years no more than its hire charges (a paisa an
-//                  installment aside), and holds as pending the installments
-//                  this year left unpaid, each at what is left of it.
+//                  installment aside), and once it has nothing outstanding
+//                  exactly its hire charges (so aside); holds as pending
+//                  the installments this year left unpaid, each at what is
+//                  left of it; its actual balance is what this year closes
+//                  its hirer at (the carried opening, other dues in it) and
+//                  the hire charges its receipts book what this year left
+//                  unbooked of the case's (so aside).
 
 #include <QList>
 #include <QString>
@@ -138,6 +151,8 @@ enum class Rule {
     CarriedItem,
     TakenOverHireCharges,
     TakenOverInstallments,
+    TakenOverPlanBooked,
+    TakenOverOpening,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

@@ -327,6 +327,7 @@ void Auditor::readBasis()
         while (q.next())
             m_basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+    readOldCaseHireCharges();
 }
 
 void Auditor::cases()
@@ -361,8 +362,8 @@ void Auditor::cases()
         // short of its installments by: a credit difference of more than a
         // paisa per installment, up to its hire charges. Its receipts book
         // those.
-        const qint64 shortBy = k.old && -k.difference > k.installmentRows
-            ? std::min(-k.difference, k.hireCharges) : 0;
+        const qint64 shortBy
+            = k.old ? oldCaseHireChargesToBook(id, k.difference, k.hireCharges, k.installmentRows) : 0;
         if (b != QLatin1String("Y") && b != QLatin1String("N"))
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (%2 %3) has no hire-charges basis recorded")
                     .arg(id).arg(type, k.caseNo), id, id);
@@ -541,8 +542,9 @@ void Auditor::caseVoucherRules()
         // short of its installments by).
         if (m_basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
             continue;
-        const qint64 bookable = k.old ? (-k.difference > k.installments ? std::min(-k.difference, k.hireCharges) : 0)
-                                      : k.hireCharges;
+        const qint64 bookable = k.old
+            ? oldCaseHireChargesToBook(it.key(), k.difference, k.hireCharges, k.installments)
+            : k.hireCharges;
         if (k.bookedAtReceipt != bookable)
             add(Rule::HireChargesAtReceipt, QStringLiteral("case %1 books its hire charges at receipt and has nothing "
                                                            "outstanding, yet booked %2 of its %3")

@@ -554,6 +554,14 @@ private:
     void cases();
     // The hire-charges basis each case recorded (once).
     void readBasis();
+    // What a running case taken over books at its receipts of its hire
+    // charges: what the year before left unbooked, where its save recorded
+    // it (OldCaseHireCharges), else what its balance is short of its
+    // installments by (a credit difference beyond a paisa an installment,
+    // up to its hire charges).
+    qint64 oldCaseHireChargesToBook(qint64 caseId, qint64 difference, qint64 hireCharges, qint64 installments) const;
+    // Reads them (with the basis).
+    void readOldCaseHireCharges();
     void sideRows();
     void caseVoucherRules();
     void listedCaseVouchers();
@@ -611,6 +619,8 @@ private:
     // The hire-charges basis each case recorded.
     QHash<qint64, QString> m_basis;
     bool m_basisRead = false;
+    // What each running case taken over from the year before books, paise.
+    QHash<qint64, qint64> m_oldCaseToBook;
     qint64 m_debits = 0, m_credits = 0;
 };
 

@@ -3,7 +3,9 @@
 // VoucherNumbering whose scheme numbers each (none: always "Automatic"):
 // the one table that the numbering routine takes numbers by and the books
 // audit checks them by. Cases are numbered by their case numbers and
-// 'HP Charges' carries its receipt's number: none of these.
+// 'HP Charges' carries its receipt's number: none of these. An 'Expense
+// Voucher' raised from a receipt's overdue grid carries its receipt's number
+// too (numbering::kAwaitingReceipt).
 
 namespace numberedtypes {
 

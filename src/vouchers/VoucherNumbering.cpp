@@ -1,6 +1,7 @@
 #include "vouchers/VoucherNumbering.h"
 
 #include "data/NumberedTypes.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -53,46 +54,62 @@ QString marksFor(const QStringList& types)
 }
 
 // The vouchers of a series: of its types, on the date (when it is valid),
-// within the trading part (when it names one). Appends its condition to the
-// SQL and its values.
-void seriesWhere(QString& sql, QVariantList& values, const QStringList& types, const QDate& date,
-    const TradingPart& part)
+// within the trading part (when it names one) and, where it holds a further
+// condition, those meeting it; besides: vouchers whose numbers are no other
+// voucher's (the one being modified, the expense vouchers raised for a
+// receipt).
+struct Series {
+    QStringList types;
+    QDate date;
+    TradingPart part;
+    QString only;
+    QList<qint64> besides;
+};
+
+// Appends the series' condition to the SQL and its values.
+void seriesWhere(QString& sql, QVariantList& values, const Series& s)
 {
-    for (const QString& t : types)
+    for (const QString& t : s.types)
         values << t;
-    sql += QStringLiteral(" TransactionType IN (%1)").arg(marksFor(types));
-    if (date.isValid()) {
+    sql += QStringLiteral(" TransactionType IN (%1)").arg(marksFor(s.types));
+    if (s.date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
-        values << storedDate(date);
+        values << storedDate(s.date);
     }
-    if (part.byTaxCredit) {
+    if (s.part.byTaxCredit) {
         sql += QStringLiteral(" AND SaleTypeID IN (SELECT SaleTypeID FROM SaleType WHERE IFNULL(InputTaxCredit, '') = "
                               "(SELECT IFNULL(InputTaxCredit, '') FROM SaleType WHERE SaleTypeID = ?))");
-        values << part.typeId;
-    } else if (!part.column.isEmpty()) {
-        sql += QStringLiteral(" AND IFNULL(\"%1\", 0) = ?").arg(part.column);
-        values << part.typeId;
+        values << s.part.typeId;
+    } else if (!s.part.column.isEmpty()) {
+        sql += QStringLiteral(" AND IFNULL(\"%1\", 0) = ?").arg(s.part.column);
+        values << s.part.typeId;
     }
+    if (!s.only.isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(s.only);
 }
 
-// True when a voucher of the series other than the one given carries the
+// True when a voucher of the series (other than those besides) carries the
 // number.
-bool seriesHas(const QStringList& types, const QDate& date, double number, qint64 besides, const TradingPart& part)
+bool seriesHas(const Series& s, double number)
 {
     QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE");
     QVariantList values;
-    seriesWhere(sql, values, types, date, part);
-    sql += QStringLiteral(" AND VchNo = ? AND VoucherID <> ? LIMIT 1");
-    values << number << besides;
-    return db::scalar(conn(), sql, values).isValid();
+    seriesWhere(sql, values, s);
+    sql += QStringLiteral(" AND VchNo = ?");
+    values << number;
+    for (qint64 id : s.besides) {
+        sql += QStringLiteral(" AND VoucherID <> ?");
+        values << id;
+    }
+    return db::scalar(conn(), sql + QStringLiteral(" LIMIT 1"), values).isValid();
 }
 
 // The largest number of the series plus 1; 1 when it has no voucher.
-qint64 seriesNext(const QStringList& types, const QDate& date, const TradingPart& part = {})
+qint64 seriesNext(const Series& s)
 {
     QString sql = QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE");
     QVariantList values;
-    seriesWhere(sql, values, types, date, part);
+    seriesWhere(sql, values, s);
     return NumberAfter(db::scalar(conn(), sql + QStringLiteral(" AND ") + kNumberInBound, values));
 }
 
@@ -165,7 +182,9 @@ QString ReadScheme(const QString& column)
 
 qint64 NextAutomaticNumber(const QString& transactionType)
 {
-    return seriesNext({transactionType}, QDate());
+    Series s;
+    s.types = {transactionType};
+    return seriesNext(s);
 }
 
 qint64 NextDailyNumber(const QString& transactionType, const QDate& date)
@@ -300,31 +319,145 @@ TradingPart tradingPartOf(const QString& scheme, const QStringList& types, qint6
     return {};
 }
 
+bool isSaleType(const QString& type)
+{
+    return type == QLatin1String("Sale") || type == QLatin1String("Sale Return");
+}
+
+bool isPurchaseType(const QString& type)
+{
+    return type == QLatin1String("Purchase") || type == QLatin1String("Purchase Return");
+}
+
+// True when the stored voucher carries the number already, in the series
+// it is written in now: one of the types, on the date, of the trading type.
+// Keeping it takes no number: no voucher gets a number another has, were it
+// one that the scheme in force would not give (kept over a change of
+// scheme, or shared by the expense vouchers of one overdue grid).
+bool keepsItsNumber(qint64 voucherId, const QStringList& types, const QDate& date, double number,
+    qint64 tradingTypeId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT TransactionType, SaleTypeID, PurchaseTypeID FROM Voucher WHERE VoucherID = ? AND "
+                       "VchNo = ? AND Date = ?"),
+        {voucherId, number, storedDate(date)});
+    if (!q.next())
+        return false;
+    const QString type = q.value(0).toString();
+    if (!types.contains(type))
+        return false;
+    if (isSaleType(type))
+        return qint64(q.value(1).toDouble()) == tradingTypeId;
+    if (isPurchaseType(type))
+        return qint64(q.value(2).toDouble()) == tradingTypeId;
+    return true;
+}
+
+bool hasKeptNumbers()
+{
+    return db::hasTable(conn(), QStringLiteral("NumberKept"));
+}
+
+} // namespace
+
+namespace {
+
+// TakeNumber within a series; modified: the voucher being modified (0 for a
+// new one), which is among the series' besides.
+double takeIn(const QString& scheme, Series s, double number, qint64 modified, qint64 tradingTypeId)
+{
+    requireStoredNumber(number);
+    if (s.types.isEmpty())
+        return number;
+    // Joins the caller's transaction: what is read here cannot change before
+    // the caller writes.
+    db::Transaction tx(conn());
+    // An expense voucher raised from a receipt's overdue grid carries its
+    // receipt's number (awaiting the receipt, the number taken for it),
+    // whatever its box says.
+    if (modified != 0) {
+        const QVariant receipts = db::scalar(conn(),
+            QStringLiteral("SELECT CASE WHEN v.PurchaseTypeID = ? THEN v.VchNo ELSE r.VchNo END FROM Voucher v "
+                           "LEFT JOIN Voucher r ON r.VoucherID = v.PurchaseTypeID AND r.TransactionType = "
+                           "'Installment Receipt' WHERE v.VoucherID = ? AND v.TransactionType = 'Expense Voucher' "
+                           "AND (v.PurchaseTypeID = ? OR r.VoucherID IS NOT NULL)"),
+            {kAwaitingReceipt, modified, kAwaitingReceipt});
+        if (receipts.isValid()) {
+            tx.commit();
+            return receipts.isNull() ? 0.0 : receipts.toDouble();
+        }
+    }
+    if (modified != 0 && number != 0) {
+        if (keepsItsNumber(modified, s.types, s.date, number, tradingTypeId)) {
+            tx.commit();
+            return number;
+        }
+    }
+    // A number taken anew is the scheme's in force, whatever the voucher
+    // carried before.
+    if (modified != 0 && hasKeptNumbers())
+        db::exec(conn(), QStringLiteral("DELETE FROM NumberKept WHERE VoucherID = ?"), {modified});
+    s.part = tradingPartOf(scheme, s.types, tradingTypeId);
+    if (scheme != kAutomatic && scheme != kDaily && scheme != kManual && s.part.column.isEmpty()) {
+        tx.commit();
+        return number;
+    }
+    if (scheme != kDaily)
+        s.date = QDate();
+    double taken = number;
+    if (number == 0)
+        taken = double(seriesNext(s));
+    else if (seriesHas(s, number)) {
+        if (scheme == kManual || modified != 0)
+            throw DuplicateVoucherNumber(number);
+        taken = double(seriesNext(s));
+    }
+    tx.commit();
+    return taken;
+}
+
 } // namespace
 
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
     qint64 voucherId, qint64 tradingTypeId)
 {
-    requireStoredNumber(number);
-    if (transactionTypes.isEmpty())
-        return number;
-    const TradingPart part = tradingPartOf(scheme, transactionTypes, tradingTypeId);
-    if (scheme != kAutomatic && scheme != kDaily && scheme != kManual && part.column.isEmpty())
-        return number;
-    // Joins the caller's transaction: what is read here cannot change before
-    // the caller writes.
+    return takeIn(scheme, Series{transactionTypes, date, {}, {}, {voucherId}}, number, voucherId, tradingTypeId);
+}
+
+namespace {
+
+// The receipts' series of the scheme of the Receipt column.
+Series receiptSeries(const QDate& date)
+{
+    return Series{{QStringLiteral("Installment Receipt"), QStringLiteral("Expense Voucher")}, date, {},
+        QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = %1").arg(kAwaitingReceipt), {}};
+}
+
+} // namespace
+
+double TakeReceiptNumber(const QDate& date, double number, const QList<qint64>& batch)
+{
     db::Transaction tx(conn());
-    const QDate on = scheme == kDaily ? date : QDate();
-    double taken = number;
-    if (number == 0)
-        taken = double(seriesNext(transactionTypes, on, part));
-    else if (seriesHas(transactionTypes, on, number, voucherId, part)) {
-        if (scheme == kManual || voucherId != 0)
-            throw DuplicateVoucherNumber(number);
-        taken = double(seriesNext(transactionTypes, on, part));
-    }
+    Series s = receiptSeries(date);
+    s.besides = batch;
+    const double taken = takeIn(ReadScheme(QStringLiteral("Receipt")), s, number, 0, 0);
     tx.commit();
     return taken;
+}
+
+qint64 NextReceiptNumber()
+{
+    return seriesNext(receiptSeries(QDate()));
+}
+
+bool ReceiptSeriesHas(double number, qint64 exceptVoucherId, qint64 caseId)
+{
+    Series s = receiptSeries(QDate());
+    s.only = QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = %1 AND IFNULL(CaseID, 0) <> %2")
+                 .arg(kAwaitingReceipt)
+                 .arg(caseId);
+    s.besides = {exceptVoucherId};
+    return seriesHas(s, number);
 }
 
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
@@ -374,49 +507,77 @@ bool Renumbers(const QString& desired)
         || desired == kTypeWise;
 }
 
-QString WarningText(const QString& column, const QString& present, const QString& desired)
+QString WarningText(const QString& column, const QString& present, const QString& desired,
+    const QList<NumbersNotHeld>& notHeld)
 {
     const QString type = desired == kNotRequired ? GetTransactionTypeText(column) : column;
-    return QStringList{QStringLiteral("This action will disturb your existing voucher numbering. "),
+    QStringList lines{QStringLiteral("This action will disturb your existing voucher numbering. "),
         QStringLiteral("Voucher Type:  ") + type, QStringLiteral("Present Voucher Numbering: ") + present,
-        QStringLiteral("Desired Voucher Numbering:  ") + desired,
-        QStringLiteral("The changes applied will be irreversible"), QStringLiteral("Do you wish to continue")}
-        .join(QLatin1Char('\r'));
+        QStringLiteral("Desired Voucher Numbering:  ") + desired};
+    if (!notHeld.isEmpty()) {
+        QStringList counts;
+        for (const NumbersNotHeld& n : notHeld)
+            counts << QStringLiteral("%1 %2").arg(n.transactionType).arg(n.vouchers);
+        lines << QStringLiteral("Vouchers whose numbers %1 numbering cannot hold (a number twice, or none): %2")
+                     .arg(desired, counts.join(QStringLiteral(", ")))
+              << QStringLiteral("Yes renumbers them; No keeps every number as it stands.");
+    }
+    lines << QStringLiteral("The changes applied will be irreversible") << QStringLiteral("Do you wish to continue");
+    return lines.join(QLatin1Char('\r'));
 }
 
 namespace {
 
+// The vouchers of the type that a renumbering numbers (a condition on
+// Voucher, binding the type): all of it, but for the expense vouchers
+// raised with a receipt, which carry their receipt's number.
+QString ownSeries(const QString& type)
+{
+    if (type == QLatin1String("Expense Voucher"))
+        return QStringLiteral("TransactionType = ? AND IFNULL(PurchaseTypeID, 0) NOT IN "
+                              "(SELECT r.VoucherID FROM Voucher r WHERE r.TransactionType = 'Installment Receipt')");
+    return QStringLiteral("TransactionType = ?");
+}
+
 // Renumbers the stored vouchers of one type, a series of its own, by the
-// column's scheme.
+// column's scheme. Numbers kept over earlier changes go with it.
 void renumberType(const QString& column, const QString& type, const QString& scheme)
 {
     const bool trading = IsTradingColumn(column);
+    const QString own = ownSeries(type);
+    // Expense vouchers still awaiting their receipt give up the number they
+    // hold for it and are numbered as the others.
+    if (type == QLatin1String("Expense Voucher"))
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = NULL WHERE TransactionType = ? AND "
+                                        "PurchaseTypeID = ?"),
+            {type, kAwaitingReceipt});
     if (scheme == kAutomatic) {
-        numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY Date, VoucherID"),
-            {type}, trading);
+        numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 ORDER BY Date, VoucherID").arg(own), {type},
+            trading);
     } else if (scheme == kDaily) {
         QList<QVariant> dates;
         {
             QSqlQuery q = db::exec(conn(),
-                QStringLiteral("SELECT DISTINCT Date FROM Voucher WHERE TransactionType = ? ORDER BY Date"), {type});
+                QStringLiteral("SELECT DISTINCT Date FROM Voucher WHERE %1 ORDER BY Date").arg(own), {type});
             while (q.next())
                 dates << q.value(0);
         }
         for (const QVariant& d : dates) {
             if (d.isNull())
-                numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND Date IS NULL "
-                                            "ORDER BY VoucherID"),
+                numberSeries(
+                    QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 AND Date IS NULL ORDER BY VoucherID").arg(own),
                     {type}, trading);
             else
-                numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND Date = ? "
-                                            "ORDER BY VoucherID"),
+                numberSeries(
+                    QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 AND Date = ? ORDER BY VoucherID").arg(own),
                     {type, d}, trading);
         }
     } else if (scheme == kSeparate) {
         for (const char* credit : {"Y", "N"})
-            numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SaleTypeID IN "
+            numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 AND SaleTypeID IN "
                                         "(SELECT SaleTypeID FROM SaleType WHERE InputTaxCredit = ?) "
-                                        "ORDER BY Date, VoucherID"),
+                                        "ORDER BY Date, VoucherID")
+                             .arg(own),
                 {type, QString::fromLatin1(credit)}, trading);
     } else if (scheme == kTypeWise) {
         const bool sale = column == QLatin1String("Sale") || column == QLatin1String("SaleReturn");
@@ -428,10 +589,11 @@ void renumberType(const QString& column, const QString& type, const QString& sch
                 typeIds << q.value(0);
         }
         for (const QVariant& id : typeIds)
-            numberSeries(sale ? QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SaleTypeID = ? "
-                                               "ORDER BY Date, VoucherID")
-                              : QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND "
-                                               "PurchaseTypeID = ? ORDER BY Date, VoucherID"),
+            numberSeries((sale ? QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 AND SaleTypeID = ? "
+                                                "ORDER BY Date, VoucherID")
+                               : QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1 AND PurchaseTypeID = ? "
+                                                "ORDER BY Date, VoucherID"))
+                             .arg(own),
                 {type, id}, trading);
     } else if (scheme == kNotRequired) {
         QSqlQuery q = db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE TransactionType = ?"), {type});
@@ -441,11 +603,18 @@ void renumberType(const QString& column, const QString& type, const QString& sch
         if (trading && any)
             db::exec(conn(), QStringLiteral("UPDATE [Transaction] SET VchNo = 0 WHERE TransactionType = ?"), {type});
     }
-    // A receipt's 'HP Charges' voucher carries the receipt's number.
-    if (type == QLatin1String("Installment Receipt"))
-        db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = (SELECT r.VchNo FROM Voucher r WHERE r.VoucherID = "
-                                        "Voucher.PurchaseTypeID) WHERE TransactionType = 'HP Charges' AND PurchaseTypeID IN "
-                                        "(SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment Receipt')"));
+    if (hasKeptNumbers())
+        db::exec(conn(), QStringLiteral("DELETE FROM NumberKept WHERE TransactionType = ?"), {type});
+}
+
+// The vouchers that carry their installment receipt's number take it again:
+// its 'HP Charges' voucher and the expense vouchers raised with it.
+void followReceipts()
+{
+    db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = (SELECT r.VchNo FROM Voucher r WHERE r.VoucherID = "
+                                    "Voucher.PurchaseTypeID) WHERE TransactionType IN ('HP Charges', 'Expense Voucher') "
+                                    "AND PurchaseTypeID IN (SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                    "'Installment Receipt')"));
 }
 
 // The types the column's scheme numbers, each a series of its own: the
@@ -460,37 +629,108 @@ QStringList typesOfColumn(const QString& column)
     return types;
 }
 
-// True when the stored numbers of the type cannot stand under the scheme: a
-// voucher without a number, or one number twice within a series of the
-// scheme (the expense vouchers raised together from one receipt's grid,
-// one case on one date, share theirs). Schemes that number nothing, or
-// number by a tax credit, never break.
-bool numbersBreak(const QString& column, const QString& type, const QString& scheme)
+// The condition under which two vouchers of a type, aliased a and b, fall
+// in one series of the scheme (as TakeNumber's series are made); nothing
+// when the scheme numbers none of the type.
+std::optional<QString> sameSeries(const QString& scheme, const QString& type)
 {
-    QString series;
+    if (scheme == kAutomatic || scheme == kManual)
+        return QStringLiteral("1");
     if (scheme == kDaily)
-        series = QStringLiteral("Date, ");
-    else if (scheme == kTypeWise)
-        series = column == QLatin1String("Sale") || column == QLatin1String("SaleReturn")
-            ? QStringLiteral("SaleTypeID, ")
-            : QStringLiteral("PurchaseTypeID, ");
-    else if (scheme != kAutomatic && scheme != kManual)
-        return false;
-    if (db::scalar(conn(),
-            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND IFNULL(VchNo, 0) = 0 LIMIT 1"), {type})
-            .isValid())
-        return true;
-    const QString count = type == QLatin1String("Expense Voucher")
-        ? QStringLiteral("count(DISTINCT IFNULL(CaseID, '') || '|' || IFNULL(Date, ''))")
-        : QStringLiteral("count(*)");
-    return db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? GROUP BY %1VchNo HAVING %2 > 1 LIMIT 1")
-            .arg(series, count),
-        {type})
-        .isValid();
+        return QStringLiteral("a.Date = b.Date");
+    if (scheme == kTypeWise && isSaleType(type))
+        return QStringLiteral("IFNULL(a.SaleTypeID, 0) = IFNULL(b.SaleTypeID, 0)");
+    if (scheme == kTypeWise && isPurchaseType(type))
+        return QStringLiteral("IFNULL(a.PurchaseTypeID, 0) = IFNULL(b.PurchaseTypeID, 0)");
+    // A sale whose sale type is not there is in no series.
+    if (scheme == kSeparate && isSaleType(type))
+        return QStringLiteral("EXISTS (SELECT 1 FROM SaleType sa, SaleType sb WHERE sa.SaleTypeID = a.SaleTypeID AND "
+                              "sb.SaleTypeID = b.SaleTypeID AND IFNULL(sa.InputTaxCredit, '') = "
+                              "IFNULL(sb.InputTaxCredit, ''))");
+    return std::nullopt;
+}
+
+// The condition that the voucher aliased x carries a number kept over a
+// change of scheme (a NumberKept row of its type and number).
+QString keptCondition(const QString& x)
+{
+    if (!hasKeptNumbers())
+        return QStringLiteral("0");
+    return QStringLiteral("EXISTS (SELECT 1 FROM NumberKept k WHERE k.VoucherID = %1.VoucherID AND "
+                          "k.TransactionType = %1.TransactionType AND k.VchNo = IFNULL(%1.VchNo, 0))")
+        .arg(x);
+}
+
+// The condition that the voucher aliased x is of the type's series: of the
+// type, but that the receipts' series holds the expense vouchers awaiting
+// their receipt, which the expense vouchers' own series leaves out with
+// those that carry their receipt's number. Binds the type.
+QString seriesMember(const QString& type, const QString& x)
+{
+    if (type == QLatin1String("Installment Receipt"))
+        return QStringLiteral("(%1.TransactionType = ? OR %1.TransactionType = 'Expense Voucher' AND "
+                              "%1.PurchaseTypeID = %2)")
+            .arg(x)
+            .arg(kAwaitingReceipt);
+    if (type == QLatin1String("Expense Voucher"))
+        return QStringLiteral("(%1.TransactionType = ? AND IFNULL(%1.PurchaseTypeID, 0) <> %2 AND "
+                              "IFNULL(%1.PurchaseTypeID, 0) NOT IN (SELECT r.VoucherID FROM Voucher r WHERE "
+                              "r.TransactionType = 'Installment Receipt'))")
+            .arg(x)
+            .arg(kAwaitingReceipt);
+    return QStringLiteral("%1.TransactionType = ?").arg(x);
+}
+
+// The number of vouchers of the type's series whose numbers the scheme
+// cannot hold (every voucher numbered since the last change being judged by
+// it): one without a number, or one of two vouchers with one number in a
+// series of the scheme (the expense vouchers raised together from one
+// receipt's overdue grid, one case on one date, share theirs). Two numbers
+// kept over earlier changes are judged by the schemes they were given
+// under, and stood then.
+qint64 numbersNotHeld(const QString& type, const QString& scheme)
+{
+    const std::optional<QString> series = sameSeries(scheme, type);
+    if (!series)
+        return 0;
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM Voucher a WHERE %4 AND ("
+        "(IFNULL(a.VchNo, 0) = 0 AND NOT %1) OR (IFNULL(a.VchNo, 0) <> 0 AND EXISTS (SELECT 1 FROM Voucher b "
+        "WHERE %5 AND b.VchNo = a.VchNo AND b.VoucherID <> a.VoucherID "
+        "AND NOT (%1 AND %2) AND %3 AND NOT (a.TransactionType = 'Expense Voucher' AND "
+        "b.TransactionType = 'Expense Voucher' AND IFNULL(a.CaseID, '') = IFNULL(b.CaseID, '') AND "
+        "IFNULL(a.Date, '') = IFNULL(b.Date, '')))))")
+                            .arg(keptCondition(QStringLiteral("a")), keptCondition(QStringLiteral("b")), *series,
+                                seriesMember(type, QStringLiteral("a")), seriesMember(type, QStringLiteral("b")));
+    return db::scalar(conn(), sql, {type, type}).toLongLong();
+}
+
+// Keeps the numbers of the type's series, each judged from now on by the
+// scheme it was given under (present: the scheme in force until now, for
+// every voucher numbered since the last change).
+void keepNumbers(const QString& type, const QString& present)
+{
+    schemaupgrade::EnsureNumberKept(conn());
+    const qint64 kept = db::scalar(conn(), QStringLiteral("SELECT IFNULL(MAX(Kept), 0) + 1 FROM NumberKept")).toLongLong();
+    db::exec(conn(),
+        QStringLiteral("INSERT OR REPLACE INTO NumberKept (VoucherID, TransactionType, VchNo, Scheme, Kept) "
+                       "SELECT a.VoucherID, a.TransactionType, IFNULL(a.VchNo, 0), ?, ? FROM Voucher a "
+                       "WHERE %1 AND NOT %2")
+            .arg(seriesMember(type, QStringLiteral("a")), keptCondition(QStringLiteral("a"))),
+        {present, kept, type});
 }
 
 } // namespace
+
+QList<NumbersNotHeld> NumbersNotHeldBy(const QString& column, const QString& scheme)
+{
+    checkColumn(column, false);
+    QList<NumbersNotHeld> out;
+    for (const QString& type : typesOfColumn(column))
+        if (const qint64 n = numbersNotHeld(type, scheme))
+            out.append({type, n});
+    return out;
+}
 
 void Renumber(const QString& column, const QString& scheme)
 {
@@ -500,6 +740,8 @@ void Renumber(const QString& column, const QString& scheme)
     // would leave the others with one number on every day.
     for (const QString& type : typesOfColumn(column))
         renumberType(column, type, scheme);
+    if (typesOfColumn(column).contains(QStringLiteral("Installment Receipt")))
+        followReceipts();
     tx.commit();
 }
 
@@ -507,15 +749,18 @@ void StoreScheme(const QString& column, const QString& scheme, bool renumber)
 {
     checkColumn(column, false);
     db::Transaction tx(conn());
-    if (renumber)
+    const QString present = ReadScheme(column);
+    if (renumber) {
         Renumber(column, scheme);
-    // A scheme that asks for no renumbering ("Manual"), or one the clerk
-    // declined, still never stands over numbers it cannot hold (one number
-    // on several days after "Daily", none after "Not Required"): such a
-    // type is numbered by the scheme, "Manual" as "Automatic" would.
-    for (const QString& type : typesOfColumn(column))
-        if (numbersBreak(column, type, scheme))
-            renumberType(column, type, scheme == kManual ? kAutomatic : scheme);
+    } else {
+        // No stored number changes without the clerk's Yes: numbers the
+        // scheme cannot hold (one number on several days after "Daily",
+        // none after "Not Required") are kept, each judged by the scheme it
+        // was given under.
+        for (const QString& type : typesOfColumn(column))
+            if (numbersNotHeld(type, scheme) > 0)
+                keepNumbers(type, present);
+    }
     QSqlQuery q = db::exec(conn(), QStringLiteral("UPDATE VoucherNumbering SET \"%1\" = ?").arg(column), {scheme});
     const bool stored = q.numRowsAffected() > 0;
     q = QSqlQuery();

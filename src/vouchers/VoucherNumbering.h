@@ -2,7 +2,9 @@
 // The numbering schemes of the voucher types, kept in the one row of
 // VoucherNumbering (one column per type), and what the windows that number
 // vouchers do with them: propose a number, refuse a number already used, and
-// renumber the stored vouchers of a type when its scheme changes.
+// renumber the stored vouchers of a type when its scheme changes and the
+// clerk agrees (numbers the new scheme cannot hold are otherwise kept, each
+// judged by the scheme it was given under: NumberKept).
 //
 // Schemes, as stored:
 //   "Automatic"    one series per type: the largest VchNo of the type plus 1.
@@ -168,7 +170,11 @@ struct TradingPart {
 // sharing one series such as 'New Case' and 'Old Case'); the scheme is the
 // one the window numbers by (kAutomatic where no scheme of VoucherNumbering
 // applies). voucherId is the voucher being modified (0 for a new one): its
-// own number is no other voucher's.
+// own number is no other voucher's, and while it keeps the number, date and
+// trading type it is stored with it takes no number: it keeps its own,
+// were it one the scheme in force would not give (kept over a change of
+// scheme, or shared by the expense vouchers of one overdue grid). A
+// modified voucher that takes a number anew loses its NumberKept row.
 // A number is a whole number from 1 to kLargestNumber; 0 is an empty box. A
 // negative or fractional number or one beyond the bound throws
 // NumberOutOfRange under every scheme.
@@ -196,6 +202,27 @@ double TakeNumber(const QString& scheme, const QStringList& transactionTypes, co
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
     qint64 voucherId = 0, qint64 tradingTypeId = 0);
 
+// The expense vouchers an installment receipt's overdue grid raises carry
+// the receipt's number, taken when they are saved, before the receipt is.
+// Until the receipt is saved they hold kAwaitingReceipt in PurchaseTypeID;
+// the receipt's save then names itself there, as in its 'HP Charges'
+// voucher, and gives them its number.
+inline constexpr qint64 kAwaitingReceipt = -1;
+
+// The receipts' series: the installment receipts and the expense vouchers
+// awaiting their receipt, one series under the scheme of the Receipt
+// column (read inside the transaction), so that a number an overdue grid
+// took for its receipt is no other receipt's. TakeNumber within it; batch:
+// the expense vouchers raised for this very receipt, whose number is its
+// own.
+double TakeReceiptNumber(const QDate& date, double number, const QList<qint64>& batch = {});
+// The series' largest number plus 1 (1 when it is empty).
+qint64 NextReceiptNumber();
+// True when an installment receipt other than exceptVoucherId, or an
+// expense voucher awaiting the receipt of another case than caseId,
+// carries the number.
+bool ReceiptSeriesHas(double number, qint64 exceptVoucherId, qint64 caseId);
+
 // The series a voucher type is numbered in, for the saves: the
 // VoucherNumbering column whose scheme numbers it (empty: always
 // "Automatic") and the types that share its numbers. Nothing for a type
@@ -221,23 +248,44 @@ double NumberToStore(const QString& transactionType, const QDate& date, double n
 std::optional<QString> RefusalText(const QString& column, const QString& desired);
 // The schemes whose choice renumbers the stored vouchers (after a warning).
 bool Renumbers(const QString& desired);
-// The warning shown before a renumbering.
-QString WarningText(const QString& column, const QString& present, const QString& desired);
+// The vouchers of one type whose numbers a scheme cannot hold.
+struct NumbersNotHeld {
+    QString transactionType;
+    qint64 vouchers = 0;
+};
+// For each type of the column (in the order of the renumbering), the
+// vouchers whose stored numbers the scheme cannot hold, judging every
+// voucher numbered since the last change by it: one without a number, or
+// one of two with one number in a series of the scheme (the expense
+// vouchers raised together from one receipt's overdue grid, one case on one
+// date, share their receipt's; those linked to their receipt are no part of
+// the series). Numbers kept over an earlier change are judged by the scheme
+// they were given under. Types whose numbers all stand are left out.
+QList<NumbersNotHeld> NumbersNotHeldBy(const QString& column, const QString& scheme);
+
+// The warning shown before a renumbering; with numbers the desired scheme
+// cannot hold, two lines more say how many of which type, and what Yes and
+// No do with them.
+QString WarningText(const QString& column, const QString& present, const QString& desired,
+    const QList<NumbersNotHeld>& notHeld = {});
 
 // Renumbers every stored voucher of the column's type by the scheme (and the
 // item lines of a trading type), and those of every other type the column's
-// scheme numbers, each type in its own series. Throws; runs in the caller's
-// transaction when there is one, else in its own.
+// scheme numbers, each type in its own series; the numbers kept over earlier
+// changes are numbered with them. An installment receipt's 'HP Charges'
+// voucher and the expense vouchers raised with it then take its new number.
+// Throws; runs in the caller's transaction when there is one, else in its
+// own.
 void Renumber(const QString& column, const QString& scheme);
 
 // Stores the scheme for the column, after renumbering by it when renumber is
-// true, in one transaction. Whatever renumber says, a type of the column
-// whose stored numbers the scheme cannot hold (a voucher without a number,
-// or one number twice within a series of the scheme: after "Daily" or "Not
-// Required") is renumbered by the scheme, under "Manual" as "Automatic"
-// would; other types keep their numbers. Throws (ProgramError for a column outside the
-// twelve, db::SqlError 3021 when there is no VoucherNumbering row); nothing is
-// changed then.
+// true, in one transaction. No stored number changes without renumber: a
+// type of the column whose numbers the scheme cannot hold (NumbersNotHeldBy)
+// keeps them, each judged from then on by the scheme it was given under (a
+// NumberKept row for every voucher numbered since the last change, under
+// the scheme in force until now); a renumbering numbers the kept ones too.
+// Throws (ProgramError for a column outside the twelve, db::SqlError 3021
+// when there is no VoucherNumbering row); nothing is changed then.
 void StoreScheme(const QString& column, const QString& scheme, bool renumber);
 
 } // namespace numbering

@@ -20,6 +20,7 @@ namespace yearchange::casecarry {
 // One installment of a running case of the old year, with what its receipts
 // took of it (its hire-charge part first, as the receipt engine takes it).
 struct OldYearInstallment {
+    qint64 caseId = 0; // its case in the old year
     qint64 accountId = 0;
     QString caseNo;
     int number = 0;
@@ -46,7 +47,10 @@ QString caseLabel(const QString& caseNo, const QString& party);
 // transaction) to what the old year did on its case since it was last
 // carried (now: the old year's installments as they stand), lists each
 // case brought (casesCarried) or left for the clerk (casesToCheck), and
-// records now as carried.
+// records now as carried. Each Old Case not left for the clerk carries its
+// party's opening balance as it stands then as its actual balance (the
+// update has moved it by what the old year did since), and books what the
+// old year leaves unbooked of its case's hire charges.
 void carryRunningCases(const QString& target, const QList<OldYearInstallment>& now, Result& r);
 
 } // namespace yearchange::casecarry

@@ -401,11 +401,18 @@ QString updatedText(const Result& r)
     }
     if (!r.moves.isEmpty() || !r.stockMoves.isEmpty())
         lines << QStringLiteral("Its opening balances have been brought up to this year's closing balances:");
-    for (const OpeningMove& m : r.moves)
+    for (const OpeningMove& m : r.moves) {
+        // A party whose Old Case the update brought to its opening, or one
+        // whose opening an Old Case replaced, kept with the difference added.
+        const bool brought = std::any_of(r.casesCarried.cbegin(), r.casesCarried.cend(),
+            [&](const CaseCarry& c) { return c.party == m.name; });
         lines << QStringLiteral("%1: %2 to %3 (%4)%5")
                      .arg(m.name, rounding::formatBalance(m.before), rounding::formatBalance(m.after),
                          rounding::formatBalance(m.after - m.before),
-                         m.takenOver ? QStringLiteral(", the balance of its Old Case kept") : QString());
+                         !m.takenOver ? QString()
+                             : brought ? QStringLiteral(", its Old Case brought to it")
+                                       : QStringLiteral(", the balance of its Old Case kept"));
+    }
     for (const StockMove& m : r.stockMoves)
         lines << QStringLiteral("%1: opening stock %2 to %3, value %4 to %5")
                      .arg(m.name, QString::number(m.stockBefore, 'g', 15), QString::number(m.stockAfter, 'g', 15),
@@ -429,11 +436,22 @@ QString updatedText(const Result& r)
     if (!r.missing.isEmpty())
         lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
     if (!r.casesCarried.isEmpty()) {
-        lines << QStringLiteral("Running cases taken over in that year, brought to this year's receipts:");
-        for (const CaseCarry& c : r.casesCarried)
-            lines << QStringLiteral("%1: installments %2 received here; case balance %3 to %4")
-                         .arg(caseLabel(c.caseNo, c.party), c.installments.join(QStringLiteral(", ")),
-                             rounding::formatBalance(c.caseBalanceBefore), rounding::formatBalance(c.caseBalanceAfter));
+        lines << QStringLiteral("Running cases taken over in that year, brought to this year's entries:");
+        for (const CaseCarry& c : r.casesCarried) {
+            QStringList said;
+            if (!c.installments.isEmpty())
+                said << QStringLiteral("installments %1 received here; case balance %2 to %3")
+                            .arg(c.installments.join(QStringLiteral(", ")), rounding::formatBalance(c.caseBalanceBefore),
+                                rounding::formatBalance(c.caseBalanceAfter));
+            if (amounts::Paise(c.actualBefore) != amounts::Paise(c.actualAfter))
+                said << QStringLiteral("actual balance %1 to %2, the party's opening balance")
+                            .arg(rounding::formatBalance(c.actualBefore), rounding::formatBalance(c.actualAfter));
+            if (amounts::Paise(c.hireChargesBefore) != amounts::Paise(c.hireChargesAfter))
+                said << QStringLiteral("hire charges its receipts book %1 to %2")
+                            .arg(rounding::formatGrouped(c.hireChargesBefore, 2),
+                                rounding::formatGrouped(c.hireChargesAfter, 2));
+            lines << QStringLiteral("%1: %2").arg(caseLabel(c.caseNo, c.party), said.join(QStringLiteral("; ")));
+        }
     }
     if (!r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Running cases taken over in that year that this year received on since, left as "

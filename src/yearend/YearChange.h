@@ -120,16 +120,21 @@ struct StockMove {
 };
 
 // A running case taken over in the next year ('Old Case') that the update
-// brought to what the old year received of its installments since it was
-// carried: the installments the old year paid off (or paid in part) are out
-// of it (or less), and its case balance, actual balance and difference
-// follow.
+// brought to what the old year did on its case since it was carried: the
+// installments the old year paid off (or paid in part) are out of it (or
+// less), its actual balance is its party's opening balance as moved, its
+// difference what that holds beyond the installments, and it books what
+// the old year left unbooked of the case's hire charges.
 struct CaseCarry {
     QString caseNo;
     QString party;
     QStringList installments; // their numbers, as the old year paid them since
     double caseBalanceBefore = 0;
     double caseBalanceAfter = 0;
+    double actualBefore = 0; // debit positive
+    double actualAfter = 0;
+    double hireChargesBefore = 0; // what its receipts book of hire charges
+    double hireChargesAfter = 0;
 };
 
 struct Result {
@@ -217,7 +222,10 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // the old year left it then): one paid off leaves the Old Case, one paid in
 // part is that much less (its hire-charge part by what of it was received
 // since the Old Case's figure), and its case balance,
-// actual balance (the party's opening) and difference are set again. A case
+// actual balance (the party's opening) and difference are set again, with
+// what it books of hire charges (what the old year leaves unbooked of the
+// case's); an Old Case whose party's opening the update moves is brought
+// to it the same way, and listed (casesCarried). A case
 // that cannot be brought so (or one still marked from an earlier run) is left
 // as it is, listed (casesToCheck) and marked in the next year
 // (casestosettle). This needs nextYearAccess, a

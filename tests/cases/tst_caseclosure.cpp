@@ -6,6 +6,7 @@
 #include "common/BooksAuditFixture.h"
 #include "cases/CaseClosure.h"
 #include "cases/Refunds.h"
+#include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "platform/Amounts.h"
 #include "reports/ReportLibrary.h"
@@ -582,6 +583,37 @@ private slots:
         const std::optional<StoredCloseCase> stored = LoadCloseCase(s.voucherId);
         QVERIFY(stored);
         QVERIFY(amounts::Equal(BalanceAfterClosing(*stored), balance));
+    }
+
+    // What the question names is what the hirer's ledger reads after the
+    // closing, not a figure of the case: a case booking its hire charges at
+    // receipt has posted neither them nor its deposit at entry, and the
+    // case balance holds both.
+    void balanceNamesTheHirersLedger()
+    {
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ? AND AccountID IN (26, 62)"), {kCase});
+        exec(QStringLiteral("UPDATE Tran SET Amount = 8500 WHERE VoucherID = ? AND AccountID = ?"),
+            {kCase, casefix::kParty});
+        exec(QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 0 WHERE VoucherID = ?"), {kCase});
+        cases::RecordHireChargesBasis(kCase, true);
+        // 8,500.00 lent, 3,100.00 received, 250.00 charged: 5,650.00 on the
+        // ledger, where the case balance reads 8,900.00.
+        const double ledger = GetAccountBalanceAsOn(casefix::kParty, kClosing).value();
+        QCOMPARE(amounts::Paise(ledger), amounts::Paise(5650));
+        QCOMPARE(LookUpClosingCase(kCaseNo, kClosing).found.caseBalance, QStringLiteral("8,900.00"));
+        CloseCaseEntry e = entry();
+        const double expected = ledger;
+        try {
+            SaveCloseCase(e);
+            QFAIL("closed with a balance nobody agreed to");
+        } catch (const BalanceRemains& b) {
+            QCOMPARE(amounts::Paise(b.balance()), amounts::Paise(expected));
+            QCOMPARE(b.description(), BalanceRemainsQuestion(expected));
+        }
+        e.acceptedBalance = BalanceAfterClosing(e);
+        const SavedClosing saved = SaveCloseCase(e);
+        QCOMPARE(amounts::Paise(saved.balance), amounts::Paise(expected));
+        QCOMPARE(amounts::Paise(GetAccountBalanceAsOn(casefix::kParty, kClosing).value()), amounts::Paise(expected));
     }
 
     void balanceTexts()

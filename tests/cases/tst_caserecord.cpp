@@ -624,6 +624,16 @@ void TestCaseRecord::refusals_data()
     QTest::newRow("installment figure of 1e20") << 10 << kTooLarge
                                                 << int(CaseField::Installments) << 2;
     QTest::newRow("loan amount at the limit") << 11 << kTooLarge << int(CaseField::Finance) << -1;
+    // A case number that starts with a number starts with a whole number
+    // from 1, the refusal naming the box ("A12" starts with none).
+    const auto notWhole = [](const QString& typed) {
+        return QStringLiteral("Agreement No. %1 is not valid: a number is a whole number from 1 to 999,999,999,999.")
+            .arg(typed);
+    };
+    QTest::newRow("case number 0") << 12 << notWhole(QStringLiteral("0")) << int(CaseField::CaseNo) << -1;
+    QTest::newRow("case number -5") << 13 << notWhole(QStringLiteral("-5")) << int(CaseField::CaseNo) << -1;
+    QTest::newRow("case number 12.5") << 14 << notWhole(QStringLiteral("12.5")) << int(CaseField::CaseNo) << -1;
+    QTest::newRow("case number 0/A") << 15 << notWhole(QStringLiteral("0/A")) << int(CaseField::CaseNo) << -1;
 }
 
 void TestCaseRecord::refusals()
@@ -650,9 +660,13 @@ void TestCaseRecord::refusals()
     case 9: r.costOfVehicle = 12345678901234567890.0; break;
     case 10: r.installments[2].installmentAmt = 1e20; break;
     case 11: r.disbursment = 1e13; break;
+    case 12: r.caseNo = QStringLiteral("0"); break;
+    case 13: r.caseNo = QStringLiteral("-5"); break;
+    case 14: r.caseNo = QStringLiteral("12.5"); break;
+    case 15: r.caseNo = QStringLiteral("0/A"); break;
     }
     // The window's check gives the refusal first (the number is checked at save).
-    if (what != 6 && what != 8) {
+    if (what != 6 && what != 8 && what < 12) {
         const auto checked = CheckCase(r, PlanTotalsOf(r.installments));
         QVERIFY(checked);
         QCOMPARE(checked->text, text);

@@ -4,14 +4,17 @@
 #include "cases/CaseClosure.h"
 #include "cases/CaseFixtures.h"
 #include "cases/FinanceCalculation.h"
+#include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "common/BooksAuditFixture.h"
+#include "common/OtherCopy.h"
 #include "common/TestSupport.h"
 #include "data/Balances.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "vouchers/ExpenseVouchers.h"
 #include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
@@ -903,9 +906,6 @@ private slots:
         QTest::newRow("7 of 10 allocated") << "seven" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
         QTest::newRow("a part no line takes") << "unticked" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
         QTest::newRow("no lines at all") << "nolines" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
-        // Under "Manual" the number is typed: an empty box or 0 is none.
-        QTest::newRow("manual, no number") << "manual:" << kEnterValidVchNo << int(ReceiptField::VchNo);
-        QTest::newRow("manual, number 0") << "manual:0" << kEnterValidVchNo << int(ReceiptField::VchNo);
     }
     void refusals()
     {
@@ -963,9 +963,6 @@ private slots:
                 l.ticked = false;
         } else if (what == QLatin1String("nolines")) {
             e.lines.clear();
-        } else if (what.startsWith(QLatin1String("manual:"))) {
-            db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
-            e.vchNo = what.mid(7);
         } else
             e.paymentAccountId = 777;
         const int vouchers = voucherCount();
@@ -1155,11 +1152,20 @@ private slots:
         QCOMPARE(totals(installmentIds.first()).on1, 1234.10);
     }
 
-    // An empty or 0 number: under "Automatic" the next number of the series,
-    // taken at save (the receipt and its 'HP Charges' voucher); under "Not
-    // Required" none.
+    // An empty or 0 number, as on every road: under every scheme that
+    // numbers the next number of the series, taken at save (the receipt and
+    // its 'HP Charges' voucher); under "Not Required" none.
+    void emptyOrZeroNumberAtSave_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("automatic") << QStringLiteral("Automatic");
+        QTest::newRow("manual") << QStringLiteral("Manual");
+        QTest::newRow("daily") << QStringLiteral("Daily");
+    }
     void emptyOrZeroNumberAtSave()
     {
+        QFETCH(QString, scheme);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
         casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
         ReceiptEntry e = entry(110);
         e.vchNo = QStringLiteral("57");
@@ -1179,6 +1185,114 @@ private slots:
         }
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Not Required'"));
         QCOMPARE(SaveReceipt(entry(110)).vchNo, 0.0);
+    }
+
+    // The overdue grid and a plain receipt take their numbers from one
+    // series: the expense vouchers the grid raised hold their receipt's
+    // number until it is saved, so that another copy's receipt saved
+    // meanwhile takes none of it; saved, the receipt gives them its number
+    // and names itself in them.
+    void gridAndReceiptShareOneSeries_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("order");     // "grid first" or "other first"
+        QTest::addColumn<QString>("typed");     // the receipt's box when it is saved
+        QTest::addColumn<double>("charges");    // the number the grid's vouchers take
+        QTest::addColumn<double>("other");      // the other copy's receipt (-1: refused)
+        QTest::addColumn<double>("receipt");    // this receipt, and its charges after
+        QTest::newRow("automatic, the grid first") << "Automatic" << "grid first" << "101" << 101.0 << 102.0 << 101.0;
+        QTest::newRow("daily, the grid first") << "Daily" << "grid first" << "101" << 101.0 << 102.0 << 101.0;
+        QTest::newRow("manual, the grid first") << "Manual" << "grid first" << "101" << 101.0 << -1.0 << 101.0;
+        QTest::newRow("automatic, the other first") << "Automatic" << "other first" << "102" << 102.0 << 101.0
+                                                    << 102.0;
+        QTest::newRow("automatic, the box changed after the grid") << "Automatic" << "grid first" << "105" << 101.0
+                                                                   << 102.0 << 105.0;
+        QTest::newRow("manual, the box emptied after the grid") << "Manual" << "grid first" << "" << 101.0 << -1.0
+                                                                << 101.0;
+    }
+    void gridAndReceiptShareOneSeries()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, order);
+        QFETCH(QString, typed);
+        QFETCH(double, charges);
+        QFETCH(double, other);
+        QFETCH(double, receipt);
+        const qint64 otherCase = casefix::addOtherHirerCase();
+        // Receipts numbered up to 100 of this case.
+        ReceiptEntry before = entry(110);
+        before.vchNo = QStringLiteral("100");
+        SaveReceipt(before);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+        // The clerk of the other copy saves a receipt of the other case with
+        // the number its window proposed, 101 (refused as taken under
+        // "Manual").
+        const auto otherSaves = [&] {
+            QVERIFY(testing::runInOtherCopy([&] {
+                ReceiptEntry e = entryFor(otherCase, QStringLiteral("13B"), casefix::kOtherParty,
+                    QStringLiteral("Gita Devi"), 110);
+                e.vchNo = QStringLiteral("101");
+                try {
+                    SaveReceipt(e);
+                } catch (const ReceiptRefused& r) {
+                    if (r.text() != kVchNoExists)
+                        throw;
+                }
+            }));
+        };
+        if (order == QLatin1String("other first"))
+            otherSaves();
+        // This clerk raises the last installment's collection charges from
+        // the grid, the receipt's box showing 101.
+        cases::OverdueExpenseEntry charged;
+        charged.caseId = caseId;
+        charged.caseNo = QStringLiteral("12A");
+        charged.accountId = casefix::kParty;
+        charged.accountName = QStringLiteral("Ramesh Kumar");
+        charged.date = QDate(2024, 9, 1);
+        charged.vchNo = 101;
+        cases::OverdueGridRow row;
+        row.setNumber(cases::OverdueColID, double(installmentIds.last()));
+        row.setNumber(cases::OverdueColEmiNo, 12);
+        row.cells[cases::OverdueColCollection] = QStringLiteral("50");
+        row.ticked = true;
+        const cases::ExpenseVoucherSave raised = cases::SaveExpenseVouchers(charged, {row});
+        QVERIFY(!raised.refusal);
+        QCOMPARE(raised.vchNo, charges);
+        if (order == QLatin1String("grid first"))
+            otherSaves();
+        const QVariant others = value(QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = "
+                                                     "'Installment Receipt' AND CaseID = ?"),
+            {otherCase});
+        QCOMPARE(others.isValid() ? others.toDouble() : -1.0, other);
+        // This receipt, with the charges its grid raised.
+        ReceiptEntry e = entry(110);
+        e.vchNo = typed;
+        e.chargeVoucherIds = raised.voucherIds;
+        const SavedReceipt saved = SaveReceipt(e);
+        QCOMPARE(saved.vchNo, receipt);
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VchNo, PurchaseTypeID FROM Voucher WHERE VoucherID = ?"), {raised.voucherIds.first()});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), receipt);
+        QCOMPARE(q.value(1).toLongLong(), saved.voucherId);
+        q = QSqlQuery();
+        // Changed in the expense voucher window, a charge keeps its
+        // receipt's number whatever its box says.
+        std::optional<expensevouchers::ExpenseEntry> stored = expensevouchers::LoadExpenseVoucher(raised.voucherIds.first());
+        QVERIFY(stored);
+        stored->vchNo = QStringLiteral("77");
+        QCOMPARE(expensevouchers::SaveExpenseVoucher(*stored).vchNo, receipt);
+        // Deleted, the receipt leaves its charges holding its number: no
+        // other receipt takes it.
+        DeleteReceipt(records::ReadVoucher(saved.voucherId), saved.hpChargesId, caseId);
+        ReceiptEntry again = entry(110);
+        again.vchNo = QString::number(receipt);
+        if (scheme == QLatin1String("Manual")) {
+            QVERIFY_THROWS_EXCEPTION(ReceiptRefused, SaveReceipt(again));
+        } else {
+            QVERIFY(SaveReceipt(again).vchNo != receipt);
+        }
     }
 
     void storedInWholePaise()
@@ -1590,16 +1704,19 @@ private slots:
         c.accountId = l.found.accountId;
         c.accountName = l.found.accountName;
         // The contingency deposit goes back to the hirer, so nothing is left
-        // due on the case: what the hirer owes after the closing is what he
+        // due on the case: what the hirer owes after the closing is what his
+        // ledger then reads, and, the case booked in full at entry, what he
         // owed beyond the case.
         c.refund = true;
         c.contingencyAccountId = 62;
         c.contingencyAccountName = QStringLiteral("Contingency Deposit");
         c.refundAmount = l.found.contingencyBalance;
         const double left = closure::BalanceAfterClosing(c);
-        QCOMPARE(amounts::Paise(left), amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, c.date)));
+        if (receiptBased == QLatin1String("N"))
+            QCOMPARE(amounts::Paise(left), amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, c.date)));
         c.acceptedBalance = left;
         closure::SaveCloseCase(c);
+        QCOMPARE(amounts::Paise(left), amounts::Paise(GetAccountBalanceAsOn(casefix::kOtherParty, c.date).value()));
 
         QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));
         const int hpVouchers = value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges' "

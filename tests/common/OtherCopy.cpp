@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <cstdio>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testing {
 
 OtherCopy::OtherCopy() : m_process(std::make_unique<QProcess>()) {}
@@ -34,6 +37,30 @@ bool OtherCopy::release()
     m_process->closeWriteChannel();
     return m_process->waitForFinished(30000) && m_process->exitStatus() == QProcess::NormalExit
         && m_process->exitCode() == 0;
+}
+
+bool runInOtherCopy(const std::function<void()>& work)
+{
+    const QString file = db::filePath(db::CompanyDatabase);
+    db::close(db::CompanyDatabase);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            db::open(db::CompanyDatabase, file);
+            work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            code = 1;
+        }
+        // Ends without the exit handlers: nothing of this copy's state is
+        // this process's to close.
+        ::_exit(code);
+    }
+    int status = 0;
+    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid;
+    db::open(db::CompanyDatabase, file);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 int runHoldingCopy(int argc, char** argv)

@@ -3,6 +3,7 @@
 // what a restore or a deletion does while the company is open elsewhere.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -25,6 +26,13 @@ public:
 private:
     std::unique_ptr<QProcess> m_process;
 };
+// Runs the work in another copy of the program: a child process of this
+// test that opens the company database on a connection of its own (as
+// db::CompanyDatabase), does the work there, as a clerk of another copy
+// saving, and ends. True when the work ended without an exception. This
+// copy's connection is closed meanwhile and opened again after.
+bool runInOtherCopy(const std::function<void()>& work);
+
 // For the main of a test program that uses OtherCopy: with the arguments
 // "--hold-company FILE" it holds the file as OtherCopy asks and returns the
 // exit code; with any others it returns -1 and the tests run.

@@ -7,7 +7,9 @@
 #include "platform/Database.h"
 #include "yearend/CasesToSettle.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 
@@ -60,6 +62,36 @@ void expenseVoucher(qint64 id, qint64 vchNo, const QString& date, qint64 install
         {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), installment, installment, 12.10});
     line(id, date, kParty, QStringLiteral("D"), 12.10);
     line(id, date, kPenalCharges, QStringLiteral("C"), 12.10);
+}
+
+// A deposit refund of 10.10 of the new case.
+void refund(qint64 id, qint64 vchNo, const QString& date)
+{
+    voucher(id, QStringLiteral("Refund"), vchNo, date,
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
+    line(id, date, 62, QStringLiteral("D"), 10.10);
+    line(id, date, kParty, QStringLiteral("C"), 10.10);
+}
+
+// A number kept over a change of scheme, given under the scheme named.
+void kept(qint64 id, const QString& type, qint64 vchNo, const QString& scheme, qint64 change = 1)
+{
+    run(QStringLiteral("INSERT INTO NumberKept (VoucherID, TransactionType, VchNo, Scheme, Kept) VALUES (?, ?, ?, ?, ?)"),
+        {id, type, vchNo, scheme, change});
+}
+
+// Three sale types, two of them with input tax credit, and sales of them
+// numbered as given ("saleType:number"), under the scheme of the sales.
+void sales(const QString& scheme, const QStringList& numbered)
+{
+    run(QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, InputTaxCredit) VALUES "
+                       "(1, 'VAT', 'Y'), (2, 'Exempt', 'N'), (3, 'Local VAT', 'Y')"));
+    run(QStringLiteral("UPDATE VoucherNumbering SET Sale = ?"), {scheme});
+    qint64 id = 20;
+    for (const QString& n : numbered)
+        voucher(++id, QStringLiteral("Sale"), n.section(QLatin1Char(':'), 1).toLongLong(), QStringLiteral("2024-06-01"),
+            QStringLiteral("SaleTypeID"), {n.section(QLatin1Char(':'), 0, 0).toLongLong()});
 }
 
 // A year's books that hold every rule: a payment, a new case booking its
@@ -247,6 +279,7 @@ private slots:
     void carriedBalances();
     void carriedAcrossTheYearEnd_data();
     void carriedAcrossTheYearEnd();
+    void auditToolNamesTheTakeOverAcrossBothFiles();
     void listedCompany_data();
     void listedCompany();
 };
@@ -599,6 +632,72 @@ void tst_BooksAudit::numberSeries_data()
     QTest::newRow("expense vouchers of two dates, one number") << Break([] {
         expenseVoucher(7, 1, QStringLiteral("2024-07-21"), 1);
     }) << false << twice;
+    // Numbers kept over a change of scheme (the renumbering declined, or
+    // "Manual" chosen) are judged by the scheme they were given under; a
+    // number given since, by the scheme in force, against every number.
+    QTest::newRow("refunds numbered by day, kept under automatic") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+    }) << true << twice;
+    QTest::newRow("a number given since takes a kept one") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        refund(9, 1, QStringLiteral("2024-06-12"));
+    }) << false << twice;
+    QTest::newRow("a kept number the voucher no longer carries") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 5, QStringLiteral("Daily"));
+    }) << false << twice;
+    QTest::newRow("kept by day twice on one day") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-10"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
+    }) << false << twice;
+    QTest::newRow("kept without numbers, then numbered by hand") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
+        kept(1, QStringLiteral("Payment"), 0, QStringLiteral("Not Required"));
+    }) << true << missing;
+    // Under "Separate" the sales are numbered in a series for each input tax
+    // credit of their sale types; a sale of no stored sale type is in none.
+    QTest::newRow("separate, one number in two tax credits") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:1"});
+    }) << true << twice;
+    QTest::newRow("separate, one number twice in one tax credit") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:1", "3:1"});
+    }) << false << twice;
+    QTest::newRow("separate, a sale of no stored sale type") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "8:1"});
+    }) << true << twice;
+    QTest::newRow("separate, a sale numbered 0") << Break([] {
+        sales(QStringLiteral("Separate"), {"1:1", "2:0"});
+    }) << false << missing;
+    QTest::newRow("type-wise, one number in two sale types") << Break([] {
+        sales(QStringLiteral("TypeWise"), {"1:1", "3:1"});
+    }) << true << twice;
+    QTest::newRow("type-wise, one number twice in one sale type") << Break([] {
+        sales(QStringLiteral("TypeWise"), {"1:1", "3:1", "3:1"});
+    }) << false << twice;
+    // The expense vouchers an installment receipt's overdue grid raised
+    // carry the receipt's number: awaiting their receipt in the receipts'
+    // series, then linked to it.
+    const int ofItsReceipt = int(Rule::NumberOfItsReceipt);
+    QTest::newRow("expense voucher saved with its receipt, its number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 3 WHERE VoucherID = 8"));
+    }) << true << ofItsReceipt;
+    QTest::newRow("expense voucher saved with its receipt, another number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 3, VchNo = 2 WHERE VoucherID = 8"));
+    }) << false << ofItsReceipt;
+    QTest::newRow("expense voucher awaiting its receipt, another receipt's number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1 WHERE VoucherID = 8"));
+    }) << false << twice;
+    QTest::newRow("expense voucher awaiting its receipt, one raised by hand's number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1, VchNo = 2 WHERE VoucherID = 8"));
+        expenseVoucher(7, 2, QStringLiteral("2024-07-21"), 1);
+    }) << true << twice;
 }
 
 void tst_BooksAudit::numberSeries()
@@ -820,27 +919,57 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         run(QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 4)"));
         db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
     }) << int(Rule::CarriedItem);
-    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    // An Old Case carries its hirer's balance as this year closes it.
+    const QString takenOver = QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, "
+                                             "ActualBalance, ActualDC) VALUES (1, 'Old Case', '1', ?, 4256.30, 'D')");
+    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverInstallments);
-    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (108, 1, 8, 9833.33), (109, 1, 9, 9833.33)"));
     }) << -1;
-    QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
+    QTest::newRow("a taken-over case books its hire charges again") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});
+                                   "VALUES (2, 'HP Charges', '1', ?)"), {kParty});
         db::exec(n, QStringLiteral("UPDATE Voucher SET CaseID = 1 WHERE VoucherID = 2"));
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (102, 1, 2, 675)"));
         db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
                                    "(2, '2025-04-10', ?, 'D', 120), (2, '2025-04-10', 26, 'C', 120)"), {kParty});
     }) << int(Rule::TakenOverHireCharges);
+    // The hirer's opening is carried as this year closes it (its penal
+    // charge in it), and the case books what this year left unbooked of
+    // its hire charges: here nothing, booked at entry.
+    QTest::newRow("a taken-over case carries another balance than its hirer's") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                                   "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+    }) << int(Rule::TakenOverOpening);
+    QTest::newRow("a taken-over case books hire charges this year left none of") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO OldCaseHireCharges (VoucherID, ToBook) VALUES (1, 60)"));
+    }) << int(Rule::TakenOverOpening);
+    // Paid off in the next year, the case's hire charges over the two years
+    // are its plan's: a voucher of the Old Case takes back 20 of them.
+    QTest::newRow("a taken-over case paid off without its plan's hire charges") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                                   "VALUES (3, 1, 102, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                                   "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                                   "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    }) << int(Rule::TakenOverPlanBooked);
 }
 
 void tst_BooksAudit::carriedAcrossTheYearEnd()
@@ -862,6 +991,51 @@ void tst_BooksAudit::carriedAcrossTheYearEnd()
     }
     QVERIFY2(report.breaches.size() == 1, qPrintable(report.text()));
     QCOMPARE(int(report.breaches.first().rule), rule);
+}
+
+// quillary-audit --next over the two files names the take-over rules: an
+// Old Case carrying its hirer's balance less his penal charge, and paid off
+// with 20 of its plan's hire charges taken back.
+void tst_BooksAudit::auditToolNamesTheTakeOverAcrossBothFiles()
+{
+    testing::TempCompany company;
+    soundBooks();
+    const QString next = carryToNextYear(company.folder());
+    const QString n = QStringLiteral("next");
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                               "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                               "VALUES (102, 1, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                               "VALUES (3, 1, 102, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                               "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                               "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    db::close(n);
+    db::close(conn());
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), company.folder());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), company.folder() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(QUILLARY_BIN_DIR "/quillary-audit"),
+        {QStringLiteral("--next"), next, QDir(company.folder()).filePath(kCompanyDbName)});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over opening: Old Case 1 (1) of the next year carries an "
+                                         "actual balance of 4244.20, this year closes its hirer (account 5000) at "
+                                         "4256.30")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over plan booked: case 2 (1), paid off by its Old Case 1 of "
+                                         "the next year, booked 100.00 of hire charges over the two years; its "
+                                         "plan's are 120.00")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral(": 2 breach(es)")), qPrintable(out));
+    db::open(conn(), QDir(company.folder()).filePath(kCompanyDbName));
 }
 
 void tst_BooksAudit::listedCompany_data()

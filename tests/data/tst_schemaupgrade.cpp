@@ -90,6 +90,8 @@ private slots:
         // Added as text columns of width 255.
         const QString added = expectedAfter(before).last();
         QVERIFY(OldDatabases::schemaText(C).contains(QStringLiteral("\"%1\" TEXT(255)").arg(added)));
+        // And the table of the numbers a change of numbering keeps.
+        QVERIFY(db::hasTable(C, QStringLiteral("NumberKept")));
     }
 
     // An older Options row, its auto expense switch in ItemValuationPrice,

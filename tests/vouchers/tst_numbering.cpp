@@ -130,6 +130,8 @@ private slots:
 
     void schemeChangeRoads_data();
     void schemeChangeRoads();
+    void questionNamesTheNumbersNotHeld_data();
+    void questionNamesTheNumbersNotHeld();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -427,16 +429,18 @@ void TestNumbering::hireChargesKeepTheirReceiptsNumber_data()
     QTest::newRow("automatic") << kAutomatic << true;
     QTest::newRow("daily") << kDaily << true;
     QTest::newRow("not required") << kNotRequired << true;
-    QTest::newRow("manual, renumbering declined over one number twice") << kManual << false;
+    QTest::newRow("manual over one number twice: nothing renumbered") << kManual << false;
+    QTest::newRow("automatic declined over one number twice") << kAutomatic << false;
 }
 
 void TestNumbering::hireChargesKeepTheirReceiptsNumber()
 {
-    // Two receipts of one number, each with the 'HP Charges' voucher of the
-    // hire charges it took: whatever numbers the receipts take, each 'HP
-    // Charges' voucher carries its receipt's.
+    // Two receipts of one number on two days (numbered by day), each with
+    // the 'HP Charges' voucher of the hire charges it took: whatever numbers
+    // the receipts take, each 'HP Charges' voucher carries its receipt's.
     QFETCH(QString, scheme);
     QFETCH(bool, renumber);
+    vfix::setScheme(QStringLiteral("Receipt"), kDaily);
     vfix::addVoucher(20, QStringLiteral("Installment Receipt"), 7, QStringLiteral("2024-02-02"));
     vfix::addVoucher(14, QStringLiteral("Installment Receipt"), 7, QStringLiteral("2024-02-01"));
     vfix::addVoucher(30, QStringLiteral("HP Charges"), 7, QStringLiteral("2024-02-02"));
@@ -448,7 +452,9 @@ void TestNumbering::hireChargesKeepTheirReceiptsNumber()
     QCOMPARE(vfix::numbers(QStringLiteral("HP Charges")),
         (QStringList{QStringLiteral("30:") + receipts.at(1).section(QLatin1Char(':'), 1),
             QStringLiteral("31:") + receipts.at(0).section(QLatin1Char(':'), 1)}));
-    QVERIFY(!receipts.contains(QStringLiteral("14:7"))); // the receipts were numbered anew
+    // Numbered anew on Yes only; on No every receipt keeps the number
+    // printed on it.
+    QCOMPARE(receipts == (QStringList{"14:7", "20:7"}), !renumber);
 }
 
 void TestNumbering::storeWithAndWithoutRenumber()
@@ -791,38 +797,62 @@ void TestNumbering::refusalQuotesTheTextAndNamesTheBox()
 }
 
 // Roads of saves and scheme changes, as a clerk takes them, after which the
-// books must still hold every voucher's number once in its series. A step:
+// books must still hold every voucher's number once in its series, judged
+// by the scheme it was given under. No stored number changes without the
+// clerk's Yes. A step:
 //   "scheme <column> <scheme>"   the numbering window's choice, renumbering
-//                                where the scheme asks for it;
+//                                where the scheme asks for it (Yes);
 //   "declined <column> <scheme>" the same, the clerk answering No to the
 //                                renumbering;
 //   "post <type> <date> [no]"    a voucher saved with the number its window
 //                                proposes (or the one typed), numbered by
-//                                its type's column ('_' for a blank).
+//                                its type's column ('_' for a blank);
+//   "modify <id> <date> <no>"    a stored voucher written again with that
+//                                date and number box (0: emptied);
+//   "refused <id> <date> <no>"   the same, refused: the number is another's
+//                                in the series of the scheme in force.
 void TestNumbering::schemeChangeRoads_data()
 {
     QTest::addColumn<QStringList>("road");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("kept"); // NumberKept rows left
     QTest::newRow("payments numbered by day, then typed by hand")
         << QStringList{"post Payment 2024-04-02", "post Payment 2025-03-31", "scheme Payment Daily",
-               "scheme Payment Manual"}
-        << "Payment" << QStringList{"1:1", "2:2"};
+               "scheme Payment Manual", "post Payment 2024-05-01", "modify 2 2025-03-31 1"}
+        << "Payment" << QStringList{"1:1", "2:1", "3:2"} << 2;
     QTest::newRow("payments without numbers, then typed by hand")
         << QStringList{"scheme Payment Not Required", "post Payment 2024-05-02", "post Payment 2024-05-01",
-               "scheme Payment Manual"}
-        << "Payment" << QStringList{"1:2", "2:1"};
+               "scheme Payment Manual", "post Payment 2024-05-03"}
+        << "Payment" << QStringList{"1:0", "2:0", "3:1"} << 2;
     QTest::newRow("receipts numbered by day, the renumbering declined")
         << QStringList{"scheme Receipt Daily", "post Receipt 2024-05-01", "post Receipt 2024-05-02",
-               "declined Receipt Automatic"}
-        << "Receipt" << QStringList{"1:1", "2:2"};
+               "declined Receipt Automatic", "post Receipt 2024-05-02", "modify 1 2024-05-01 1"}
+        << "Receipt" << QStringList{"1:1", "2:1", "3:2"} << 2;
     QTest::newRow("combined payments numbered by day, then typed by hand")
         << QStringList{"scheme Payment Daily", "post Combined_Payment 2024-05-01",
-               "post Combined_Payment 2024-05-02", "scheme Payment Manual"}
-        << "Combined Payment" << QStringList{"1:1", "2:2"};
+               "post Combined_Payment 2024-05-02", "scheme Payment Manual", "post Combined_Payment 2024-05-02"}
+        << "Combined Payment" << QStringList{"1:1", "2:1", "3:2"} << 2;
     QTest::newRow("typed by hand after automatic: numbers kept")
         << QStringList{"post Payment 2024-05-02 7", "post Payment 2024-05-01", "scheme Payment Manual"}
-        << "Payment" << QStringList{"1:7", "2:8"};
+        << "Payment" << QStringList{"1:7", "2:8"} << 0;
+    QTest::newRow("declined, then accepted: the kept numbers renumbered with the rest")
+        << QStringList{"scheme Payment Daily", "post Payment 2024-05-02", "post Payment 2024-05-01",
+               "declined Payment Automatic", "post Payment 2024-05-03", "scheme Payment Daily"}
+        << "Payment" << QStringList{"1:1", "2:1", "3:1"} << 0;
+    QTest::newRow("a kept number emptied takes the next one")
+        << QStringList{"scheme Payment Daily", "post Payment 2024-05-01", "post Payment 2024-05-02",
+               "declined Payment Automatic", "modify 2 2024-05-02 0"}
+        << "Payment" << QStringList{"1:1", "2:2"} << 1;
+    QTest::newRow("a kept number moved to another day is another's")
+        << QStringList{"scheme Payment Daily", "post Payment 2024-05-01", "post Payment 2024-05-02",
+               "declined Payment Automatic", "refused 2 2024-05-03 1", "post Payment 2024-05-03 1"}
+        << "Payment" << QStringList{"1:1", "2:1", "3:2"} << 2;
+    QTest::newRow("kept under daily, then by day again")
+        << QStringList{"scheme Payment Daily", "post Payment 2024-05-01", "post Payment 2024-05-02",
+               "scheme Payment Manual", "post Payment 2024-05-02", "declined Payment Daily",
+               "post Payment 2024-05-02"}
+        << "Payment" << QStringList{"1:1", "2:1", "3:2", "4:3"} << 2;
 }
 
 void TestNumbering::schemeChangeRoads()
@@ -830,22 +860,116 @@ void TestNumbering::schemeChangeRoads()
     QFETCH(QStringList, road);
     QFETCH(QString, type);
     QFETCH(QStringList, numbers);
+    QFETCH(int, kept);
     for (const QString& step : road) {
         const QStringList w = step.split(QLatin1Char(' '));
-        if (w.at(0) != QLatin1String("post")) {
+        if (w.at(0) == QLatin1String("scheme") || w.at(0) == QLatin1String("declined")) {
             const QString scheme = w.mid(2).join(QLatin1Char(' '));
             StoreScheme(w.at(1), scheme, w.at(0) == QLatin1String("scheme") && Renumbers(scheme));
             continue;
         }
+        const QDate date = QDate::fromString(w.at(2), Qt::ISODate);
+        if (w.at(0) == QLatin1String("modify") || w.at(0) == QLatin1String("refused")) {
+            const qint64 id = w.at(1).toLongLong();
+            const QString t = vfix::value(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id})
+                                  .toString();
+            const QStringList before = vfix::numbers(t);
+            const vouchers::VoucherHeader h = headerOf(t, w.at(3).toDouble(), date);
+            if (w.at(0) == QLatin1String("refused")) {
+                QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber, vouchers::RewriteVoucher(records::ReadVoucher(id), h, balancedLines()));
+                QCOMPARE(vfix::numbers(t), before);
+            } else {
+                vouchers::RewriteVoucher(records::ReadVoucher(id), h, balancedLines());
+            }
+            continue;
+        }
         const QString t = QString(w.at(1)).replace(QLatin1Char('_'), QLatin1Char(' '));
         const QString column = SeriesOf(t)->column;
-        const QDate date = QDate::fromString(w.at(2), Qt::ISODate);
         const double typed = w.size() > 3 ? w.at(3).toDouble() : double(ProposeNumber(column, t, date).value_or(0));
         vouchers::PostNumberedVoucher(column, headerOf(t, typed, date), balancedLines());
     }
     const booksaudit::Report report = testing::auditBooks(*m_company);
     QVERIFY2(report.sound(), qPrintable(report.text()));
     QCOMPARE(vfix::numbers(type), numbers);
+    QCOMPARE(vfix::count(QStringLiteral("NumberKept")), kept);
+}
+
+// Before a renumbering the clerk is told which stored numbers the scheme
+// cannot hold, type by type: a number twice in one of its series, or none;
+// numbers kept over an earlier change are judged by the scheme they were
+// given under.
+void TestNumbering::questionNamesTheNumbersNotHeld_data()
+{
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QStringList>("stored"); // "type date number"
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("desired");
+    QTest::addColumn<QStringList>("notHeld");
+    const QStringList byDay{"Payment 2024-05-01 1", "Payment 2024-05-02 1", "Payment 2024-05-02 2",
+        "Combined_Payment 2024-05-01 1", "Combined_Payment 2024-05-03 1"};
+    QTest::newRow("by day, to automatic") << kDaily << byDay << "Payment" << kAutomatic
+                                          << QStringList{"Payment 2", "Combined Payment 2"};
+    QTest::newRow("by day, to manual") << kDaily << byDay << "Payment" << kManual
+                                       << QStringList{"Payment 2", "Combined Payment 2"};
+    QTest::newRow("by day, to not required") << kDaily << byDay << "Payment" << kNotRequired << QStringList{};
+    QTest::newRow("automatic, to daily")
+        << kAutomatic << QStringList{"Payment 2024-05-01 1", "Payment 2024-05-01 2", "Payment 2024-05-02 3"}
+        << "Payment" << kDaily << QStringList{};
+    QTest::newRow("without numbers, to daily")
+        << kNotRequired << QStringList{"Journal 2024-05-01 0", "Journal 2024-05-02 0"} << "Journal" << kDaily
+        << QStringList{"Journal 2"};
+    // The expense vouchers of one case's overdue grid share their receipt's
+    // number.
+    QTest::newRow("printed receipts by day, to automatic")
+        << kDaily
+        << QStringList{"Installment_Receipt 2024-05-01 1", "Installment_Receipt 2024-05-02 1",
+               "Expense_Voucher 2024-05-02 1", "Expense_Voucher 2024-05-02 1", "Refund 2024-05-02 1"}
+        << "Receipt" << kAutomatic << QStringList{"Installment Receipt 2"};
+    QTest::newRow("kept by day, then manual, to automatic")
+        << QStringLiteral("kept Daily") << byDay << "Payment" << kAutomatic << QStringList{};
+}
+
+void TestNumbering::questionNamesTheNumbersNotHeld()
+{
+    QFETCH(QString, present);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, column);
+    QFETCH(QString, desired);
+    QFETCH(QStringList, notHeld);
+    qint64 id = 0;
+    for (const QString& v : stored) {
+        const QStringList w = v.split(QLatin1Char(' '));
+        const QString type = QString(w.at(0)).replace(QLatin1Char('_'), QLatin1Char(' '));
+        vfix::addVoucher(++id, type, w.at(2).toDouble(), w.at(1));
+        // One case's expense vouchers, of its first installment and second.
+        if (type == QLatin1String("Expense Voucher"))
+            db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseID = 99, InstallmentID = ? WHERE "
+                                                         "VoucherID = ?"),
+                {id, id});
+    }
+    if (present.startsWith(QLatin1String("kept "))) {
+        vfix::setScheme(column, present.mid(5));
+        StoreScheme(column, kManual, false);
+    } else {
+        vfix::setScheme(column, present);
+    }
+    QStringList counts;
+    for (const NumbersNotHeld& n : NumbersNotHeldBy(column, desired))
+        counts << QStringLiteral("%1 %2").arg(n.transactionType).arg(n.vouchers);
+    QCOMPARE(counts, notHeld);
+    const QString question = WarningText(column, present, desired, NumbersNotHeldBy(column, desired));
+    if (notHeld.isEmpty()) {
+        QCOMPARE(question, WarningText(column, present, desired));
+    } else {
+        QVERIFY2(question.contains(QStringLiteral("Vouchers whose numbers %1 numbering cannot hold (a number twice, "
+                                                  "or none): %2\rYes renumbers them; No keeps every number as it "
+                                                  "stands.\rThe changes applied will be irreversible")
+                                       .arg(desired, notHeld.join(QStringLiteral(", ")))),
+            qPrintable(question));
+    }
+    // The books stand as they were, whatever was asked.
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::ExpenseVoucher, 99)},
+        QStringLiteral("expense vouchers of no case, whose numbers alone are looked at"));
 }
 
 QTEST_MAIN(TestNumbering)

@@ -332,6 +332,8 @@ void CaseEntryWindow::showRefusal(const CaseRefusal& refusal, const QString& tit
     ShowTabOf(box);
     if (refusal.row >= 0)
         showRefusedRow(refusal.row);
+    if (refusal.installmentNo > 0)
+        showRefusedInstallment(refusal.installmentNo);
     focusBox(box);
 }
 

@@ -196,7 +196,7 @@ bool ReceiptWindow::eventFilter(QObject* watched, QEvent* event)
                 searchAccounts(which);
             }
     }
-    NumberAndDateBoxFocus(m_boxes, watched, event, m_modify, m_voucherId);
+    NumberAndDateBoxFocus(m_boxes, watched, event, m_modify, m_voucherId, m_caseId);
     return ChildWindow::eventFilter(watched, event);
 }
 
@@ -318,6 +318,7 @@ ReceiptEntry ReceiptWindow::entryShown() const
     e.overduePart = NumericValue(overdueText());
     e.lines = linesShown();
     e.postHireCharges = m_controls.booksHireCharges;
+    completeEntry(e);
     // The parts are checked against the Receipt Amount only while the clerk
     // can see it.
     if (m_controls.receiptFrame && m_controls.receiptFrame->isVisibleTo(this)
@@ -577,8 +578,20 @@ void ChargesReceiptWindow::gridKeyDown(int keyCode)
 
 void ChargesReceiptWindow::SaveExpenseVouchersClicked()
 {
-    if (SaveExpenseVouchersShown(*m_grid, ExpenseEntryFromBoxes(m_boxes, m_caseId, m_accountId), m_boxes.vchNo))
+    cases::OverdueExpenseEntry entry = ExpenseEntryFromBoxes(m_boxes, m_caseId, m_accountId);
+    entry.raisedBefore = m_chargeVoucherIds;
+    if (SaveExpenseVouchersShown(*m_grid, entry, m_boxes.vchNo, &m_chargeVoucherIds))
         LeaveChargesGrid();
+}
+
+void ChargesReceiptWindow::completeEntry(receipts::ReceiptEntry& entry) const
+{
+    entry.chargeVoucherIds = m_chargeVoucherIds;
+}
+
+void ChargesReceiptWindow::clearOwnValues()
+{
+    m_chargeVoucherIds.clear();
 }
 
 void ChargesReceiptWindow::LeaveChargesGrid()

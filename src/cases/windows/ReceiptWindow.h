@@ -145,6 +145,8 @@ protected:
     virtual bool enterMovesOn() const { return m_enterMovesFocus; }
     // The printed row's further fields.
     virtual void completePrint(receipts::ReceiptPrint& print) const { Q_UNUSED(print); }
+    // What a window adds to the entry it saves.
+    virtual void completeEntry(receipts::ReceiptEntry& entry) const { Q_UNUSED(entry); }
     // After a stored receipt was deleted, before the window closes.
     virtual void afterDelete() = 0;
     // The window's own work values emptied with the window.
@@ -258,11 +260,15 @@ protected:
     QString paymentAccountName() const override;
     void prepareOwnBoxes() override;
     void showStoredReceipt(const receipts::StoredReceipt& r) override;
+    void completeEntry(receipts::ReceiptEntry& entry) const override;
+    void clearOwnValues() override;
     std::optional<bool> ownKey(QWidget* control, QKeyEvent* key) override;
     void afterDelete() override;
 
     ChargesControls m_charges;
     RudoDura* m_grid = nullptr; // Grid: the overdue charges
+    // The expense vouchers the grid raised for the receipt being entered.
+    QList<qint64> m_chargeVoucherIds;
 
 private:
     QComboBox* paymentCombo() const;

@@ -129,15 +129,16 @@ bool PressButtonOnEnter(QWidget* control, QKeyEvent* key)
 }
 
 void NumberAndDateBoxFocus(const ReceiptFormBoxes& b, QObject* watched, QEvent* event, bool storedReceipt,
-    qint64 ownVoucherId)
+    qint64 ownVoucherId, qint64 caseId)
 {
     if (watched == b.vchNo && event->type() == QEvent::FocusIn) {
         if (!storedReceipt)
             ProposeReceiptNumberInto(b.vchNo);
     } else if (watched == b.vchNo && event->type() == QEvent::FocusOut
         && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        // A stored receipt's own number is no duplicate.
-        RefuseTakenReceiptNumber(b.vchNo, storedReceipt ? ownVoucherId : 0);
+        // A stored receipt's own number is no duplicate, nor the number the
+        // case's overdue grid took for this receipt.
+        RefuseTakenReceiptNumber(b.vchNo, storedReceipt ? ownVoucherId : 0, caseId);
     } else if (watched == b.date && event->type() == QEvent::FocusIn) {
         GreyNumberBoxWhenNotRequired(b.vchNo);
     }
@@ -261,16 +262,19 @@ void ClearReceiptForm(const ReceiptFormBoxes& b, const QList<QLabel*>& labels)
 }
 
 std::optional<bool> SaveReceiptAndReport(const ReceiptEntry& entry, ReceiptPrint print,
-    const std::function<void(ReceiptField)>& focusField)
+    const std::function<void(ReceiptField)>& focusField, QLineEdit* numberBox)
 {
     const std::optional<SavedReceipt> saved = SaveReceiptShown(entry, focusField);
     if (!saved)
         return std::nullopt;
     // The number the receipt was stored under (taken afresh when another
-    // user took the one proposed, or for an empty box).
+    // user took the one proposed, or for an empty box), which the number box
+    // shows while the clerk is told.
     const QString shownNumber = print.vchNo;
-    if (saved->vchNo != NumericValue(print.vchNo))
+    if (saved->vchNo != NumericValue(print.vchNo)) {
         print.vchNo = vouchers::PlainNumber(saved->vchNo);
+        numberBox->setText(print.vchNo);
+    }
     // The printed row is filled after the commit; its failure does not undo
     // the receipt.
     return FillPrintRowAndReportSaved(print, shownNumber);
@@ -401,10 +405,10 @@ void ProposeReceiptNumberInto(QLineEdit* numberBox)
     }
 }
 
-void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId)
+void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId, qint64 caseId)
 {
     try {
-        if (ReceiptNumberTaken(numberBox->text(), ownVoucherId)) {
+        if (ReceiptNumberTaken(numberBox->text(), ownVoucherId, caseId)) {
             msg::show(kVchNoExists);
             numberBox->setFocus();
         }
@@ -452,13 +456,16 @@ void SaveFromWindow(const ReceiptFormBoxes& b, bool storedReceipt, const std::fu
     if (storedReceipt || !b.save->isEnabled())
         return;
     const ReceiptPrint shown = print();
-    const std::optional<bool> printed = SaveReceiptAndReport(entry(), shown, [&](ReceiptField field) {
-        // Another user has received against the case meanwhile: the case as
-        // it stands now, to be adjusted again.
-        if (field == ReceiptField::Installments)
-            reloadCase();
-        FocusReceiptField(b, field, paymentMode);
-    });
+    const std::optional<bool> printed = SaveReceiptAndReport(
+        entry(), shown,
+        [&](ReceiptField field) {
+            // Another user has received against the case meanwhile: the case
+            // as it stands now, to be adjusted again.
+            if (field == ReceiptField::Installments)
+                reloadCase();
+            FocusReceiptField(b, field, paymentMode);
+        },
+        b.vchNo);
     if (!printed)
         return;
     clearAfterSave();
@@ -501,7 +508,8 @@ cases::OverdueExpenseEntry ExpenseEntryFromBoxes(const ReceiptFormBoxes& b, qint
     return entry;
 }
 
-bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox)
+bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox,
+    QList<qint64>* raised)
 {
     cases::ExpenseVoucherSave saved;
     try {
@@ -522,6 +530,8 @@ bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& 
         grid.setFocus();
         return false;
     }
+    if (raised)
+        *raised += saved.voucherIds;
     // The number taken for the receipt (an empty box's next, or one another
     // receipt's grid took meanwhile replaced) is the receipt's from now on.
     const QString shownNumber = numberBox->text();

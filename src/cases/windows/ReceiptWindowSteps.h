@@ -119,7 +119,7 @@ bool PressButtonOnEnter(QWidget* control, QKeyEvent* key);
 // box (new receipts only), a taken number refused on leaving it, the number
 // box greyed on entering the date box when no numbers are kept.
 void NumberAndDateBoxFocus(const ReceiptFormBoxes& boxes, QObject* watched, QEvent* event, bool storedReceipt,
-    qint64 ownVoucherId);
+    qint64 ownVoucherId, qint64 caseId);
 
 // Looks up the case in the case box: "Case does not exist" and the focus
 // back in the box when there is none, the warning when more cases carry the
@@ -162,10 +162,11 @@ void FocusReceiptField(const ReceiptFormBoxes& boxes, ReceiptField field, QWidge
 void ClearReceiptForm(const ReceiptFormBoxes& boxes, const QList<QLabel*>& labels);
 
 // Saves the entry (SaveReceiptShown), then fills the printed row under the
-// number the receipt was stored with and reports the save. Empty when
-// nothing was saved, else whether the row was filled.
+// number the receipt was stored with and reports the save, the number box
+// showing that number. Empty when nothing was saved, else whether the row
+// was filled.
 std::optional<bool> SaveReceiptAndReport(const ReceiptEntry& entry, ReceiptPrint print,
-    const std::function<void(ReceiptField)>& focusField);
+    const std::function<void(ReceiptField)>& focusField, QLineEdit* numberBox);
 
 // Saves the entry under the wait cursor. A refusal is shown and the focus
 // goes to the field it names; any other failure gets the standard error box.
@@ -225,7 +226,7 @@ void LockAmountBox(QLineEdit* box, bool locked);
 // shown, else 0), the box greyed on entering the date when the company keeps
 // no receipt numbers.
 void ProposeReceiptNumberInto(QLineEdit* numberBox);
-void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId);
+void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId, qint64 caseId);
 void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox);
 
 // The payment-mode combo filled with the cash and bank accounts (key in the
@@ -251,8 +252,9 @@ cases::OverdueExpenseEntry ExpenseEntryFromBoxes(const ReceiptFormBoxes& boxes, 
 
 // Saves the grid's expense vouchers: a refusal is shown and its cell made
 // current, a failure gets the standard error box. True when saved (and
-// reported); an empty number box then shows the number they took, the
-// receipt's.
-bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox);
+// reported, their keys added to raised); an empty number box then shows
+// the number they took, the receipt's.
+bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox,
+    QList<qint64>* raised = nullptr);
 
 } // namespace receipts

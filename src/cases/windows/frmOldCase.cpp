@@ -61,7 +61,8 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
             .nextFocus = {nullptr, ui->txtArticleName, ui->txtGName1, ui->cmdNext4, ui->txtDocumentName},
             .refusalBoxes = {{CaseField::Party, ui->txtParty}, {CaseField::Date, ui->dtpDate},
                 {CaseField::Installments, ui->lv1}, {CaseField::Finance, ui->txtActualBalance},
-                {CaseField::CaseBalance, ui->txtCaseBalance}},
+                {CaseField::CaseBalance, ui->txtCaseBalance}, {CaseField::ActualBalance, ui->txtActualBalance},
+                {CaseField::Difference, ui->txtDifferenceAmt}},
             // The type-ahead boxes and the cities take no quote either.
             .quoteFreeBoxes = {ui->txtParty, ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtInsuranceCompany,
                 ui->txtAgentName, ui->txtGCity1, ui->txtGCity2, ui->txtAccountName1},
@@ -665,6 +666,31 @@ bool frmOldCase::previewKey(QObject* watched, QKeyEvent* key)
         return true;
     // Every other Enter moves on (a button is pressed).
     return false;
+}
+
+void frmOldCase::showRefusedRow(int row)
+{
+    int ticked = -1;
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (item->checkState(ColNo) == Qt::Checked && ++ticked == row) {
+            ui->lv1->setCurrentItem(item);
+            ui->lv1->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void frmOldCase::showRefusedInstallment(double number)
+{
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (NumericValue(item->text(ColNo)) == number) {
+            ui->lv1->setCurrentItem(item);
+            ui->lv1->scrollToItem(item);
+            return;
+        }
+    }
 }
 
 void frmOldCase::boxFocused(QLineEdit* box)

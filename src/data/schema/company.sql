@@ -146,6 +146,22 @@ CREATE TABLE VoucherNumbering (
   PurchaseChallan TEXT DEFAULT 'Automatic'
 );
 
+-- The vouchers whose numbers a change of their type's scheme kept (the
+-- clerk declined the renumbering, or chose "Manual", which renumbers
+-- nothing) where the new scheme could not hold them: the number kept
+-- (VchNo, with the type it was given in), the scheme it was given under,
+-- and Kept, the change that kept it (rising with every change). Such a
+-- number is judged by the scheme it was given under; a row stands while its
+-- voucher carries that type and number. A renumbering of the type removes
+-- its rows, and so does a number taken anew when the voucher is changed.
+CREATE TABLE NumberKept (
+  VoucherID INTEGER PRIMARY KEY,
+  TransactionType TEXT NOT NULL,
+  VchNo REAL NOT NULL,
+  Scheme TEXT,
+  Kept INTEGER NOT NULL
+);
+
 -- ---------------------------------------------------------------------------
 -- Accounts and account groups
 -- ---------------------------------------------------------------------------
@@ -289,6 +305,19 @@ CREATE INDEX idxInstallmentsVoucher ON Installments (VoucherID, InstallmentNo);
 CREATE TABLE CaseHireChargesBasis (
   VoucherID INTEGER PRIMARY KEY,
   AtReceipt TEXT NOT NULL
+);
+
+-- The hire charges a running case taken over from the year before ('Old
+-- Case' of the party and number of a running case of that year) books at
+-- its receipts: what that year left unbooked of its case's hire charges (0
+-- for a case whose hire charges were booked at entry), fixed by the Old
+-- Case's save from the year before and by each run of the financial-year
+-- change. A running case without a row (entered without a year before)
+-- books what its balance is short of its installments by. The sign-in
+-- upgrade makes the table in older company files.
+CREATE TABLE OldCaseHireCharges (
+  VoucherID INTEGER PRIMARY KEY,
+  ToBook REAL NOT NULL
 );
 
 -- The one-time steps of the sign-in upgrade that a file has had: a step

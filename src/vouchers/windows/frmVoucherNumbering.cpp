@@ -126,8 +126,18 @@ void frmVoucherNumbering::OKClicked()
         return;
     }
     bool renumber = false;
-    if (numbering::Renumbers(desired))
-        renumber = msg::askYesNo(numbering::WarningText(type, present, desired), {}, msg::Icon::Critical);
+    if (numbering::Renumbers(desired)) {
+        // The question says which stored numbers the scheme cannot hold: No
+        // keeps them as they stand.
+        QList<numbering::NumbersNotHeld> notHeld;
+        try {
+            notHeld = numbering::NumbersNotHeldBy(type, desired);
+        } catch (const std::exception& e) {
+            msg::standardError(e, kTail);
+            return;
+        }
+        renumber = msg::askYesNo(numbering::WarningText(type, present, desired, notHeld), {}, msg::Icon::Critical);
+    }
     try {
         numbering::StoreScheme(type, desired, renumber);
     } catch (const std::exception& e) {

@@ -102,9 +102,9 @@ inline bool pickCase(QWidget* w, const QString& caseNo)
 }
 
 // A receipt number at save, by the receipts' scheme: an empty box or 0
-// under "Automatic" stores the next number, under "Manual" it is refused;
-// a number that is no whole number from 1 is refused under either with the
-// number box's own message. setNumbering sets the row's scheme.
+// stores the next number under "Automatic" and "Manual" alike, as on every
+// road; a number that is no whole number from 1 is refused under either
+// with the number box's own message. setNumbering sets the row's scheme.
 inline void emptyNumberData()
 {
     QTest::addColumn<QString>("scheme");
@@ -116,8 +116,8 @@ inline void emptyNumberData()
     };
     QTest::newRow("automatic, empty") << QStringLiteral("Automatic") << QString() << true << QString();
     QTest::newRow("automatic, 0") << QStringLiteral("Automatic") << QStringLiteral("0") << true << QString();
-    QTest::newRow("manual, empty") << QStringLiteral("Manual") << QString() << false << receipts::kEnterValidVchNo;
-    QTest::newRow("manual, 0") << QStringLiteral("Manual") << QStringLiteral("0") << false << receipts::kEnterValidVchNo;
+    QTest::newRow("manual, empty") << QStringLiteral("Manual") << QString() << true << QString();
+    QTest::newRow("manual, 0") << QStringLiteral("Manual") << QStringLiteral("0") << true << QString();
     QTest::newRow("automatic, 12.5") << QStringLiteral("Automatic") << QStringLiteral("12.5") << false
                                      << notWhole(QStringLiteral("12.5"));
     QTest::newRow("manual, 0.001") << QStringLiteral("Manual") << QStringLiteral("0.001") << false
@@ -190,9 +190,15 @@ void saveWithEmptyNumber(qint64 caseId, const std::function<void(Window*)>& fill
     QPointer<Window> w = openAs<Window>();
     QVERIFY(wfix::activate(w));
     fill(w);
-    child<QLineEdit>(w, "txtVchNo")->setText(typed);
+    QLineEdit* number = child<QLineEdit>(w, "txtVchNo");
+    number->setText(typed);
+    // While the clerk is told the number stored, the box shows it.
+    QStringList shownInTheBox;
+    boxes.onShown([&](const msg::Shown&) { shownInTheBox << number->text(); });
     QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
     verifyEmptyNumberSave(boxes, saved, refusal);
+    if (saved)
+        QCOMPARE(shownInTheBox.value(boxes.shown().size() - 1), QStringLiteral("8"));
 }
 
 // A stored receipt of the case as the live receipt window writes it: 220

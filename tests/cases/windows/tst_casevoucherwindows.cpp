@@ -839,6 +839,34 @@ private slots:
         QVERIFY(!IsCaseClosed(kCase));
     }
 
+    void closingQuestionNamesTheHirersLedger()
+    {
+        // A case booking its hire charges at receipt has posted neither them
+        // nor its deposit at entry: on 20-08-2024 its case balance reads
+        // 8,900.00 while the hirer's ledger, which the closing leaves as it
+        // is, reads 5,650.00. The question names the ledger's figure.
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ? AND AccountID IN (26, 62)"), {kCase});
+        exec(QStringLiteral("UPDATE Tran SET Amount = 8500 WHERE VoucherID = ? AND AccountID = ?"),
+            {kCase, casefix::kParty});
+        exec(QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 0 WHERE VoucherID = ?"), {kCase});
+        cases::RecordHireChargesBasis(kCase, true);
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("8,900.00"));
+        boxes.answer(msg::Answer::No);
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        press(Qt::Key_F2);
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("The hirer owes 5,650.00 Dr. after this closing, not 0.00.\r"
+                                                  "Do you want to close the case with this balance?"));
+        QVERIFY(!IsCaseClosed(kCase));
+    }
+
     void storedClosingOutsideTheSessionKeepsItsDate()
     {
         // The case opened in the year before, which the company holds.

@@ -10,6 +10,7 @@
 #include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 
+#include "common/OtherCopy.h"
 #include "common/WindowGeometry.h"
 
 #include <QMdiArea>
@@ -663,6 +664,61 @@ private slots:
                                       "AND VchNo = 1")),
             3);
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"))->text(), QStringLiteral("1"));
+    }
+
+    // The charges the grid raised hold their receipt's number in the
+    // receipts' series: a clerk of another copy saving a receipt of another
+    // case meanwhile with the number its window proposed gets the next one;
+    // this receipt, saved with the number its box shows, gives its charges
+    // its number and names itself in them.
+    void overdueChargesCarryTheirReceiptsNumber()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w;
+        lookUpCaseWithOverdue(w, boxes);
+        if (QTest::currentTestFailed())
+            return;
+        RForm form(w);
+        RForm* f = &form;
+        w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Vouchers Saved Successfully as number 1"));
+        QCOMPARE(f->txtVchNo->text(), QStringLiteral("1"));
+        QVERIFY(testing::runInOtherCopy([&] {
+            receipts::ReceiptEntry e;
+            e.caseId = other;
+            e.caseNo = QStringLiteral("13B");
+            e.accountId = casefix::kOtherParty;
+            e.accountName = QStringLiteral("Gita Devi");
+            e.paymentAccountId = casefix::kBank;
+            e.paymentAccountName = QStringLiteral("State Bank");
+            e.date = QDate(2024, 9, 1);
+            e.vchNo = QStringLiteral("1");
+            e.installmentPart = 110;
+            e.lines = receipts::ListOutstandingInstallments(other);
+            receipts::AllocateOverInstallments(e.lines, 110);
+            receipts::SaveReceipt(e);
+        }));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND CaseID = ? AND VchNo = 2"),
+                     {other}),
+            1);
+        f->cboAccountName1->setFocus();
+        f->cboAccountName1->setCurrentIndex(f->cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtReceiptAmount"));
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        const qint64 receipt = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                                    "'Installment Receipt' AND CaseID = ? AND VchNo = 1"),
+            {m_company->caseId});
+        QVERIFY(receipt > 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher' "
+                                      "AND VchNo = 1 AND PurchaseTypeID = ?"),
+                     {receipt}),
+            3);
     }
 
     // Save Expense Vouchers with a number that is no whole number from 1 in

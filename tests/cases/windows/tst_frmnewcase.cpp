@@ -255,6 +255,8 @@ private slots:
     void saveChecksPartyThenPaymentMode();
     void savesANewCaseAndEmptiesTheWindow();
     void failedSaveKeepsTheEntry();
+    void caseNumberNoWholeNumberRefusedNamingTheBox_data();
+    void caseNumberNoWholeNumberRefusedNamingTheBox();
     void enterMovesOnAndF2PressesNew();
     void f3OpensTheMasterForANewEntry();
     void installmentDatesOnEnter();
@@ -582,6 +584,55 @@ void TestFrmNewCase::failedSaveKeepsTheEntry()
     QCOMPARE(f->txtVoucherID->text(), QString());
     QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
     QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
+}
+
+// A case number typed as 0, -5 or 12.5 is refused at save naming the
+// window's box, nothing written, the focus back in the box; one that
+// starts with a letter is saved.
+void TestFrmNewCase::caseNumberNoWholeNumberRefusedNamingTheBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("-5") << "-5" << false;
+    QTest::newRow("12.5") << "12.5" << false;
+    QTest::newRow("A12") << "A12" << true;
+}
+
+void TestFrmNewCase::caseNumberNoWholeNumberRefusedNamingTheBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->txtCaseNo, typed);
+    QCOMPARE(f->txtCaseNo->text(), typed);
+    choose(f->cboAccountName, casefix::kParty);
+    choose(f->cboAccountName1, casefix::kBank);
+    f->cboSalesmanName->setCurrentIndex(0);
+    f->txtFileCharges->setText(QStringLiteral("250"));
+    f->cmdNew->setFocus();
+    press(Qt::Key_F2);
+    const int cases = casefix::value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'New Case'"))
+                          .toInt();
+    if (saved) {
+        QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+        QCOMPARE(cases, 1);
+        return;
+    }
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("Agreement No. %1 is not valid: a number is a whole number from 1 to 999,999,999,999.").arg(typed));
+    QCOMPARE(cases, 0);
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
 }
 
 void TestFrmNewCase::enterMovesOnAndF2PressesNew()

@@ -71,6 +71,8 @@ private slots:
     void switchedBackAndForth();
     void choosingTheSameTypeReadsAgain();
     void okWeighsTheStoredScheme();
+    void noStoredNumberChangesWithoutYes_data();
+    void noStoredNumberChangesWithoutYes();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -171,8 +173,12 @@ void TestFrmVoucherNumbering::warningYesRenumbers()
     f.ok->click();
     QCOMPARE(boxes.shown().size(), 3);
     const msg::Shown warning = boxes.shown().at(0);
-    QCOMPARE(warning.text, numbering::WarningText(QStringLiteral("Payment"), QStringLiteral("Not Required"),
-                               QStringLiteral("Automatic")));
+    QCOMPARE(warning.text,
+        QStringLiteral("This action will disturb your existing voucher numbering. \rVoucher Type:  Payment\r"
+                       "Present Voucher Numbering: Not Required\rDesired Voucher Numbering:  Automatic\r"
+                       "Vouchers whose numbers Automatic numbering cannot hold (a number twice, or none): Payment 3\r"
+                       "Yes renumbers them; No keeps every number as it stands.\r"
+                       "The changes applied will be irreversible\rDo you wish to continue"));
     QCOMPARE(warning.buttons, msg::Buttons::YesNo);
     QCOMPARE(warning.icon, msg::Icon::Critical);
     QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Records Updated"));
@@ -290,8 +296,9 @@ void TestFrmVoucherNumbering::switchedBackAndForth()
     f.pick(QStringLiteral("Automatic"));
     f.ok->click();
     QCOMPARE(boxes.shown().size(), 3);
-    QCOMPARE(boxes.shown().first().text, numbering::WarningText(QStringLiteral("Payment"),
-                                             QStringLiteral("Not Required"), QStringLiteral("Automatic")));
+    QCOMPARE(boxes.shown().first().text,
+        numbering::WarningText(QStringLiteral("Payment"), QStringLiteral("Not Required"), QStringLiteral("Automatic"),
+            {{QStringLiteral("Payment"), 2}}));
     QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
     QCOMPARE(numbering::ReadScheme(QStringLiteral("Payment")), QStringLiteral("Automatic"));
     QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"1:2", "2:1"}));
@@ -351,6 +358,85 @@ void TestFrmVoucherNumbering::okWeighsTheStoredScheme()
     QCOMPARE(numbering::ReadScheme(QStringLiteral("Receipt")), QStringLiteral("Automatic"));
     QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{QStringLiteral("1:1")});
     QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
+}
+
+// A change of scheme renumbers the stored vouchers only on the clerk's Yes,
+// the question saying which numbers the new scheme cannot hold; No, and a
+// change to "Manual", keep every number (a printed receipt's too), and the
+// books stay sound with them. The clerk chooses with the keys.
+void TestFrmVoucherNumbering::noStoredNumberChangesWithoutYes_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QStringList>("stored"); // "type date number"
+    QTest::addColumn<QString>("typed");      // into the scheme list
+    QTest::addColumn<int>("answer");         // -1: nothing asked
+    QTest::addColumn<QString>("notHeld");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList payments{"Payment 2024-05-02 1", "Payment 2024-05-01 1", "Payment 2024-05-02 2"};
+    QTest::newRow("payments by day to automatic, yes")
+        << "Payment" << "Daily" << payments << "A" << int(msg::Answer::Yes) << "Payment 2" << "Payment"
+        << QStringList{"1:2", "2:1", "3:3"};
+    QTest::newRow("payments by day to automatic, no")
+        << "Payment" << "Daily" << payments << "A" << int(msg::Answer::No) << "Payment 2" << "Payment"
+        << QStringList{"1:1", "2:1", "3:2"};
+    QTest::newRow("payments by day to manual") << "Payment" << "Daily" << payments << "M" << -1 << QString()
+                                               << "Payment" << QStringList{"1:1", "2:1", "3:2"};
+    const QStringList receipts{"Installment_Receipt 2024-05-01 1", "Installment_Receipt 2024-05-02 1",
+        "Refund 2024-05-02 1"};
+    QTest::newRow("printed receipts by day to automatic, no")
+        << "Receipt" << "Daily" << receipts << "A" << int(msg::Answer::No) << "Installment Receipt 2"
+        << "Installment Receipt" << QStringList{"1:1", "2:1"};
+    QTest::newRow("printed receipts by day to automatic, yes")
+        << "Receipt" << "Daily" << receipts << "A" << int(msg::Answer::Yes) << "Installment Receipt 2"
+        << "Installment Receipt" << QStringList{"1:1", "2:2"};
+}
+
+void TestFrmVoucherNumbering::noStoredNumberChangesWithoutYes()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, present);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, notHeld);
+    QFETCH(QString, type);
+    QFETCH(QStringList, numbers);
+    qint64 id = 0;
+    for (const QString& v : stored) {
+        const QStringList w = v.split(QLatin1Char(' '));
+        vfix::addVoucher(++id, QString(w.at(0)).replace(QLatin1Char('_'), QLatin1Char(' ')), w.at(2).toDouble(),
+            w.at(1));
+    }
+    vfix::setScheme(column, present);
+    testing::MessageRecorder boxes;
+    if (answer >= 0)
+        boxes.answer(msg::Answer(answer));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(column);
+    f.change->setFocus();
+    QTest::keyClick(f.change, Qt::Key_Space);
+    QCOMPARE(focusName(), QStringLiteral("cboVoucherNumbering"));
+    QTest::keyClicks(f.schemes, typed);
+    const QString desired = f.schemes->currentText();
+    QVERIFY(desired.startsWith(typed));
+    QTest::keyClick(f.schemes, Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("cmdOK"));
+    QTest::keyClick(f.ok, Qt::Key_Space);
+    if (answer < 0) {
+        QCOMPARE(boxes.shown().size(), 1);
+    } else {
+        QVERIFY2(boxes.shown().first().text.contains(
+                     QStringLiteral("cannot hold (a number twice, or none): %1\r").arg(notHeld)),
+            qPrintable(boxes.shown().first().text));
+        QCOMPARE(boxes.any(QStringLiteral("Records Updated")), answer == int(msg::Answer::Yes));
+    }
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(numbering::ReadScheme(column), desired);
+    QCOMPARE(vfix::numbers(type), numbers);
 }
 
 QTEST_MAIN(TestFrmVoucherNumbering)
