@@ -59,17 +59,7 @@ QDate dateOf(const QVariant& v)
     return casevouchers::StoredDay(v);
 }
 
-// The date of the case's first closing voucher other than the one named.
-std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0)
-{
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
-                       "AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
-        {caseId, exceptVoucherId});
-    if (!q.next())
-        return std::nullopt;
-    return dateOf(q.value(0));
-}
+using casevouchers::ClosedOn;
 
 // The stored name of a ticked account; refuses an empty or unknown one.
 QString CheckedAccount(qint64 accountId, const QString& shownName, const QString& refusal, Field field)

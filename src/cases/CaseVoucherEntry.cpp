@@ -126,6 +126,9 @@ bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transacti
     records::RequireLoaded(loaded);
     if (!isStored(voucherId, transactionType))
         return false;
+    const QVariant caseId = db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (const std::optional<QDate> closed = ClosedOn(qint64(caseId.toDouble()), voucherId))
+        throw EntryRefused(AlreadyClosedText(*closed), 0);
     vouchers::DeleteVoucher(loaded);
     tx.commit();
     return true;
@@ -134,6 +137,19 @@ bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transacti
 QString AlreadyClosedText(const QDate& closedOn)
 {
     return QStringLiteral("Case has been already closed on : ") + shownDate(closedOn);
+}
+
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId)
+{
+    if (caseId == 0)
+        return std::nullopt;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? AND VoucherID <> ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {caseId, exceptVoucherId});
+    if (!q.next())
+        return std::nullopt;
+    return dateOf(q.value(0));
 }
 
 QString DatedBeforeCaseText(const QDate& caseDate)
@@ -178,15 +194,8 @@ CaseChecked CheckCaseRules(const VoucherOfCase& v)
     if (!v.date.isValid() || (h.caseDate.isValid() && v.date < h.caseDate))
         return broken(CaseRule::Date, DatedBeforeCaseText(h.caseDate));
     // A closed case takes nothing more but its own closing, changed.
-    q = db::exec(conn(),
-        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? AND VoucherID <> ? "
-                       "ORDER BY VoucherID LIMIT 1"),
-        {v.caseId, v.voucherId});
-    if (q.next()) {
-        const QDate closedOn = dateOf(q.value(0));
-        return broken(CaseRule::Closed, AlreadyClosedText(closedOn));
-    }
-    q = QSqlQuery();
+    if (const std::optional<QDate> closedOn = ClosedOn(v.caseId, v.voucherId))
+        return broken(CaseRule::Closed, AlreadyClosedText(*closedOn));
     // A taken-over case the year change could not bring along waits for the
     // clerk.
     if (const std::optional<QString> reason = casestosettle::reasonOf(conn(), v.caseId))

@@ -113,7 +113,10 @@ void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
 // Deletes the voucher of the type the window loaded, with its lines, in one
 // transaction; records::ChangedByAnotherUser when it is no longer stored as
 // loaded, false when what was loaded is no voucher of the type (nothing is
-// deleted either way). Throws db::SqlError.
+// deleted either way). A delete is a write: a voucher of a closed case is
+// refused as its save is (EntryRefused, AlreadyClosedText, field 0), tested
+// inside the transaction; only the case's own closing reopens it. Throws
+// db::SqlError.
 bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transactionType);
 
 // ---------------------------------------------------------------------------
@@ -134,6 +137,9 @@ bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transacti
 inline const QString kPartyNotHirer = QStringLiteral("The party is not the hirer of this case.");
 // "Case has been already closed on : dd-MM-yyyy".
 QString AlreadyClosedText(const QDate& closedOn);
+// The date of the case's first closing voucher other than the one named;
+// nothing while no other closing names the case. Throws db::SqlError.
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0);
 // "A voucher of this case can not be dated before the case (dd-MM-yyyy)".
 QString DatedBeforeCaseText(const QDate& caseDate);
 // "The case can not be closed before its last voucher (dd-MM-yyyy)".

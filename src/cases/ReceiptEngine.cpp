@@ -911,6 +911,9 @@ void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseI
         db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {receiptId});
     if (storedCase.isValid() && !storedCase.isNull() && storedCase.toLongLong() != 0)
         caseId = storedCase.toLongLong();
+    // A delete is a write: a receipt of a closed case stays, as its save would.
+    if (const std::optional<QDate> closed = casevouchers::ClosedOn(caseId))
+        throw ReceiptRefused(casevouchers::AlreadyClosedText(*closed), ReceiptField::CaseNo);
     // The receipt's 'HP Charges' vouchers: any that points back at it, and
     // the one the window loaded or the receipt links to when it points at no
     // other receipt; never a voucher of another type.

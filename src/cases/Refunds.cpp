@@ -2,6 +2,7 @@
 
 #include "cases/CaseVoucherStore.h"
 #include "cases/CaseClosure.h"
+#include "cases/CaseRecord.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
@@ -36,6 +37,13 @@ qint64 paiseOf(const QString& sql, const QVariantList& values)
     return total;
 }
 
+bool IsOldCase(qint64 caseId)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Old Case'"),
+        {caseId})
+        .isValid();
+}
+
 } // namespace
 
 bool DepositLeft::exceededBy(double amount) const
@@ -46,9 +54,18 @@ bool DepositLeft::exceededBy(double amount) const
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
 {
     DepositLeft d;
-    d.depositPaise = paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE TransactionType IN "
-                                            "('New Case', 'Old Case') AND VoucherID = ?"),
-        {caseId});
+    // What the books hold of the deposit: a new case's own entries credited
+    // the Contingency Deposit account with it (in the normal variant; the
+    // receipt-based one posts none). A running case taken over posts nothing:
+    // its deposit came with the account's opening balance, unless it was
+    // taken over booking its hire charges at receipt, from books that posted
+    // no deposit either.
+    d.depositPaise = paiseOf(QStringLiteral("SELECT CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END FROM Tran t "
+                                            "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE v.VoucherID = ? "
+                                            "AND v.TransactionType = 'New Case' AND t.AccountID = ?"),
+        {caseId, closure::kContingencyAccount});
+    if (IsOldCase(caseId) && OldCaseDepositInBooks(caseId))
+        d.depositPaise += paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {caseId});
     d.refundedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
                                              "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
                           {caseId, exceptVoucherId})
@@ -56,6 +73,11 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
                                  "AND ItemName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
             {caseId, exceptVoucherId});
     return d;
+}
+
+bool OldCaseDepositInBooks(qint64 caseId)
+{
+    return caseId == 0 ? !cases::ReceiptBasedSystem() : !cases::BooksHireChargesAtReceipt(caseId);
 }
 
 bool RebateLeft::exceededBy(double amount) const
@@ -83,6 +105,11 @@ QString RebateOverHireChargesText(double hireCharges, double rebated)
     return closure::kRebateOverHireCharges + QStringLiteral(" less its earlier rebates (Hire Charges: ")
         + rounding::formatGrouped(hireCharges) + QStringLiteral(", Rebated: ") + rounding::formatGrouped(rebated)
         + QStringLiteral(")");
+}
+
+QString DepositLeftText(double left)
+{
+    return QStringLiteral("Contingency Bal.: ") + rounding::formatGrouped(left);
 }
 
 QString RefundOverDepositText(double deposit, double refunded)
@@ -121,6 +148,8 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
     r.caseBalance = GetCaseBalance(r.caseId);
     r.ledgerBalance = GetAccountBalance(r.accountId);
     r.refundAccountBalance = proposed.balance;
+    const DepositLeft left = ReadDepositLeft(r.caseId, 0);
+    r.depositLeft = double(left.depositPaise - left.refundedPaise) / 100.0;
     return r;
 }
 

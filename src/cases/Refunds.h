@@ -50,6 +50,7 @@ struct RefundCase {
     Figure caseBalance;          // lblCaseBalance "Case Balance: "
     Figure ledgerBalance;        // lblBalance "Ledger Balance: "
     Figure refundAccountBalance; // lblBalance1 "Ledger Balance: "
+    double depositLeft = 0;      // lblContingencyBalance: what is left to refund (ReadDepositLeft)
 };
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
 
@@ -76,14 +77,18 @@ struct RefundEntry {
     records::Loaded loaded; // the stored refund as loaded (voucherId not 0)
 };
 
-// What is left of a case's contingency deposit to refund: the deposit
-// recorded on the case less every refund of it (the Refund window's refunds
-// against the deposit and the closings that refunded it, whatever their
-// dates), other than the voucher being rewritten (either kind). The one bound
-// of every save that refunds the deposit, read inside its transaction; in
-// whole paise.
+// What is left of a case's contingency deposit to refund: the deposit the
+// books hold for the case less every refund of it (the Refund window's
+// refunds against the deposit and the closings that refunded it, whatever
+// their dates), other than the voucher being rewritten (either kind). The
+// books hold what a new case's opening entries credited to the Contingency
+// Deposit account (nothing in the receipt-based variant); a running case
+// taken over holds the deposit it records, but none when it books its hire
+// charges at receipt. The one bound of every save that refunds the deposit
+// and the figure Close a Case and the Refund window show, read inside the
+// save's transaction; in whole paise.
 struct DepositLeft {
-    qint64 depositPaise = 0;
+    qint64 depositPaise = 0; // held by the books
     qint64 refundedPaise = 0;
     double deposit() const { return double(depositPaise) / 100.0; }
     double refunded() const { return double(refundedPaise) / 100.0; }
@@ -91,6 +96,16 @@ struct DepositLeft {
     bool exceededBy(double amount) const;
 };
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId);
+
+// Whether the books hold the deposit of a running case taken over: a stored
+// one (caseId) unless it books its hire charges at receipt; one being
+// entered (caseId 0) unless the company books them at receipt now. Its plan
+// shows a contingency part in each installment only then. Throws
+// db::SqlError.
+bool OldCaseDepositInBooks(qint64 caseId);
+
+// The caption of what is left of the deposit: "Contingency Bal.: 1,500.00".
+QString DepositLeftText(double left);
 
 // The refusal of a refund against the deposit beyond what is left of it:
 // "Contingency Refund can not be more than contingency deposit less its

@@ -42,6 +42,8 @@ const RuleInfo kRules[] = {
     {Rule::CaseVoucherDate, 4, "case voucher date"},
     {Rule::HireChargesAtReceipt, 4, "hire charges at receipt"},
     {Rule::ListedCaseVoucher, 4, "listed case voucher"},
+    {Rule::ClosedCase, 4, "closed case"},
+    {Rule::DepositInDebit, 4, "deposit in debit"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},

@@ -53,6 +53,9 @@ namespace booksaudit::detail {
 // A report's breaches of one rule stop at this many; the rest are counted.
 inline constexpr int kMostPerRule = 200;
 
+// The fixed account of the cases' contingency deposits.
+inline constexpr qint64 kContingencyDeposit = 62;
+
 // The breaches of one pass run beside others, kept in their order (at most
 // kMostPerRule of a rule, as none after those is listed) and added to the
 // report after the passes before it, so that the report is the one the
@@ -395,6 +398,9 @@ private:
         qint64 hireAtEntry = 0;   // credited to Hire Charges by its own row's lines
         qint64 hireAtReceipt = 0; // by its 'HP Charges' vouchers
         qint64 hpVouchers = 0;
+        qint64 value = 0; // what the case makes its hirer owe: a New Case's AgreedValue, an Old Case's CaseBalance
+        qint64 depositBooked = 0;   // credited to the Contingency Deposit account by its own row's lines
+        qint64 depositDebited = 0;  // debited to that account by the vouchers that name it
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
@@ -484,7 +490,7 @@ private:
     struct CaseVoucherRow {
         qint64 id = 0;
         QString caseNo;
-        qint64 hireCharges = 0, deposit = 0, caseBalance = 0;
+        qint64 hireCharges = 0, deposit = 0, caseBalance = 0, agreedValue = 0;
         qint64 difference = 0; // signed: 'D' adds
         qint64 salesman = 0;   // ON1
         qint64 issuable = 0, receivable = 0; // FormIssuableAmount, FormReceivableAmount

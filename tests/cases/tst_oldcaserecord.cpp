@@ -325,6 +325,8 @@ private slots:
     void takenOverWithoutAnEarlierYear();
     void basisDecidedOnceWhenSaved_data();
     void basisDecidedOnceWhenSaved();
+    void depositOfATakeOverIsWhatTheBooksHold_data();
+    void depositOfATakeOverIsWhatTheBooksHold();
     void takenOverCaseKeepsItsOwnSplit_data();
     void takenOverCaseKeepsItsOwnSplit();
     void lateOldYearReceiptReachesTheTakenOverCase_data();
@@ -1079,6 +1081,57 @@ void TestOldCaseRecord::basisDecidedOnceWhenSaved()
     QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(booked));
     QCOMPARE(walk::hirerBalance(), amounts::Paise(ledgerAfter));
+}
+
+void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold_data()
+{
+    QTest::addColumn<QString>("option"); // at the take-over
+    QTest::addColumn<bool>("held");
+    QTest::newRow("its balance holds its hire charges") << "N" << true;
+    QTest::newRow("its receipts book its hire charges") << "Y" << false;
+}
+
+void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold()
+{
+    // A running case with a deposit of 1,200 recorded, short of its
+    // installments by 8,000.04: taken over booking its hire charges at
+    // receipt, it comes from books that posted no deposit either, so none of
+    // it is refunded and its plan shows no deposit part in its installments;
+    // otherwise the deposit it records came with the account's opening.
+    QFETCH(QString, option);
+    QFETCH(bool, held);
+    casefix::setReceiptBased(option);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kParty});
+    OldCaseRecord o = walk::takeOver(QDate(2024, 5, 10), 3, 66666.66);
+    o.c.contingencyDeposit = 1200;
+    const qint64 id = SaveOldCase(o, false).voucherId;
+    QCOMPARE(BooksHireChargesAtReceipt(id), !held);
+    QCOMPARE(refunds::OldCaseDepositInBooks(id), held);
+    QCOMPARE(refunds::ReadDepositLeft(id, 0).depositPaise, held ? qint64(120000) : qint64(0));
+
+    OldCaseBoxes boxes = oldfix::boxes();
+    boxes.depositInBooks = refunds::OldCaseDepositInBooks(id);
+    QCOMPARE(oldfix::calculated(boxes).first().conti, held ? QStringLiteral("100") : QStringLiteral("0"));
+
+    refunds::RefundEntry e;
+    e.caseId = id;
+    e.caseNo = QStringLiteral("41");
+    e.kind = refunds::kContingency;
+    e.vchNo = QStringLiteral("1");
+    e.date = QDate(2024, 6, 1);
+    e.accountId = casefix::kParty;
+    e.accountName = walk::kHirer;
+    e.refundAccountId = 62;
+    e.refundAccountName = QStringLiteral("Contingency Deposit");
+    e.amount = QStringLiteral("1200");
+    try {
+        refunds::SaveRefund(e);
+        QVERIFY(held);
+    } catch (const casevouchers::EntryRefused& r) {
+        QVERIFY(!held);
+        QCOMPARE(r.text(), refunds::RefundOverDepositText(0, 0));
+    }
 }
 
 void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit_data()

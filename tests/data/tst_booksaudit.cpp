@@ -52,6 +52,8 @@ constexpr qint64 kParty = 5000;
 constexpr qint64 kPenalCharges = 19;
 constexpr qint64 kBank = 5001;
 constexpr qint64 kOldParty = 5002;
+// The old case's closing.
+constexpr qint64 kOldCaseClosing = 20;
 
 // An expense voucher of penal charges 12.10 on an installment of the new
 // case (its second unless told), charged to its hirer.
@@ -158,7 +160,8 @@ void soundBooks()
     // The overdue charges of its second installment.
     expenseVoucher(8, 1, QStringLiteral("2024-07-20"));
 
-    // An old case taken over with one installment left, then closed.
+    // An old case taken over with one installment left, then closed at that
+    // case balance (keyed after every voucher the case may take).
     voucher(5, QStringLiteral("Old Case"), 2, QStringLiteral("2024-04-15"),
         QStringLiteral("CaseNo, AccountID, AccountName, HireCharges, CaseBalance, DifferenceAmt, DifferenceDC, Closed"),
         {QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 50, 500, 0, QStringLiteral("D"),
@@ -166,9 +169,10 @@ void soundBooks()
     run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (5, 'N')"));
     run(installment, {3, 5, QStringLiteral("Old Case"), QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 1,
                          QStringLiteral("2024-05-15"), 500, 50, 450, 0, 0, 0, 0});
-    voucher(6, QStringLiteral("Close Case"), 1, QStringLiteral("2024-07-01"),
-        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount"),
-        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N"), 0});
+    voucher(kOldCaseClosing, QStringLiteral("Close Case"), 1, QStringLiteral("2024-07-01"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount, TotalAmount"),
+        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N"), 0,
+            500});
 }
 
 // The next year's company: a copy of this one whose accounts open at this
@@ -473,6 +477,53 @@ void tst_BooksAudit::eachRuleCaught_data()
         line(7, QStringLiteral("2024-07-02"), kOldParty, QStringLiteral("D"), 12.10);
         line(7, QStringLiteral("2024-07-02"), kPenalCharges, QStringLiteral("C"), 12.10);
     });
+    // A closed case: a receipt deleted after the closing (the closing
+    // recorded no balance left, its installment is unreceived again), and a
+    // voucher saved after the closing though dated before it.
+    QTest::newRow("closed case, a receipt deleted after its closing") << int(Rule::ClosedCase) << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET TotalAmount = 0 WHERE VoucherID = ?"), {kOldCaseClosing});
+    });
+    QTest::newRow("closed case, an expense voucher saved after its closing, dated before it")
+        << int(Rule::ClosedCase) << Break([] {
+               voucher(21, QStringLiteral("Expense Voucher"), 2, QStringLiteral("2024-06-20"),
+                   QStringLiteral("CaseID, CaseNo, AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges"),
+                   {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 3, 1, 12.10});
+               line(21, QStringLiteral("2024-06-20"), kOldParty, QStringLiteral("D"), 12.10);
+               line(21, QStringLiteral("2024-06-20"), kPenalCharges, QStringLiteral("C"), 12.10);
+           });
+    // The new case entered booking at receipt posts no deposit, yet its
+    // deposit is refunded (10.10): the Contingency Deposit account is in
+    // debit for it.
+    row(Rule::DepositInDebit, [] {
+        newCaseAtReceipt();
+        run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 2 AND AccountID = 62"));
+        run(QStringLiteral("UPDATE Tran SET Amount = 1200 WHERE VoucherID = 2 AND AccountID = ?"), {kParty});
+    });
+    // A rebate debited to the Contingency Deposit account, which holds 30
+    // for the case: the account is in debit for it.
+    QTest::newRow("deposit in debit, a rebate debits the deposit account") << int(Rule::DepositInDebit) << Break([] {
+        voucher(7, QStringLiteral("Refund"), 2, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 25, QStringLiteral("Rebate")});
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 25);
+        line(7, QStringLiteral("2024-06-11"), 62, QStringLiteral("D"), 25);
+    });
+    QTest::newRow("hire charges at receipt, a receipt without its voucher while the case runs")
+        << int(Rule::HireChargesAtReceipt) << Break([] {
+               newCaseAtReceipt();
+               run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 7"));
+               run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 7"));
+               run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 0 WHERE VoucherID = 3"));
+           });
+    QTest::newRow("hire charges at receipt, a receipt with two vouchers") << int(Rule::HireChargesAtReceipt)
+        << Break([] {
+               newCaseAtReceipt();
+               voucher(9, QStringLiteral("HP Charges"), 1, QStringLiteral("2024-06-05"),
+                   QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, PurchaseTypeID"),
+                   {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 60, 3});
+               line(9, QStringLiteral("2024-06-05"), kParty, QStringLiteral("D"), 60);
+               line(9, QStringLiteral("2024-06-05"), 26, QStringLiteral("C"), 60);
+           });
     QTest::newRow("hire charges at receipt, a voucher short of its receipt's part")
         << int(Rule::HireChargesAtReceipt) << Break([] {
                newCaseAtReceipt();
@@ -811,7 +862,7 @@ void tst_BooksAudit::olderFileIsAudited()
     QFETCH(int, rule);
     soundBooks();
     run(QStringLiteral("UPDATE Voucher SET CaseBalance = NULL, DifferenceAmt = NULL, Closed = NULL WHERE VoucherID = 5"));
-    run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 6"));
+    run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {kOldCaseClosing});
     run(QStringLiteral("DELETE FROM Installments WHERE VoucherID = 5"));
     drop();
     for (const QString& column : later)

@@ -780,7 +780,8 @@ void write(Generator& g)
              "InstallmentNo PenalCharges BounceCharges CollectionCharges BIAInterest SessionID SessionName"));
     Insert closure(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo Date AccountID AccountName CaseNo ItemName AccountName1 "
-             "FormIssuableAmount UnitName TransactionAccountName FormReceivableAmount SessionID SessionName"));
+             "FormIssuableAmount UnitName TransactionAccountName FormReceivableAmount SessionID SessionName "
+             "TotalAmount"));
     Insert salesmanBill(QStringLiteral("Voucher"),
         cols("VoucherID TransactionType VchNo Date AccountID AccountName OD1 OD2 TotalAmount"));
     Insert tran(QStringLiteral("Tran"),
@@ -1012,17 +1013,21 @@ void write(Generator& g)
     }
 
     // Every tenth case closed on the last day of the year (after its last
-    // receipt), without refund or rebate, as the closure window stores it and
-    // marks the case; and a monthly commission bill for five salesmen, which
-    // carries no session.
+    // receipt), without refund or rebate, at its case balance, as the closure
+    // window stores it and marks the case; and a monthly commission bill for
+    // five salesmen, which carries no session.
     const QString closeCase = QStringLiteral("Close Case");
     for (size_t i = 9; i < g.cases.size(); i += 10) {
         const Case& c = g.cases[i];
         const QString date = iso(kYearEnd);
+        qint64 caseBalance = c.agreed;
+        for (const Installment& in : c.inst)
+            caseBalance -= in.received;
         db::exec(kConn, QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = ? WHERE VoucherID = ?"),
             {date, c.voucherId});
         closure.run({nextVoucher++, c.voucherId, closeCase, ++vchNo[closeCase], date, c.party, accountName(g, c.party),
-            c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName});
+            c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName,
+            rupees(caseBalance)});
     }
     const QString bill = QStringLiteral("Salesman Bill");
     for (int m = 0; m < 12; ++m) {

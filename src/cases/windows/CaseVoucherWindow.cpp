@@ -503,6 +503,9 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(const records::Load
     } catch (const records::ChangedByAnotherUser& refusal) {
         vouchers::ShowChangedByAnotherUser(refusal);
         return;
+    } catch (const EntryRefused& r) {
+        showRefusal(r);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -338,6 +338,9 @@ bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, const r
     } catch (const records::ChangedByAnotherUser& refusal) {
         vouchers::ShowChangedByAnotherUser(refusal);
         return false;
+    } catch (const ReceiptRefused& r) {
+        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;

@@ -4,6 +4,7 @@
 #include "app/Images.h"
 #include "ui/WindowRegistry.h"
 #include "cases/CaseDates.h"
+#include "cases/Refunds.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
@@ -318,6 +319,11 @@ OldCaseBoxes frmOldCase::readBoxes() const
     b.balanceDate = ui->dtpDate->date();
     b.firstDueDate = ui->dtpDueDate->date();
     b.expiryDate = ui->dtpExpiryDate->date();
+    try {
+        b.depositInBooks = refunds::OldCaseDepositInBooks(qint64(NumericValue(ui->txtVoucherID->text())));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
     return b;
 }
 

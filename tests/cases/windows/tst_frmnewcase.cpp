@@ -1114,8 +1114,8 @@ void TestFrmNewCase::updateClosesTheWindowOpenedOnTheCase()
 {
     testing::MessageRecorder boxes;
     const qint64 id = storeFullCase();
-    casefix::addCaseVoucher(900, QStringLiteral("Close Case"), id);
-    casefix::addCaseVoucher(901, QStringLiteral("Installment Receipt"), id);
+    casefix::addCaseVoucher(900, QStringLiteral("Installment Receipt"), id);
+    casefix::addCaseVoucher(901, QStringLiteral("Close Case"), id);
     QPointer<frmNewCase> w = openStored(id);
     QVERIFY(w);
     Form form(w);

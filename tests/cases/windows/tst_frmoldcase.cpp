@@ -130,6 +130,8 @@ private slots:
     void wholeAtTheMainWindowsSize();
     void hireChargesSplitAsTheCaseWasMade_data();
     void hireChargesSplitAsTheCaseWasMade();
+    void planShowsWhatTheCaseCollects_data();
+    void planShowsWhatTheCaseCollects();
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
 
@@ -717,6 +719,43 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     frmOldCase* stored = openStored(id);
     QVERIFY(stored);
     QCOMPARE(find<QComboBox>(stored, "cboCalculationMethod")->currentText(), method);
+}
+
+void TestFrmOldCase::planShowsWhatTheCaseCollects_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstConti");
+    QTest::addColumn<QString>("firstPrinciple");
+    QTest::addColumn<QString>("contiTotal");
+    QTest::newRow("hire charges booked at entry") << "N" << "100" << "7090.3" << "1200.00";
+    QTest::newRow("hire charges booked at receipt") << "Y" << "0" << "7190.3" << "0.00";
+}
+
+void TestFrmOldCase::planShowsWhatTheCaseCollects()
+{
+    // A company booking at receipt posts no deposit: the plan of a case
+    // taken over there shows no contingency part in its installments.
+    QFETCH(QString, option);
+    QFETCH(QString, firstConti);
+    QFETCH(QString, firstPrinciple);
+    QFETCH(QString, contiTotal);
+    casefix::setReceiptBased(option);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, "txtNoOfInstallments", QStringLiteral("12"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("100000"));
+    type(w, "txtHireCharges", QStringLiteral("18000"));
+    type(w, "txtContingencyDeposit", QStringLiteral("1200"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
+    find<QPushButton>(w, "cmdCalculate")->click();
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 12);
+    QCOMPARE(lv1->topLevelItem(0)->text(4), firstConti);
+    QCOMPARE(lv1->topLevelItem(0)->text(5), firstPrinciple);
+    QCOMPARE(find(w, "txtX3")->text(), contiTotal);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 // A new entry with the balance date and the party filled, ready to save.
