@@ -509,18 +509,21 @@ void insertInstallment(const RowHeader& h, const InstallmentRow& row, qint64 id)
         values);
 }
 
-// The key of a new installment: each is given (and so never given again)
-// as it is written, so a schedule's keys are consecutive in grid order.
-qint64 newInstallmentKey()
+// The keys of new installments, consecutive, all given at once (and so
+// never given again); the first returned.
+qint64 newInstallmentKeys(qint64 count)
 {
-    return db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+    return db::nextKeys(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"), count);
 }
 
 // A new case's schedule: every row gets a new key, consecutive in grid order.
 void writeNewInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
 {
+    if (rows.isEmpty())
+        return;
+    qint64 next = newInstallmentKeys(rows.size());
     for (const InstallmentRow& row : rows)
-        insertInstallment(h, row, newInstallmentKey());
+        insertInstallment(h, row, next++);
 }
 
 // A stored case's schedule, rewritten in place: a row that carries a key of
@@ -543,10 +546,21 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
         if (!kept.contains(id))
             db::exec(conn(), QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {id});
 
+    // The first row naming a kept key keeps it; every other row gets a new
+    // key, the new keys given at once.
+    QList<bool> keeps;
     QSet<qint64> used;
     for (const InstallmentRow& row : rows) {
-        if (row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId)) {
+        const bool keep = row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId);
+        if (keep)
             used.insert(row.installmentId);
+        keeps << keep;
+    }
+    const qint64 fresh = keeps.count(false);
+    qint64 next = fresh > 0 ? newInstallmentKeys(fresh) : 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const InstallmentRow& row = rows.at(i);
+        if (keeps.at(i)) {
             QVariantList values{text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName)};
             values << scheduleValues(row) << row.installmentId;
             db::exec(conn(),
@@ -556,7 +570,7 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
                 values);
             continue;
         }
-        insertInstallment(h, row, newInstallmentKey());
+        insertInstallment(h, row, next++);
     }
 }
 

@@ -1424,6 +1424,17 @@ qint64 nextKey(const QString& connection, const QString& table, const QString& k
     });
 }
 
+qint64 nextKeys(const QString& connection, const QString& table, const QString& keyColumn, qint64 count)
+{
+    const qint64 first = nextKey(connection, table, keyColumn);
+    if (count > 1 && hasTable(connection, KeyMarkTable))
+        withinTransaction(connection, [&] {
+            raiseKeyMark(connection, table, first + count - 1);
+            return 0;
+        });
+    return first;
+}
+
 qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)
 {
     return std::max(largestGiven(connection, table, keyColumn, hasTable(connection, KeyMarkTable)), above) + 1;

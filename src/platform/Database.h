@@ -134,6 +134,9 @@ inline const QString KeyMarkTable = QStringLiteral("KeyMark");
 // transaction that inserts the row; outside one it records the key in a
 // transaction of its own.
 qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above = 0);
+// Gives `count` consecutive keys at once (a schedule's rows) and returns the
+// first; all of them are recorded as given.
+qint64 nextKeys(const QString& connection, const QString& table, const QString& keyColumn, qint64 count);
 // The key nextKey would give now, recording nothing: what a window shows
 // before the save takes the key.
 qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above = 0);
