@@ -6,6 +6,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "yearend/CasesToSettle.h"
 
@@ -37,10 +38,10 @@ QString SavedText(const QString& transactionType)
     return transactionType + QStringLiteral(" Transaction Saved");
 }
 
-QString DeleteQuestion(const QDate& date, const QString& transactionType)
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType)
 {
     return QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(voucherId)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
 }
 

@@ -40,8 +40,10 @@ inline const QString kNoItemToSelect = QStringLiteral("No Item to Select...!");
 inline const QString kEnterReceiptAmount = QStringLiteral("Please Enter Receipt Amount");
 // "<type> Transaction Saved".
 QString SavedText(const QString& transactionType);
-// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, "Are you sure you want to Delete this Voucher?".
-QString DeleteQuestion(const QDate& date, const QString& transactionType);
+// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, the stored voucher's number and
+// amount (vouchers::DeleteQuestionLines), "Are you sure you want to Delete
+// this Voucher?".
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType);
 
 // A save refused before anything was written: the message, its title (empty:
 // the window's own) and the box the focus goes back to (a value of the

@@ -362,7 +362,7 @@ void MasterFrame::updateClicked()
         // between the test and the write.
         refusal = changedRefusal();
         if (!refusal && nameTaken(m_boxes.value(m_nameColumn), keyValue()))
-            refusal = Refusal{kMasterExists, m_texts.createTitle, msg::Icon::Information, m_nameColumn};
+            refusal = Refusal{kMasterExists, m_texts.updateTitle, msg::Icon::Information, m_nameColumn};
         if (!refusal)
             refusal = checkBeforeUpdate();
         if (!refusal) {
@@ -571,6 +571,7 @@ MasterTexts textsFor(const QString& noun)
     t.confirmQuestion = QStringLiteral("Are you sure you want to Delete this %1?").arg(noun);
     t.deleted = QStringLiteral("%1 Deleted").arg(noun);
     t.createTitle = QStringLiteral("Can Not Create %1").arg(noun);
+    t.updateTitle = QStringLiteral("Can Not Update %1").arg(noun);
     return t;
 }
 } // namespace

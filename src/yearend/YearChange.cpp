@@ -368,6 +368,54 @@ void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity)
         {sourceIdentity, companyId});
 }
 
+QList<qint64> yearsOfListed(qint64 companyId)
+{
+    const QString c = db::CompaniesDatabase;
+    QList<qint64> years{companyId};
+    if (!db::hasColumn(c, QStringLiteral("Company"), companyidentity::kColumn)
+        || !db::hasColumn(c, QStringLiteral("Company"), kCarriedFromColumn))
+        return years;
+    struct Record {
+        qint64 id;
+        QString identity;
+        QString carriedFrom;
+    };
+    QList<Record> others;
+    QSet<QString> identities;
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT CompanyID, COALESCE(%1, ''), COALESCE(%2, '') FROM Company")
+                                  .arg(companyidentity::kColumn, kCarriedFromColumn));
+    while (q.next()) {
+        const Record r{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
+        if (r.id == companyId) {
+            for (const QString& identity : {r.identity, r.carriedFrom})
+                if (!identity.isEmpty())
+                    identities.insert(identity);
+        } else {
+            others << r;
+        }
+    }
+    // A record joins when it was carried from a year of the company, or a
+    // year of the company was carried from it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = others.begin(); it != others.end();) {
+            const bool linked = (!it->identity.isEmpty() && identities.contains(it->identity))
+                || (!it->carriedFrom.isEmpty() && identities.contains(it->carriedFrom));
+            if (!linked) {
+                ++it;
+                continue;
+            }
+            years << it->id;
+            for (const QString& identity : {it->identity, it->carriedFrom})
+                if (!identity.isEmpty())
+                    identities.insert(identity);
+            it = others.erase(it);
+            grew = true;
+        }
+    }
+    return years;
+}
+
 std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
     const QDate& start)
 {
@@ -608,6 +656,9 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
             updateOpenings(carried, r);
             // A year carried before the link was recorded is linked now.
             recordCarriedFrom(next->id, identity);
+            // The update is the whole of the run: the bar shows it done.
+            if (progress)
+                progress(steps, steps);
             return r;
         }
     } catch (const std::exception& e) {

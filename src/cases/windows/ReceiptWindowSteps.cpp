@@ -330,7 +330,8 @@ bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, const r
     qint64 linkedId, qint64 caseId)
 {
     const QString question = QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + kDeleteQuestion;
+        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(receipt.key)
+        + kDeleteQuestion;
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return false;
     try {

@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace cases;
@@ -281,6 +282,14 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(lv1->topLevelItem(7)->checkState(0), Qt::Checked);
     QCOMPARE(lv1->topLevelItem(6)->checkState(0), Qt::Unchecked);
     QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("118000.00"));
+    // The first row reads as every other: grouped, two decimals.
+    QCOMPARE(lv1->topLevelItem(0)->text(2), QStringLiteral("9,833.33"));
+    for (int row : {0, 1})
+        for (int c = 2; c <= 6; ++c)
+            QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"))
+                         .match(lv1->topLevelItem(row)->text(c))
+                         .hasMatch(),
+                qPrintable(lv1->topLevelItem(row)->text(c)));
 
     // Leaving the first due date sets the expiry date.
     find<QDateEdit>(w, "dtpDueDate")->setFocus();
@@ -492,6 +501,8 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     frmOldCase* w = openStored(id);
     QVERIFY(w);
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    // Shown, the case pops up no pick list over the calendar.
+    QVERIFY(!find<QTreeWidget>(w, "lvwTemp")->isVisible());
     QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
@@ -676,9 +687,10 @@ void TestFrmOldCase::storedDateOutsideTheSession()
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade_data()
 {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's "Interest " cell
-    QTest::newRow("flat") << "Flat" << "1500.00";
-    QTest::newRow("effective rate") << "IRR" << "1202.49";
+    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's hire charges
+    QTest::addColumn<QString>("shown");             // its "Interest " cell
+    QTest::newRow("flat") << "Flat" << "1500.00" << "1,500.00";
+    QTest::newRow("effective rate") << "IRR" << "1202.49" << "1,202.49";
 }
 
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
@@ -687,6 +699,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     // save keep that split, and the stored case shows it again.
     QFETCH(QString, method);
     QFETCH(QString, eighthHireCharges);
+    QFETCH(QString, shown);
     testing::MessageRecorder boxes;
     frmOldCase* w = startEntryForParty();
     QVERIFY(w);
@@ -706,7 +719,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     find<QPushButton>(w, "cmdCalculate")->click();
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
-    QCOMPARE(lv1->topLevelItem(7)->text(3), eighthHireCharges);
+    QCOMPARE(lv1->topLevelItem(7)->text(3), shown);
     find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.35"));
     find<QPushButton>(w, "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
@@ -727,8 +740,9 @@ void TestFrmOldCase::planShowsWhatTheCaseCollects_data()
     QTest::addColumn<QString>("firstConti");
     QTest::addColumn<QString>("firstPrinciple");
     QTest::addColumn<QString>("contiTotal");
-    QTest::newRow("hire charges booked at entry") << "N" << "100" << "7090.3" << "1200.00";
-    QTest::newRow("hire charges booked at receipt") << "Y" << "0" << "7190.3" << "0.00";
+    // Row 1 reads as every row does: grouped, two decimals.
+    QTest::newRow("hire charges booked at entry") << "N" << "100.00" << "7,090.30" << "1200.00";
+    QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "7,190.30" << "0.00";
 }
 
 void TestFrmOldCase::planShowsWhatTheCaseCollects()
@@ -871,7 +885,9 @@ void TestFrmOldCase::listsTakeEveryDepthOfTheGroups()
     frmOldCase* w = openMenuWindow();
     QVERIFY(w);
     find<QPushButton>(w, "cmdNew")->click();
-    find(w, qPrintable(box))->setText(QStringLiteral("zor"));
+    QLineEdit* typed = find(w, qPrintable(box));
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("zor"));
     auto* list = find<QTreeWidget>(w, "lvwTemp");
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("6100"));
