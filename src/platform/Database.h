@@ -48,7 +48,10 @@ inline constexpr long kUnstorableText = 20;
 // usable handle of an earlier database stays behind under that name, and
 // SqlError is thrown. Every connection waits up to 30 s for another one's
 // lock, and its NOCASE collation and LIKE fold case in every alphabet
-// (SQLite's own fold A-Z only).
+// (SQLite's own fold A-Z only). Every connection has the aggregate
+// paise_total(amount): the amounts added in whole paise (exact at every
+// amount the books accept), what a line holds beyond its whole paise added
+// beside them; 0 for no row, Null when every amount is Null.
 void open(const QString& connection, const QString& path, bool create = false);
 
 // Closes and forgets the named connection; harmless when it is not open.
