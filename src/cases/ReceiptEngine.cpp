@@ -901,6 +901,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
         return std::nullopt;
     StoredReceipt r;
     r.voucherId = q.value(0).toLongLong();
+    r.loaded = records::LoadedVoucher(r.voucherId, q.value(1), q.value(2), q.value(3));
     r.transactionType = textOf(q.value(1));
     r.vchNo = plainOf(q.value(2));
     r.date = storedDate(q.value(3));
@@ -928,9 +929,11 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     return r;
 }
 
-void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
+void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseId)
 {
+    const qint64 receiptId = receipt.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(receipt);
     const QVariant storedCase =
         db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {receiptId});
     if (storedCase.isValid() && !storedCase.isNull() && storedCase.toLongLong() != 0)

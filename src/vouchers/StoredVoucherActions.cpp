@@ -53,16 +53,23 @@ QString DeleteQuestionLines(qint64 voucherId)
     }
 }
 
-bool AskAndDeleteVoucher(qint64 voucherId, const QDate& date, const QString& type)
+void ShowChangedByAnotherUser(const records::ChangedByAnotherUser& refusal)
+{
+    msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
+}
+
+bool AskAndDeleteVoucher(const records::Loaded& loaded, const QDate& date, const QString& type)
 {
     const QString question = QStringLiteral("Date: ") + dates::text(date) + QStringLiteral("\rType: ") + type
-        + QLatin1Char('\r') + DeleteQuestionLines(voucherId)
+        + QLatin1Char('\r') + DeleteQuestionLines(loaded.key)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
     if (!msg::askYesNo(question))
         return false;
     try {
-        if (!DeleteVoucher(voucherId))
-            throw noCurrentRecord();
+        DeleteVoucher(loaded);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        ShowChangedByAnotherUser(refusal);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;

@@ -488,13 +488,14 @@ private slots:
                      .toInt(),
             2);
 
-        QVERIFY(DeleteCloseCase(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteCloseCase(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
         QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
         QVERIFY(column(kCase, QStringLiteral("ClosedOn")).isNull());
         QCOMPARE(LookUpClosingCase(kCaseNo, kClosing).result, ClosingLookup::Result::Found);
-        QVERIFY(!DeleteCloseCase(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteCloseCase(asRead));
     }
 
     void loadsAClosingStoredWithoutAccounts()
@@ -841,11 +842,11 @@ private slots:
         }
         const auto remove = [&] {
             if (kind == QLatin1String("receipt"))
-                receipts::DeleteReceipt(id, 0, kCase);
+                receipts::DeleteReceipt(records::ReadVoucher(id), 0, kCase);
             else if (kind == QLatin1String("expense"))
-                expensevouchers::DeleteExpenseVoucher(id);
+                expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(id));
             else
-                refunds::DeleteRefund(id);
+                refunds::DeleteRefund(records::ReadVoucher(id));
         };
         const qint64 closing = saveAccepting(entry()).voucherId;
         const QStringList lines = linesOf(id);
@@ -865,7 +866,7 @@ private slots:
             received);
         QVERIFY(IsCaseClosed(kCase));
 
-        QVERIFY(DeleteCloseCase(closing));
+        QVERIFY(DeleteCloseCase(records::ReadVoucher(closing)));
         QVERIFY(!IsCaseClosed(kCase));
         remove();
         QVERIFY(!column(id, QStringLiteral("VoucherID")).isValid());

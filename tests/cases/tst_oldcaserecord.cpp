@@ -831,7 +831,7 @@ void TestOldCaseRecord::deleteRefusal()
     QVERIFY(r);
     QCOMPARE(r->text, text);
     QCOMPARE(r->title, QStringLiteral("Can Not Delete...!"));
-    QVERIFY_THROWS_EXCEPTION(CaseRefused, DeleteOldCase(id));
+    QVERIFY_THROWS_EXCEPTION(CaseRefused, DeleteOldCase(records::ReadVoucher(id)));
     QCOMPARE(count(QStringLiteral("Installments"), id), 5);
     QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
 }
@@ -839,14 +839,15 @@ void TestOldCaseRecord::deleteRefusal()
 void TestOldCaseRecord::deleteRemovesTheCaseOnly()
 {
     const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
-    QVERIFY(DeleteOldCase(id));
+    const records::Loaded loaded = records::ReadVoucher(id);
+    QVERIFY(DeleteOldCase(loaded));
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments"})
         QCOMPARE(count(QString::fromLatin1(t), id), 0);
     QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
-    QVERIFY(!DeleteOldCase(id));
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteOldCase(loaded));
     // A new case is not deleted here.
     casefix::addBareCase(51, QStringLiteral("51"));
-    QVERIFY(!DeleteOldCase(51));
+    QVERIFY(!DeleteOldCase(records::ReadVoucher(51)));
     QCOMPARE(count(QStringLiteral("Voucher"), 51), 1);
 }
 
@@ -1243,7 +1244,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
     if (partDeletedSince)
-        receipts::DeleteReceipt(y.partReceipt.voucherId, y.partReceipt.hpChargesId, caseId);
+        receipts::DeleteReceipt(records::ReadVoucher(y.partReceipt.voucherId), y.partReceipt.hpChargesId, caseId);
     else
         walk::pay(caseId, QDate(2025, 3, 20), 1);
     const qint64 hirerClosing = walk::hirerBalance();
@@ -1332,7 +1333,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     db::close(db::CompanyDatabase);
 
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
-    receipts::DeleteReceipt(third.voucherId, third.hpChargesId, y.caseId);
+    receipts::DeleteReceipt(records::ReadVoucher(third.voucherId), third.hpChargesId, y.caseId);
     db::close(db::CompanyDatabase);
     const yearchange::Result again = yearchange::changeYear(access, y.oldYear, y.start, y.end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
@@ -1561,7 +1562,7 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 
     // Settled: the receipt of installment 3 in this year deleted, the Old
     // Case brought to installments 4 to 12 and the hirer's opening now.
-    receipts::DeleteReceipt(twice.voucherId, twice.hpChargesId, y.oldCase);
+    receipts::DeleteReceipt(records::ReadVoucher(twice.voucherId), twice.hpChargesId, y.oldCase);
     OldCaseRecord settled = *LoadOldCase(y.oldCase);
     settled.c.installments.removeIf([](const InstallmentRow& r) { return r.installmentNo < 4; });
     QCOMPARE(settled.c.installments.size(), 9);
@@ -1677,6 +1678,7 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
         db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
         OldCaseRecord brought = walk::takeOver(QDate(2025, 4, 5), 4, walk::hirerBalance() / 100.0);
         brought.c.voucherId = oldCase;
+        brought.c.loaded = records::ReadVoucher(oldCase);
         brought.c.caseNo = LoadOldCase(oldCase)->c.caseNo;
         for (InstallmentRow& r : brought.c.installments)
             r.installmentId = value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND "

@@ -362,7 +362,7 @@ private slots:
         QList<SavedReceipt> saved;
         for (int i = 0; i < 3; ++i)
             saved << take(dates[i], first[i]);
-        DeleteReceipt(saved[retaken].voucherId, saved[retaken].hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(saved[retaken].voucherId), saved[retaken].hpChargesId, id);
         ledgerParts -= number(first[retaken].ledgerPart.value_or(QString()));
 
         Split again;
@@ -483,7 +483,7 @@ private slots:
             const SavedReceipt first = take(half, QDate(2025, 2, 1));
             take(amounts::Rounded(whole - half), QDate(2025, 3, 1));
             if (road == 2) {
-                DeleteReceipt(first.voucherId, first.hpChargesId, id);
+                DeleteReceipt(records::ReadVoucher(first.voucherId), first.hpChargesId, id);
                 take(half, QDate(2025, 2, 1));
             }
         }
@@ -1286,7 +1286,7 @@ private slots:
         QCOMPARE(expensevouchers::SaveExpenseVoucher(*stored).vchNo, receipt);
         // Deleted, the receipt leaves its charges holding its number: no
         // other receipt takes it.
-        DeleteReceipt(saved.voucherId, saved.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(saved.voucherId), saved.hpChargesId, caseId);
         ReceiptEntry again = entry(110);
         again.vchNo = QString::number(receipt);
         if (scheme == QLatin1String("Manual")) {
@@ -1441,7 +1441,7 @@ private slots:
         const SavedReceipt b = SaveReceipt(entry(1020)); // 800 on installment 1, 110 on 2, 110 on 3
         QCOMPARE(totals(installmentIds[2]).on1, 110.0);
 
-        DeleteReceipt(b.voucherId, b.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(b.voucherId), b.hpChargesId, caseId);
         QVERIFY(testing::companyFree());
         const Totals t = totals(installmentIds[0]);
         QCOMPARE(t.on1, afterA.on1);
@@ -1456,7 +1456,7 @@ private slots:
         QCOMPARE(casefix::count(QStringLiteral("Receipt"), b.voucherId), 0);
         QCOMPARE(casefix::count(QStringLiteral("Receipt"), a.voucherId), 1);
 
-        DeleteReceipt(a.voucherId, a.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(a.voucherId), a.hpChargesId, caseId);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND "
                                       "(ON1 <> 0 OR ON2 <> 0 OR ON3 <> 0)"), {caseId}).toInt(), 0);
         QCOMPARE(ListOutstandingInstallments(caseId).size(), 12);
@@ -1474,7 +1474,7 @@ private slots:
             kept << SaveReceipt(e);
             if (i == 2 || i == 5) {
                 const SavedReceipt gone = kept.takeAt(1);
-                DeleteReceipt(gone.voucherId, gone.hpChargesId, caseId);
+                DeleteReceipt(records::ReadVoucher(gone.voucherId), gone.hpChargesId, caseId);
             }
         }
         // Every voucher balances, and so do the books.
@@ -1687,10 +1687,10 @@ private slots:
         const SavedReceipt first = take(150.5);
         take(333.33, true);
         take(0.01);
-        DeleteReceipt(first.voucherId, first.hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(first.voucherId), first.hpChargesId, id);
         take(150.5);
         const SavedReceipt wrong = take(761.16);
-        DeleteReceipt(wrong.voucherId, wrong.hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(wrong.voucherId), wrong.hpChargesId, id);
         take(716.16);
         take(120, true);
         QVERIFY(ListOutstandingInstallments(id).isEmpty());
@@ -1769,7 +1769,7 @@ private slots:
         };
         const QString before = stored();
         try {
-            DeleteReceipt(r.voucherId, r.hpChargesId, id);
+            DeleteReceipt(records::ReadVoucher(r.voucherId), r.hpChargesId, id);
             QFAIL("the receipt of a closed case was deleted");
         } catch (const ReceiptRefused& e) {
             QCOMPARE(e.text(), casevouchers::AlreadyClosedText(QDate(2025, 3, 1)));
