@@ -175,8 +175,11 @@ struct CaseChecked {
 CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
 
 // The refusal of an installment whose charges another expense voucher (other
-// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; nothing
-// when none has. Throws db::SqlError.
+// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; or one
+// of the case's other years on the installment of that number (the next
+// year's take-over of the case, the case of the year before an Old Case took
+// over: acrossyears::ChargedInAnotherYearText); nothing when none has. Throws
+// db::SqlError.
 std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
 
 // A penal (late) charge is raised only on an installment that is late on the

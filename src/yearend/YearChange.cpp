@@ -443,7 +443,8 @@ QString updatedText(const Result& r)
     QStringList lines;
     lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
     if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()
-        && r.opened.isEmpty() && r.renamed.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
+        && r.opened.isEmpty() && r.renamed.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()
+        && r.caseVouchersCarried.isEmpty()) {
         lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
         return lines.join(QStringLiteral("\r"));
     }
@@ -500,6 +501,11 @@ QString updatedText(const Result& r)
                                 rounding::formatGrouped(c.hireChargesAfter, 2));
             lines << QStringLiteral("%1: %2").arg(caseLabel(c.caseNo, c.party), said.join(QStringLiteral("; ")));
         }
+    }
+    if (!r.caseVouchersCarried.isEmpty()) {
+        lines << QStringLiteral("Running cases taken over in that year, whose bounds there now count this year's "
+                                "refunds, rebates and charges of them:");
+        lines << r.caseVouchersCarried;
     }
     if (!r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Running cases taken over in that year that this year received on since, left as "
@@ -726,6 +732,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
                                         "SELECT AccountID, IFNULL(OpBal, 0), CASE WHEN DC = 'C' THEN 'C' ELSE 'D' END "
                                         "FROM Account"));
         casecarry::recordCaseReceipts(target, casecarry::oldYearInstallments(db::CompanyDatabase));
+        casecarry::recordCaseVouchers(target, db::CompanyDatabase);
         ensureCarriedStock(target);
         db::exec(target, QStringLiteral("DELETE FROM CarriedStock"));
         db::exec(target, QStringLiteral("INSERT INTO CarriedStock (ItemId, OpStock, OPStockValue) "

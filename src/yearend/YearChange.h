@@ -168,6 +168,9 @@ struct Result {
     // marked there (casestosettle): nothing more is saved against them until
     // the Old Case is saved again, brought up to date.
     QStringList casesToCheck;
+    // Old Cases of the next year that count the refunds, rebates and
+    // charges the old year gave their cases since, one line a case.
+    QStringList caseVouchersCarried;
 };
 
 // The column of the company list's record of a year made by the change that

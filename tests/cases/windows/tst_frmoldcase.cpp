@@ -136,6 +136,7 @@ private slots:
     void planShowsWhatTheCaseCollects();
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
+    void oldYearReceiptOfWhatTheNextYearReceivedRefused();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -1002,10 +1003,14 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     QVERIFY(!y.nextYear.isEmpty());
     y.open(y.nextYear);
     const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
-    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
+    // Installment 4 keyed late in the old year, then received in the next
+    // year as well before the change runs again.
     y.open(y.oldYear);
     twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    y.open(y.nextYear);
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
     yearchange::Result listed;
     QVERIFY(!y.rerun(&listed));
@@ -1116,6 +1121,58 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+// In the old year, a receipt keyed late of an installment its Old Case has
+// received in the next year: the receipt window's save is refused naming
+// that receipt, nothing is written, and the amount box has the focus for
+// the clerk to take less.
+void TestFrmOldCase::oldYearReceiptOfWhatTheNextYearReceivedRefused()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    const qint64 vouchers = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+    QVERIFY(r && wfix::activate(r));
+    rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 3, 20));
+    rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+    auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+    mode->setFocus();
+    mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+    wfix::type(QStringLiteral("5500"));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+    wfix::press(Qt::Key_F2);
+    QVERIFY2(boxes.any(QStringLiteral("Installment 4 of this case has been received or charged already in the next "
+                                      "year, where the case was taken over: Installment Receipt No. 1 of 10-04-2025 "
+                                      "in the Financial Year 01-04-2025 to 31-03-2026.\rDelete that voucher there "
+                                      "first to receive the installment in this year.")),
+        qPrintable(boxes.lastText()));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchers);
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    boxes.answer(msg::Answer::Yes);
+    r->close();
+    flush();
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    const booksaudit::Report nextYear = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextYear.sound(), qPrintable(nextYear.text()));
+    y.open(y.oldYear);
 }
 
 // An Update refused for an installment leaves the focus on that
