@@ -344,6 +344,13 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
     if (v.voucherId != 0) {
         records::RequireLoaded(s.loaded, v.voucherId);
         RequireStoredVoucher(v.voucherId, v.transactionType);
+        // Moved onto another case, the voucher goes from the case it is
+        // stored under as a delete would: not from a closed one.
+        const qint64 storedCase = qint64(
+            db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {v.voucherId}).toDouble());
+        if (storedCase != v.caseId)
+            if (const std::optional<QDate> closed = ClosedOn(storedCase, v.voucherId))
+                throw EntryRefused(AlreadyClosedText(*closed), s.caseField);
     }
     const CaseChecked checked = CheckCaseRules(v);
     if (checked.broken) {

@@ -257,7 +257,9 @@ struct CaseVoucherBody {
 using CaseVoucherKind = std::function<CaseVoucherBody(const HirerOfCase& hirer)>;
 // In one transaction: the stored voucher checked to be still as the window
 // loaded it (records::ChangedByAnotherUser otherwise) and of the type (when
-// rewritten), the shared rules (CheckCaseRules: refused with EntryRefused,
+// rewritten) and, moved onto another case, not to be of a closed one
+// (AlreadyClosedText at the case field, as its delete), the shared rules
+// (CheckCaseRules: refused with EntryRefused,
 // nothing written), the hirer in Account (noPartyText), the kind's part, then the voucher written
 // (WriteVoucher) with CaseID, CaseNo, the hirer's AccountID and stored name
 // and the kind's columns. The lines that post to the party are the kind's:

@@ -3,6 +3,7 @@
 #include "cases/CaseVoucherEntry.h"
 
 #include "cases/CaseRecord.h"
+#include "cases/OverdueExpenses.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
@@ -761,15 +762,7 @@ double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
 // entry's that are its case's and await their receipt.
 QList<qint64> chargesOfReceipt(const ReceiptEntry& entry)
 {
-    QList<qint64> batch;
-    for (qint64 id : entry.chargeVoucherIds)
-        if (db::scalar(conn(),
-                QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher' "
-                               "AND CaseID = ? AND PurchaseTypeID = ?"),
-                {id, entry.caseId, numbering::kAwaitingReceipt})
-                .isValid())
-            batch << id;
-    return batch;
+    return cases::ChargesAwaitingReceipt(entry.caseId, entry.chargeVoucherIds);
 }
 } // namespace
 

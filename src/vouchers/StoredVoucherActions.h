@@ -18,7 +18,8 @@ std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId);
 
 // The lines of the question before a delete that name the voucher as it is
 // stored: "Vch No: <number>\r" ("Case No: <case number>\r" for a case) and
-// "Amount: <the total of its debit lines, #,##0.00>\r"; empty when the
+// "Amount: <the total of its debit lines, #,##0.00>\r" (a running case
+// taken over, which posts none: its Case Balance); empty when the
 // voucher is not there or cannot be read. Every
 // window that deletes a voucher puts them before "Are you sure you want to
 // Delete this Voucher?".

@@ -24,6 +24,8 @@
 #include "vouchers/VoucherPosting.h"
 #include "yearend/YearChange.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
@@ -347,6 +349,8 @@ private slots:
     void updateStoresTheBalanceInstallmentsTicked();
     void rerunBringsTheOldCaseToTheOpeningItMoves_data();
     void rerunBringsTheOldCaseToTheOpeningItMoves();
+    void takeOverRefusedWhileTheYearBeforeCannotBeRead_data();
+    void takeOverRefusedWhileTheYearBeforeCannotBeRead();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -2034,4 +2038,66 @@ void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves()
     QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+void TestOldCaseRecord::takeOverRefusedWhileTheYearBeforeCannotBeRead_data()
+{
+    QTest::addColumn<bool>("stored"); // the take-over saved before and saved again; else a new one
+    QTest::newRow("a new take-over") << false;
+    QTest::newRow("a stored take-over saved again") << true;
+}
+
+void TestOldCaseRecord::takeOverRefusedWhileTheYearBeforeCannotBeRead()
+{
+    // The year this one was carried from is listed, but its file cannot be
+    // read (damaged, or held past the wait by another clerk's long write).
+    // An Old Case of its running case's party and number cannot then be
+    // told from a take-over: the save is refused, naming that year's file,
+    // rather than stored as a case of its own that books the hirer's
+    // advance as hire charges; what the take-over recorded stays.
+    QFETCH(bool, stored);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("Y"), 8, [](qint64) {
+        vouchers::VoucherHeader h;
+        h.transactionType = QStringLiteral("Receipt");
+        h.vchNo = 1;
+        h.date = QDate(2025, 2, 1);
+        vouchers::PostVoucher(h, {{casefix::kBank, QStringLiteral("State Bank"), QStringLiteral("D"), 2460.42, {}},
+                                     {casefix::kParty, walk::kHirer, QStringLiteral("C"), 2460.42, {}}});
+    });
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    OldCaseRecord o = twoyears::takeOver(9);
+    qint64 id = 0;
+    if (stored) {
+        id = SaveOldCase(o, false).voucherId;
+        o = twoyears::reloaded(id);
+    }
+    const QVariant toBook = value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id});
+    QCOMPARE(toBook.isValid(), stored);
+
+    const QString oldFile = paths::join(y.oldYear, kCompanyDbName);
+    QFile file(oldFile);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray held = file.readAll();
+    QVERIFY(file.seek(0));
+    file.write(QByteArray(held.size(), 'x'));
+    file.close();
+    QString refused;
+    try {
+        SaveOldCase(o, false);
+    } catch (const CaseRefused& r) {
+        refused = r.refusal().text;
+    }
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(held);
+    file.close();
+    QVERIFY2(refused.contains(QDir::toNativeSeparators(oldFile)) || refused.contains(oldFile), qPrintable(refused));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(),
+        stored ? 1 : 0);
+    QCOMPARE(value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id}), toBook);
+    // Saved once that year can be read.
+    SaveOldCase(o, false);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
 }

@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 #include <QThread>
@@ -1294,6 +1295,66 @@ private slots:
         } else {
             QVERIFY(SaveReceipt(again).vchNo != receipt);
         }
+    }
+
+    // The charges one receipt's grid raised hold their number for that
+    // receipt alone. A grid of another case that names them as raised
+    // before for its own receipt (a window that kept them over a look-up of
+    // that case) takes no share of their number: another one under
+    // "Automatic", refused as taken under "Manual".
+    void gridOfAnotherCaseTakesNoNumberHeld_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<double>("taken"); // -1: refused as taken
+        QTest::newRow("automatic") << "Automatic" << 102.0;
+        QTest::newRow("daily") << "Daily" << 102.0;
+        QTest::newRow("manual") << "Manual" << -1.0;
+    }
+    void gridOfAnotherCaseTakesNoNumberHeld()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(double, taken);
+        const qint64 otherCase = casefix::addOtherHirerCase();
+        ReceiptEntry before = entry(110);
+        before.vchNo = QStringLiteral("100");
+        SaveReceipt(before);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+        const auto charge = [&](qint64 caseOf, const QString& caseNo, qint64 party, const QString& name,
+                                const QList<qint64>& raisedBefore) {
+            cases::OverdueExpenseEntry e;
+            e.caseId = caseOf;
+            e.caseNo = caseNo;
+            e.accountId = party;
+            e.accountName = name;
+            e.date = QDate(2024, 9, 1);
+            e.vchNo = 101;
+            e.raisedBefore = raisedBefore;
+            cases::OverdueGridRow row;
+            row.setNumber(cases::OverdueColID,
+                value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND InstallmentNo = 12"),
+                    {caseOf})
+                    .toDouble());
+            row.setNumber(cases::OverdueColEmiNo, 12);
+            row.cells[cases::OverdueColCollection] = QStringLiteral("50");
+            row.ticked = true;
+            return cases::SaveExpenseVouchers(e, {row});
+        };
+        const cases::ExpenseVoucherSave first
+            = charge(caseId, QStringLiteral("12A"), casefix::kParty, QStringLiteral("Ramesh Kumar"), {});
+        QVERIFY(!first.refusal);
+        QCOMPARE(first.vchNo, 101.0);
+        double second = -1;
+        try {
+            const cases::ExpenseVoucherSave other = charge(otherCase, QStringLiteral("13B"), casefix::kOtherParty,
+                QStringLiteral("Gita Devi"), first.voucherIds);
+            QVERIFY(!other.refusal);
+            second = other.vchNo;
+        } catch (const numbering::DuplicateVoucherNumber&) {
+        }
+        QCOMPARE(second, taken);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Expense Voucher' AND "
+                                      "VchNo = 101")).toInt(),
+            1);
     }
 
     void storedInWholePaise()
