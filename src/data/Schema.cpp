@@ -48,6 +48,7 @@ QString text(Kind kind)
     case Kind::Cake: return withColumns(readResource(QStringLiteral("cake.sql")));
     case Kind::Package: return withColumns(readResource(QStringLiteral("package.sql")));
     case Kind::Work: return withColumns(readResource(QStringLiteral("work.sql")));
+    case Kind::Printouts: return withColumns(readResource(QStringLiteral("printouts.sql")));
     }
     return {};
 }
@@ -86,10 +87,25 @@ const QStringList& tables(Kind kind)
         static const QStringList t = namesIn(kind);
         return t;
     }
+    case Kind::Printouts: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
     case Kind::Package: break;
     }
     static const QStringList package = namesIn(Kind::Package);
     return package;
+}
+
+QString tableStatement(Kind kind, const QString& table)
+{
+    const QRegularExpression statement(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"`]?%1[\\]\"`]?\\s*\\(.*?\\);\\s*$")
+            .arg(QRegularExpression::escape(table)),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption
+            | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = statement.match(text(kind));
+    return m.hasMatch() ? m.captured(0).trimmed() : QString();
 }
 
 bool createWhenMissing(const QString& connection, Kind kind)
@@ -130,6 +146,7 @@ void createTemplateCompany(const QString& connection)
     db::Transaction t(connection);
     db::execScript(connection, text(Kind::Company));
     db::execScript(connection, templateRows());
+    db::markKeysGiven(connection);
     t.commit();
     if (fresh && db::scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 0)
         db::exec(connection, QStringLiteral("VACUUM"));

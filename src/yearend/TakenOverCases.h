@@ -106,9 +106,10 @@ struct OldCaseFigures {
 // take over (nothing of it is left to take over: the closing named, and
 // the Old Case to delete); when its actual balance is not the party's
 // opening balance here, or its difference not the actual balance less the
-// installments (the figures to enter). Nothing when there is no such case,
-// the list is not open or that year's file cannot be read. Throws
-// db::SqlError on the company database.
+// installments (the figures to enter). Refused too, naming the file, when
+// that year is listed but its file cannot be read: whether the Old Case
+// takes over a case of it cannot be told then. Nothing when there is no
+// such case, or the list is not open.
 std::optional<TakeOver> checkTakeOver(const OldCaseFigures& figures);
 
 } // namespace takenover

@@ -8,6 +8,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/Huffman.h"
+#include "data/SchemaUpgrade.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
@@ -15,6 +16,7 @@
 #include "platform/FileHold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "reports/PrintingTables.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -182,12 +184,13 @@ QByteArray repackedWithNameChanged(const QByteArray& backupBytes, const QByteArr
 }
 // "--restore-and-return FOLDER BACKUP DATA": a run of the program that
 // restores the backup over the company in FOLDER (DATA its user data
-// folder), signs in to it, saves and returns from main with the company
-// still open, while the emptying of work rows that the sign-in started may
-// still run. The checkpoint the save asks for is held back until the
+// folder), signs in to it, prints (its viewer left open), saves and returns
+// from main with the company still open, while the emptying of work rows
+// that the sign-in started may still run. The checkpoint the save asks for is held back until the
 // application object goes, so it runs as the run ends, as it may when a run
 // ends at any moment. Exit code 0 when it got that far.
 std::atomic<bool> exitReached{false};
+const QString kPrintedHirer = QStringLiteral("Ramesh Kulkarni of Nashik Road");
 
 int restoreAndReturn(int argc, char** argv)
 {
@@ -208,6 +211,14 @@ int restoreAndReturn(int argc, char** argv)
     if (s.signIn({testing::testUser().userName, testing::testUser().password, 0, QString(), QString()})
         != signin::SignIn::Outcome::SignedIn)
         return 3;
+    {
+        // The hirers' lines of a long printout, in the work file of the run.
+        printing::PrintJob ledger = printing::PrintJob::intoOwnTable(printing::kLedgersTable);
+        for (int i = 0; i < 2000; ++i)
+            ledger.addRow().set(QStringLiteral("T3"), kPrintedHirer).set(QStringLiteral("N2"), 1234.10 + i);
+        if (!ledger.write())
+            return 4;
+    }
     db::runOnCheckpointThread([] {
         while (!exitReached)
             std::this_thread::yield();
@@ -295,6 +306,59 @@ private slots:
         QCOMPARE(testing::readFile(out), inMemory);
         backup::checkDatabaseSize(out);
         QCOMPARE(contentOf(out), contentOf(paths::join(a, kCompanyDbName)));
+    }
+
+    // The books put back give no key that the books they replace gave since
+    // the backup (a window of another clerk may still hold it), a backup made
+    // before keys were marked too.
+    void restoreGivesNoKeyTheReplacedBooksGave_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("backup with the keys given") << false;
+        QTest::newRow("backup made before keys were marked") << true;
+    }
+    void restoreGivesNoKeyTheReplacedBooksGave()
+    {
+        QFETCH(bool, older);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        makeCompany(a, QStringLiteral("Kept"));
+        const QString file = paths::join(a, kCompanyDbName);
+        const QString c = QStringLiteral("clerk");
+        if (older) {
+            db::open(c, file);
+            db::exec(c, QStringLiteral("DROP TABLE KeyMark"));
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        // Since the backup: two vouchers and an account saved, the newer
+        // voucher deleted again.
+        db::open(c, file);
+        if (older)
+            schemaupgrade::EnsureKeyMarks(c);
+        qint64 voucher = 0;
+        qint64 account = 0;
+        {
+            db::Transaction t(c);
+            for (int i = 0; i < 2; ++i) {
+                voucher = db::nextKey(c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+                db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (?, 'Journal')"),
+                    {voucher});
+            }
+            db::exec(c, QStringLiteral("DELETE FROM Voucher"));
+            account = db::nextKey(c, QStringLiteral("Account"), QStringLiteral("AccountID"));
+            db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, 'Since')"), {account});
+            t.commit();
+        }
+        db::close(c);
+        backup::restoreCompany(testing::grantFor(a), bk, a);
+        db::open(c, file);
+        QVERIFY(!db::scalar(c, QStringLiteral("SELECT 1 FROM Account WHERE AccountName = 'Since'")).isValid());
+        QCOMPARE(db::nextKey(c, QStringLiteral("Voucher"), QStringLiteral("VoucherID")), voucher + 1);
+        QCOMPARE(db::nextKey(c, QStringLiteral("Account"), QStringLiteral("AccountID")), account + 1);
+        db::close(c);
+        companyfiles::checkCompanyDatabase(file);
     }
 
     // A backup made before backups had a digest restores, after the full check.
@@ -907,8 +971,9 @@ private slots:
         }
     }
 
-    // A run that restores a company, signs in to it, saves and returns from
-    // main with the company open ends cleanly, its save in the file.
+    // A run that restores a company, signs in to it, prints, saves and
+    // returns from main with the company open ends cleanly, its save in the
+    // file, and leaves nothing of its printout: its work file goes with it.
     void returningFromMainAfterARestore()
     {
         testing::TempEnvironment env;
@@ -943,6 +1008,10 @@ private slots:
             QCOMPARE(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 901")).toInt(), 1);
             db::close(c);
         }
+        QCOMPARE(QDir(home).entryList({QStringLiteral("Printouts-*")}, QDir::Files), QStringList());
+        QCOMPARE(entries(paths::join(home, QStringLiteral("Unfinished"))), QStringList());
+        for (const QString& name : QDir(home).entryList(QDir::Files))
+            QVERIFY2(!testing::readFile(paths::join(home, name)).contains(kPrintedHirer.toUtf8()), qPrintable(name));
         testing::failOnBreaches(testing::auditCompanyFolder(b), {});
     }
 
