@@ -1455,9 +1455,10 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 {
     // Installment 3 keyed late in the old year, then received in the next
-    // year as well before the change runs again (the old year refuses it
-    // the other way round): the change run again cannot take it off the Old
-    // Case, so it leaves the case as it is and lists it for the clerk.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file (each year refuses it where it finds the
+    // other): the change run again cannot take it off the Old Case, so it
+    // leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
     QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
@@ -1467,10 +1468,13 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
     const OldCaseRecord before = *LoadOldCase(y.oldCase);
     db::close(db::CompanyDatabase);
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
 
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);

@@ -757,9 +757,9 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
             qPrintable(said));
         // Settled as the list says.
         if (what == What::Charge)
-            QVERIFY(expensevouchers::DeleteExpenseVoucher(twice));
+            QVERIFY(expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(twice)));
         else
-            QVERIFY(refunds::DeleteRefund(twice));
+            QVERIFY(refunds::DeleteRefund(records::ReadVoucher(twice)));
         OldCaseRecord settled = *LoadOldCase(y.oldCase);
         const qint64 opening = twoyears::hirerBalance();
         settled.actualBalance = std::abs(opening) / 100.0;
@@ -964,7 +964,7 @@ void TestCaseCarry::caseClosedInTheOldYearAfterItsTakeOver()
                                                                 "before by Close Case No. 1 of 25-03-2025")),
                 qPrintable(e.refusal().text));
         }
-        QVERIFY(DeleteOldCase(y.oldCase));
+        QVERIFY(DeleteOldCase(records::ReadVoucher(y.oldCase)));
     });
     books = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(books.sound(), qPrintable(books.text()));

@@ -1006,13 +1006,17 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
     db::close(db::CompanyDatabase);
     // Installment 4 keyed late in the old year, then received in the next
-    // year as well before the change runs again.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file.
     y.open(y.oldYear);
     twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
     y.open(y.nextYear);
     twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
     yearchange::Result listed;
     QVERIFY(!y.rerun(&listed));
     QCOMPARE(listed.casesToCheck.size(), 1);
