@@ -446,17 +446,6 @@ ToolRun auditTool(const TwoYears& y)
         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
-const char* whatName(What w)
-{
-    switch (w) {
-    case What::Receipt: return "receipt";
-    case What::Charge: return "charge";
-    case What::Refund: return "deposit refund";
-    case What::Rebate: return "rebate";
-    }
-    return "";
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(What)
@@ -599,7 +588,7 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave_data()
     for (const char* option : {"Y", "N"}) {
         const QString o = QString::fromLatin1(option);
         const QString setting = o == QLatin1String("Y") ? QStringLiteral("at receipt") : QStringLiteral("at entry");
-        for (const QString when : {QStringLiteral("before the change"), QStringLiteral("late, changed again"),
+        for (const QString& when : {QStringLiteral("before the change"), QStringLiteral("late, changed again"),
                  QStringLiteral("late")})
             for (const bool found : {true, false}) {
                 // Keyed late and not carried yet: only that year's file tells.
