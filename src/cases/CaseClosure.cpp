@@ -214,11 +214,12 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         // other rebates.
         const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
         if (e.refund && left.exceededBy(refund))
-            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
-                kRefundOverDepositTitle);
+            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere),
+                RefundAmount, kRefundOverDepositTitle);
         const refunds::RebateLeft rebateLeft = refunds::ReadRebateLeft(e.caseId, e.voucherId);
         if (e.rebate && rebateLeft.exceededBy(rebate))
-            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated()),
+            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated(),
+                                 rebateLeft.elsewhere),
                 RebateAmount, kRebateOverHireChargesTitle);
         const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
         const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);

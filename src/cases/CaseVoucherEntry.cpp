@@ -6,7 +6,9 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/CasesToSettle.h"
 
 #include <QSqlQuery>
@@ -37,10 +39,10 @@ QString SavedText(const QString& transactionType)
     return transactionType + QStringLiteral(" Transaction Saved");
 }
 
-QString DeleteQuestion(const QDate& date, const QString& transactionType)
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType)
 {
     return QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(voucherId)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
 }
 
@@ -217,9 +219,20 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
                        "v.InstallmentID WHERE v.TransactionType = 'Expense Voucher' AND v.CaseID = ? AND "
                        "v.InstallmentID = ? AND v.VoucherID <> ? LIMIT 1"),
         {caseId, installmentId, exceptVoucherId});
-    if (!q.next())
+    if (q.next())
+        return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+    q = QSqlQuery();
+    // One charge an installment over the year end too.
+    const QVariant number = db::scalar(conn(),
+        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+        {installmentId, caseId});
+    if (!number.isValid())
         return std::nullopt;
-    return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+    const QList<acrossyears::Given> there
+        = acrossyears::ofCase(caseId).onInstallment(number.toInt(), acrossyears::Kind::Charge);
+    if (there.isEmpty())
+        return std::nullopt;
+    return acrossyears::ChargedInAnotherYearText(number.toInt(), there);
 }
 
 QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,

@@ -40,8 +40,10 @@ inline const QString kNoItemToSelect = QStringLiteral("No Item to Select...!");
 inline const QString kEnterReceiptAmount = QStringLiteral("Please Enter Receipt Amount");
 // "<type> Transaction Saved".
 QString SavedText(const QString& transactionType);
-// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, "Are you sure you want to Delete this Voucher?".
-QString DeleteQuestion(const QDate& date, const QString& transactionType);
+// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, the stored voucher's number and
+// amount (vouchers::DeleteQuestionLines), "Are you sure you want to Delete
+// this Voucher?".
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType);
 
 // A save refused before anything was written: the message, its title (empty:
 // the window's own) and the box the focus goes back to (a value of the
@@ -173,8 +175,11 @@ struct CaseChecked {
 CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
 
 // The refusal of an installment whose charges another expense voucher (other
-// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; nothing
-// when none has. Throws db::SqlError.
+// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; or one
+// of the case's other years on the installment of that number (the next
+// year's take-over of the case, the case of the year before an Old Case took
+// over: acrossyears::ChargedInAnotherYearText); nothing when none has. Throws
+// db::SqlError.
 std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
 
 // A penal (late) charge is raised only on an installment that is late on the

@@ -13,6 +13,7 @@
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CaseAcrossYears.h"
 
 #include <QSqlQuery>
 
@@ -66,12 +67,12 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
         {caseId, closure::kContingencyAccount});
     if (IsOldCase(caseId) && OldCaseDepositInBooks(caseId))
         d.depositPaise += paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {caseId});
-    d.refundedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
-                                             "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
-                          {caseId, exceptVoucherId})
-        + paiseOf(QStringLiteral("SELECT FormIssuableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
-                                 "AND ItemName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
-            {caseId, exceptVoucherId});
+    for (const acrossyears::Given& g : acrossyears::givenBy(conn(), caseId, exceptVoucherId))
+        if (g.kind == acrossyears::Kind::DepositRefund)
+            d.refundedPaise += g.paise;
+    const acrossyears::OtherYears other = acrossyears::ofCase(caseId);
+    d.refundedPaise += other.total(acrossyears::Kind::DepositRefund);
+    d.elsewhere = other.named(acrossyears::Kind::DepositRefund);
     return d;
 }
 
@@ -91,20 +92,29 @@ RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId)
     r.hireChargesPaise = paiseOf(QStringLiteral("SELECT HireCharges FROM Voucher WHERE TransactionType IN "
                                                 "('New Case', 'Old Case') AND VoucherID = ?"),
         {caseId});
-    r.rebatedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
-                                            "ProcessName = 'Rebate' AND CaseID = ? AND VoucherID <> ?"),
-                         {caseId, exceptVoucherId})
-        + paiseOf(QStringLiteral("SELECT FormReceivableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
-                                 "AND UnitName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
-            {caseId, exceptVoucherId});
+    for (const acrossyears::Given& g : acrossyears::givenBy(conn(), caseId, exceptVoucherId))
+        if (g.kind == acrossyears::Kind::Rebate)
+            r.rebatedPaise += g.paise;
+    const acrossyears::OtherYears other = acrossyears::ofCase(caseId);
+    r.rebatedPaise += other.total(acrossyears::Kind::Rebate);
+    r.elsewhere = other.named(acrossyears::Kind::Rebate);
     return r;
 }
 
-QString RebateOverHireChargesText(double hireCharges, double rebated)
+namespace {
+// "; of them in another year: Refund No. 2 of 20-03-2025 in the Financial Year ...".
+QString ofAnotherYear(const QStringList& elsewhere)
+{
+    return elsewhere.isEmpty() ? QString()
+                               : QStringLiteral("; of them in another year: ") + elsewhere.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString RebateOverHireChargesText(double hireCharges, double rebated, const QStringList& elsewhere)
 {
     return closure::kRebateOverHireCharges + QStringLiteral(" less its earlier rebates (Hire Charges: ")
         + rounding::formatGrouped(hireCharges) + QStringLiteral(", Rebated: ") + rounding::formatGrouped(rebated)
-        + QStringLiteral(")");
+        + ofAnotherYear(elsewhere) + QStringLiteral(")");
 }
 
 QString DepositLeftText(double left)
@@ -112,11 +122,11 @@ QString DepositLeftText(double left)
     return QStringLiteral("Contingency Bal.: ") + rounding::formatGrouped(left);
 }
 
-QString RefundOverDepositText(double deposit, double refunded)
+QString RefundOverDepositText(double deposit, double refunded, const QStringList& elsewhere)
 {
     return closure::kRefundOverDeposit + QStringLiteral(" less its earlier refunds (Deposit: ")
         + rounding::formatGrouped(deposit) + QStringLiteral(", Refunded: ") + rounding::formatGrouped(refunded)
-        + QStringLiteral(")");
+        + ofAnotherYear(elsewhere) + QStringLiteral(")");
 }
 
 qint64 ProposedAccount(const QString& kind)
@@ -183,12 +193,12 @@ SavedRefund SaveRefund(const RefundEntry& e)
         if (!rebate) {
             const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
             if (left.exceededBy(amount))
-                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
+                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere), Amount,
                     closure::kRefundOverDepositTitle);
         } else {
             const RebateLeft left = ReadRebateLeft(e.caseId, e.voucherId);
             if (left.exceededBy(amount))
-                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated()), Amount,
+                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated(), left.elsewhere), Amount,
                     closure::kRebateOverHireChargesTitle);
         }
         vouchers::PostingLine credit;

@@ -59,6 +59,9 @@ const RuleInfo kRules[] = {
     {Rule::TakenOverInstallments, 7, "taken-over installments"},
     {Rule::TakenOverPlanBooked, 7, "taken-over plan booked"},
     {Rule::TakenOverOpening, 7, "taken-over opening"},
+    {Rule::TakenOverRefunds, 7, "taken-over deposit refunds"},
+    {Rule::TakenOverRebates, 7, "taken-over rebates"},
+    {Rule::TakenOverCharges, 7, "taken-over charges"},
 };
 
 const RuleInfo& infoOf(Rule rule)

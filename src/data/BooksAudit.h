@@ -165,6 +165,9 @@ enum class Rule {
     TakenOverInstallments,
     TakenOverPlanBooked,
     TakenOverOpening,
+    TakenOverRefunds,
+    TakenOverRebates,
+    TakenOverCharges,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

@@ -360,6 +360,10 @@ private:
     void carriedResultAndStock(const QString& nextYear);
     void carriedItems(const QString& nextYear);
     void carriedCases(const QString& nextYear);
+    // A case of this year and its Old Case of the next year: its deposit
+    // refunded, its hire charges rebated, an installment charged, beyond the
+    // case over both years.
+    void carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64 oldCaseId);
     struct Account {
         QByteArray name;
         qint64 group = 0;

@@ -3,6 +3,7 @@
 
 #include "data/BooksAuditInternal.h"
 #include "data/SchemaUpgrade.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/TakenOverCases.h"
 
 namespace booksaudit::detail {
@@ -312,6 +313,7 @@ void Auditor::carriedCases(const QString& nextYear)
         }
         if (!takenover::couldTakeOver(here.asked, pending))
             continue; // another case under that party and number
+        carriedCaseVouchers(nextYear, caseId, t.id);
         if (pending != here.unpaid)
             add(Rule::TakenOverInstallments, QStringLiteral("Old Case %1 (%2) of the next year does not hold what case "
                                                             "%3 left unpaid: installments %4")
@@ -400,6 +402,58 @@ void Auditor::readOldCaseHireCharges()
     QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, ToBook FROM OldCaseHireCharges"));
     while (q.next())
         m_oldCaseToBook.insert(q.value(0).toLongLong(), amounts::Paise(q.value(1).toDouble()));
+}
+
+void Auditor::carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64 oldCaseId)
+{
+    using acrossyears::Given;
+    using acrossyears::Kind;
+    const QList<Given> here = acrossyears::givenBy(c, caseId);
+    const QList<Given> there = acrossyears::givenBy(nextYear, oldCaseId);
+    auto ofKind = [](const QList<Given>& given, Kind kind) {
+        qint64 paise = 0;
+        QStringList named;
+        for (const Given& g : given)
+            if (g.kind == kind) {
+                paise += g.paise;
+                named << g.named();
+            }
+        return std::pair{paise, named};
+    };
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT CaseNo, IFNULL(ContingencyDeposit, 0), IFNULL(HireCharges, 0) "
+                                             "FROM Voucher WHERE VoucherID = ?"),
+        {caseId});
+    if (!q.next())
+        return;
+    const QString caseNo = q.value(0).toString();
+    const qint64 bounds[] = {amounts::Paise(q.value(1).toDouble()), amounts::Paise(q.value(2).toDouble())};
+    q.finish();
+    // The case's deposit and hire charges are given back once over both years.
+    const Kind kinds[] = {Kind::DepositRefund, Kind::Rebate};
+    const Rule rules[] = {Rule::TakenOverRefunds, Rule::TakenOverRebates};
+    const QString what[] = {QStringLiteral("deposit"), QStringLiteral("hire charges")};
+    for (int k = 0; k < 2; ++k) {
+        const auto [thisYear, thisNamed] = ofKind(here, kinds[k]);
+        const auto [nextYearPaise, nextNamed] = ofKind(there, kinds[k]);
+        if (thisYear != 0 && nextYearPaise != 0 && thisYear + nextYearPaise > bounds[k])
+            add(rules[k], QStringLiteral("case %1 (%2) and its Old Case %3 of the next year give back %4 of its %5 of %6 "
+                                         "(this year: %7; the next year: %8)")
+                    .arg(caseId).arg(caseNo).arg(oldCaseId)
+                    .arg(money(thisYear + nextYearPaise), what[k], money(bounds[k]),
+                        thisNamed.join(QStringLiteral(", ")), nextNamed.join(QStringLiteral(", "))),
+                0, caseId);
+    }
+    // An installment is charged once over both years.
+    for (const Given& g : here) {
+        if (g.kind != Kind::Charge)
+            continue;
+        for (const Given& n : there)
+            if (n.kind == Kind::Charge && n.installmentNo == g.installmentNo)
+                add(Rule::TakenOverCharges, QStringLiteral("installment %1 of case %2 (%3) is charged in both years: %4 "
+                                                           "and, on its Old Case %5 of the next year, %6")
+                        .arg(g.installmentNo).arg(caseId).arg(caseNo, g.named()).arg(oldCaseId).arg(n.named()),
+                    g.voucherId, caseId);
+    }
 }
 
 Report Auditor::listed(const QString& companyList, qint64 companyId)

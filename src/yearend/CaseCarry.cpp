@@ -3,6 +3,8 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/CasesToSettle.h"
 #include "yearend/TakenOverCases.h"
 #include "yearend/YearChangeInternal.h"
@@ -371,6 +373,191 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             r.casesCarried << carry;
     }
     recordCaseReceipts(t, now);
+}
+
+namespace {
+
+using acrossyears::Given;
+using acrossyears::Kind;
+
+// What the old year's case gave now (there), what the next year was last
+// carried with of it (before) and what its Old Case was given (here).
+struct CaseVouchers {
+    QList<Given> there, before, here;
+};
+
+// What the routines of the kinds make of an Old Case: what is counted by
+// it from now on, or why it cannot be.
+struct VouchersCarry {
+    QStringList counted;
+    QStringList reasons;
+};
+
+QList<Given> ofKind(const QList<Given>& given, Kind kind)
+{
+    QList<Given> out;
+    for (const Given& g : given)
+        if (g.kind == kind)
+            out << g;
+    return out;
+}
+
+qint64 paiseOf(const QList<Given>& given)
+{
+    qint64 total = 0;
+    for (const Given& g : given)
+        total += g.paise;
+    return total;
+}
+
+QString namesOf(const QList<Given>& given)
+{
+    QStringList out;
+    for (const Given& g : given)
+        out << g.named();
+    return out.join(QStringLiteral(", "));
+}
+
+// The vouchers of the old year not carried before.
+QList<Given> since(const QList<Given>& there, const QList<Given>& before)
+{
+    QList<Given> out;
+    for (const Given& g : there)
+        if (std::none_of(before.cbegin(), before.cend(),
+                [&](const Given& b) { return b.voucherId == g.voucherId && b.kind == g.kind; }))
+            out << g;
+    return out;
+}
+
+// A refund of the deposit or a rebate of the hire charges over both years,
+// within the old year's case's figure (bound). over: what is said of a case
+// given beyond it (the figure, then what both years gave); counted: of what
+// the old year gave since (its amount).
+void carryAmounts(const CaseVouchers& v, Kind kind, qint64 bound, const QString& over, const QString& counted,
+    VouchersCarry& out)
+{
+    const QList<Given> there = ofKind(v.there, kind), here = ofKind(v.here, kind);
+    const qint64 total = paiseOf(there) + paiseOf(here);
+    if (!there.isEmpty() && !here.isEmpty() && total > bound) {
+        out.reasons << over.arg(rounding::formatGrouped(bound / 100.0), rounding::formatGrouped(total / 100.0))
+                + QStringLiteral(" (the last year: %1; this year: %2); delete this year's voucher first (or the last "
+                                 "year's, then run Change Financial Year again for the last year)")
+                      .arg(namesOf(there), namesOf(here));
+        return;
+    }
+    const QList<Given> carried = since(there, ofKind(v.before, kind));
+    if (!carried.isEmpty())
+        out.counted << counted.arg(rounding::formatGrouped(paiseOf(carried) / 100.0))
+                + QStringLiteral(" (%1)").arg(namesOf(carried));
+}
+
+// The old year's refunds of the case's deposit.
+void carryRefunds(const CaseVouchers& v, qint64 deposit, VouchersCarry& out)
+{
+    carryAmounts(v, Kind::DepositRefund, deposit,
+        QStringLiteral("its deposit of %1 is refunded %2 over the two years"),
+        QStringLiteral("its deposit refunded %1 there"), out);
+}
+
+// The old year's rebates of the case's hire charges.
+void carryRebates(const CaseVouchers& v, qint64 hireCharges, VouchersCarry& out)
+{
+    carryAmounts(v, Kind::Rebate, hireCharges,
+        QStringLiteral("its hire charges of %1 are rebated %2 over the two years"),
+        QStringLiteral("its hire charges rebated %1 there"), out);
+}
+
+// The old year's charges of the case's installments: one an installment
+// over both years.
+void carryCharges(const CaseVouchers& v, VouchersCarry& out)
+{
+    const QList<Given> there = ofKind(v.there, Kind::Charge), here = ofKind(v.here, Kind::Charge);
+    bool twiceCharged = false;
+    for (const Given& g : there) {
+        QList<Given> twice;
+        for (const Given& h : here)
+            if (h.installmentNo == g.installmentNo)
+                twice << h;
+        twiceCharged = twiceCharged || !twice.isEmpty();
+        if (!twice.isEmpty())
+            out.reasons << QStringLiteral("installment %1 is charged in both years (the last year: %2; this year: %3); "
+                                          "delete this year's charge first (or the last year's, then run Change "
+                                          "Financial Year again for the last year)")
+                               .arg(g.installmentNo)
+                               .arg(g.named(), namesOf(twice));
+    }
+    if (twiceCharged)
+        return;
+    for (const Given& g : since(there, ofKind(v.before, Kind::Charge)))
+        out.counted << QStringLiteral("installment %1 charged there (%2)").arg(g.installmentNo).arg(g.named());
+}
+
+} // namespace
+
+void recordCaseVouchers(const QString& t, const QString& s)
+{
+    const QString year = acrossyears::yearOf(s);
+    QList<acrossyears::RecordedCase> cases;
+    const QMap<qint64, QList<Given>> given = acrossyears::givenByRunningCases(s);
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        QSqlQuery c = db::exec(s, QStringLiteral("SELECT AccountID, CaseNo FROM Voucher WHERE VoucherID = ?"), {it.key()});
+        if (!c.next())
+            continue;
+        acrossyears::RecordedCase rc{acrossyears::keyInNextYear(t, c.value(0).toLongLong()), c.value(1).toString(),
+            it.value()};
+        for (Given& g : rc.given)
+            g.year = year;
+        cases << rc;
+    }
+    acrossyears::record(t, cases);
+}
+
+void carryCaseVouchers(const QString& t, const QString& s, Result& r)
+{
+    const bool recordedBefore = acrossyears::hasRecord(t);
+    struct Taken {
+        qint64 id, accountId;
+        QString caseNo, party;
+    };
+    QList<Taken> oldCases;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName FROM Voucher "
+                                                 "WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+        while (q.next())
+            oldCases << Taken{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                q.value(3).toString()};
+    }
+    for (const Taken& o : oldCases) {
+        const std::optional<qint64> taken = acrossyears::caseTakenOver(s,
+            acrossyears::keyInYearBefore(t, o.accountId), o.caseNo, acrossyears::pendingOf(t, o.id));
+        if (!taken)
+            continue;
+        CaseVouchers v;
+        v.there = acrossyears::givenBy(s, *taken);
+        v.before = recordedBefore ? acrossyears::recorded(t, o.accountId, o.caseNo) : v.there;
+        v.here = acrossyears::givenBy(t, o.id);
+        QSqlQuery f = db::exec(s, QStringLiteral("SELECT ContingencyDeposit, HireCharges FROM Voucher WHERE VoucherID = ?"),
+            {*taken});
+        const bool found = f.next();
+        const qint64 deposit = found ? amounts::Paise(f.value(0).toDouble()) : 0;
+        const qint64 hireCharges = found ? amounts::Paise(f.value(1).toDouble()) : 0;
+        f.finish();
+        VouchersCarry carry;
+        carryRefunds(v, deposit, carry);
+        carryRebates(v, hireCharges, carry);
+        carryCharges(v, carry);
+        const QString label = caseLabel(o.caseNo, o.party);
+        if (!carry.reasons.isEmpty()) {
+            QString reason = carry.reasons.join(QStringLiteral("; "));
+            r.casesToCheck << label + QStringLiteral(": ") + reason;
+            if (const std::optional<QString> was = casestosettle::reasonOf(t, o.id); was && !was->contains(reason))
+                reason = *was + QStringLiteral("; ") + reason;
+            casestosettle::mark(t, o.id, reason);
+        }
+        if (!carry.counted.isEmpty())
+            r.caseVouchersCarried << label + QStringLiteral(": ") + carry.counted.join(QStringLiteral("; "));
+    }
+    recordCaseVouchers(t, s);
 }
 
 } // namespace yearchange::casecarry

@@ -53,4 +53,20 @@ QString caseLabel(const QString& caseNo, const QString& party);
 // old year leaves unbooked of its case's hire charges.
 void carryRunningCases(const QString& target, const QList<OldYearInstallment>& now, Result& r);
 
+// Records in the next year (target) what the old year's running cases
+// (source) were given by their refunds, rebates and charges, replacing the
+// record (acrossyears::record): what the next year's bounds count of them
+// where the old year's file is not found.
+void recordCaseVouchers(const QString& target, const QString& source);
+
+// Brings each Old Case of the next year (target, inside the caller's
+// transaction) to the refunds, rebates and charges of the old year's case
+// it took over (source): one routine per kind. Each kind the old year gave
+// since it was last carried is counted by the Old Case's bounds from now
+// on and listed (caseVouchersCarried); a case both years gave beyond it (its
+// deposit refunded, its hire charges rebated beyond them, one installment
+// charged in each year) is listed and marked for the clerk (casesToCheck,
+// casestosettle). Then records the old year's vouchers as carried.
+void carryCaseVouchers(const QString& target, const QString& source, Result& r);
+
 } // namespace yearchange::casecarry

@@ -22,10 +22,8 @@
 
 namespace takenover {
 
-namespace {
-// The company file of the year the open company was carried from: a year
-// of the list ending the day before this one starts, whose next year (as
-// the change finds it) is this company's folder.
+// A year of the list ending the day before this one starts, whose next year
+// (as the change finds it) is this company's folder.
 std::optional<QString> yearBeforeFile()
 {
     if (!db::isOpen(db::CompaniesDatabase) || !db::isOpen(db::CompanyDatabase))
@@ -52,6 +50,8 @@ std::optional<QString> yearBeforeFile()
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The installment numbers where the two differ, ascending.
 QList<int> differingNumbers(const Installments& unpaid, const Installments& pending)
@@ -137,6 +137,11 @@ void recordHireChargesToBook(const QString& connection, qint64 oldCaseId, qint64
         {oldCaseId, paise / 100.0});
 }
 
+QString voucherName(const QString& transactionType, double vchNo, const QDate& date)
+{
+    return QStringLiteral("%1 No. %2 of %3").arg(transactionType, vouchers::PlainNumber(vchNo), dates::text(date));
+}
+
 QString voucherName(const QString& connection, qint64 voucherId)
 {
     QSqlQuery q = db::exec(connection,
@@ -144,8 +149,7 @@ QString voucherName(const QString& connection, qint64 voucherId)
     if (!q.next())
         return QStringLiteral("voucher %1").arg(voucherId);
     const QDate date = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
-    return QStringLiteral("%1 No. %2 of %3")
-        .arg(q.value(0).toString(), vouchers::PlainNumber(q.value(1).toDouble()), dates::text(date));
+    return voucherName(q.value(0).toString(), q.value(1).toDouble(), date);
 }
 
 QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int installmentNo)

@@ -7,6 +7,7 @@
 // books audit judges the two years by it, and the Old Case's save asks it
 // of the year before where the company list records that year.
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,11 @@
 namespace takenover {
 
 using Installments = QMap<int, qint64>; // installment number to paise
+
+// The company file of the year the company open now (CompanyDatabase) was
+// carried from, as the company list records it; nothing when the list is
+// not open or holds no such year.
+std::optional<QString> yearBeforeFile();
 
 struct CaseSchedule {
     Installments asked;  // what each installment asks
@@ -53,6 +59,8 @@ void recordHireChargesToBook(const QString& connection, qint64 oldCaseId, qint64
 // "Installment Receipt No. 7 of 10-04-2025": a voucher of the database open
 // on the connection as the messages name it.
 QString voucherName(const QString& connection, qint64 voucherId);
+// The same from the voucher's type, number and date.
+QString voucherName(const QString& transactionType, double vchNo, const QDate& date);
 
 // The vouchers of the case (in the database open on the connection) that
 // receive or charge its installment of that number, named (voucherName).

@@ -168,6 +168,9 @@ struct Result {
     // marked there (casestosettle): nothing more is saved against them until
     // the Old Case is saved again, brought up to date.
     QStringList casesToCheck;
+    // Old Cases of the next year that count the refunds, rebates and
+    // charges the old year gave their cases since, one line a case.
+    QStringList caseVouchersCarried;
 };
 
 // The column of the company list's record of a year made by the change that
@@ -192,6 +195,11 @@ std::optional<companies::CompanyRow> nextYearCompany(const QString& sourceIdenti
 // Records in the list that the company's year was carried from the source.
 void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity);
 
+// The records of the list that are years of the company with the id: the
+// record itself and every record linked to it, year to year, by the year it
+// was carried from. Needs the company list open. Throws db::SqlError.
+QList<qint64> yearsOfListed(qint64 companyId);
+
 // The next year of the source company, starting on the day, when it has been
 // carried already (nextYearCompany with the source's identity).
 // The window asks for a user of that company too before it runs the change.
@@ -200,7 +208,8 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 
 // Runs the change, with a grant for the source company. Needs the company
 // list open (CompaniesDatabase). progress(step, steps) is called after each
-// step (one per table).
+// step (one per table); an update of a year carried already is one step, the
+// last.
 //
 // When the year starting on start has been carried from the source already
 // (nextYearCompany), nothing is made: the next year's opening figures are

@@ -1452,21 +1452,22 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 {
-    // Installment 3 received in the next year, then keyed in the old year as
-    // well: the change run again cannot take it off the Old Case, so it
-    // leaves the case as it is and lists it for the clerk.
+    // Installment 3 keyed late in the old year, then received in the next
+    // year as well before the change runs again (the old year refuses it
+    // the other way round): the change run again cannot take it off the Old
+    // Case, so it leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
     QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
     const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
     const OldCaseRecord before = *LoadOldCase(y.oldCase);
-    db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
-    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
 
     const yearchange::Result again
@@ -1504,7 +1505,7 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 {
-    // Installment 3 received in the next year and keyed late in the old year
+    // Installment 3 keyed late in the old year and received in the next year
     // too: the change run again lists the Old Case, and from then on the
     // next year saves no receipt or other voucher of it. The clerk settles
     // it: the next year's receipt of installment 3 deleted, the Old Case
@@ -1520,11 +1521,11 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);

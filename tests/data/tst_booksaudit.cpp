@@ -175,14 +175,9 @@ void soundBooks()
             500});
 }
 
-// The next year's company: a copy of this one whose accounts open at this
-// year's closing balances.
-QString carryToNextYear(const QString& folder)
+// The next year's accounts open at this year's closing balances.
+void openAtClosing()
 {
-    const QString next = folder + QStringLiteral("/next.db");
-    QFile::remove(next);
-    run(QStringLiteral("VACUUM INTO ?"), {next});
-    db::open(QStringLiteral("next"), next);
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT a.AccountID, (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + "
                        "IFNULL((SELECT SUM(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
@@ -192,6 +187,17 @@ QString carryToNextYear(const QString& folder)
         db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = round(?, 2), DC = ? WHERE AccountID = ?"),
             {std::abs(b), b < 0 ? QStringLiteral("C") : QStringLiteral("D"), q.value(0)});
     }
+}
+
+// The next year's company: a copy of this one whose accounts open at this
+// year's closing balances.
+QString carryToNextYear(const QString& folder)
+{
+    const QString next = folder + QStringLiteral("/next.db");
+    QFile::remove(next);
+    run(QStringLiteral("VACUUM INTO ?"), {next});
+    db::open(QStringLiteral("next"), next);
+    openAtClosing();
     db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Tran"));
     db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Voucher"));
     return next;
@@ -1021,6 +1027,45 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
                                    "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
     }) << int(Rule::TakenOverPlanBooked);
+    // The case's deposit (30, of which 10.10 refunded this year), its hire
+    // charges (120) and its installment 2 (charged this year) given again by
+    // its Old Case in the next year.
+    auto oldCase = [n, takenOver](double actualBalance = 4256.30) {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 30, HireCharges = 120, ActualBalance = ? "
+                                   "WHERE VoucherID = 1"), {actualBalance});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+    };
+    auto nextYearGives = [n](const QString& kind, double amount) {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                   "AccountID, TotalAmount, ProcessName) VALUES (2, 'Refund', 1, '2025-04-10', 1, '1', "
+                                   "?, ?, ?)"), {kParty, amount, kind});
+    };
+    QTest::newRow("the deposit refunded over both years within it") << Break([=] {
+        oldCase();
+        nextYearGives(QStringLiteral("Contingency"), 19.90);
+    }) << -1;
+    QTest::newRow("the deposit refunded again by the Old Case") << Break([=] {
+        oldCase();
+        nextYearGives(QStringLiteral("Contingency"), 19.91);
+    }) << int(Rule::TakenOverRefunds);
+    QTest::newRow("the hire charges rebated again by the Old Case") << Break([=] {
+        voucher(11, QStringLiteral("Refund"), 2, QStringLiteral("2024-08-01"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 100, QStringLiteral("Rebate")});
+        line(11, QStringLiteral("2024-08-01"), 42, QStringLiteral("D"), 100);
+        line(11, QStringLiteral("2024-08-01"), kParty, QStringLiteral("C"), 100);
+        openAtClosing();
+        oldCase(4156.30);
+        nextYearGives(QStringLiteral("Rebate"), 20.01);
+    }) << int(Rule::TakenOverRebates);
+    QTest::newRow("an installment charged again by the Old Case") << Break([=] {
+        oldCase();
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                   "AccountID, InstallmentID, InstallmentNo, PenalCharges) VALUES (2, 'Expense Voucher', "
+                                   "1, '2025-04-10', 1, '1', ?, 102, 2, 12.10)"), {kParty});
+    }) << int(Rule::TakenOverCharges);
 }
 
 void tst_BooksAudit::carriedAcrossTheYearEnd()

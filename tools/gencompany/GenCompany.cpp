@@ -35,6 +35,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -1093,6 +1094,11 @@ bool generate(const Options& options, const QString& file)
     QFile::remove(partial);
     QElapsedTimer timer;
     timer.start();
+    // Made as the program makes its files: its owner's only, whatever the umask.
+    if (!privatefiles::ensureFile(partial)) {
+        std::fprintf(stderr, "quillary-gencompany: cannot write %s\n", qPrintable(out));
+        return false;
+    }
     try {
         db::open(kConn, partial, true);
         db::exec(kConn, QStringLiteral("PRAGMA journal_mode = OFF"));
@@ -1210,7 +1216,7 @@ bool generateRegistered(Options options, const QString& userName, Registered* re
         std::fprintf(stderr, "quillary-gencompany: %s\n", qPrintable(msg::errorDescription(e)));
         return false;
     }
-    if (base.isEmpty() || !QDir().mkpath(base)) {
+    if (base.isEmpty() || !privatefiles::makeFolder(base)) {
         std::fprintf(stderr, "quillary-gencompany: cannot make the data folder %s\n", qPrintable(base));
         return false;
     }

@@ -46,6 +46,8 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
         [this] { return listFor(1); }, ledgerLine});
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
         ui->lblBalance1, [this] { return listFor(2); }, ledgerLine});
+    holdWidthFor(ui->lblCaseBalance, receipts::BalanceLine(QStringLiteral("Case Balance: "), Figure(-999999999.99)));
+    holdWidthFor(ui->lblContingencyBalance, DepositLeftText(-999999999.99));
 
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // A case number edited after a lookup no longer names the case looked up.

@@ -346,6 +346,28 @@ private slots:
         QCOMPARE(testing::controlPlaces(w, lvwTemp), shown);
     }
 
+    // A look-up fills the balances and a party: every control stays where it
+    // was (no label widens a column of the form).
+    void lookupLeavesTheFormStill_data() { accountListLeavesTheFormStill_data(); }
+    void lookupLeavesTheFormStill()
+    {
+        QFETCH(QString, window);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w);
+        const QSize design = testing::formSize(window);
+        w->resize(design);
+        QVERIFY(activate(w));
+        QCoreApplication::processEvents();
+        auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
+        const QMap<QString, QRect> before = testing::controlPlaces(w, lvwTemp);
+        lookUpCase(w);
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QLabel>(w, "lblBalance")->text().isEmpty());
+        QCOMPARE(testing::controlPlaces(w, lvwTemp), before);
+        QCOMPARE(w->size(), design);
+    }
+
     // The account boxes of the case voucher windows typed a key at a time:
     // the text stays in the box, Enter takes the account named exactly, and
     // a name typed over a chosen account drops it until one is chosen again.

@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 
@@ -137,6 +138,7 @@ private slots:
     void planAddsUp();
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
+    void oldYearReceiptOfWhatTheNextYearReceivedRefused();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -284,6 +286,14 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(lv1->topLevelItem(7)->checkState(0), Qt::Checked);
     QCOMPARE(lv1->topLevelItem(6)->checkState(0), Qt::Unchecked);
     QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("118000.00"));
+    // The first row reads as every other: grouped, two decimals.
+    QCOMPARE(lv1->topLevelItem(0)->text(2), QStringLiteral("9,833.33"));
+    for (int row : {0, 1})
+        for (int c = 2; c <= 6; ++c)
+            QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"))
+                         .match(lv1->topLevelItem(row)->text(c))
+                         .hasMatch(),
+                qPrintable(lv1->topLevelItem(row)->text(c)));
 
     // Leaving the first due date sets the expiry date.
     find<QDateEdit>(w, "dtpDueDate")->setFocus();
@@ -495,6 +505,8 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     frmOldCase* w = openStored(id);
     QVERIFY(w);
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    // Shown, the case pops up no pick list over the calendar.
+    QVERIFY(!find<QTreeWidget>(w, "lvwTemp")->isVisible());
     QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
@@ -679,9 +691,10 @@ void TestFrmOldCase::storedDateOutsideTheSession()
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade_data()
 {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's "Interest " cell
-    QTest::newRow("flat") << "Flat" << "1500.00";
-    QTest::newRow("effective rate") << "IRR" << "1202.49";
+    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's hire charges
+    QTest::addColumn<QString>("shown");             // its "Interest " cell
+    QTest::newRow("flat") << "Flat" << "1500.00" << "1,500.00";
+    QTest::newRow("effective rate") << "IRR" << "1202.49" << "1,202.49";
 }
 
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
@@ -690,6 +703,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     // save keep that split, and the stored case shows it again.
     QFETCH(QString, method);
     QFETCH(QString, eighthHireCharges);
+    QFETCH(QString, shown);
     testing::MessageRecorder boxes;
     frmOldCase* w = startEntryForParty();
     QVERIFY(w);
@@ -709,7 +723,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     find<QPushButton>(w, "cmdCalculate")->click();
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
-    QCOMPARE(lv1->topLevelItem(7)->text(3), eighthHireCharges);
+    QCOMPARE(lv1->topLevelItem(7)->text(3), shown);
     find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.31"));
     find<QPushButton>(w, "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
@@ -730,8 +744,9 @@ void TestFrmOldCase::planShowsWhatTheCaseCollects_data()
     QTest::addColumn<QString>("firstConti");
     QTest::addColumn<QString>("firstPrinciple");
     QTest::addColumn<QString>("contiTotal");
-    QTest::newRow("hire charges booked at entry") << "N" << "100" << "7090.3" << "1200.00";
-    QTest::newRow("hire charges booked at receipt") << "Y" << "0" << "7190.3" << "0.00";
+    // Row 1 reads as every row does: grouped, two decimals.
+    QTest::newRow("hire charges booked at entry") << "N" << "100.00" << "7,090.30" << "1200.00";
+    QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "7,190.30" << "0.00";
 }
 
 void TestFrmOldCase::planShowsWhatTheCaseCollects()
@@ -942,7 +957,9 @@ void TestFrmOldCase::listsTakeEveryDepthOfTheGroups()
     frmOldCase* w = openMenuWindow();
     QVERIFY(w);
     find<QPushButton>(w, "cmdNew")->click();
-    find(w, qPrintable(box))->setText(QStringLiteral("zor"));
+    QLineEdit* typed = find(w, qPrintable(box));
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("zor"));
     auto* list = find<QTreeWidget>(w, "lvwTemp");
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("6100"));
@@ -1048,10 +1065,14 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     QVERIFY(!y.nextYear.isEmpty());
     y.open(y.nextYear);
     const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
-    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
+    // Installment 4 keyed late in the old year, then received in the next
+    // year as well before the change runs again.
     y.open(y.oldYear);
     twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    y.open(y.nextYear);
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
     yearchange::Result listed;
     QVERIFY(!y.rerun(&listed));
@@ -1162,6 +1183,58 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+// In the old year, a receipt keyed late of an installment its Old Case has
+// received in the next year: the receipt window's save is refused naming
+// that receipt, nothing is written, and the amount box has the focus for
+// the clerk to take less.
+void TestFrmOldCase::oldYearReceiptOfWhatTheNextYearReceivedRefused()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    const qint64 vouchers = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+    QVERIFY(r && wfix::activate(r));
+    rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 3, 20));
+    rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+    auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+    mode->setFocus();
+    mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+    wfix::type(QStringLiteral("5500"));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+    wfix::press(Qt::Key_F2);
+    QVERIFY2(boxes.any(QStringLiteral("Installment 4 of this case has been received or charged already in the next "
+                                      "year, where the case was taken over: Installment Receipt No. 1 of 10-04-2025 "
+                                      "in the Financial Year 01-04-2025 to 31-03-2026.\rDelete that voucher there "
+                                      "first to receive the installment in this year.")),
+        qPrintable(boxes.lastText()));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchers);
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    boxes.answer(msg::Answer::Yes);
+    r->close();
+    flush();
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    const booksaudit::Report nextYear = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextYear.sound(), qPrintable(nextYear.text()));
+    y.open(y.oldYear);
 }
 
 // An Update refused for an installment leaves the focus on that

@@ -13,6 +13,7 @@
 #include "reports/accounts/windows/frmDayBookTotal.h"
 #include "reports/accounts/windows/frmPaymentRegister.h"
 #include "ui/ShowReport.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void registerTitleComesFromTheMenu();
     void dayBookOkRunsEveryPeriodThenSearch();
     void dayBookRebuiltOnReturn();
+    void dayBookFollowsASaveAtOnce();
     void dayBookBuiltOffTheGuiThread();
     void dayBookRebuiltOnlyWhenSomethingChanged_data();
     void dayBookRebuiltOnlyWhenSomethingChanged();
@@ -195,6 +197,34 @@ void TestAccountReportWindows::dayBookRebuiltOnReturn()
     QVERIFY(boxes.shown().isEmpty());
 }
 
+// A voucher deleted or saved in another window leaves or joins the Day Book
+// at once, while that window stays in front.
+void TestAccountReportWindows::dayBookFollowsASaveAtOnce()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(vouchers::DeleteVoucher(3));
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("300.00"));
+    vouchers::VoucherHeader header;
+    header.transactionType = QStringLiteral("Payment");
+    header.date = QDate(2024, 5, 11);
+    vouchers::PostVoucher(header,
+        {{Rent, QStringLiteral("Rent"), QStringLiteral("D"), 50, QString()},
+            {Cash, QStringLiteral("Cash"), QStringLiteral("C"), 50, QString()}});
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("350.00"));
+    QVERIFY(other.isActiveWindow());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
 void TestAccountReportWindows::dayBookBuiltOffTheGuiThread()
 {
     testing::MessageRecorder boxes;
@@ -255,10 +285,8 @@ void TestAccountReportWindows::dayBookRebuiltOnlyWhenSomethingChanged()
 
     const QString changeAmount = QStringLiteral("UPDATE Tran SET Amount = 1234.10 WHERE VoucherID = 2");
     if (change == QLatin1String("printout")) {
-        // As a printout's fill commits its work rows.
-        db::Transaction fill(db::CompanyDatabase);
-        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('Day Book')"));
-        db::commitWorkRows(db::CompanyDatabase, fill);
+        // As a printout's fill writes its work rows.
+        testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('Day Book')"));
     } else if (change == QLatin1String("saved here")) {
         store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
             QStringLiteral("Cash"), 50);
@@ -391,9 +419,9 @@ void TestAccountReportWindows::statementNameWrittenBackAtOk()
     boxes.answer(msg::Answer::No);
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY(boxes.any(accountreports::kItemDetailsQuestion));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM printouts.Printing LIMIT 1")).toString(),
         QStringLiteral("Account Statement of Hirer Ram From "));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM printouts.Printing LIMIT 1")).toString(),
         QStringLiteral("11-05-2024 To 11-05-2024"));
 }
 

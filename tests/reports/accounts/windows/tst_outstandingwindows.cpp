@@ -116,14 +116,14 @@ void TestOutstandingWindows::lists_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("typedKeys"); // after typing "b"
-    QTest::newRow("receivable") << "frmOutstandingRecievable" << "OUTSTANDING RECIEVABLE"
+    QTest::newRow("receivable") << "frmOutstandingRecievable" << "OUTSTANDING RECEIVABLE"
                                 << QStringList{"401", "402"} << "1,200.75" << QStringList{"402"};
-    QTest::newRow("payable") << "frmOutstandingPayble" << "OUTSTANDING PAYBLE" << QStringList{"403", "304"}
+    QTest::newRow("payable") << "frmOutstandingPayble" << "OUTSTANDING PAYABLE" << QStringList{"403", "304"}
                              << "130.50" << QStringList{};
-    QTest::newRow("receivable grouped") << "frmOutstandingReceivableGrouped" << "OUTSTANDING RECIEVABLE GROUPED"
+    QTest::newRow("receivable grouped") << "frmOutstandingReceivableGrouped" << "OUTSTANDING RECEIVABLE GROUPED"
                                         << QStringList{"G 60", "401", "G 17", "402", "G 16"} << "1,200.75"
                                         << QStringList{};
-    QTest::newRow("payable grouped") << "frmOutstandingPaybleGrouped" << "OUTSTANDING PAYBLE GROUPED"
+    QTest::newRow("payable grouped") << "frmOutstandingPaybleGrouped" << "OUTSTANDING PAYABLE GROUPED"
                                      << QStringList{"G 60", "G 17", "304", "G 16", "403"} << "130.50"
                                      << QStringList{};
 }
@@ -237,7 +237,7 @@ void TestOutstandingWindows::printTakesTheLastBuild()
             days->setCurrentIndex(6);
         child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 2));
         w->Print();
-        const QString t17 = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM Printing")).toString();
+        const QString t17 = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM printouts.Printing")).toString();
         QCOMPARE(t17, days ? QStringLiteral("31-05-2024 FOR 3 DAYS BACK") : QStringLiteral("31-05-2024"));
     }
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
