@@ -782,9 +782,9 @@ void TestFrmOldCase::planAddsUp_data()
     QTest::addColumn<QString>("lastRow");   // its "Value", "Interest ", "Conti" and "Principle"
     QTest::addColumn<QStringList>("totals"); // txtX1 to txtX4
     QTest::newRow("hire charges booked at entry")
-        << "N" << "5208.35 208.33 400.00 6600.02" << QStringList{"26041.67", "1041.67", "2000.00", "25000.00"};
+        << "N" << "5,208.35 208.33 400.00 6,600.02" << QStringList{"26041.67", "1041.67", "2000.00", "25000.00"};
     QTest::newRow("hire charges booked at receipt")
-        << "Y" << "5208.35 208.33 0.00 5000.02" << QStringList{"26041.67", "1041.67", "0.00", "25000.00"};
+        << "Y" << "5,208.35 208.33 0.00 5,000.02" << QStringList{"26041.67", "1041.67", "0.00", "25000.00"};
 }
 
 void TestFrmOldCase::planAddsUp()
@@ -820,7 +820,7 @@ void TestFrmOldCase::planAddsUp()
 
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 5);
-    const auto cents = [](const QString& cell) { return qint64(std::llround(cell.toDouble() * 100)); };
+    const auto cents = [](QString cell) { return qint64(std::llround(cell.remove(QLatin1Char(',')).toDouble() * 100)); };
     for (int i = 0; i < 4; ++i) {
         const QTreeWidgetItem* r = lv1->topLevelItem(i);
         QCOMPARE(cents(r->text(2)), cents(r->text(3)) + cents(r->text(4)) + cents(r->text(5)));
@@ -841,7 +841,7 @@ void TestFrmOldCase::planAddsUp()
     QCOMPARE(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f %.2f', InstallmentAmt, HireChargesAmt, "
                                   "ContingencyAmt, CapitalAmt) FROM Installments WHERE InstallmentNo = 5"))
                  .toString(),
-        lastRow);
+        QString(lastRow).remove(QLatin1Char(',')));
 }
 
 // A new entry with the balance date and the party filled, ready to save.
