@@ -1114,6 +1114,14 @@ void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold()
     QCOMPARE(BooksHireChargesAtReceipt(id), !held);
     QCOMPARE(refunds::OldCaseDepositInBooks(id), held);
     QCOMPARE(refunds::ReadDepositLeft(id, 0).depositPaise, held ? qint64(120000) : qint64(0));
+    // The reports' contingency balance is what the books hold, one by one
+    // and in sets; the case balance is its installments still to be paid.
+    const QDate on(2024, 6, 1);
+    const qint64 deposit = held ? 120000 : 0;
+    QCOMPARE(amounts::Paise(GetContingencyBalanceAsOn(id, on).value()), deposit);
+    QCOMPARE(amounts::Paise(GetContingencyBalanceBefore(id, on).value()), deposit);
+    QCOMPARE(amounts::Paise(figures::ContingencyBalanceAsOnSet({{id, on}}).value(id).value()), deposit);
+    QCOMPARE(amounts::Paise(GetCaseBalance(id).value()), amounts::Paise(o.caseBalance));
 
     OldCaseBoxes boxes = oldfix::boxes();
     boxes.depositInBooks = refunds::OldCaseDepositInBooks(id);
