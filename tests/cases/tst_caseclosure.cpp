@@ -9,10 +9,12 @@
 #include "cases/Refunds.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
-#include "data/Lists.h"
-#include "platform/Amounts.h"
-#include "platform/Rounding.h"
 #include "data/CaseFigureSets.h"
+#include "data/Lists.h"
+#include "data/SchemaUpgrade.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/RunningStock.h"
 #include "reports/cases/DuesLists.h"
@@ -135,6 +137,13 @@ private slots:
         payInstallments(id, QDate(2024, 12, 10), 7);
         payInstallments(id, paid, 5);
         QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+        // A company file from before the cases' posting setting was recorded,
+        // whose option was turned since: the sign-in's upgrade reads it from
+        // the case's own entries.
+        casefix::setReceiptBased(option == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE CaseHireChargesBasis"));
+        schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+        casefix::setReceiptBased(option);
 
         QCOMPARE(amountOf(GetAccountBalanceAsOn(casefix::kOtherParty, paid)), owed);
         QCOMPARE(amountOf(GetCaseBalance(id)), owed);
