@@ -1,5 +1,6 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/Schema.h"
 #include "data/Stock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -119,6 +120,36 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureKeyMarks(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void EnsureKeyMarks(const QString& connection)
+{
+    if (db::hasTable(connection, db::KeyMarkTable))
+        return;
+    db::Transaction t(connection);
+    // Another copy of the program may have made it meanwhile.
+    if (db::hasTable(connection, db::KeyMarkTable))
+        return;
+    db::exec(connection, schema::tableStatement(schema::Kind::Company, db::KeyMarkTable));
+    db::markKeysGiven(connection, {}, sharedKeys());
+    t.commit();
+}
+
+const QList<std::pair<QString, QString>>& sharedKeys()
+{
+    static const QList<std::pair<QString, QString>> keys{{QStringLiteral("VatJournal"), QStringLiteral("VatID")}};
+    return keys;
+}
+
+const QStringList& tablesMadeByUpgrade()
+{
+    static const QStringList tables{db::KeyMarkTable};
+    return tables;
 }
 
 QString OldCaseHireChargesToBookSql(const QString& alias, bool recorded)

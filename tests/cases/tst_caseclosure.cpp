@@ -23,6 +23,7 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <QtTest>
 
 using namespace closure;
@@ -610,13 +611,14 @@ private slots:
                      .toInt(),
             2);
 
-        QVERIFY(DeleteCloseCase(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteCloseCase(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
         QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
         QVERIFY(column(kCase, QStringLiteral("ClosedOn")).isNull());
         QCOMPARE(LookUpClosingCase(kCaseNo, kClosing).result, ClosingLookup::Result::Found);
-        QVERIFY(!DeleteCloseCase(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteCloseCase(asRead));
     }
 
     void loadsAClosingStoredWithoutAccounts()
@@ -963,11 +965,11 @@ private slots:
         }
         const auto remove = [&] {
             if (kind == QLatin1String("receipt"))
-                receipts::DeleteReceipt(id, 0, kCase);
+                receipts::DeleteReceipt(records::ReadVoucher(id), 0, kCase);
             else if (kind == QLatin1String("expense"))
-                expensevouchers::DeleteExpenseVoucher(id);
+                expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(id));
             else
-                refunds::DeleteRefund(id);
+                refunds::DeleteRefund(records::ReadVoucher(id));
         };
         const qint64 closing = saveAccepting(entry()).voucherId;
         const QStringList lines = linesOf(id);
@@ -987,11 +989,87 @@ private slots:
             received);
         QVERIFY(IsCaseClosed(kCase));
 
-        QVERIFY(DeleteCloseCase(closing));
+        QVERIFY(DeleteCloseCase(records::ReadVoucher(closing)));
         QVERIFY(!IsCaseClosed(kCase));
         remove();
         QVERIFY(!column(id, QStringLiteral("VoucherID")).isValid());
         QVERIFY(linesOf(id).isEmpty());
+    }
+
+    // Nor does a voucher leave a closed case by a change: rewritten onto
+    // another (open) case it would go from the closed case's books as a
+    // delete would. Refused as its delete is, and nothing is written.
+    void aClosedCasesVoucherIsNotMovedToAnotherCase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("deposit refund") << "refund";
+        QTest::newRow("rebate") << "rebate";
+        QTest::newRow("expense voucher") << "expense";
+    }
+    void aClosedCasesVoucherIsNotMovedToAnotherCase()
+    {
+        QFETCH(QString, kind);
+        const qint64 other = casefix::addOtherHirerCase();
+        const qint64 otherInstallment = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND InstallmentNo = 1"), {other})
+                                            .toLongLong();
+        qint64 id = 0;
+        std::function<void()> moveAndSave;
+        if (kind == QLatin1String("expense")) {
+            expensevouchers::ExpenseEntry x;
+            x.caseId = kCase;
+            x.caseNo = kCaseNo;
+            x.vchNo = QStringLiteral("12");
+            x.date = QDate(2024, 8, 10);
+            x.accountId = casefix::kParty;
+            x.accountName = QStringLiteral("Ramesh Kumar");
+            x.installmentId = 1003;
+            x.installmentNo = QStringLiteral("3");
+            x.bounce = QStringLiteral("12.10");
+            id = expensevouchers::SaveExpenseVoucher(x).voucherId;
+            moveAndSave = [&] {
+                expensevouchers::ExpenseEntry m = *expensevouchers::LoadExpenseVoucher(id);
+                m.caseId = other;
+                m.caseNo = QStringLiteral("13B");
+                m.accountId = casefix::kOtherParty;
+                m.accountName = QStringLiteral("Gita Devi");
+                m.installmentId = otherInstallment;
+                m.installmentNo = QStringLiteral("1");
+                expensevouchers::SaveExpenseVoucher(m);
+            };
+        } else {
+            refunds::RefundEntry r;
+            r.caseId = kCase;
+            r.caseNo = kCaseNo;
+            r.kind = kind == QLatin1String("refund") ? refunds::kContingency : refunds::kRebate;
+            r.vchNo = QStringLiteral("11");
+            r.date = QDate(2024, 8, 10);
+            r.accountId = casefix::kParty;
+            r.accountName = QStringLiteral("Ramesh Kumar");
+            r.refundAccountId = refunds::ProposedAccount(r.kind);
+            r.refundAccountName = GetAccountNameField(r.refundAccountId);
+            r.amount = QStringLiteral("23.10");
+            id = refunds::SaveRefund(r).voucherId;
+            moveAndSave = [&] {
+                refunds::RefundEntry m = *refunds::LoadRefund(id);
+                m.caseId = other;
+                m.caseNo = QStringLiteral("13B");
+                m.accountId = casefix::kOtherParty;
+                m.accountName = QStringLiteral("Gita Devi");
+                refunds::SaveRefund(m);
+            };
+        }
+        saveAccepting(entry());
+        const QStringList lines = linesOf(id);
+        try {
+            moveAndSave();
+            QFAIL("a voucher of the closed case was moved to another case");
+        } catch (const ProgramError& e) {
+            QCOMPARE(e.description(), AlreadyClosedText(kClosing));
+        }
+        QCOMPARE(linesOf(id), lines);
+        QCOMPARE(column(id, QStringLiteral("CaseID")).toLongLong(), kCase);
+        QVERIFY(IsCaseClosed(kCase));
     }
 
     // The figures the closing records are the books' at the save, whatever

@@ -24,6 +24,8 @@
 #include "vouchers/VoucherPosting.h"
 #include "yearend/YearChange.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
@@ -351,6 +353,8 @@ private slots:
     void updateStoresTheBalanceInstallmentsTicked();
     void rerunBringsTheOldCaseToTheOpeningItMoves_data();
     void rerunBringsTheOldCaseToTheOpeningItMoves();
+    void takeOverRefusedWhileTheYearBeforeCannotBeRead_data();
+    void takeOverRefusedWhileTheYearBeforeCannotBeRead();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -835,7 +839,7 @@ void TestOldCaseRecord::deleteRefusal()
     QVERIFY(r);
     QCOMPARE(r->text, text);
     QCOMPARE(r->title, QStringLiteral("Can Not Delete...!"));
-    QVERIFY_THROWS_EXCEPTION(CaseRefused, DeleteOldCase(id));
+    QVERIFY_THROWS_EXCEPTION(CaseRefused, DeleteOldCase(records::ReadVoucher(id)));
     QCOMPARE(count(QStringLiteral("Installments"), id), 5);
     QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
 }
@@ -843,14 +847,15 @@ void TestOldCaseRecord::deleteRefusal()
 void TestOldCaseRecord::deleteRemovesTheCaseOnly()
 {
     const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
-    QVERIFY(DeleteOldCase(id));
+    const records::Loaded loaded = records::ReadVoucher(id);
+    QVERIFY(DeleteOldCase(loaded));
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments"})
         QCOMPARE(count(QString::fromLatin1(t), id), 0);
     QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
-    QVERIFY(!DeleteOldCase(id));
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteOldCase(loaded));
     // A new case is not deleted here.
     casefix::addBareCase(51, QStringLiteral("51"));
-    QVERIFY(!DeleteOldCase(51));
+    QVERIFY(!DeleteOldCase(records::ReadVoucher(51)));
     QCOMPARE(count(QStringLiteral("Voucher"), 51), 1);
 }
 
@@ -1254,7 +1259,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
     if (partDeletedSince)
-        receipts::DeleteReceipt(y.partReceipt.voucherId, y.partReceipt.hpChargesId, caseId);
+        receipts::DeleteReceipt(records::ReadVoucher(y.partReceipt.voucherId), y.partReceipt.hpChargesId, caseId);
     else
         walk::pay(caseId, QDate(2025, 3, 20), 1);
     const qint64 hirerClosing = walk::hirerBalance();
@@ -1343,7 +1348,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     db::close(db::CompanyDatabase);
 
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
-    receipts::DeleteReceipt(third.voucherId, third.hpChargesId, y.caseId);
+    receipts::DeleteReceipt(records::ReadVoucher(third.voucherId), third.hpChargesId, y.caseId);
     db::close(db::CompanyDatabase);
     const yearchange::Result again = yearchange::changeYear(access, y.oldYear, y.start, y.end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
@@ -1572,7 +1577,7 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 
     // Settled: the receipt of installment 3 in this year deleted, the Old
     // Case brought to installments 4 to 12 and the hirer's opening now.
-    receipts::DeleteReceipt(twice.voucherId, twice.hpChargesId, y.oldCase);
+    receipts::DeleteReceipt(records::ReadVoucher(twice.voucherId), twice.hpChargesId, y.oldCase);
     OldCaseRecord settled = *LoadOldCase(y.oldCase);
     settled.c.installments.removeIf([](const InstallmentRow& r) { return r.installmentNo < 4; });
     QCOMPARE(settled.c.installments.size(), 9);
@@ -1684,6 +1689,7 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
         db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
         OldCaseRecord brought = walk::takeOver(QDate(2025, 4, 5), 4, walk::hirerBalance() / 100.0);
         brought.c.voucherId = oldCase;
+        brought.c.loaded = records::ReadVoucher(oldCase);
         brought.c.caseNo = LoadOldCase(oldCase)->c.caseNo;
         for (InstallmentRow& r : brought.c.installments)
             r.installmentId = value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND "
@@ -2039,4 +2045,66 @@ void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves()
     QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+void TestOldCaseRecord::takeOverRefusedWhileTheYearBeforeCannotBeRead_data()
+{
+    QTest::addColumn<bool>("stored"); // the take-over saved before and saved again; else a new one
+    QTest::newRow("a new take-over") << false;
+    QTest::newRow("a stored take-over saved again") << true;
+}
+
+void TestOldCaseRecord::takeOverRefusedWhileTheYearBeforeCannotBeRead()
+{
+    // The year this one was carried from is listed, but its file cannot be
+    // read (damaged, or held past the wait by another clerk's long write).
+    // An Old Case of its running case's party and number cannot then be
+    // told from a take-over: the save is refused, naming that year's file,
+    // rather than stored as a case of its own that books the hirer's
+    // advance as hire charges; what the take-over recorded stays.
+    QFETCH(bool, stored);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("Y"), 8, [](qint64) {
+        vouchers::VoucherHeader h;
+        h.transactionType = QStringLiteral("Receipt");
+        h.vchNo = 1;
+        h.date = QDate(2025, 2, 1);
+        vouchers::PostVoucher(h, {{casefix::kBank, QStringLiteral("State Bank"), QStringLiteral("D"), 2460.42, {}},
+                                     {casefix::kParty, walk::kHirer, QStringLiteral("C"), 2460.42, {}}});
+    });
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    OldCaseRecord o = twoyears::takeOver(9);
+    qint64 id = 0;
+    if (stored) {
+        id = SaveOldCase(o, false).voucherId;
+        o = twoyears::reloaded(id);
+    }
+    const QVariant toBook = value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id});
+    QCOMPARE(toBook.isValid(), stored);
+
+    const QString oldFile = paths::join(y.oldYear, kCompanyDbName);
+    QFile file(oldFile);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray held = file.readAll();
+    QVERIFY(file.seek(0));
+    file.write(QByteArray(held.size(), 'x'));
+    file.close();
+    QString refused;
+    try {
+        SaveOldCase(o, false);
+    } catch (const CaseRefused& r) {
+        refused = r.refusal().text;
+    }
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(held);
+    file.close();
+    QVERIFY2(refused.contains(QDir::toNativeSeparators(oldFile)) || refused.contains(oldFile), qPrintable(refused));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(),
+        stored ? 1 : 0);
+    QCOMPARE(value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id}), toBook);
+    // Saved once that year can be read.
+    SaveOldCase(o, false);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
 }

@@ -811,7 +811,7 @@ struct DeleteReceipt : Step {
         const auto stored = receipts::LoadReceipt(id);
         RC_ASSERT(stored.has_value());
         if (!attempt(sut, "receipt deletion",
-                [&] { receipts::DeleteReceipt(id, stored->hpChargesId.toLongLong(), stored->caseId); }))
+                [&] { receipts::DeleteReceipt(stored->loaded, stored->hpChargesId.toLongLong(), stored->caseId); }))
             return;
         for (const auto& [inst, part, hire] : sut.model.receipts.value(id).lines)
             sut.model.installment(inst)->paid -= part;
@@ -1042,7 +1042,7 @@ struct DeleteCaseVoucher : Step {
             const auto it = std::next(m.closings.begin(), k % m.closings.size());
             const qint64 id = it.key();
             const ModelCaseVoucher v = it.value();
-            if (!attempt(sut, "closing deletion", [&] { closure::DeleteCloseCase(id); }))
+            if (!attempt(sut, "closing deletion", [&] { closure::DeleteCloseCase(records::ReadVoucher(id)); }))
                 return;
             ModelCase* c = m.caseOf(v.caseId);
             c->refunded -= v.refund;
@@ -1054,7 +1054,7 @@ struct DeleteCaseVoucher : Step {
             const auto it = std::next(m.refunds.begin(), k % m.refunds.size());
             const qint64 id = it.key();
             const ModelCaseVoucher v = it.value();
-            if (!attempt(sut, "refund deletion", [&] { refunds::DeleteRefund(id); }))
+            if (!attempt(sut, "refund deletion", [&] { refunds::DeleteRefund(records::ReadVoucher(id)); }))
                 return;
             ModelCase* c = m.caseOf(v.caseId);
             c->refunded -= v.refund;
@@ -1063,7 +1063,7 @@ struct DeleteCaseVoucher : Step {
             m.numbers[casevouchers::kRefund].remove(id);
         } else if (which == 2 && !m.expenses.isEmpty()) {
             const qint64 id = m.expenses.at(k % m.expenses.size());
-            if (!attempt(sut, "expense voucher deletion", [&] { expensevouchers::DeleteExpenseVoucher(id); }))
+            if (!attempt(sut, "expense voucher deletion", [&] { expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(id)); }))
                 return;
             m.expenses.removeOne(id);
             m.numbers[casevouchers::kExpenseVoucher].remove(id);
@@ -1299,7 +1299,7 @@ struct DeletePlainVoucher : Step {
         const qint64 id = sut.model.plain.at(k % sut.model.plain.size());
         const QString type = db::scalar(db::CompanyDatabase,
             QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}).toString();
-        if (!attempt(sut, "voucher deletion", [&] { vouchers::DeleteVoucher(id); }))
+        if (!attempt(sut, "voucher deletion", [&] { vouchers::DeleteVoucher(records::ReadVoucher(id)); }))
             return;
         sut.model.plain.removeOne(id);
         sut.model.numbers[type].remove(id);
@@ -1635,7 +1635,7 @@ struct ModifyVoucher : Step {
             }
         }
         double vchNo = 0;
-        if (!attempt(sut, "voucher modification", [&] { vchNo = vouchers::RewriteVoucher(id, h, lines); }))
+        if (!attempt(sut, "voucher modification", [&] { vchNo = vouchers::RewriteVoucher(records::ReadVoucher(id), h, lines); }))
             return;
         sut.model.numbers[h.transactionType].insert(id, qint64(vchNo));
     }
@@ -1700,7 +1700,7 @@ struct PurchaseBillStep : Step {
             const QString type = db::scalar(db::CompanyDatabase,
                 QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}).toString();
             if (action == 2) {
-                if (attempt(sut, "purchase bill deletion", [&] { purchasebills::DeletePurchaseBill(id); }))
+                if (attempt(sut, "purchase bill deletion", [&] { purchasebills::DeletePurchaseBill(records::ReadVoucher(id)); }))
                     sut.model.numbers[type].remove(id);
                 return;
             }
@@ -1799,7 +1799,7 @@ struct SalesmanBillStep : Step {
                 return;
             const qint64 id = stored.at(k % stored.size());
             if (action == 2) {
-                if (attempt(sut, "salesman bill deletion", [&] { salesmanbills::DeleteSalesmanBill(id); }))
+                if (attempt(sut, "salesman bill deletion", [&] { salesmanbills::DeleteSalesmanBill(records::ReadVoucher(id)); }))
                     sut.model.numbers[t].remove(id);
                 return;
             }

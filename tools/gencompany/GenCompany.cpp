@@ -1127,6 +1127,8 @@ bool generate(const Options& options, const QString& file)
         db::exec(kConn, QStringLiteral("INSERT INTO Company (CompanyName, City, SessionID, SessionName) VALUES (?, ?, ?, ?)"),
             {options.companyName, kCity, kSessionID, kSessionName});
         write(g);
+        // The rows went in under the generator's own keys.
+        db::markKeysGiven(kConn);
         tx.commit();
         std::printf("written in %.1f s\n", timer.elapsed() / 1000.0);
 

@@ -1009,8 +1009,8 @@ private slots:
         exec(QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         exec(QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         // Closed before its receipts were taken: they are not in the books.
-        receipts::DeleteReceipt(200, 0, kCase);
-        receipts::DeleteReceipt(201, 0, kCase);
+        receipts::DeleteReceipt(records::ReadVoucher(200), 0, kCase);
+        receipts::DeleteReceipt(records::ReadVoucher(201), 0, kCase);
         closure::CloseCaseEntry e;
         e.caseId = kCase;
         e.caseNo = kCaseNo;
@@ -1272,7 +1272,7 @@ private slots:
         QCOMPARE(linesOf(refund).size(), 2);
         QVERIFY(w);
 
-        QVERIFY(closure::DeleteCloseCase(closing));
+        QVERIFY(closure::DeleteCloseCase(records::ReadVoucher(closing)));
         boxes.answer(msg::Answer::Yes);
         press(Qt::Key_L, Qt::AltModifier);
         QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);

@@ -559,7 +559,7 @@ private slots:
             saved << receipts::SaveReceipt(e);
         }
         QCOMPARE(first[1].ledgerPart.value_or(QString()), QStringLiteral("0.00"));
-        receipts::DeleteReceipt(saved[1].voucherId, saved[1].hpChargesId, id);
+        receipts::DeleteReceipt(records::ReadVoucher(saved[1].voucherId), saved[1].hpChargesId, id);
 
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();

@@ -19,6 +19,7 @@
 #include "common/WindowGeometry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "ui/DatePickers.h"
 
 #include <QApplication>
@@ -552,6 +553,14 @@ void TestFrmOldCase::storedCaseDeleted()
     boxes.answer(msg::Answer::No);
     find<QPushButton>(w, "cmdDelete")->click();
     QVERIFY(boxes.lastText().endsWith(QStringLiteral("Are you sure you want to delete this voucher?")));
+    // The running case posts nothing: the amount it names is its Case
+    // Balance, what the hirer pays through it.
+    const QString caseLine = QStringLiteral("\rCase No: %1\rAmount: %2\r")
+                                 .arg(find(w, "txtCaseNo")->text(),
+                                     rounding::formatGrouped(
+                                         value(QStringLiteral("SELECT CaseBalance FROM Voucher WHERE VoucherID = ?"), {id})
+                                             .toDouble()));
+    QVERIFY2(boxes.lastText().contains(caseLine), qPrintable(boxes.lastText()));
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
 
     boxes.answer(msg::Answer::Yes);
