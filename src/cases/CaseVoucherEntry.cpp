@@ -293,10 +293,10 @@ SavedVoucher WriteVoucher(const records::Loaded& stored, vouchers::VoucherHeader
     if (!stored.isEmpty()) {
         const double vchNo = vouchers::RewriteVoucher(stored, header, lines);
         StampCurrentSession(stored.key);
-        return {stored.key, vchNo};
+        return {stored.key, vchNo, {}};
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
-    return {vouchers::PostVoucher(header, lines), header.vchNo};
+    return {vouchers::PostVoucher(header, lines), header.vchNo, {}};
 }
 
 QString StoredText(const QVariant& v)
