@@ -59,17 +59,7 @@ QDate dateOf(const QVariant& v)
     return casevouchers::StoredDay(v);
 }
 
-// The date of the case's first closing voucher other than the one named.
-std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0)
-{
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
-                       "AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
-        {caseId, exceptVoucherId});
-    if (!q.next())
-        return std::nullopt;
-    return dateOf(q.value(0));
-}
+using casevouchers::ClosedOn;
 
 // The stored name of a ticked account; refuses an empty or unknown one.
 QString CheckedAccount(qint64 accountId, const QString& shownName, const QString& refusal, Field field)
@@ -224,11 +214,12 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         // other rebates.
         const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
         if (e.refund && left.exceededBy(refund))
-            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
-                kRefundOverDepositTitle);
+            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere),
+                RefundAmount, kRefundOverDepositTitle);
         const refunds::RebateLeft rebateLeft = refunds::ReadRebateLeft(e.caseId, e.voucherId);
         if (e.rebate && rebateLeft.exceededBy(rebate))
-            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated()),
+            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated(),
+                                 rebateLeft.elsewhere),
                 RebateAmount, kRebateOverHireChargesTitle);
         const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
         const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);

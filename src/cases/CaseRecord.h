@@ -271,6 +271,8 @@ enum class CaseField {
     Finance,       // the finance boxes (txtAgreedValue)
     DueDate,       // dtpDueDate
     CaseBalance,   // txtCaseBalance (a running case)
+    ActualBalance, // txtActualBalance (a running case)
+    Difference,    // txtDifferenceAmt (a running case)
 };
 
 // A refusal: shown in an OK-only box with its icon and its title (empty: the
@@ -281,6 +283,9 @@ struct CaseRefusal {
     QString title;
     CaseField field = CaseField::None;
     int row = -1; // the grid row for CaseField::Installments
+    // The installment it names, for a running case's list of installments,
+    // ticked or not (0: none).
+    double installmentNo = 0;
 };
 
 // The refusal of a figure that is not a book amount: the too-large message

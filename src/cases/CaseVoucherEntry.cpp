@@ -6,7 +6,9 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/CasesToSettle.h"
 
 #include <QSqlQuery>
@@ -37,10 +39,10 @@ QString SavedText(const QString& transactionType)
     return transactionType + QStringLiteral(" Transaction Saved");
 }
 
-QString DeleteQuestion(const QDate& date, const QString& transactionType)
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType)
 {
     return QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(voucherId)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
 }
 
@@ -124,6 +126,9 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType)
     db::Transaction tx(conn());
     if (!isStored(voucherId, transactionType))
         return false;
+    const QVariant caseId = db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (const std::optional<QDate> closed = ClosedOn(qint64(caseId.toDouble()), voucherId))
+        throw EntryRefused(AlreadyClosedText(*closed), 0);
     vouchers::DeleteVoucher(voucherId);
     tx.commit();
     return true;
@@ -132,6 +137,19 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType)
 QString AlreadyClosedText(const QDate& closedOn)
 {
     return QStringLiteral("Case has been already closed on : ") + shownDate(closedOn);
+}
+
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId)
+{
+    if (caseId == 0)
+        return std::nullopt;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? AND VoucherID <> ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {caseId, exceptVoucherId});
+    if (!q.next())
+        return std::nullopt;
+    return dateOf(q.value(0));
 }
 
 QString DatedBeforeCaseText(const QDate& caseDate)
@@ -176,15 +194,8 @@ CaseChecked CheckCaseRules(const VoucherOfCase& v)
     if (!v.date.isValid() || (h.caseDate.isValid() && v.date < h.caseDate))
         return broken(CaseRule::Date, DatedBeforeCaseText(h.caseDate));
     // A closed case takes nothing more but its own closing, changed.
-    q = db::exec(conn(),
-        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? AND VoucherID <> ? "
-                       "ORDER BY VoucherID LIMIT 1"),
-        {v.caseId, v.voucherId});
-    if (q.next()) {
-        const QDate closedOn = dateOf(q.value(0));
-        return broken(CaseRule::Closed, AlreadyClosedText(closedOn));
-    }
-    q = QSqlQuery();
+    if (const std::optional<QDate> closedOn = ClosedOn(v.caseId, v.voucherId))
+        return broken(CaseRule::Closed, AlreadyClosedText(*closedOn));
     // A taken-over case the year change could not bring along waits for the
     // clerk.
     if (const std::optional<QString> reason = casestosettle::reasonOf(conn(), v.caseId))
@@ -208,9 +219,20 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
                        "v.InstallmentID WHERE v.TransactionType = 'Expense Voucher' AND v.CaseID = ? AND "
                        "v.InstallmentID = ? AND v.VoucherID <> ? LIMIT 1"),
         {caseId, installmentId, exceptVoucherId});
-    if (!q.next())
+    if (q.next())
+        return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+    q = QSqlQuery();
+    // One charge an installment over the year end too.
+    const QVariant number = db::scalar(conn(),
+        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+        {installmentId, caseId});
+    if (!number.isValid())
         return std::nullopt;
-    return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+    const QList<acrossyears::Given> there
+        = acrossyears::ofCase(caseId).onInstallment(number.toInt(), acrossyears::Kind::Charge);
+    if (there.isEmpty())
+        return std::nullopt;
+    return acrossyears::ChargedInAnotherYearText(number.toInt(), there);
 }
 
 QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,

@@ -40,8 +40,10 @@ inline const QString kNoItemToSelect = QStringLiteral("No Item to Select...!");
 inline const QString kEnterReceiptAmount = QStringLiteral("Please Enter Receipt Amount");
 // "<type> Transaction Saved".
 QString SavedText(const QString& transactionType);
-// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, "Are you sure you want to Delete this Voucher?".
-QString DeleteQuestion(const QDate& date, const QString& transactionType);
+// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, the stored voucher's number and
+// amount (vouchers::DeleteQuestionLines), "Are you sure you want to Delete
+// this Voucher?".
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType);
 
 // A save refused before anything was written: the message, its title (empty:
 // the window's own) and the box the focus goes back to (a value of the
@@ -111,7 +113,10 @@ bool IsCase(qint64 caseId);
 // is stored under the id.
 void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
 // Deletes the voucher of the type with its lines in one transaction; false
-// when no such voucher is stored. Throws db::SqlError.
+// when no such voucher is stored. A delete is a write: a voucher of a closed
+// case is refused as its save is (EntryRefused, AlreadyClosedText, field 0),
+// tested inside the transaction; only the case's own closing reopens it.
+// Throws db::SqlError.
 bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 
 // ---------------------------------------------------------------------------
@@ -132,6 +137,9 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 inline const QString kPartyNotHirer = QStringLiteral("The party is not the hirer of this case.");
 // "Case has been already closed on : dd-MM-yyyy".
 QString AlreadyClosedText(const QDate& closedOn);
+// The date of the case's first closing voucher other than the one named;
+// nothing while no other closing names the case. Throws db::SqlError.
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0);
 // "A voucher of this case can not be dated before the case (dd-MM-yyyy)".
 QString DatedBeforeCaseText(const QDate& caseDate);
 // "The case can not be closed before its last voucher (dd-MM-yyyy)".
@@ -167,8 +175,11 @@ struct CaseChecked {
 CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
 
 // The refusal of an installment whose charges another expense voucher (other
-// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; nothing
-// when none has. Throws db::SqlError.
+// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; or one
+// of the case's other years on the installment of that number (the next
+// year's take-over of the case, the case of the year before an Old Case took
+// over: acrossyears::ChargedInAnotherYearText); nothing when none has. Throws
+// db::SqlError.
 std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
 
 // A penal (late) charge is raised only on an installment that is late on the

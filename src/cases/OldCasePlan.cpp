@@ -113,7 +113,9 @@ OldCaseSchedule buildRows(const OldCaseBoxes& b, double r, LastRow last, bool ti
 {
     const int n = int(num(b.noOfInstallments));
     const double d = num(b.disbursment);
-    const double c = num(b.contingencyDeposit) / n;
+    // What each installment shows of the deposit: nothing where the case
+    // collects none of it.
+    const double c = b.depositInBooks ? num(b.contingencyDeposit) / n : 0;
     const double first = num(b.installmentFirst);
     const double rest = num(b.installmentRest);
 

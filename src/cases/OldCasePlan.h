@@ -16,7 +16,9 @@
 // in period k of the level annuity that repays D in N months at the monthly
 // rate r = Rate(N, -P, D), P = (D + HC") / N with HC" the hire charges of
 // the flat rate as the rate box shows it (3 decimals). The contingency part
-// of every row is CD / N, the principal the installment less both parts.
+// of every row is CD / N where the books hold the case's deposit, else 0
+// (nothing of it is collected), the principal the installment less both
+// parts.
 //
 // Refused (nothing changes, the message names the box to go back to):
 // N = 0 ("Installments not entered"), HC = 0 ("Hire Charges not entered"),
@@ -52,6 +54,9 @@ struct OldCaseBoxes {
     QDate balanceDate;            // dtpDate
     QDate firstDueDate;           // dtpDueDate
     QDate expiryDate;             // dtpExpiryDate
+    // The books hold the case's deposit (refunds::OldCaseDepositInBooks):
+    // its installments show a contingency part.
+    bool depositInBooks = true;
 };
 
 // The box a refusal sends the focus back to.

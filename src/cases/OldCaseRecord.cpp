@@ -77,11 +77,41 @@ void keepInstallmentsInUse(qint64 voucherId, const QList<InstallmentRow>& rows)
     for (const InstallmentRow& r : rows)
         kept.insert(r.installmentId);
     for (const InstallmentRow& s : ReadCaseInstallments(voucherId))
-        if (used.contains(s.installmentId) && !kept.contains(s.installmentId))
-            throw CaseRefused(RefusalAt(QStringLiteral("Installment No. %1 has been received or charged; "
-                                                     "it must stay ticked")
-                                          .arg(vouchers::PlainNumber(s.installmentNo)),
-                msg::Icon::Critical, CaseField::Installments));
+        if (used.contains(s.installmentId) && !kept.contains(s.installmentId)) {
+            // The vouchers that name it: deleting them is what lets it go.
+            const QStringList named = takenover::vouchersOnInstallment(conn(), voucherId, int(s.installmentNo));
+            CaseRefusal refusal = RefusalAt(QStringLiteral("Installment No. %1 has been received or charged (%2); "
+                                                           "it must stay ticked until that is deleted")
+                                                .arg(vouchers::PlainNumber(s.installmentNo),
+                                                    named.join(QStringLiteral(", "))),
+                msg::Icon::Critical, CaseField::Installments);
+            refusal.installmentNo = s.installmentNo;
+            throw CaseRefused(refusal);
+        }
+}
+
+// The refusal of a take-over, at the box it is about: the installments
+// list at the first installment it names.
+CaseRefusal takeOverRefusal(const takenover::TakeOver& t)
+{
+    switch (t.box) {
+    case takenover::RefusedBox::Installments: {
+        CaseRefusal refusal = RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Installments);
+        refusal.installmentNo = t.installment;
+        return refusal;
+    }
+    case takenover::RefusedBox::ActualBalance:
+        return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::ActualBalance);
+    case takenover::RefusedBox::Difference:
+        return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Difference);
+    case takenover::RefusedBox::None: break;
+    }
+    return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::None);
+}
+
+qint64 signedPaise(double amount, const QString& side)
+{
+    return amounts::Paise(amount) * (side == QLatin1String("C") ? -1 : 1);
 }
 
 // What a stored case set on its party: the party and the actual balance
@@ -334,15 +364,25 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     }
     const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     // Under the party and number of a running case of the year this one was
-    // carried from, the Old Case is its take-over.
+    // carried from, the Old Case is its take-over: it holds what that year
+    // leaves unpaid, carries the party's opening balance as that year
+    // closed it (never replacing it), and books what that year left
+    // unbooked of the case's hire charges.
+    std::optional<takenover::TakeOver> takeOver;
     {
-        takenover::Installments pending;
+        takenover::OldCaseFigures f;
+        f.oldCaseId = record.c.voucherId;
+        f.accountId = record.c.accountId;
+        f.caseNo = caseNo;
         for (const InstallmentRow& row : record.c.installments)
-            pending.insert(int(row.installmentNo), amounts::Paise(row.installmentAmt));
-        if (const auto refused = takenover::refusalAgainstTheYearBefore(record.c.accountId, caseNo, pending))
-            throw CaseRefused(RefusalAt(*refused, msg::Icon::Information, CaseField::Installments));
+            f.pending.insert(int(row.installmentNo), amounts::Paise(row.installmentAmt));
+        f.actual = signedPaise(record.actualBalance, record.actualDC);
+        f.difference = signedPaise(record.differenceAmt, record.differenceDC);
+        takeOver = takenover::checkTakeOver(f);
+        if (takeOver && takeOver->refusal)
+            throw CaseRefused(takeOverRefusal(*takeOver));
     }
-    if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
+    if (!takeOver && !replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
         QSqlQuery held = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
             {record.c.accountId});
         const double now = held.next()
@@ -370,7 +410,10 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     h.vchNo = CaseVoucherNumber(caseNo, id);
     h.date = r.date;
     h.session = vouchers::VoucherSession::current();
-    h.columns = oldCaseColumns(record, caseNo);
+    // Its installments still to be paid are the ones ticked now.
+    OldCaseRecord written = record;
+    written.balanceInstallments = double(r.installments.size());
+    h.columns = oldCaseColumns(written, caseNo);
     if (id == 0) {
         id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
         sessionId = h.session->id;
@@ -392,7 +435,16 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     // its party's opening balance, whatever the option; only in a company
     // that books them at receipt are those its balance is short of its
     // installments by booked by its receipts.
-    RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
+    // A take-over books what the year before left unbooked, whatever else
+    // the party's opening balance holds.
+    if (takeOver) {
+        takenover::recordHireChargesToBook(conn(), id, takeOver->hireChargesToBook);
+        RecordHireChargesBasis(id, takeOver->atReceipt && takeOver->hireChargesToBook > 0);
+    } else {
+        if (db::hasTable(conn(), QStringLiteral("OldCaseHireCharges")))
+            db::exec(conn(), QStringLiteral("DELETE FROM OldCaseHireCharges WHERE VoucherID = ?"), {id});
+        RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
+    }
     // Saved as the clerk brought it up to date: a mark the year change left
     // on it is settled.
     casestosettle::clear(conn(), id);
@@ -480,6 +532,8 @@ bool DeleteOldCase(qint64 voucherId)
         throw CaseRefused(*r);
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments", "CaseHireChargesBasis"})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
+    if (db::hasTable(conn(), QStringLiteral("OldCaseHireCharges")))
+        db::exec(conn(), QStringLiteral("DELETE FROM OldCaseHireCharges WHERE VoucherID = ?"), {voucherId});
     casestosettle::clear(conn(), voucherId);
     tx.commit();
     return true;

@@ -112,13 +112,21 @@ public:
 // the party it leaves (a stored case's change checked by
 // CheckStoredCaseChange: no other party once vouchers name the case, no date
 // past its first voucher),
-// the 'Old Case' row, the installments (stored keys and
-// received totals kept; an installment with receipts or charges against it
-// may not be left out), the attachments, and the party's opening balance
-// and side set to the actual balance; a mark the financial-year change left
-// on the case for the clerk (casestosettle) is cleared, the case brought up
-// to date. Throws OpeningBalanceQuestion when
-// OpeningBalanceNeedsConfirmation holds and replaceConfirmed is false.
+// the 'Old Case' row (its Balance Installments the installments ticked),
+// the installments (stored keys and received totals kept; an installment
+// with receipts or charges against it may not be left out, the refusal
+// naming them), the attachments, and the party's opening balance and side
+// set to the actual balance; a mark the financial-year change left on the
+// case for the clerk (casestosettle) is cleared, the case brought up to
+// date. Under the party and number of a running case of the year this one
+// was carried from, it is that case's take-over (takenover::checkTakeOver):
+// refused while that year has entries not carried here yet, or unless it
+// holds what that year leaves unpaid and carries the party's opening
+// balance as it stands (which it then never replaces), each refusal naming
+// the step that works next; it books at its receipts what that year left
+// unbooked of the case's hire charges (OldCaseHireCharges). Throws
+// OpeningBalanceQuestion when OpeningBalanceNeedsConfirmation holds, the
+// case is no take-over, and replaceConfirmed is false.
 SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed);
 
 // The stored running case; nothing when no 'Old Case' row has that id.

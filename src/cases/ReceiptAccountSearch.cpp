@@ -1,5 +1,6 @@
 #include "cases/ReceiptAccountSearch.h"
 
+#include "data/MasterNames.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -22,7 +23,7 @@ bool RestrictedEntries()
 QList<std::pair<qint64, QString>> SearchReceiptAccounts(AccountBox box, const QString& typed)
 {
     const QList<qint64> cashAndBank{11, 12, 28};
-    const QString pattern = db::likeFromStart(typed);
+    const QString pattern = masternames::likeName(typed);
     AccountListQuery query = AccountsByName(pattern);
     if (RestrictedEntries())
         query = box == AccountBox::PaymentMode ? AccountsOfGroupTreesByName(cashAndBank, pattern)

@@ -18,6 +18,7 @@
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
+#include "yearend/CaseAcrossYears.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -627,6 +628,30 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
     return std::nullopt;
 }
 
+// An installment the case's take-over in the next year has received or
+// charged there is not received in this year as well: the change run again
+// could not carry this year's receipt into the Old Case.
+std::optional<ReceiptRefused> checkTakenInTheNextYear(const ReceiptEntry& entry)
+{
+    const acrossyears::OtherYears other = acrossyears::ofCase(entry.caseId, false);
+    if (other.nextYear.isEmpty())
+        return std::nullopt;
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const int no = db::scalar(conn(), QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ?"),
+            {qint64(number(l.installmentId))})
+                           .toInt();
+        QList<acrossyears::Given> there;
+        for (const acrossyears::Given& g : other.nextYear)
+            if (g.installmentNo == no && (g.kind == acrossyears::Kind::Receipt || g.kind == acrossyears::Kind::Charge))
+                there << g;
+        if (!there.isEmpty())
+            return ReceiptRefused(acrossyears::TakenInTheNextYearText(no, there), ReceiptField::Installments);
+    }
+    return std::nullopt;
+}
+
 // What a case's 'HP Charges' vouchers have not booked yet of its "Hire
 // Charges" (of a running case taken over: of those its balance did not hold),
 // whatever their dates (read inside the save's transaction).
@@ -756,6 +781,8 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
         throw *refusal;
     const ReceiptEntry entry = entryToWrite(shown);
     if (auto refusal = checkStillOutstanding(entry))
+        throw *refusal;
+    if (auto refusal = checkTakenInTheNextYear(entry))
         throw *refusal;
 
     SavedReceipt saved;
@@ -908,6 +935,9 @@ void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
         db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {receiptId});
     if (storedCase.isValid() && !storedCase.isNull() && storedCase.toLongLong() != 0)
         caseId = storedCase.toLongLong();
+    // A delete is a write: a receipt of a closed case stays, as its save would.
+    if (const std::optional<QDate> closed = casevouchers::ClosedOn(caseId))
+        throw ReceiptRefused(casevouchers::AlreadyClosedText(*closed), ReceiptField::CaseNo);
     // The receipt's 'HP Charges' vouchers: any that points back at it, and
     // the one the window loaded or the receipt links to when it points at no
     // other receipt; never a voucher of another type.

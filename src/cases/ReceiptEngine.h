@@ -396,7 +396,9 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 // the window knew none. The case is the one the stored receipt names
 // (caseId when the row has none). The expense vouchers saved with it stay,
 // awaiting a receipt again (numbering::kAwaitingReceipt) with the number it
-// had. Throws db::SqlError.
+// had. A receipt of a closed case is refused as its save is
+// (ReceiptRefused, casevouchers::AlreadyClosedText), tested inside the
+// transaction. Throws db::SqlError.
 void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId);
 
 // ---------------------------------------------------------------------------

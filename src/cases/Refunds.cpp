@@ -2,6 +2,7 @@
 
 #include "cases/CaseVoucherStore.h"
 #include "cases/CaseClosure.h"
+#include "cases/CaseRecord.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
@@ -12,6 +13,7 @@
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CaseAcrossYears.h"
 
 #include <QSqlQuery>
 
@@ -36,6 +38,13 @@ qint64 paiseOf(const QString& sql, const QVariantList& values)
     return total;
 }
 
+bool IsOldCase(qint64 caseId)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Old Case'"),
+        {caseId})
+        .isValid();
+}
+
 } // namespace
 
 bool DepositLeft::exceededBy(double amount) const
@@ -46,16 +55,30 @@ bool DepositLeft::exceededBy(double amount) const
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
 {
     DepositLeft d;
-    d.depositPaise = paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE TransactionType IN "
-                                            "('New Case', 'Old Case') AND VoucherID = ?"),
-        {caseId});
-    d.refundedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
-                                             "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
-                          {caseId, exceptVoucherId})
-        + paiseOf(QStringLiteral("SELECT FormIssuableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
-                                 "AND ItemName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
-            {caseId, exceptVoucherId});
+    // What the books hold of the deposit: a new case's own entries credited
+    // the Contingency Deposit account with it (in the normal variant; the
+    // receipt-based one posts none). A running case taken over posts nothing:
+    // its deposit came with the account's opening balance, unless it was
+    // taken over booking its hire charges at receipt, from books that posted
+    // no deposit either.
+    d.depositPaise = paiseOf(QStringLiteral("SELECT CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END FROM Tran t "
+                                            "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE v.VoucherID = ? "
+                                            "AND v.TransactionType = 'New Case' AND t.AccountID = ?"),
+        {caseId, closure::kContingencyAccount});
+    if (IsOldCase(caseId) && OldCaseDepositInBooks(caseId))
+        d.depositPaise += paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {caseId});
+    for (const acrossyears::Given& g : acrossyears::givenBy(conn(), caseId, exceptVoucherId))
+        if (g.kind == acrossyears::Kind::DepositRefund)
+            d.refundedPaise += g.paise;
+    const acrossyears::OtherYears other = acrossyears::ofCase(caseId);
+    d.refundedPaise += other.total(acrossyears::Kind::DepositRefund);
+    d.elsewhere = other.named(acrossyears::Kind::DepositRefund);
     return d;
+}
+
+bool OldCaseDepositInBooks(qint64 caseId)
+{
+    return caseId == 0 ? !cases::ReceiptBasedSystem() : !cases::BooksHireChargesAtReceipt(caseId);
 }
 
 bool RebateLeft::exceededBy(double amount) const
@@ -69,27 +92,41 @@ RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId)
     r.hireChargesPaise = paiseOf(QStringLiteral("SELECT HireCharges FROM Voucher WHERE TransactionType IN "
                                                 "('New Case', 'Old Case') AND VoucherID = ?"),
         {caseId});
-    r.rebatedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
-                                            "ProcessName = 'Rebate' AND CaseID = ? AND VoucherID <> ?"),
-                         {caseId, exceptVoucherId})
-        + paiseOf(QStringLiteral("SELECT FormReceivableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
-                                 "AND UnitName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
-            {caseId, exceptVoucherId});
+    for (const acrossyears::Given& g : acrossyears::givenBy(conn(), caseId, exceptVoucherId))
+        if (g.kind == acrossyears::Kind::Rebate)
+            r.rebatedPaise += g.paise;
+    const acrossyears::OtherYears other = acrossyears::ofCase(caseId);
+    r.rebatedPaise += other.total(acrossyears::Kind::Rebate);
+    r.elsewhere = other.named(acrossyears::Kind::Rebate);
     return r;
 }
 
-QString RebateOverHireChargesText(double hireCharges, double rebated)
+namespace {
+// "; of them in another year: Refund No. 2 of 20-03-2025 in the Financial Year ...".
+QString ofAnotherYear(const QStringList& elsewhere)
+{
+    return elsewhere.isEmpty() ? QString()
+                               : QStringLiteral("; of them in another year: ") + elsewhere.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString RebateOverHireChargesText(double hireCharges, double rebated, const QStringList& elsewhere)
 {
     return closure::kRebateOverHireCharges + QStringLiteral(" less its earlier rebates (Hire Charges: ")
         + rounding::formatGrouped(hireCharges) + QStringLiteral(", Rebated: ") + rounding::formatGrouped(rebated)
-        + QStringLiteral(")");
+        + ofAnotherYear(elsewhere) + QStringLiteral(")");
 }
 
-QString RefundOverDepositText(double deposit, double refunded)
+QString DepositLeftText(double left)
+{
+    return QStringLiteral("Contingency Bal.: ") + rounding::formatGrouped(left);
+}
+
+QString RefundOverDepositText(double deposit, double refunded, const QStringList& elsewhere)
 {
     return closure::kRefundOverDeposit + QStringLiteral(" less its earlier refunds (Deposit: ")
         + rounding::formatGrouped(deposit) + QStringLiteral(", Refunded: ") + rounding::formatGrouped(refunded)
-        + QStringLiteral(")");
+        + ofAnotherYear(elsewhere) + QStringLiteral(")");
 }
 
 qint64 ProposedAccount(const QString& kind)
@@ -121,6 +158,8 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
     r.caseBalance = GetCaseBalance(r.caseId);
     r.ledgerBalance = GetAccountBalance(r.accountId);
     r.refundAccountBalance = proposed.balance;
+    const DepositLeft left = ReadDepositLeft(r.caseId, 0);
+    r.depositLeft = double(left.depositPaise - left.refundedPaise) / 100.0;
     return r;
 }
 
@@ -154,12 +193,12 @@ SavedRefund SaveRefund(const RefundEntry& e)
         if (!rebate) {
             const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
             if (left.exceededBy(amount))
-                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
+                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere), Amount,
                     closure::kRefundOverDepositTitle);
         } else {
             const RebateLeft left = ReadRebateLeft(e.caseId, e.voucherId);
             if (left.exceededBy(amount))
-                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated()), Amount,
+                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated(), left.elsewhere), Amount,
                     closure::kRebateOverHireChargesTitle);
         }
         vouchers::PostingLine credit;

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace refunds {
@@ -50,6 +51,7 @@ struct RefundCase {
     Figure caseBalance;          // lblCaseBalance "Case Balance: "
     Figure ledgerBalance;        // lblBalance "Ledger Balance: "
     Figure refundAccountBalance; // lblBalance1 "Ledger Balance: "
+    double depositLeft = 0;      // lblContingencyBalance: what is left to refund (ReadDepositLeft)
 };
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
 
@@ -75,15 +77,22 @@ struct RefundEntry {
     QString amount;        // txtAmount
 };
 
-// What is left of a case's contingency deposit to refund: the deposit
-// recorded on the case less every refund of it (the Refund window's refunds
-// against the deposit and the closings that refunded it, whatever their
-// dates), other than the voucher being rewritten (either kind). The one bound
-// of every save that refunds the deposit, read inside its transaction; in
-// whole paise.
+// What is left of a case's contingency deposit to refund: the deposit the
+// books hold for the case less every refund of it (the Refund window's
+// refunds against the deposit and the closings that refunded it, whatever
+// their dates), other than the voucher being rewritten (either kind), and
+// less what the case's other years refunded of it (a case taken over in the
+// next year, or the case of the year before an Old Case took over:
+// acrossyears::ofCase). The books hold what a new case's opening entries
+// credited to the Contingency Deposit account (nothing in the receipt-based
+// variant); a running case taken over holds the deposit it records, but
+// none when it books its hire charges at receipt. The one bound of every
+// save that refunds the deposit and the figure Close a Case and the Refund
+// window show, read inside the save's transaction; in whole paise.
 struct DepositLeft {
-    qint64 depositPaise = 0;
+    qint64 depositPaise = 0; // held by the books
     qint64 refundedPaise = 0;
+    QStringList elsewhere; // the other years' refunds among them, named
     double deposit() const { return double(depositPaise) / 100.0; }
     double refunded() const { return double(refundedPaise) / 100.0; }
     // True when a refund of the amount would take more than is left.
@@ -91,19 +100,32 @@ struct DepositLeft {
 };
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId);
 
+// Whether the books hold the deposit of a running case taken over: a stored
+// one (caseId) unless it books its hire charges at receipt; one being
+// entered (caseId 0) unless the company books them at receipt now. Its plan
+// shows a contingency part in each installment only then. Throws
+// db::SqlError.
+bool OldCaseDepositInBooks(qint64 caseId);
+
+// The caption of what is left of the deposit: "Contingency Bal.: 1,500.00".
+QString DepositLeftText(double left);
+
 // The refusal of a refund against the deposit beyond what is left of it:
 // "Contingency Refund can not be more than contingency deposit less its
-// earlier refunds (Deposit: 9,490.00, Refunded: 0.00)".
-QString RefundOverDepositText(double deposit, double refunded);
+// earlier refunds (Deposit: 9,490.00, Refunded: 0.00)", naming the refunds
+// of another year among them.
+QString RefundOverDepositText(double deposit, double refunded, const QStringList& elsewhere = {});
 
 // What is left of a case's hire charges to rebate: its "Hire Charges" less
 // every rebate of them (the Refund window's rebates and the closings that
-// rebated), other than the voucher being rewritten (either kind). The one
-// bound of every save that rebates hire charges, read inside its
-// transaction; in whole paise.
+// rebated), other than the voucher being rewritten (either kind), and less
+// what the case's other years rebated (as for the deposit). The one bound
+// of every save that rebates hire charges, read inside its transaction; in
+// whole paise.
 struct RebateLeft {
     qint64 hireChargesPaise = 0;
     qint64 rebatedPaise = 0;
+    QStringList elsewhere; // the other years' rebates among them, named
     double hireCharges() const { return double(hireChargesPaise) / 100.0; }
     double rebated() const { return double(rebatedPaise) / 100.0; }
     // True when a rebate of the amount would take more than is left.
@@ -113,8 +135,9 @@ RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId);
 
 // The refusal of a rebate beyond what is left of the hire charges: "Rebate
 // can not be more than Total Hire Charges less its earlier rebates (Hire
-// Charges: 9,600.00, Rebated: 3,000.00)".
-QString RebateOverHireChargesText(double hireCharges, double rebated);
+// Charges: 9,600.00, Rebated: 3,000.00)", naming the rebates of another
+// year among them.
+QString RebateOverHireChargesText(double hireCharges, double rebated, const QStringList& elsewhere = {});
 
 struct SavedRefund {
     qint64 voucherId = 0;

@@ -42,6 +42,8 @@ const RuleInfo kRules[] = {
     {Rule::CaseVoucherDate, 4, "case voucher date"},
     {Rule::HireChargesAtReceipt, 4, "hire charges at receipt"},
     {Rule::ListedCaseVoucher, 4, "listed case voucher"},
+    {Rule::ClosedCase, 4, "closed case"},
+    {Rule::DepositInDebit, 4, "deposit in debit"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},
@@ -55,6 +57,11 @@ const RuleInfo kRules[] = {
     {Rule::CarriedItem, 7, "carried item"},
     {Rule::TakenOverHireCharges, 7, "taken-over hire charges"},
     {Rule::TakenOverInstallments, 7, "taken-over installments"},
+    {Rule::TakenOverPlanBooked, 7, "taken-over plan booked"},
+    {Rule::TakenOverOpening, 7, "taken-over opening"},
+    {Rule::TakenOverRefunds, 7, "taken-over deposit refunds"},
+    {Rule::TakenOverRebates, 7, "taken-over rebates"},
+    {Rule::TakenOverCharges, 7, "taken-over charges"},
 };
 
 const RuleInfo& infoOf(Rule rule)

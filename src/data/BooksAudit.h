@@ -54,11 +54,21 @@
 //                  (one that takes something and posts no line is named);
 //                  rebates (Refund and Close a Case) within the hire
 //                  charges; every voucher of a case dated on or after the
-//                  case and none after its closing; a case booking its hire
-//                  charges at receipt has, once nothing is outstanding,
-//                  booked exactly the hire charges it must book, and each
-//                  'HP Charges' voucher is the hire-charge parts its
-//                  receipt took; no voucher of an Old Case that the year
+//                  case and none after its closing; a closed case keeps no
+//                  more unreceived than the case balance its closing
+//                  recorded, and no voucher of it was saved after its
+//                  closing (a larger key) but the closing itself; a case
+//                  booking its hire charges at receipt has, once nothing is
+//                  outstanding, booked exactly the hire charges it must
+//                  book, each receipt whose rows took hire charges has
+//                  exactly one 'HP Charges' voucher, and each 'HP Charges'
+//                  voucher is the hire-charge parts its receipt took; the
+//                  Contingency Deposit account is never in debit for a
+//                  case: its refunds (and its vouchers' debits of the
+//                  account) stay within what the books hold of its deposit
+//                  (a new case's opening entries; a running case taken
+//                  over its recorded deposit, none when it books its hire
+//                  charges at receipt); no voucher of an Old Case that the year
 //                  change marked for the clerk to settle (CasesToSettle)
 //                  was saved after the mark while it stands.
 //  5 masters:      groups exist and reach a primary group without a cycle;
@@ -85,8 +95,13 @@
 //                  closing stock; a running case taken over ('Old Case' of
 //                  the party and number of a case of this year) books over
 //                  both years no more than its hire charges (a paisa an
-//                  installment aside), and holds as pending the installments
-//                  this year left unpaid, each at what is left of it.
+//                  installment aside), and once it has nothing outstanding
+//                  exactly its hire charges (so aside); holds as pending
+//                  the installments this year left unpaid, each at what is
+//                  left of it; its actual balance is what this year closes
+//                  its hirer at (the carried opening, other dues in it) and
+//                  the hire charges its receipts book what this year left
+//                  unbooked of the case's (so aside).
 
 #include <QList>
 #include <QString>
@@ -130,6 +145,8 @@ enum class Rule {
     CaseVoucherDate,
     HireChargesAtReceipt,
     ListedCaseVoucher,
+    ClosedCase,
+    DepositInDebit,
     // 5
     GroupTree,
     MasterNameTwice,
@@ -146,6 +163,11 @@ enum class Rule {
     CarriedItem,
     TakenOverHireCharges,
     TakenOverInstallments,
+    TakenOverPlanBooked,
+    TakenOverOpening,
+    TakenOverRefunds,
+    TakenOverRebates,
+    TakenOverCharges,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

@@ -327,6 +327,7 @@ void Auditor::readBasis()
         while (q.next())
             m_basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+    readOldCaseHireCharges();
 }
 
 void Auditor::cases()
@@ -361,8 +362,8 @@ void Auditor::cases()
         // short of its installments by: a credit difference of more than a
         // paisa per installment, up to its hire charges. Its receipts book
         // those.
-        const qint64 shortBy = k.old && -k.difference > k.installmentRows
-            ? std::min(-k.difference, k.hireCharges) : 0;
+        const qint64 shortBy
+            = k.old ? oldCaseHireChargesToBook(id, k.difference, k.hireCharges, k.installmentRows) : 0;
         if (b != QLatin1String("Y") && b != QLatin1String("N"))
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (%2 %3) has no hire-charges basis recorded")
                     .arg(id).arg(type, k.caseNo), id, id);
@@ -397,6 +398,15 @@ void Auditor::cases()
         if (k.refunded > k.deposit)
             add(Rule::RefundOverDeposit, QStringLiteral("case %1 (%2): refunds %3 against a contingency deposit of %4")
                     .arg(id).arg(k.caseNo, money(k.refunded), money(k.deposit)), id, id);
+        // What the books hold of the deposit: a New Case's opening entries
+        // credited it; a running case taken over brought its own with the
+        // account's opening balance, but none when it books its hire
+        // charges at receipt.
+        const qint64 held = k.old ? (b == QLatin1String("Y") ? 0 : k.deposit) : k.depositBooked;
+        if (k.refunded > held || k.depositDebited > held)
+            add(Rule::DepositInDebit, QStringLiteral("case %1 (%2 %3): the Contingency Deposit holds %4 for it, its "
+                                                     "refunds give back %5 and its vouchers debit the account %6")
+                    .arg(id).arg(type, k.caseNo, money(held), money(k.refunded), money(k.depositDebited)), id, id);
         if (k.closures.size() > 1) {
             QStringList ids;
             for (const auto& cl : k.closures)
@@ -449,6 +459,9 @@ void Auditor::caseVoucherRules()
         qint64 installments = 0;
         QByteArrayView closedOn; // its first closing's date
         qint64 closing = 0;
+        qint64 closingBalance = 0; // the case balance that closing recorded
+        qint64 value = 0;          // what the case makes its hirer owe
+        qint64 receipts = 0;       // its receipts' installment parts
     };
     QHash<qint64, CaseRow> caseRows;
     for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
@@ -463,21 +476,30 @@ void Auditor::caseVoucherRules()
         k.difference = it->difference;
         k.outstanding = it->schedule - it->received;
         k.installments = it->installmentRows;
+        k.value = it->value;
         caseRows.insert(it.key(), k);
     }
     if (caseRows.isEmpty())
         return;
-    // The vouchers of the cases, in the order of their keys.
+    // The vouchers of the cases, in the order of their keys; the 'HP
+    // Charges' vouchers of each receipt.
+    QHash<qint64, int> hpOfReceipt;
     for (const CaseVoucher& v : m_caseVouchers) {
         if (!v.ofCase)
             continue; // named by the rules of cases
         CaseRow& k = caseRows[v.caseId];
-        if (v.kind == Kind::HPCharges)
+        if (v.kind == Kind::HPCharges) {
             k.bookedAtReceipt += v.total;
+            if (v.receipt != 0)
+                ++hpOfReceipt[v.receipt];
+        }
+        if (v.kind == Kind::InstallmentReceipt)
+            k.receipts += v.total;
         k.rebated += v.rebate;
         if (v.kind == Kind::CloseCase && k.closing == 0) {
             k.closing = v.id;
             k.closedOn = dayOf(m_dates[v.date]);
+            k.closingBalance = v.total;
         }
     }
     auto signedMoney = [](qint64 net) {
@@ -519,6 +541,22 @@ void Auditor::caseVoucherRules()
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, after its closing %5 of %6")
                     .arg(type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(date)).arg(k.closing)
                     .arg(QString::fromLatin1(k.closedOn)), v.id, v.caseId);
+        // Nothing is saved against a closed case (keys are given in turn),
+        // whatever its date.
+        if (k.closing != 0 && v.id > k.closing)
+            add(Rule::ClosedCase, QStringLiteral("%1 %2 of case %3 (dated %4) was saved after its closing %5 of %6")
+                    .arg(type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(date)).arg(k.closing)
+                    .arg(QString::fromLatin1(k.closedOn)), v.id, v.caseId);
+        // A receipt of a case booking its hire charges at receipt books the
+        // hire charges its rows took by exactly one 'HP Charges' voucher.
+        if (v.kind == Kind::InstallmentReceipt) {
+            const int hp = hpOfReceipt.value(v.id);
+            const qint64 took = rows != m_receiptRowsOf.cend() ? rows->second : 0;
+            if (hp > 1 || (hp == 0 && took != 0 && m_basis.value(v.caseId) == QLatin1String("Y")))
+                add(Rule::HireChargesAtReceipt, QStringLiteral("receipt %1 of case %2 took %3 of hire charges and has "
+                                                               "%4 'HP Charges' vouchers")
+                        .arg(v.id).arg(v.caseId).arg(money(took)).arg(hp), v.id, v.caseId);
+        }
         // An 'HP Charges' voucher books what its receipt's rows took of the
         // hire charges (the last receipt of a running case taken over books
         // what is left beside it).
@@ -533,6 +571,14 @@ void Auditor::caseVoucherRules()
     }
     for (auto it = caseRows.cbegin(); it != caseRows.cend(); ++it) {
         const CaseRow& k = *it;
+        // A closed case leaves unreceived no more than the case balance its
+        // closing recorded (the case balance only falls by receipts, and
+        // none is taken after the closing).
+        if (k.closing != 0 && k.value - k.receipts > k.closingBalance)
+            add(Rule::ClosedCase, QStringLiteral("case %1 was closed by %2 at a case balance of %3, yet its receipts "
+                                                 "now leave %4 unreceived")
+                    .arg(it.key()).arg(k.closing).arg(money(k.closingBalance), money(k.value - k.receipts)),
+                k.closing, it.key());
         if (k.rebated > k.hireCharges)
             add(Rule::RebateOverHireCharges, QStringLiteral("case %1: rebates %2 of hire charges %3")
                     .arg(it.key()).arg(money(k.rebated), money(k.hireCharges)), it.key(), it.key());
@@ -541,8 +587,9 @@ void Auditor::caseVoucherRules()
         // short of its installments by).
         if (m_basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
             continue;
-        const qint64 bookable = k.old ? (-k.difference > k.installments ? std::min(-k.difference, k.hireCharges) : 0)
-                                      : k.hireCharges;
+        const qint64 bookable = k.old
+            ? oldCaseHireChargesToBook(it.key(), k.difference, k.hireCharges, k.installments)
+            : k.hireCharges;
         if (k.bookedAtReceipt != bookable)
             add(Rule::HireChargesAtReceipt, QStringLiteral("case %1 books its hire charges at receipt and has nothing "
                                                            "outstanding, yet booked %2 of its %3")

@@ -53,6 +53,9 @@ namespace booksaudit::detail {
 // A report's breaches of one rule stop at this many; the rest are counted.
 inline constexpr int kMostPerRule = 200;
 
+// The fixed account of the cases' contingency deposits.
+inline constexpr qint64 kContingencyDeposit = 62;
+
 // The breaches of one pass run beside others, kept in their order (at most
 // kMostPerRule of a rule, as none after those is listed) and added to the
 // report after the passes before it, so that the report is the one the
@@ -357,6 +360,10 @@ private:
     void carriedResultAndStock(const QString& nextYear);
     void carriedItems(const QString& nextYear);
     void carriedCases(const QString& nextYear);
+    // A case of this year and its Old Case of the next year: its deposit
+    // refunded, its hire charges rebated, an installment charged, beyond the
+    // case over both years.
+    void carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64 oldCaseId);
     struct Account {
         QByteArray name;
         qint64 group = 0;
@@ -395,6 +402,9 @@ private:
         qint64 hireAtEntry = 0;   // credited to Hire Charges by its own row's lines
         qint64 hireAtReceipt = 0; // by its 'HP Charges' vouchers
         qint64 hpVouchers = 0;
+        qint64 value = 0; // what the case makes its hirer owe: a New Case's AgreedValue, an Old Case's CaseBalance
+        qint64 depositBooked = 0;   // credited to the Contingency Deposit account by its own row's lines
+        qint64 depositDebited = 0;  // debited to that account by the vouchers that name it
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
@@ -484,7 +494,7 @@ private:
     struct CaseVoucherRow {
         qint64 id = 0;
         QString caseNo;
-        qint64 hireCharges = 0, deposit = 0, caseBalance = 0;
+        qint64 hireCharges = 0, deposit = 0, caseBalance = 0, agreedValue = 0;
         qint64 difference = 0; // signed: 'D' adds
         qint64 salesman = 0;   // ON1
         qint64 issuable = 0, receivable = 0; // FormIssuableAmount, FormReceivableAmount
@@ -554,6 +564,14 @@ private:
     void cases();
     // The hire-charges basis each case recorded (once).
     void readBasis();
+    // What a running case taken over books at its receipts of its hire
+    // charges: what the year before left unbooked, where its save recorded
+    // it (OldCaseHireCharges), else what its balance is short of its
+    // installments by (a credit difference beyond a paisa an installment,
+    // up to its hire charges).
+    qint64 oldCaseHireChargesToBook(qint64 caseId, qint64 difference, qint64 hireCharges, qint64 installments) const;
+    // Reads them (with the basis).
+    void readOldCaseHireCharges();
     void sideRows();
     void caseVoucherRules();
     void listedCaseVouchers();
@@ -611,6 +629,8 @@ private:
     // The hire-charges basis each case recorded.
     QHash<qint64, QString> m_basis;
     bool m_basisRead = false;
+    // What each running case taken over from the year before books, paise.
+    QHash<qint64, qint64> m_oldCaseToBook;
     qint64 m_debits = 0, m_credits = 0;
 };
 

@@ -236,14 +236,14 @@ void Auditor::readCaseVoucherRows()
     QStringList columns;
     for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
              "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount", "UnitName",
-             "FormReceivableAmount"})
+             "FormReceivableAmount", "AgreedValue"})
         columns << columnOrNull(have, name);
     db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
                                    "'Close Case') ORDER BY VoucherID")
                         .arg(columns.join(QStringLiteral(", "))));
-    Column col[14];
+    Column col[15];
     while (q.next()) {
-        q.readRow(col, 14);
+        q.readRow(col, 15);
         CaseVoucherRow& row = m_caseVoucherRows.emplace_back();
         row.id = idOf(col[0]);
         row.caseNo = textOf(col[1]);
@@ -260,6 +260,7 @@ void Auditor::readCaseVoucherRows()
         row.issuable = paiseOf(col[11]);
         row.rebateTicked = col[12].text == QByteArrayView("Y");
         row.receivable = paiseOf(col[13]);
+        row.agreedValue = paiseOf(col[14]);
     }
 }
 
@@ -284,6 +285,7 @@ void Auditor::applyCaseVouchers()
             k.hireCharges = row.hireCharges;
             k.deposit = row.deposit;
             k.caseBalance = row.caseBalance;
+            k.value = k.old ? row.caseBalance : row.agreedValue;
             k.difference = row.difference;
             k.closed = row.closed;
             if (row.salesman > 0 && !m_accounts.contains(row.salesman))
@@ -434,6 +436,17 @@ void Auditor::readLines(LineSums& sums)
                 std::atomic_ref(m_cases.find(vid)->hireAtEntry).fetch_sub(s, std::memory_order_relaxed);
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
                 std::atomic_ref(m_cases.find(v->caseId)->hireAtReceipt).fetch_sub(s, std::memory_order_relaxed);
+        }
+        // What the Contingency Deposit account holds for a case: its own
+        // row's lines credit it, the vouchers that name it debit it.
+        if (account == kContingencyDeposit && v) {
+            if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
+                std::atomic_ref(m_cases.find(vid)->depositBooked).fetch_sub(s, std::memory_order_relaxed);
+            else if (cv) {
+                const auto k = m_cases.find(v->caseId);
+                if (k != m_cases.end())
+                    std::atomic_ref(k->depositDebited).fetch_add(s, std::memory_order_relaxed);
+            }
         }
         // What a case's voucher posts to the case's hirer.
         if (cv) {

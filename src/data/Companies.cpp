@@ -3,6 +3,7 @@
 #include "data/WorkTables.h"
 
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 
 #include <QFileInfo>
@@ -69,12 +70,20 @@ qint64 proposedNextId()
     return db::nextKey(list(), QStringLiteral("Company"), QStringLiteral("CompanyID"));
 }
 
-bool nameExists(const QString& name)
+bool nameExists(const QString& name, const QList<qint64>& except)
 {
-    return db::scalar(list(),
-               QStringLiteral("SELECT count(*) FROM Company WHERE CompanyName = ? COLLATE NOCASE"), {name})
-               .toLongLong()
-        > 0;
+    const QString wanted = masternames::normalForm(name).toCaseFolded();
+    QSqlQuery q = db::exec(list(), QStringLiteral("SELECT CompanyID, CompanyName FROM Company"));
+    while (q.next())
+        if (!except.contains(q.value(0).toLongLong())
+            && masternames::normalForm(q.value(1).toString()).toCaseFolded() == wanted)
+            return true;
+    return false;
+}
+
+void rename(qint64 id, const QString& name)
+{
+    db::exec(list(), QStringLiteral("UPDATE Company SET CompanyName = ? WHERE CompanyID = ?"), {name, id});
 }
 
 QStringList foldersOtherThan(qint64 id)

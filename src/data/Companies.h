@@ -29,8 +29,13 @@ std::optional<CompanyRow> find(qint64 id);
 // empty list. A save takes it again inside its own transaction.
 qint64 proposedNextId();
 
-// True when a company of that name is in the list (compared without regard to case).
-bool nameExists(const QString& name);
+// True when a company of that name is in the list, the records with the
+// given ids left out. Names compare as master names do (masternames): blanks
+// at the ends dropped, a run of blanks inside one blank, case ignored.
+bool nameExists(const QString& name, const QList<qint64>& except = {});
+
+// Writes the name into the company's record of the list.
+void rename(qint64 id, const QString& name);
 
 // The folders of every company except the one with the given id.
 QStringList foldersOtherThan(qint64 id);

@@ -310,6 +310,9 @@ Result create(const NewCompany& in)
         // The list stays locked from taking the id to the commit, so no other
         // creation can take the same id; a failure rolls the row back.
         db::Transaction listTx(db::CompaniesDatabase);
+        // Another program may have registered the name since the check.
+        if (companies::nameExists(in.companyName))
+            return fail(Status::NameExists, nullptr);
         makeFolderAndDatabase(r, build, defaultFolder, QStringLiteral("frmCreateCompany.Save"));
         // Filled where it is built; the list row names the folder it will have.
         shared::CompanyFolder = build->path();
@@ -485,7 +488,7 @@ QString failureText(const Result& r)
 
 QString successText()
 {
-    return QStringLiteral("New Company has been successflly created.\r\rIn the next screen you will be prompted to add "
+    return QStringLiteral("New Company has been successfully created.\r\rIn the next screen you will be prompted to add "
                           "user information");
 }
 

@@ -128,7 +128,7 @@ bool settleFirstUser();
 
 // The text the window shows after a failure (what failed, what was removed).
 QString failureText(const Result& result);
-// "New Company has been successflly created." ...
+// "New Company has been successfully created." ...
 QString successText();
 inline const QString kSuccessTitle = QStringLiteral("Company Created Successfully");
 

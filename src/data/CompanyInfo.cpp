@@ -1,8 +1,13 @@
 #include "data/CompanyInfo.h"
 
 #include "data/Companies.h"
+#include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
+#include "yearend/YearChange.h"
 #include "platform/Database.h"
+
+#include <optional>
 
 namespace companyinfo {
 
@@ -54,17 +59,27 @@ void save(const QStringList& values)
     for (int i = 0; i < columns().size(); ++i)
         // An empty box is stored as an empty text, never as no value.
         bound << ((i < values.size() && !values.at(i).isNull()) ? values.at(i) : QStringLiteral(""));
-    db::Transaction t(db::CompanyDatabase);
-    // Tested inside the transaction: the name the company is given must not
-    // be another company's.
     const QString name = bound.value(0).toString();
-    if (db::isOpen(db::CompaniesDatabase)) {
-        const QVariant current =
-            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1"));
-        const bool renamed = !db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ? = ? COLLATE NOCASE"),
-            {name, current.toString()})
-                                  .toBool();
-        if (renamed && companies::nameExists(name))
+    // The company list takes the name in the same save: its record is locked
+    // from the name check to the commit, so that no other company takes the
+    // name meanwhile.
+    const bool listed = db::isOpen(db::CompaniesDatabase);
+    std::optional<db::Transaction> listTx;
+    if (listed)
+        listTx.emplace(db::CompaniesDatabase);
+    db::Transaction t(db::CompanyDatabase);
+    qint64 record = 0;
+    if (listed) {
+        // Tested inside the transaction: the name the company is given must
+        // not be another company's; its own years may carry it.
+        const QString current =
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1"))
+                .toString();
+        record = companyidentity::recordOfFolder(shared::CompanyFolder, shared::CurrentCompanyID);
+        const bool renamed =
+            masternames::normalForm(name).toCaseFolded() != masternames::normalForm(current).toCaseFolded();
+        if (renamed
+            && companies::nameExists(name, record != 0 ? yearchange::yearsOfListed(record) : QList<qint64>{}))
             throw NameHeld();
     }
     QSqlQuery q = db::exec(db::CompanyDatabase,
@@ -73,7 +88,11 @@ void save(const QStringList& values)
         bound);
     if (q.numRowsAffected() < 1)
         throw noCurrentRecord();
+    if (record != 0)
+        companies::rename(record, name);
     t.commit();
+    if (listTx)
+        listTx->commit();
 }
 
 } // namespace companyinfo

@@ -20,10 +20,11 @@ QStringList load();
 
 // Writes the texts (one per column, same order) into the first Company row in
 // one statement. Throws db::SqlError when the table has no row or the
-// database refuses the write; nothing is stored then. A new name that
-// another company of the list holds (the list open) is refused as Create
-// Company refuses it: NameHeld is thrown and nothing is stored. The name the
-// company has already (its other years carry it too) is kept.
+// database refuses the write; nothing is stored then. With the company list
+// open the company's record there takes the name in the same save, and a new
+// name that another company of the list holds (compared as Create Company
+// compares it, companies::nameExists) is refused: NameHeld is thrown and
+// nothing is stored. The company's own years may hold the name.
 void save(const QStringList& values);
 
 inline const QString kNameHeld = QStringLiteral("Master Already Exists");

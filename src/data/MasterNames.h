@@ -38,6 +38,21 @@ inline QString normalForm(const QString& typed)
     return out;
 }
 
+// The pattern a pick box looks names up by: the typed text folded as a name
+// is stored (normalForm), matched from the start (db::likeFromStart), so that
+// "Kiran  Patil" typed with two blanks finds "Kiran Patil Traders".
+inline QString likeName(const QString& typed)
+{
+    return db::likeFromStart(normalForm(typed));
+}
+
+// True when two names name one master: their normal forms are equal without
+// regard to case.
+inline bool sameName(const QString& a, const QString& b)
+{
+    return normalForm(a).toCaseFolded() == normalForm(b).toCaseFolded();
+}
+
 // True when the name holds a control or invisible character.
 inline bool hasForbiddenCharacter(const QString& name)
 {

@@ -105,6 +105,11 @@ void UpgradeDatabase(const QString& connection)
         showFailure(e);
     }
     try {
+        EnsureOldCaseHireCharges(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
         EnsureCaseHireChargesBasis(connection);
     } catch (const std::exception& e) {
         showFailure(e);
@@ -116,26 +121,39 @@ void UpgradeDatabase(const QString& connection)
     }
 }
 
-QString OldCaseHireChargesToBookSql(const QString& alias)
+QString OldCaseHireChargesToBookSql(const QString& alias, bool recorded)
 {
-    return QStringLiteral(
+    const QString shortBy = QStringLiteral(
         "(CASE WHEN %1.TransactionType = 'Old Case' AND %1.DifferenceDC = 'C' "
         "AND ROUND(IFNULL(%1.DifferenceAmt, 0) * 100) > "
         "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = %1.VoucherID) "
         "THEN MIN(ROUND(%1.DifferenceAmt, 2), ROUND(IFNULL(%1.HireCharges, 0), 2)) "
         "ELSE 0 END)").arg(alias);
+    if (!recorded)
+        return shortBy;
+    return QStringLiteral("(CASE WHEN %1.TransactionType = 'Old Case' THEN IFNULL((SELECT ROUND(h.ToBook, 2) "
+                          "FROM OldCaseHireCharges h WHERE h.VoucherID = %1.VoucherID), %2) ELSE 0 END)")
+        .arg(alias, shortBy);
 }
 
 QString OldCaseDifferenceOfDuesSql(const QString& alias)
 {
     return QStringLiteral(
-        "(CASE %1.DifferenceDC WHEN 'D' THEN %1.DifferenceAmt WHEN 'C' THEN -%1.DifferenceAmt "
+        "(CASE %1.DifferenceDC WHEN 'D' THEN %1.DifferenceAmt WHEN 'C' THEN -%1.DifferenceAmt ELSE 0 END "
         "+ (CASE WHEN EXISTS (SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = %1.VoucherID "
-        "AND b.AtReceipt = 'Y') THEN %2 ELSE 0 END) ELSE 0 END)")
+        "AND b.AtReceipt = 'Y') THEN %2 ELSE 0 END))")
         .arg(alias, OldCaseHireChargesToBookSql(alias));
 }
 
-QString HireChargesBasisOfPostingsSql()
+void EnsureOldCaseHireCharges(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Voucher"))
+        || db::hasTable(connection, QStringLiteral("OldCaseHireCharges")))
+        return;
+    db::exec(connection, kOldCaseHireChargesTable);
+}
+
+QString HireChargesBasisOfPostingsSql(bool recorded)
 {
     return QStringLiteral(
         "(CASE WHEN v.TransactionType = 'Old Case' THEN "
@@ -147,12 +165,12 @@ QString HireChargesBasisOfPostingsSql()
         "THEN 'Y' "
         "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
         "THEN 'Y' "
-        "END)").arg(OldCaseHireChargesToBookSql());
+        "END)").arg(OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded));
 }
 
-QString HireChargesBasisOfEntriesSql()
+QString HireChargesBasisOfEntriesSql(bool recorded)
 {
-    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql()
+    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded)
         + QStringLiteral(", IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END "
                          "FROM Options o LIMIT 1), 'N'))");
 }

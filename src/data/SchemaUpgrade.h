@@ -92,15 +92,27 @@ void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 // its hire charges inside its balance: 0. (The schedule of a running case
 // splits its installments at the effective rate, so the hire-charge parts
 // of its installments need not add up to the shortfall: see
-// receipts::SaveReceipt.)
-QString OldCaseHireChargesToBookSql(const QString& alias = QStringLiteral("v"));
+// receipts::SaveReceipt.) A running case taken over from the year before
+// books instead what that year left unbooked of its case's hire charges, as
+// OldCaseHireCharges records it, whatever else the balance it took over
+// holds (a charge not paid, an advance). recorded false: a file that may
+// lack that record (one read without signing in), whose running cases are
+// all read by their balance.
+QString OldCaseHireChargesToBookSql(const QString& alias = QStringLiteral("v"), bool recorded = true);
 
 // The Old Case difference of the row aliased `alias` as its dues read it (an
 // SQL expression): added for 'D', subtracted for 'C' (an advance of the
-// hirer), but for the part of a credit difference that is hire charges its
-// receipts book (a case recorded as booking them at receipt): those are
-// still to be paid with its installments.
+// hirer), with the hire charges its receipts book added back (a case
+// recorded as booking them at receipt): those are still to be paid with its
+// installments, and its difference is the hirer's other dues or advance
+// less them.
 QString OldCaseDifferenceOfDuesSql(const QString& alias);
+
+// The OldCaseHireCharges table (what each running case taken over from the
+// year before books of its hire charges), made when a file lacks it.
+inline const QString kOldCaseHireChargesTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS OldCaseHireCharges (VoucherID INTEGER PRIMARY KEY, ToBook REAL NOT NULL)");
+void EnsureOldCaseHireCharges(const QString& connection);
 
 // How the case of the row aliased v books its hire charges as its own
 // postings and figures show it (an SQL expression): for an 'Old Case', 'Y'
@@ -114,13 +126,14 @@ QString OldCaseDifferenceOfDuesSql(const QString& alias);
 // Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
 // for a 'New Case' whose opening entries left out hire charges it has; Null
 // when the postings show neither.
-QString HireChargesBasisOfPostingsSql();
+QString HireChargesBasisOfPostingsSql(bool recorded = true);
 
 // 'Y' when the case of the row aliased v books its hire charges with its
 // receipts, 'N' when they are booked otherwise (an SQL expression): as its
 // postings show (HireChargesBasisOfPostingsSql), the receipt-based option
 // (Options.PrintCompanyName) as it stands only where they show neither.
-QString HireChargesBasisOfEntriesSql();
+// recorded: as for OldCaseHireChargesToBookSql.
+QString HireChargesBasisOfEntriesSql(bool recorded = true);
 
 // The table CaseHireChargesBasis, made when it is missing, and brought to
 // what each case's postings show: a case without a row gets

@@ -1,6 +1,7 @@
 #include "masters/AccountMaster.h"
 
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -32,6 +33,7 @@ MasterTexts accountTexts()
     t.noDelete = QStringLiteral("No Account to delete.");
     t.deleted = QStringLiteral("Account deleted.");
     t.createTitle = QStringLiteral("Can Not Create Account");
+    t.updateTitle = QStringLiteral("Can Not Update Account");
     return t;
 }
 
@@ -118,7 +120,7 @@ QList<LookupRow> runLookup(LookupKind kind, const QString& text)
                              "WHERE PayeeName LIKE ? ESCAPE '\\' ORDER BY PayeeName");
         break;
     }
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, {db::likeFromStart(text)});
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, {masternames::likeName(text)});
     QList<LookupRow> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});

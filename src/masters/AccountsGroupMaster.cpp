@@ -1,5 +1,6 @@
 #include "masters/AccountsGroupMaster.h"
 
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -28,6 +29,7 @@ MasterTexts groupTexts()
     t.confirmQuestion = QStringLiteral("Are you sure you want to Delete this Account Group?");
     t.deleted = QStringLiteral("Accounts Group Deleted");
     t.createTitle = QStringLiteral("Can Not Create Account");
+    t.updateTitle = QStringLiteral("Can Not Update Account Group");
     return t;
 }
 
@@ -95,7 +97,7 @@ QList<LookupRow> AccountsGroupMaster::underGroupLookup(const QString& text) cons
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, DC FROM AccountsGroup WHERE Tag = 'N' "
                        "AND AccountsGroupID <> ? AND AccountsGroupName LIKE ? ESCAPE '\\'"),
-        {self, db::likeFromStart(text)});
+        {self, masternames::likeName(text)});
     QList<LookupRow> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});

@@ -344,7 +344,7 @@ void MasterFrame::updateClicked()
         // tested against the other rows where no other user can store it
         // between the test and the write.
         if (nameTaken(m_boxes.value(m_nameColumn), keyValue()))
-            refusal = Refusal{kMasterExists, m_texts.createTitle, msg::Icon::Information, m_nameColumn};
+            refusal = Refusal{kMasterExists, m_texts.updateTitle, msg::Icon::Information, m_nameColumn};
         else
             refusal = checkBeforeUpdate();
         if (!refusal) {
@@ -547,6 +547,7 @@ MasterTexts textsFor(const QString& noun)
     t.confirmQuestion = QStringLiteral("Are you sure you want to Delete this %1?").arg(noun);
     t.deleted = QStringLiteral("%1 Deleted").arg(noun);
     t.createTitle = QStringLiteral("Can Not Create %1").arg(noun);
+    t.updateTitle = QStringLiteral("Can Not Update %1").arg(noun);
     return t;
 }
 } // namespace

@@ -66,7 +66,8 @@ struct MasterTexts {
     QString confirmLabel;    // first text of the delete confirmation
     QString confirmQuestion; // second text of the delete confirmation
     QString deleted;         // delete done
-    QString createTitle;     // title of "Master Already Exists"
+    QString createTitle;     // title of "Master Already Exists" (an addition)
+    QString updateTitle;     // its title when an update is refused
 };
 
 // The value a text stands for when it is read as a number: its leading

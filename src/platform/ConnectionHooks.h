@@ -21,4 +21,10 @@ using ClosedHook = std::function<void(const QString& connection)>;
 
 void setConnectionHooks(OpenedHook opened, ClosedHook closed);
 
+// Runs after an outer transaction has committed on the connection, on the
+// thread that committed it (a window that shows the books may build again).
+// What it throws is not the commit's: it is dropped.
+using CommittedHook = std::function<void(const QString& connection)>;
+void setCommittedHook(CommittedHook committed);
+
 } // namespace db

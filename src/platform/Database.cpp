@@ -659,6 +659,19 @@ void setConnectionHooks(OpenedHook opened, ClosedHook closed)
     hooks() = Hooks{std::move(opened), std::move(closed)};
 }
 
+namespace {
+CommittedHook& committedHook()
+{
+    static CommittedHook h;
+    return h;
+}
+} // namespace
+
+void setCommittedHook(CommittedHook committed)
+{
+    committedHook() = std::move(committed);
+}
+
 void open(const QString& connection, const QString& path, bool create)
 {
     // Work on a file that runs on the checkpoint thread after a close (the
@@ -1432,6 +1445,12 @@ void Transaction::commit()
         QSqlQuery r(database(m_connection));
         r.exec(QStringLiteral("ROLLBACK"));
         throw fromQt(err);
+    }
+    if (const CommittedHook& committed = committedHook()) {
+        try {
+            committed(m_connection);
+        } catch (...) {
+        }
     }
 }
 

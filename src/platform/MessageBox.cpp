@@ -85,6 +85,14 @@ protected:
                 release();
             return false;
         }
+        // A fresh press into another box shown since (the release was lost
+        // to the window the boxes block): the closing key was let go, and
+        // this press is that box's.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (m_closed && !key->isAutoRepeat() && widget && modal && (modal == widget || modal->isAncestorOf(widget))) {
+            release();
+            return false;
+        }
         // A further press of the closing key: the box's while it is open,
         // no one's once it has closed.
         return !(inBox && m_box->isVisible());

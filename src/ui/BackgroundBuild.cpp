@@ -5,6 +5,7 @@
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/CashBook.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -193,7 +194,22 @@ void BackgroundBuild::showBusySign(bool on)
     if (!m_sign)
         return;
     if (on) {
-        m_sign->move(std::max(0, m_window->width() - m_sign->width() - 8), 8);
+        // At the top right, left of any button there that stays live (the
+        // viewer's Close): the sign never hides one.
+        QRect at(QPoint(std::max(0, m_window->width() - m_sign->width() - 8), 8), m_sign->size());
+        for (bool moved = true; moved && at.left() > 0;) {
+            moved = false;
+            for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                const QRect place(button->mapTo(m_window, QPoint(0, 0)), button->size());
+                if (place.intersects(at)) {
+                    at.moveRight(place.left() - 8);
+                    moved = true;
+                }
+            }
+        }
+        m_sign->move(std::max(0, at.left()), at.top());
         m_sign->raise();
     }
     m_sign->setVisible(on);

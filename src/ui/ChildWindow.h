@@ -33,6 +33,9 @@ public:
     virtual bool hasEntryInProgress() const { return false; }
     // True for windows that work on the open company and close with it.
     virtual bool isCompanyWindow() const { return true; }
+    // This program has just saved something (any window); called once the
+    // event loop runs again. A window that shows the books may build again.
+    virtual void booksWritten() {}
 
     const OpenRequest& request() const { return m_request; }
 

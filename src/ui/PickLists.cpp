@@ -4,6 +4,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/GroupTotals.h"
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "ui/PickTarget.h"
@@ -171,7 +172,7 @@ QList<CaseRow> searchCases(const QString& name, const QString& city, const QStri
                        "WHERE v.AccountName LIKE ?%1 AND a.City LIKE ?%1 AND v.CaseNo LIKE ?%1 "
                        "AND v.TransactionType = 'New Case' ORDER BY v.AccountName, v.Date, v.CaseNo")
             .arg(kLikeEscape),
-        {db::likeFromStart(name), db::likeFromStart(city), db::likeFromStart(caseNo)});
+        {masternames::likeName(name), db::likeFromStart(city), db::likeFromStart(caseNo)});
     QList<CaseRow> rows;
     while (q.next()) {
         CaseRow r;
@@ -282,7 +283,7 @@ QList<PartyRow> searchParties(const QString& typed)
             + QStringLiteral("SELECT AccountID, AccountName, Address, City, TINNo FROM Account "
                              "WHERE AccountsGroupID IN tree AND AccountName LIKE ?%1 ORDER BY AccountName")
                   .arg(kLikeEscape),
-        GroupTreeValues(groups) << db::likeFromStart(typed));
+        GroupTreeValues(groups) << masternames::likeName(typed));
     QList<PartyRow> rows;
     while (q.next()) {
         PartyRow r;
@@ -392,7 +393,7 @@ QTreeWidgetItem* exactPickRow(const QLineEdit* box, const QTreeWidget* list)
     const int column = pickNameColumn(list);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->text(column).toCaseFolded() == typed.toCaseFolded())
+        if (masternames::sameName(row->text(column), typed))
             return row;
     }
     return nullptr;

@@ -16,7 +16,9 @@
 //
 // Every search binds the typed text (db::likeFromStart): it matches from the
 // start without regard to case, a typed * or ? keeps its wildcard meaning, and
-// a quote is an ordinary character. Nothing here writes to a database. How
+// a quote is an ordinary character. A name typed is folded first as a master's
+// name is stored (masternames::likeName): blanks at the ends dropped, a run of
+// blanks inside one blank. Nothing here writes to a database. How
 // the choice reaches the asking window is told in ui/PickTarget.h.
 
 #include "data/Figure.h"
@@ -171,7 +173,8 @@ bool narrationExists(const QString& narration);
 // beside it. The rules every pick box keeps:
 // - Typing stays in the box: filling the list never moves the focus into it.
 // - The highlighted row of the list is the row whose name is the box's text
-//   exactly (without regard to case), else the first row (HighlightMatch).
+//   exactly (as names compare: without regard to case, blanks folded), else
+//   the first row (HighlightMatch).
 // - Enter in the box takes the highlighted row, the exact match first
 //   (EnterMatch): "SBI Bank" takes SBI Bank beside SBI Bank Loan.
 // - A choice stands only while the box shows the chosen name: a key that edits

@@ -273,19 +273,18 @@ void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position)
 void sizeChildWindow(QWidget* window, QSize formSize)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    if (!frame || !formSize.isValid())
+    if (!frame)
         return;
-    // The frame's title bar and borders are its contents margins.
-    const QMargins m = frame->contentsMargins();
-    QSize size = formSize + QSize(m.left() + m.right(), m.top() + m.bottom());
     const QSize room = workArea(frame);
-    if (room.isEmpty()) {
-        frame->resize(size);
-        return;
+    if (formSize.isValid()) {
+        // The frame's title bar and borders are its contents margins.
+        const QMargins m = frame->contentsMargins();
+        const QSize size = formSize + QSize(m.left() + m.right(), m.top() + m.bottom());
+        frame->resize(room.isEmpty() ? size : size.boundedTo(room));
     }
-    frame->resize(size.boundedTo(room));
-    // The area placed the frame while it was small: wholly inside it now.
-    const QPoint at = frame->pos();
-    frame->move(std::clamp(at.x(), 0, std::max(0, room.width() - frame->width())),
-        std::clamp(at.y(), 0, std::max(0, room.height() - frame->height())));
+    if (room.isEmpty())
+        return;
+    // Centred in the area, not where the area would fit it in beside the
+    // windows open (at the bottom right once they fill it).
+    frame->move(std::max(0, (room.width() - frame->width()) / 2), std::max(0, (room.height() - frame->height()) / 2));
 }

@@ -90,5 +90,7 @@ void placeChildWindow(QWidget* window, QPoint position);
 // never larger than the work area.
 void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position);
 // Sizes a window's frame inside the main window so that the window gets the
-// size of its form, but no more than the work area has room for.
+// size of its form (when one is given), but no more than the work area has
+// room for, and centres it in the work area. A window with a place of its
+// own moves there as it first shows.
 void sizeChildWindow(QWidget* window, QSize formSize);

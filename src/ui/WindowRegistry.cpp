@@ -1,6 +1,7 @@
 #include "ui/WindowRegistry.h"
 
 #include "data/DbModule.h"
+#include "platform/ConnectionHooks.h"
 #include "platform/MessageBox.h"
 #include "ui/WindowKeys.h"
 
@@ -10,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 struct Entry {
@@ -37,6 +39,35 @@ quint64& openCount()
     static quint64 n = 0;
     return n;
 }
+// Every save this program commits on the GUI thread is told to the open
+// windows once the event loop runs again (several commits of one save told
+// once), so that a window showing the books follows them at once.
+void followCommits()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    db::setCommittedHook([](const QString&) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return;
+        static bool told = false;
+        if (told)
+            return;
+        told = true;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                told = false;
+                for (ChildWindow* w : WindowRegistry::openWindows())
+                    if (w)
+                        w->booksWritten();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QPointer<QMdiArea>& hostArea()
 {
     static QPointer<QMdiArea> h;
@@ -143,6 +174,7 @@ ChildWindow* WindowRegistry::openNew(const QString& name, const OpenRequest& req
 
 ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& request, bool alwaysNew)
 {
+    followCommits();
     const auto it = entries().constFind(name);
     if (it == entries().constEnd()) {
         msg::show(QStringLiteral("This window is not available in this version."), msg::Buttons::Ok,

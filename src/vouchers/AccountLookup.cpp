@@ -1,5 +1,6 @@
 #include "vouchers/AccountLookup.h"
 
+#include "data/MasterNames.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -54,7 +55,7 @@ QList<AccountRow> FindAccounts(AccountList list, const QString& typed)
 {
     // Each restricted list is the trees of its groups (every group below
     // them, at any depth) or every account outside them.
-    const QString pattern = db::likeFromStart(typed);
+    const QString pattern = masternames::likeName(typed);
     AccountListQuery query;
     switch (list) {
     case AccountList::All:

@@ -8,9 +8,10 @@
 // cash and bank, 15 stock, 16 debtors, 17 creditors, each with every group
 // below it at any depth (a bank in a sub-group of Bank Accounts is a bank).
 //
-// The typed text is bound as a pattern (db::likeFromStart): names match from
-// their start without regard to case, a typed * or ? keeps its wildcard
-// meaning, a quote is an ordinary character.
+// The typed text is folded as a name is stored and bound as a pattern
+// (masternames::likeName): names match from their start without regard to
+// case and to runs of blanks, a typed * or ? keeps its wildcard meaning, a
+// quote is an ordinary character.
 
 #include <QList>
 #include <QString>

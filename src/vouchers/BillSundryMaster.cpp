@@ -60,7 +60,7 @@ SundryQuery NamesFrom(const QString& typed)
 {
     return {QStringLiteral("SELECT %1 FROM BillSundry WHERE BillSundryName LIKE ? ESCAPE '\\' ORDER BY rowid")
                 .arg(kColumns),
-        {db::likeFromStart(typed)}};
+        {masternames::likeName(typed)}};
 }
 
 SundryQuery OneSundry(qint64 id)
@@ -168,7 +168,7 @@ QList<std::pair<qint64, QString>> AccountsFrom(const QString& typed)
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName LIKE ? ESCAPE '\\' "
                        "ORDER BY AccountName"),
-        {db::likeFromStart(typed)});
+        {masternames::likeName(typed)});
     QList<std::pair<qint64, QString>> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString()});

@@ -1,5 +1,6 @@
 #include "vouchers/PurchaseBill.h"
 
+#include "data/MasterNames.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
@@ -10,6 +11,7 @@
 #include "reports/AmountInWords.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/SalesmanBill.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -587,10 +589,10 @@ QString MissingRowsText(const QStringList& missing)
         .arg(missing.join(QStringLiteral(", ")));
 }
 
-QString DeleteQuestion(const QDate& date, const QString& transactionType)
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType)
 {
     return QStringLiteral("Date: ") + QLocale().toString(date, QLocale::ShortFormat) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + transactionType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(voucherId)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
 }
 
@@ -670,7 +672,7 @@ std::optional<qint64> BrowsePurchaseBill(Browse button, qint64 current, const QS
 QList<LookupRow> LookupRows(LookupKind kind, const QString& typed)
 {
     const QList<qint64> groups = {11, 12, 16, 17, 28};
-    const QString like = db::likeFromStart(typed);
+    const QString like = masternames::likeName(typed);
     QSqlQuery q;
     int hidden = 0;
     switch (kind) {

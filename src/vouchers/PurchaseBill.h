@@ -250,7 +250,7 @@ std::optional<LoadedBill> LoadPurchaseBill(qint64 voucherId);
 QString MissingRowsText(const QStringList& missing);
 
 // The delete question: "Date: ...", "Type: ...", the question.
-QString DeleteQuestion(const QDate& date, const QString& transactionType);
+QString DeleteQuestion(qint64 voucherId, const QDate& date, const QString& transactionType);
 
 // ---------------------------------------------------------------------------
 // Numbering and browsing

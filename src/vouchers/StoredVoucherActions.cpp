@@ -1,8 +1,13 @@
 #include "vouchers/StoredVoucherActions.h"
 
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <QSqlQuery>
 
 namespace vouchers {
 
@@ -27,10 +32,32 @@ std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId)
     return std::nullopt;
 }
 
+QString DeleteQuestionLines(qint64 voucherId)
+{
+    try {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT v.VchNo, (SELECT TOTAL(t.Amount) FROM Tran t WHERE t.VoucherID = v.VoucherID "
+                           "AND t.DC = 'D'), v.TransactionType, v.CaseNo FROM Voucher v WHERE v.VoucherID = ?"),
+            {voucherId});
+        if (!q.next())
+            return {};
+        // A case is known by its case number.
+        const QString type = q.value(2).toString();
+        const bool caseRow = type == QLatin1String("New Case") || type == QLatin1String("Old Case");
+        const QString number = caseRow ? QStringLiteral("Case No: ") + q.value(3).toString()
+                                       : QStringLiteral("Vch No: ") + PlainNumber(q.value(0).toDouble());
+        return number + QStringLiteral("\rAmount: ")
+            + rounding::formatGrouped(double(amounts::Paise(q.value(1).toDouble())) / 100.0) + QLatin1Char('\r');
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 bool AskAndDeleteVoucher(qint64 voucherId, const QDate& date, const QString& type)
 {
     const QString question = QStringLiteral("Date: ") + dates::text(date) + QStringLiteral("\rType: ") + type
-        + QStringLiteral("\rAre you sure you want to Delete this Voucher?");
+        + QLatin1Char('\r') + DeleteQuestionLines(voucherId)
+        + QStringLiteral("Are you sure you want to Delete this Voucher?");
     if (!msg::askYesNo(question))
         return false;
     try {

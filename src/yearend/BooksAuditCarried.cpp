@@ -2,6 +2,8 @@
 // the items' stock, the running cases taken over; the company list.
 
 #include "data/BooksAuditInternal.h"
+#include "data/SchemaUpgrade.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/TakenOverCases.h"
 
 namespace booksaudit::detail {
@@ -311,18 +313,146 @@ void Auditor::carriedCases(const QString& nextYear)
         }
         if (!takenover::couldTakeOver(here.asked, pending))
             continue; // another case under that party and number
+        carriedCaseVouchers(nextYear, caseId, t.id);
         if (pending != here.unpaid)
             add(Rule::TakenOverInstallments, QStringLiteral("Old Case %1 (%2) of the next year does not hold what case "
                                                             "%3 left unpaid: installments %4")
                     .arg(t.id).arg(t.caseNo).arg(caseId)
                     .arg(takenover::differences(here.unpaid, pending).join(QStringLiteral(", "))),
                 0, caseId);
-        const qint64 booked = hireBooked(c, caseId) + hireBooked(nextYear, t.id);
+        const qint64 bookedHere = hireBooked(c, caseId);
+        const qint64 booked = bookedHere + hireBooked(nextYear, t.id);
         if (booked > hireCharges + here.rows)
             add(Rule::TakenOverHireCharges, QStringLiteral("case %1 (%2) and its Old Case %3 of the next year booked %4 "
                                                            "hire charges of its %5")
                     .arg(caseId).arg(t.caseNo).arg(t.id).arg(money(booked), money(hireCharges)),
                 0, caseId);
+
+        // What this year left unbooked of the case's hire charges (nothing
+        // where they were booked at entry): the plan's hire charges over the
+        // two years are what it booked here and that.
+        const qint64 leftHere = takenover::hireChargesLeftToBook(c, caseId);
+        QSqlQuery o = db::exec(nextYear,
+            QStringLiteral("SELECT CASE WHEN v.ActualDC = 'C' THEN -IFNULL(v.ActualBalance, 0) "
+                           "ELSE IFNULL(v.ActualBalance, 0) END, %1, IFNULL(v.Closed, 'N'), "
+                           "(SELECT TOTAL(i.InstallmentAmt) FROM Installments i WHERE i.VoucherID = v.VoucherID) - "
+                           "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r JOIN Installments i "
+                           "ON i.InstallmentID = r.InstallmentID WHERE i.VoucherID = v.VoucherID), "
+                           "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
+                           "FROM Voucher v WHERE v.VoucherID = ?")
+                .arg(schemaupgrade::OldCaseHireChargesToBookSql(QStringLiteral("v"),
+                    db::hasTable(nextYear, QStringLiteral("OldCaseHireCharges")))),
+            {t.id});
+        if (!o.next())
+            continue;
+        const qint64 actual = amounts::Paise(o.value(0).toDouble());
+        const qint64 toBook = amounts::Paise(o.value(1).toDouble());
+        const bool closed = o.value(2).toString() == QLatin1String("Y");
+        const qint64 outstanding = amounts::Paise(o.value(3).toDouble());
+        const qint64 rows = o.value(4).toLongLong();
+        o.finish();
+        // It carries its hirer's balance as this year closes it (what else
+        // that holds stays his), and books what this year left unbooked.
+        const Account* hirer = m_accounts.find(t.accountId);
+        if (hirer && actual != hirer->balance)
+            add(Rule::TakenOverOpening, QStringLiteral("Old Case %1 (%2) of the next year carries an actual balance of "
+                                                       "%3, this year closes its hirer (account %4) at %5")
+                    .arg(t.id).arg(t.caseNo).arg(money(actual)).arg(t.accountId).arg(money(hirer->balance)),
+                0, caseId, 0, t.accountId);
+        if (std::abs(toBook - leftHere) > std::max(here.rows, rows))
+            add(Rule::TakenOverOpening, QStringLiteral("Old Case %1 (%2) of the next year books %3 of hire charges, case "
+                                                       "%4 left %5 of them unbooked")
+                    .arg(t.id).arg(t.caseNo).arg(money(toBook)).arg(caseId).arg(money(leftHere)),
+                0, caseId);
+        // Paid off in the next year, with no rebate in either year: the
+        // plan's hire charges are booked.
+        const bool rebated = [&] {
+            for (const QString& conn : {c, nextYear})
+                if (db::scalar(conn,
+                        QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID IN (?, ?) AND (TransactionType = 'Close Case' "
+                                       "OR (TransactionType = 'Refund' AND ProcessName = 'Rebate')) LIMIT 1"),
+                        {conn == c ? caseId : t.id, conn == c ? caseId : t.id})
+                        .isValid())
+                    return true;
+            return false;
+        }();
+        if (!closed && !rebated && rows > 0 && outstanding == 0
+            && std::abs(booked - (bookedHere + leftHere)) > std::max(here.rows, rows))
+            add(Rule::TakenOverPlanBooked, QStringLiteral("case %1 (%2), paid off by its Old Case %3 of the next year, "
+                                                          "booked %4 of hire charges over the two years; its plan's are "
+                                                          "%5")
+                    .arg(caseId).arg(t.caseNo).arg(t.id).arg(money(booked), money(bookedHere + leftHere)),
+                0, caseId);
+    }
+}
+
+qint64 Auditor::oldCaseHireChargesToBook(qint64 caseId, qint64 difference, qint64 hireCharges,
+    qint64 installments) const
+{
+    const auto recorded = m_oldCaseToBook.constFind(caseId);
+    if (recorded != m_oldCaseToBook.cend())
+        return *recorded;
+    return -difference > installments ? std::min(-difference, hireCharges) : 0;
+}
+
+void Auditor::readOldCaseHireCharges()
+{
+    if (!db::hasTable(c, QStringLiteral("OldCaseHireCharges")))
+        return;
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, ToBook FROM OldCaseHireCharges"));
+    while (q.next())
+        m_oldCaseToBook.insert(q.value(0).toLongLong(), amounts::Paise(q.value(1).toDouble()));
+}
+
+void Auditor::carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64 oldCaseId)
+{
+    using acrossyears::Given;
+    using acrossyears::Kind;
+    const QList<Given> here = acrossyears::givenBy(c, caseId);
+    const QList<Given> there = acrossyears::givenBy(nextYear, oldCaseId);
+    auto ofKind = [](const QList<Given>& given, Kind kind) {
+        qint64 paise = 0;
+        QStringList named;
+        for (const Given& g : given)
+            if (g.kind == kind) {
+                paise += g.paise;
+                named << g.named();
+            }
+        return std::pair{paise, named};
+    };
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT CaseNo, IFNULL(ContingencyDeposit, 0), IFNULL(HireCharges, 0) "
+                                             "FROM Voucher WHERE VoucherID = ?"),
+        {caseId});
+    if (!q.next())
+        return;
+    const QString caseNo = q.value(0).toString();
+    const qint64 bounds[] = {amounts::Paise(q.value(1).toDouble()), amounts::Paise(q.value(2).toDouble())};
+    q.finish();
+    // The case's deposit and hire charges are given back once over both years.
+    const Kind kinds[] = {Kind::DepositRefund, Kind::Rebate};
+    const Rule rules[] = {Rule::TakenOverRefunds, Rule::TakenOverRebates};
+    const QString what[] = {QStringLiteral("deposit"), QStringLiteral("hire charges")};
+    for (int k = 0; k < 2; ++k) {
+        const auto [thisYear, thisNamed] = ofKind(here, kinds[k]);
+        const auto [nextYearPaise, nextNamed] = ofKind(there, kinds[k]);
+        if (thisYear != 0 && nextYearPaise != 0 && thisYear + nextYearPaise > bounds[k])
+            add(rules[k], QStringLiteral("case %1 (%2) and its Old Case %3 of the next year give back %4 of its %5 of %6 "
+                                         "(this year: %7; the next year: %8)")
+                    .arg(caseId).arg(caseNo).arg(oldCaseId)
+                    .arg(money(thisYear + nextYearPaise), what[k], money(bounds[k]),
+                        thisNamed.join(QStringLiteral(", ")), nextNamed.join(QStringLiteral(", "))),
+                0, caseId);
+    }
+    // An installment is charged once over both years.
+    for (const Given& g : here) {
+        if (g.kind != Kind::Charge)
+            continue;
+        for (const Given& n : there)
+            if (n.kind == Kind::Charge && n.installmentNo == g.installmentNo)
+                add(Rule::TakenOverCharges, QStringLiteral("installment %1 of case %2 (%3) is charged in both years: %4 "
+                                                           "and, on its Old Case %5 of the next year, %6")
+                        .arg(g.installmentNo).arg(caseId).arg(caseNo, g.named()).arg(oldCaseId).arg(n.named()),
+                    g.voucherId, caseId);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "yearend/CaseCarry.h"
 
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/CasesToSettle.h"
+#include "yearend/TakenOverCases.h"
 #include "yearend/YearChangeInternal.h"
 
 #include <QMap>
@@ -121,13 +125,14 @@ ReceiptCarry planReceipts(const QString& t, const OldCase& o, const QList<OldYea
             out.refusal = QStringLiteral("installment %1 holds more than the last year's installment").arg(d.number);
             return out;
         }
-        const bool used = db::scalar(t,
-            QStringLiteral("SELECT 1 FROM Receipt WHERE InstallmentID = ? UNION ALL SELECT 1 FROM Voucher "
-                           "WHERE InstallmentID = ? AND CaseID = ? LIMIT 1"),
-            {id, id, o.id})
-                              .isValid();
-        if (used) {
-            out.refusal = QStringLiteral("installment %1 has been received or charged in this year too").arg(d.number);
+        const QStringList used = takenover::vouchersOnInstallment(t, o.id, d.number);
+        if (!used.isEmpty()) {
+            // The step that works first: the receipt of one of the years goes.
+            out.refusal = QStringLiteral("installment %1 has been received or charged in this year too (%2); delete "
+                                         "that here first (or the last year's receipt of it, then run Change "
+                                         "Financial Year again for the last year)")
+                              .arg(d.number)
+                              .arg(used.join(QStringLiteral(", ")));
             return out;
         }
         // What the old year had received of it when it was taken over, and
@@ -172,8 +177,10 @@ void carryReceipts(const QString& t, const OldCase& o, const ReceiptCarry& plan,
 
 // The Old Case's own figures from what it holds now: the case balance is
 // its installments still to be paid; the actual balance the party's
-// opening as it stands now; the difference what lies between.
-void setOldCaseFigures(const QString& t, const OldCase& o, CaseCarry& carry)
+// opening as it stands now; the difference what lies between; the hire
+// charges its receipts book what the old year's case (oldYearCase) leaves
+// unbooked. Set in the carry (and listed) when any of them moved.
+bool setOldCaseFigures(const QString& t, const OldCase& o, qint64 oldYearCase, CaseCarry& carry)
 {
     const qint64 pending = amounts::Paise(
         db::scalar(t, QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ?"), {o.id})
@@ -187,13 +194,47 @@ void setOldCaseFigures(const QString& t, const OldCase& o, CaseCarry& carry)
     const qint64 difference = actual - pending;
     const qint64 left
         = db::scalar(t, QStringLiteral("SELECT COUNT(*) FROM Installments WHERE VoucherID = ?"), {o.id}).toLongLong();
-    db::exec(t,
-        QStringLiteral("UPDATE Voucher SET CaseBalance = ?, CaseDC = ?, ActualBalance = ?, ActualDC = ?, "
-                       "DifferenceAmt = ?, DifferenceDC = ?, BalanceInstallments = ? WHERE VoucherID = ?"),
-        {std::abs(pending) / 100.0, pending < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(actual) / 100.0,
-            actual < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(difference) / 100.0,
-            difference < 0 ? QStringLiteral("C") : QStringLiteral("D"), left, o.id});
+    bool atReceipt = false;
+    const qint64 toBook = takenover::hireChargesLeftToBook(db::CompanyDatabase, oldYearCase, &atReceipt);
+
+    // As the Old Case stands.
+    const bool recorded = db::hasTable(t, QStringLiteral("OldCaseHireCharges"));
+    QSqlQuery w = db::exec(t,
+        QStringLiteral("SELECT CASE WHEN ActualDC = 'C' THEN -IFNULL(ActualBalance, 0) ELSE IFNULL(ActualBalance, 0) END, "
+                       "CASE DifferenceDC WHEN 'C' THEN -IFNULL(DifferenceAmt, 0) ELSE IFNULL(DifferenceAmt, 0) END, "
+                       "BalanceInstallments, %1 FROM Voucher v WHERE v.VoucherID = ?")
+            .arg(schemaupgrade::OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded)),
+        {o.id});
+    const bool found = w.next();
+    const qint64 actualWas = found ? amounts::Paise(w.value(0).toDouble()) : 0;
+    const qint64 differenceWas = found ? amounts::Paise(w.value(1).toDouble()) : 0;
+    const qint64 leftWas = found ? qint64(w.value(2).toDouble()) : -1;
+    const qint64 toBookWas = found ? amounts::Paise(w.value(3).toDouble()) : 0;
+    const bool toBookRecorded = recorded
+        && db::scalar(t, QStringLiteral("SELECT 1 FROM OldCaseHireCharges WHERE VoucherID = ?"), {o.id}).isValid();
+    w.finish();
+
     carry.caseBalanceAfter = pending / 100.0;
+    carry.actualBefore = actualWas / 100.0;
+    carry.actualAfter = actual / 100.0;
+    carry.hireChargesBefore = toBookWas / 100.0;
+    carry.hireChargesAfter = toBook / 100.0;
+    const bool moved = !carry.installments.isEmpty() || actualWas != actual || differenceWas != difference
+        || leftWas != left || toBookWas != toBook;
+    if (moved)
+        db::exec(t,
+            QStringLiteral("UPDATE Voucher SET CaseBalance = ?, CaseDC = ?, ActualBalance = ?, ActualDC = ?, "
+                           "DifferenceAmt = ?, DifferenceDC = ?, BalanceInstallments = ? WHERE VoucherID = ?"),
+            {std::abs(pending) / 100.0, pending < 0 ? QStringLiteral("C") : QStringLiteral("D"),
+                std::abs(actual) / 100.0, actual < 0 ? QStringLiteral("C") : QStringLiteral("D"),
+                std::abs(difference) / 100.0, difference < 0 ? QStringLiteral("C") : QStringLiteral("D"), left, o.id});
+    if (moved || !toBookRecorded)
+        takenover::recordHireChargesToBook(t, o.id, toBook);
+    // Hire charges still to book are booked by its receipts.
+    if (atReceipt && toBook > 0 && db::hasTable(t, QStringLiteral("CaseHireChargesBasis")))
+        db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'Y')"),
+            {o.id});
+    return moved;
 }
 
 } // namespace
@@ -205,12 +246,13 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
         QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
                        "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
                        "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0), i.InstallmentDate, "
-                       "i.ContingencyAmt, i.CapitalAmt, i.CapitalBalance "
+                       "i.ContingencyAmt, i.CapitalAmt, i.CapitalBalance, v.VoucherID "
                        "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "
                        "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' "
                        "AND IFNULL(v.CaseNo, '') <> '' ORDER BY v.VoucherID, i.InstallmentNo"));
     while (q.next()) {
         OldYearInstallment i;
+        i.caseId = q.value(10).toLongLong();
         i.accountId = q.value(0).toLongLong();
         i.caseNo = q.value(1).toString();
         i.number = q.value(2).toInt();
@@ -288,44 +330,234 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                     QStringLiteral("the party's running cases in this year bear other numbers"));
             continue; // not a case of the old year
         }
+        const QString label = caseLabel(o.caseNo, o.party);
+        // The case of the old year it takes over: one of that party and
+        // number, else another case is not told from it.
+        QSet<qint64> oldYearCases;
+        for (const OldYearInstallment& i : *found)
+            oldYearCases.insert(i.caseId);
         // What the old year received of each installment since it was recorded.
         const ReceiptsSince receipts = receiptsSince(t, o, *found, recordedBefore);
-        if (receipts.since.isEmpty())
-            continue;
-        const QString label = caseLabel(o.caseNo, o.party);
-        if (!receipts.known) {
-            toSettle(o.id, label, QStringLiteral("its year was carried before its receipts were recorded"));
-            continue;
-        }
-        // A case already waiting for the clerk is not in step with the old
-        // year: it is not moved again, only listed again.
-        if (const std::optional<QString> waiting = casestosettle::reasonOf(t, o.id)) {
-            toSettle(o.id, label, *waiting);
-            continue;
-        }
-        // Another case of the old year under that party and number.
-        const qint64 sameNumber = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
-                           "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
-            {key.first, key.second})
-                                      .toLongLong();
-        if (sameNumber != 1) {
-            toSettle(o.id, label, QStringLiteral("the last year has %1 cases of that number").arg(sameNumber));
-            continue;
-        }
-        const ReceiptCarry plan = planReceipts(t, o, receipts.since);
-        if (!plan.refusal.isEmpty()) {
-            toSettle(o.id, label, plan.refusal);
-            continue;
-        }
-        if (plan.changes.isEmpty())
-            continue;
         CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
-        carryReceipts(t, o, plan, carry);
-        setOldCaseFigures(t, o, carry);
-        r.casesCarried << carry;
+        if (!receipts.since.isEmpty()) {
+            if (!receipts.known) {
+                toSettle(o.id, label, QStringLiteral("its year was carried before its receipts were recorded"));
+                continue;
+            }
+            // A case already waiting for the clerk is not in step with the old
+            // year: it is not moved again, only listed again.
+            if (const std::optional<QString> waiting = casestosettle::reasonOf(t, o.id)) {
+                toSettle(o.id, label, *waiting);
+                continue;
+            }
+            // Another case of the old year under that party and number.
+            const qint64 sameNumber = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
+                               "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
+                {key.first, key.second})
+                                          .toLongLong();
+            if (sameNumber != 1) {
+                toSettle(o.id, label, QStringLiteral("the last year has %1 cases of that number").arg(sameNumber));
+                continue;
+            }
+            const ReceiptCarry plan = planReceipts(t, o, receipts.since);
+            if (!plan.refusal.isEmpty()) {
+                toSettle(o.id, label, plan.refusal);
+                continue;
+            }
+            carryReceipts(t, o, plan, carry);
+        } else if (casestosettle::reasonOf(t, o.id) || oldYearCases.size() != 1) {
+            continue; // left as it is, for the clerk
+        }
+        if (setOldCaseFigures(t, o, *oldYearCases.cbegin(), carry))
+            r.casesCarried << carry;
     }
     recordCaseReceipts(t, now);
+}
+
+namespace {
+
+using acrossyears::Given;
+using acrossyears::Kind;
+
+// What the old year's case gave now (there), what the next year was last
+// carried with of it (before) and what its Old Case was given (here).
+struct CaseVouchers {
+    QList<Given> there, before, here;
+};
+
+// What the routines of the kinds make of an Old Case: what is counted by
+// it from now on, or why it cannot be.
+struct VouchersCarry {
+    QStringList counted;
+    QStringList reasons;
+};
+
+QList<Given> ofKind(const QList<Given>& given, Kind kind)
+{
+    QList<Given> out;
+    for (const Given& g : given)
+        if (g.kind == kind)
+            out << g;
+    return out;
+}
+
+qint64 paiseOf(const QList<Given>& given)
+{
+    qint64 total = 0;
+    for (const Given& g : given)
+        total += g.paise;
+    return total;
+}
+
+QString namesOf(const QList<Given>& given)
+{
+    QStringList out;
+    for (const Given& g : given)
+        out << g.named();
+    return out.join(QStringLiteral(", "));
+}
+
+// The vouchers of the old year not carried before.
+QList<Given> since(const QList<Given>& there, const QList<Given>& before)
+{
+    QList<Given> out;
+    for (const Given& g : there)
+        if (std::none_of(before.cbegin(), before.cend(),
+                [&](const Given& b) { return b.voucherId == g.voucherId && b.kind == g.kind; }))
+            out << g;
+    return out;
+}
+
+// A refund of the deposit or a rebate of the hire charges over both years,
+// within the old year's case's figure (bound). over: what is said of a case
+// given beyond it (the figure, then what both years gave); counted: of what
+// the old year gave since (its amount).
+void carryAmounts(const CaseVouchers& v, Kind kind, qint64 bound, const QString& over, const QString& counted,
+    VouchersCarry& out)
+{
+    const QList<Given> there = ofKind(v.there, kind), here = ofKind(v.here, kind);
+    const qint64 total = paiseOf(there) + paiseOf(here);
+    if (!there.isEmpty() && !here.isEmpty() && total > bound) {
+        out.reasons << over.arg(rounding::formatGrouped(bound / 100.0), rounding::formatGrouped(total / 100.0))
+                + QStringLiteral(" (the last year: %1; this year: %2); delete this year's voucher first (or the last "
+                                 "year's, then run Change Financial Year again for the last year)")
+                      .arg(namesOf(there), namesOf(here));
+        return;
+    }
+    const QList<Given> carried = since(there, ofKind(v.before, kind));
+    if (!carried.isEmpty())
+        out.counted << counted.arg(rounding::formatGrouped(paiseOf(carried) / 100.0))
+                + QStringLiteral(" (%1)").arg(namesOf(carried));
+}
+
+// The old year's refunds of the case's deposit.
+void carryRefunds(const CaseVouchers& v, qint64 deposit, VouchersCarry& out)
+{
+    carryAmounts(v, Kind::DepositRefund, deposit,
+        QStringLiteral("its deposit of %1 is refunded %2 over the two years"),
+        QStringLiteral("its deposit refunded %1 there"), out);
+}
+
+// The old year's rebates of the case's hire charges.
+void carryRebates(const CaseVouchers& v, qint64 hireCharges, VouchersCarry& out)
+{
+    carryAmounts(v, Kind::Rebate, hireCharges,
+        QStringLiteral("its hire charges of %1 are rebated %2 over the two years"),
+        QStringLiteral("its hire charges rebated %1 there"), out);
+}
+
+// The old year's charges of the case's installments: one an installment
+// over both years.
+void carryCharges(const CaseVouchers& v, VouchersCarry& out)
+{
+    const QList<Given> there = ofKind(v.there, Kind::Charge), here = ofKind(v.here, Kind::Charge);
+    bool twiceCharged = false;
+    for (const Given& g : there) {
+        QList<Given> twice;
+        for (const Given& h : here)
+            if (h.installmentNo == g.installmentNo)
+                twice << h;
+        twiceCharged = twiceCharged || !twice.isEmpty();
+        if (!twice.isEmpty())
+            out.reasons << QStringLiteral("installment %1 is charged in both years (the last year: %2; this year: %3); "
+                                          "delete this year's charge first (or the last year's, then run Change "
+                                          "Financial Year again for the last year)")
+                               .arg(g.installmentNo)
+                               .arg(g.named(), namesOf(twice));
+    }
+    if (twiceCharged)
+        return;
+    for (const Given& g : since(there, ofKind(v.before, Kind::Charge)))
+        out.counted << QStringLiteral("installment %1 charged there (%2)").arg(g.installmentNo).arg(g.named());
+}
+
+} // namespace
+
+void recordCaseVouchers(const QString& t, const QString& s)
+{
+    const QString year = acrossyears::yearOf(s);
+    QList<acrossyears::RecordedCase> cases;
+    const QMap<qint64, QList<Given>> given = acrossyears::givenByRunningCases(s);
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        QSqlQuery c = db::exec(s, QStringLiteral("SELECT AccountID, CaseNo FROM Voucher WHERE VoucherID = ?"), {it.key()});
+        if (!c.next())
+            continue;
+        acrossyears::RecordedCase rc{acrossyears::keyInNextYear(t, c.value(0).toLongLong()), c.value(1).toString(),
+            it.value()};
+        for (Given& g : rc.given)
+            g.year = year;
+        cases << rc;
+    }
+    acrossyears::record(t, cases);
+}
+
+void carryCaseVouchers(const QString& t, const QString& s, Result& r)
+{
+    const bool recordedBefore = acrossyears::hasRecord(t);
+    struct Taken {
+        qint64 id, accountId;
+        QString caseNo, party;
+    };
+    QList<Taken> oldCases;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName FROM Voucher "
+                                                 "WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+        while (q.next())
+            oldCases << Taken{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                q.value(3).toString()};
+    }
+    for (const Taken& o : oldCases) {
+        const std::optional<qint64> taken = acrossyears::caseTakenOver(s,
+            acrossyears::keyInYearBefore(t, o.accountId), o.caseNo, acrossyears::pendingOf(t, o.id));
+        if (!taken)
+            continue;
+        CaseVouchers v;
+        v.there = acrossyears::givenBy(s, *taken);
+        v.before = recordedBefore ? acrossyears::recorded(t, o.accountId, o.caseNo) : v.there;
+        v.here = acrossyears::givenBy(t, o.id);
+        QSqlQuery f = db::exec(s, QStringLiteral("SELECT ContingencyDeposit, HireCharges FROM Voucher WHERE VoucherID = ?"),
+            {*taken});
+        const bool found = f.next();
+        const qint64 deposit = found ? amounts::Paise(f.value(0).toDouble()) : 0;
+        const qint64 hireCharges = found ? amounts::Paise(f.value(1).toDouble()) : 0;
+        f.finish();
+        VouchersCarry carry;
+        carryRefunds(v, deposit, carry);
+        carryRebates(v, hireCharges, carry);
+        carryCharges(v, carry);
+        const QString label = caseLabel(o.caseNo, o.party);
+        if (!carry.reasons.isEmpty()) {
+            QString reason = carry.reasons.join(QStringLiteral("; "));
+            r.casesToCheck << label + QStringLiteral(": ") + reason;
+            if (const std::optional<QString> was = casestosettle::reasonOf(t, o.id); was && !was->contains(reason))
+                reason = *was + QStringLiteral("; ") + reason;
+            casestosettle::mark(t, o.id, reason);
+        }
+        if (!carry.counted.isEmpty())
+            r.caseVouchersCarried << label + QStringLiteral(": ") + carry.counted.join(QStringLiteral("; "));
+    }
+    recordCaseVouchers(t, s);
 }
 
 } // namespace yearchange::casecarry

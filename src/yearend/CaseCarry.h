@@ -20,6 +20,7 @@ namespace yearchange::casecarry {
 // One installment of a running case of the old year, with what its receipts
 // took of it (its hire-charge part first, as the receipt engine takes it).
 struct OldYearInstallment {
+    qint64 caseId = 0; // its case in the old year
     qint64 accountId = 0;
     QString caseNo;
     int number = 0;
@@ -46,7 +47,26 @@ QString caseLabel(const QString& caseNo, const QString& party);
 // transaction) to what the old year did on its case since it was last
 // carried (now: the old year's installments as they stand), lists each
 // case brought (casesCarried) or left for the clerk (casesToCheck), and
-// records now as carried.
+// records now as carried. Each Old Case not left for the clerk carries its
+// party's opening balance as it stands then as its actual balance (the
+// update has moved it by what the old year did since), and books what the
+// old year leaves unbooked of its case's hire charges.
 void carryRunningCases(const QString& target, const QList<OldYearInstallment>& now, Result& r);
+
+// Records in the next year (target) what the old year's running cases
+// (source) were given by their refunds, rebates and charges, replacing the
+// record (acrossyears::record): what the next year's bounds count of them
+// where the old year's file is not found.
+void recordCaseVouchers(const QString& target, const QString& source);
+
+// Brings each Old Case of the next year (target, inside the caller's
+// transaction) to the refunds, rebates and charges of the old year's case
+// it took over (source): one routine per kind. Each kind the old year gave
+// since it was last carried is counted by the Old Case's bounds from now
+// on and listed (caseVouchersCarried); a case both years gave beyond it (its
+// deposit refunded, its hire charges rebated beyond them, one installment
+// charged in each year) is listed and marked for the clerk (casesToCheck,
+// casestosettle). Then records the old year's vouchers as carried.
+void carryCaseVouchers(const QString& target, const QString& source, Result& r);
 
 } // namespace yearchange::casecarry

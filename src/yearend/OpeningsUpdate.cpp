@@ -457,6 +457,7 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
         r.stockMoves << m;
     }
     casecarry::carryRunningCases(t, casecarry::oldYearInstallments(s), r);
+    casecarry::carryCaseVouchers(t, s, r);
     tx.commit();
     r.status = Status::OpeningsUpdated;
 }

@@ -3,9 +3,12 @@
 #include "data/Companies.h"
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
 #include "yearend/YearChange.h"
 
 #include <QDate>
@@ -19,10 +22,8 @@
 
 namespace takenover {
 
-namespace {
-// The company file of the year the open company was carried from: a year
-// of the list ending the day before this one starts, whose next year (as
-// the change finds it) is this company's folder.
+// A year of the list ending the day before this one starts, whose next year
+// (as the change finds it) is this company's folder.
 std::optional<QString> yearBeforeFile()
 {
     if (!db::isOpen(db::CompaniesDatabase) || !db::isOpen(db::CompanyDatabase))
@@ -49,6 +50,8 @@ std::optional<QString> yearBeforeFile()
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The installment numbers where the two differ, ascending.
 QList<int> differingNumbers(const Installments& unpaid, const Installments& pending)
@@ -103,42 +106,232 @@ QStringList differences(const Installments& unpaid, const Installments& pending)
     return out;
 }
 
-std::optional<QString> refusalAgainstTheYearBefore(qint64 accountId, const QString& caseNo,
-    const Installments& pending)
+qint64 hireChargesLeftToBook(const QString& connection, qint64 caseId, bool* atReceipt)
+{
+    // A file read without signing in may lack the record of what its own
+    // running cases taken over book: they are read by their balances then.
+    const bool recorded = db::hasTable(connection, QStringLiteral("OldCaseHireCharges"));
+    const QString basis = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"))
+        ? QStringLiteral("IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
+            + schemaupgrade::HireChargesBasisOfEntriesSql(recorded) + QStringLiteral(")")
+        : schemaupgrade::HireChargesBasisOfEntriesSql(recorded);
+    QSqlQuery q = db::exec(connection,
+        QStringLiteral("SELECT %1, (CASE WHEN v.TransactionType = 'Old Case' THEN %2 ELSE IFNULL(v.HireCharges, 0) END) "
+                       "- (SELECT TOTAL(h.TotalAmount) FROM Voucher h WHERE h.TransactionType = 'HP Charges' "
+                       "AND h.CaseID = v.VoucherID) FROM Voucher v WHERE v.VoucherID = ? "
+                       "AND v.TransactionType IN ('New Case','Old Case')")
+            .arg(basis, schemaupgrade::OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded)),
+        {caseId});
+    if (!q.next())
+        return 0;
+    const bool receipts = q.value(0).toString() == QLatin1String("Y");
+    if (atReceipt)
+        *atReceipt = receipts;
+    return receipts ? std::max<qint64>(0, amounts::Paise(q.value(1).toDouble())) : 0;
+}
+
+void recordHireChargesToBook(const QString& connection, qint64 oldCaseId, qint64 paise)
+{
+    db::exec(connection, schemaupgrade::kOldCaseHireChargesTable);
+    db::exec(connection, QStringLiteral("INSERT OR REPLACE INTO OldCaseHireCharges (VoucherID, ToBook) VALUES (?, ?)"),
+        {oldCaseId, paise / 100.0});
+}
+
+QString voucherName(const QString& transactionType, double vchNo, const QDate& date)
+{
+    return QStringLiteral("%1 No. %2 of %3").arg(transactionType, vouchers::PlainNumber(vchNo), dates::text(date));
+}
+
+QString voucherName(const QString& connection, qint64 voucherId)
+{
+    QSqlQuery q = db::exec(connection,
+        QStringLiteral("SELECT TransactionType, VchNo, Date FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!q.next())
+        return QStringLiteral("voucher %1").arg(voucherId);
+    const QDate date = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
+    return voucherName(q.value(0).toString(), q.value(1).toDouble(), date);
+}
+
+QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int installmentNo)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(connection,
+        QStringLiteral("SELECT DISTINCT x.VoucherID FROM Installments i JOIN (SELECT r.VoucherID, r.InstallmentID "
+                       "FROM Receipt r WHERE r.CaseID = ? UNION ALL SELECT e.VoucherID, e.InstallmentID FROM Voucher e "
+                       "WHERE e.CaseID = ? AND e.TransactionType = 'Expense Voucher') x "
+                       "ON x.InstallmentID = i.InstallmentID WHERE i.VoucherID = ? AND i.InstallmentNo = ? "
+                       "ORDER BY x.VoucherID"),
+        {caseId, caseId, caseId, installmentNo});
+    QList<qint64> ids;
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    q.finish();
+    for (const qint64 id : ids)
+        out << voucherName(connection, id);
+    return out;
+}
+
+std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
 {
     const std::optional<QString> file = yearBeforeFile();
     if (!file)
         return std::nullopt;
+    const QString here = db::CompanyDatabase;
+    const QDate start = companies::dateFromStored(
+        db::scalar(here, QStringLiteral("SELECT StartDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
+    // The party's key in the year before: its own, unless this year carried
+    // it under another.
+    qint64 oldKey = f.accountId;
+    if (db::hasTable(here, QStringLiteral("CarriedAccountKey"))) {
+        const QVariant k = db::scalar(here,
+            QStringLiteral("SELECT OldAccountID FROM CarriedAccountKey WHERE AccountID = ?"), {f.accountId});
+        if (k.isValid())
+            oldKey = k.toLongLong();
+    }
     const QString c = QStringLiteral("YearBeforeTakeOver_%1").arg(quintptr(QThread::currentThreadId()));
-    std::optional<QString> refusal;
+    std::optional<TakeOver> out;
     try {
         db::open(c, *file);
         QSqlQuery q = db::exec(c,
             QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
                            "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
-            {accountId, caseNo});
+            {oldKey, f.caseNo});
         const qint64 caseId = q.next() ? q.value(0).toLongLong() : 0;
         const bool alone = caseId != 0 && !q.next();
         q.finish();
-        if (alone) {
-            const CaseSchedule s = scheduleOf(c, caseId);
-            if (couldTakeOver(s.asked, pending) && s.unpaid != pending) {
-                QStringList lines;
-                for (const int k : differingNumbers(s.unpaid, pending))
+        const CaseSchedule s = alone ? scheduleOf(c, caseId) : CaseSchedule{};
+        if (alone && couldTakeOver(s.asked, f.pending)) {
+            TakeOver t;
+            t.caseId = caseId;
+            t.hireChargesToBook = hireChargesLeftToBook(c, caseId, &t.atReceipt);
+            const QString from = dates::text(start);
+
+            // The year before in step with what this year was carried with:
+            // the party's closing balance, and what the case had received.
+            qint64 closing = 0;
+            {
+                QSqlQuery a = db::exec(c,
+                    QStringLiteral("SELECT (CASE WHEN DC = 'C' THEN -IFNULL(OpBal, 0) ELSE IFNULL(OpBal, 0) END) "
+                                   "+ (SELECT TOTAL(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+                                   "WHERE t.AccountID = a.AccountID) FROM Account a WHERE a.AccountID = ?"),
+                    {oldKey});
+                if (a.next())
+                    closing = amounts::Paise(a.value(0).toDouble());
+            }
+            QStringList since;
+            if (db::hasTable(here, QStringLiteral("CarriedOpening"))) {
+                QSqlQuery o = db::exec(here, QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?"),
+                    {f.accountId});
+                if (o.next()) {
+                    const qint64 carried = amounts::Paise(o.value(0).toDouble())
+                        * (o.value(1).toString() == QLatin1String("C") ? -1 : 1);
+                    if (carried != closing)
+                        since << QStringLiteral("it closes the party at %1, this year was carried with %2")
+                                     .arg(rounding::formatBalance(closing / 100.0),
+                                         rounding::formatBalance(carried / 100.0));
+                }
+            }
+            if (since.isEmpty() && db::hasTable(here, QStringLiteral("CarriedCaseReceipts"))) {
+                QStringList moved;
+                for (auto it = s.asked.cbegin(); it != s.asked.cend(); ++it) {
+                    const qint64 received = it.value() - s.unpaid.value(it.key(), 0);
+                    const qint64 recorded = amounts::Paise(db::scalar(here,
+                        QStringLiteral("SELECT Received FROM CarriedCaseReceipts WHERE AccountID = ? AND CaseNo = ? "
+                                       "AND InstallmentNo = ?"),
+                        {oldKey, f.caseNo, it.key()})
+                                                               .toDouble());
+                    if (std::max<qint64>(0, received) != std::max<qint64>(0, std::min(recorded, it.value())))
+                        moved << QString::number(it.key());
+                }
+                if (!moved.isEmpty())
+                    since << QStringLiteral("its receipts of installments %1 are not those this year was carried with")
+                                 .arg(moved.join(QStringLiteral(", ")));
+            }
+            if (!since.isEmpty()) {
+                t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before, which has "
+                                           "entries since its balances were carried into this year: %2.\r"
+                                           "Run Change Financial Year again for that year (From %3) first, then save "
+                                           "this Old Case.")
+                                .arg(f.caseNo, since.join(QStringLiteral("; ")), from);
+                out = t;
+            } else if (s.unpaid != f.pending) {
+                QStringList lines, untick, tick, bring;
+                for (const int k : differingNumbers(s.unpaid, f.pending)) {
                     lines << QStringLiteral("%1: %2").arg(k).arg(s.unpaid.contains(k)
                             ? rounding::formatGrouped(s.unpaid.value(k) / 100.0)
                             : QStringLiteral("paid"));
-                refusal = QStringLiteral("Case No. %1 of this party is running in the year before; taken over here, "
-                                         "its installments must be what that year leaves unpaid (installment: "
-                                         "left there): %2")
-                              .arg(caseNo, lines.join(QStringLiteral(", ")));
+                    if (t.installment == 0)
+                        t.installment = k;
+                    if (!s.unpaid.contains(k)) {
+                        // Paid there: left out here, once nothing of this year names it.
+                        const QStringList named = f.oldCaseId == 0 ? QStringList()
+                                                                   : vouchersOnInstallment(here, f.oldCaseId, k);
+                        if (named.isEmpty())
+                            untick << QString::number(k);
+                        else
+                            bring << QStringLiteral("Installment %1 was paid in that year and has %2 in this year: "
+                                                    "delete it here first (or that year's receipt of it, then run "
+                                                    "Change Financial Year again for that year, From %3), then "
+                                                    "untick it.")
+                                         .arg(k).arg(named.join(QStringLiteral(", ")), from);
+                    } else if (!f.pending.contains(k)) {
+                        tick << QString::number(k);
+                    } else {
+                        bring << QStringLiteral("Installment %1 asks %2 here: run Change Financial Year again for "
+                                                "that year (From %3) to bring it to what that year leaves.")
+                                     .arg(k)
+                                     .arg(rounding::formatGrouped(f.pending.value(k) / 100.0), from);
+                    }
+                }
+                QStringList steps = bring;
+                if (!untick.isEmpty())
+                    steps << QStringLiteral("Untick installment%1 %2.")
+                                 .arg(untick.size() > 1 ? QStringLiteral("s") : QString(),
+                                     untick.join(QStringLiteral(", ")));
+                if (!tick.isEmpty())
+                    steps << QStringLiteral("Tick installment%1 %2.")
+                                 .arg(tick.size() > 1 ? QStringLiteral("s") : QString(), tick.join(QStringLiteral(", ")));
+                t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before; taken over here, "
+                                           "its installments must be what that year leaves unpaid (installment: "
+                                           "left there): %2\r%3")
+                                .arg(f.caseNo, lines.join(QStringLiteral(", ")), steps.join(QStringLiteral("\r")));
+                t.box = RefusedBox::Installments;
+                out = t;
+            } else {
+                // Its balance is the party's opening balance as this year
+                // carries it; what that holds beyond the installments is its
+                // difference.
+                qint64 opening = 0;
+                QSqlQuery o = db::exec(here, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+                    {f.accountId});
+                if (o.next())
+                    opening = amounts::Paise(o.value(0).toDouble())
+                        * (o.value(1).toString() == QLatin1String("C") ? -1 : 1);
+                o.finish();
+                qint64 pending = 0;
+                for (const qint64 p : f.pending)
+                    pending += p;
+                const qint64 difference = opening - pending;
+                if (f.actual != opening || f.difference != difference) {
+                    t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before, which "
+                                               "closes the party at %2, this year's opening balance of the party.\r"
+                                               "Enter %2 as the Actual Balance and %3 as the Case Difference "
+                                               "(its installments still to be paid: %4; its receipts book %5 of "
+                                               "hire charges that year left unbooked).")
+                                    .arg(f.caseNo, rounding::formatBalance(opening / 100.0),
+                                        rounding::formatBalance(difference / 100.0),
+                                        rounding::formatBalance(pending / 100.0),
+                                        rounding::formatGrouped(t.hireChargesToBook / 100.0));
+                    t.box = f.actual != opening ? RefusedBox::ActualBalance : RefusedBox::Difference;
+                }
+                out = t;
             }
         }
     } catch (const std::exception&) {
-        refusal.reset(); // that year cannot be read: the audit tells
+        out.reset(); // that year cannot be read: the audit tells
     }
     db::close(c);
-    return refusal;
+    return out;
 }
 
 } // namespace takenover

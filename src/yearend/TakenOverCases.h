@@ -1,10 +1,13 @@
 #pragma once
 // A running case taken over in the next year ('Old Case') stands for the
 // case of the year before under the same party and number, not closed: it
-// holds what that case leaves unpaid of each of its installments. The books
-// audit judges the two years by it, and the Old Case's save asks it of the
-// year before where the company list records that year.
+// holds what that case leaves unpaid of each of its installments, carries
+// the party's opening balance as that year closed it, and books at its
+// receipts what that year left unbooked of the case's hire charges. The
+// books audit judges the two years by it, and the Old Case's save asks it
+// of the year before where the company list records that year.
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -14,6 +17,11 @@
 namespace takenover {
 
 using Installments = QMap<int, qint64>; // installment number to paise
+
+// The company file of the year the company open now (CompanyDatabase) was
+// carried from, as the company list records it; nothing when the list is
+// not open or holds no such year.
+std::optional<QString> yearBeforeFile();
 
 struct CaseSchedule {
     Installments asked;  // what each installment asks
@@ -34,13 +42,71 @@ bool couldTakeOver(const Installments& asked, const Installments& pending);
 // "8 (left 2833.35, pending 9833.33)".
 QStringList differences(const Installments& unpaid, const Installments& pending);
 
-// The refusal of an Old Case of the party and number asking `pending`,
-// saved in the company open now (CompanyDatabase), where the year it was
-// carried from (as the company list records it) has a running case of that
-// party and number that it takes over, and that case leaves unpaid other
-// than it asks. Nothing otherwise, or when the list is not open or that
-// year's file cannot be read. Throws db::SqlError on the company database.
-std::optional<QString> refusalAgainstTheYearBefore(qint64 accountId, const QString& caseNo,
-    const Installments& pending);
+// The hire charges the case (in the database open on the connection) has
+// left unbooked, in paise: where its receipts book them, its "Hire Charges"
+// (a running case taken over: those it books,
+// schemaupgrade::OldCaseHireChargesToBookSql) less what its 'HP Charges'
+// vouchers have booked, never below 0; 0 where its opening entries booked
+// them. atReceipt, when given, is set to how the case books them. Throws
+// db::SqlError.
+qint64 hireChargesLeftToBook(const QString& connection, qint64 caseId, bool* atReceipt = nullptr);
+
+// Records what a running case taken over from the year before books of its
+// hire charges (OldCaseHireCharges), in the database open on the connection,
+// inside the caller's transaction.
+void recordHireChargesToBook(const QString& connection, qint64 oldCaseId, qint64 paise);
+
+// "Installment Receipt No. 7 of 10-04-2025": a voucher of the database open
+// on the connection as the messages name it.
+QString voucherName(const QString& connection, qint64 voucherId);
+// The same from the voucher's type, number and date.
+QString voucherName(const QString& transactionType, double vchNo, const QDate& date);
+
+// The vouchers of the case (in the database open on the connection) that
+// receive or charge its installment of that number, named (voucherName).
+QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int installmentNo);
+
+// The box of the Old Case window a refusal is about.
+enum class RefusedBox { None, Installments, ActualBalance, Difference };
+
+// What the save of an Old Case learns of the year before: nothing when the
+// Old Case takes over no running case of that year (no year before in the
+// company list, no case of that party and number there, or one its
+// installments could not be the take-over of).
+struct TakeOver {
+    qint64 caseId = 0;           // the case of the year before
+    qint64 hireChargesToBook = 0; // what that year left unbooked of its hire charges, paise
+    bool atReceipt = false;      // booked by its receipts there
+    // Set when the save is refused, with the box it is about and the
+    // installment number (0: none) it names first.
+    std::optional<QString> refusal;
+    RefusedBox box = RefusedBox::None;
+    int installment = 0;
+};
+
+// The figures of an Old Case as its save would write them.
+struct OldCaseFigures {
+    qint64 oldCaseId = 0; // 0: a new Old Case
+    qint64 accountId = 0; // the party, this year's key
+    QString caseNo;
+    Installments pending; // the installments still to be paid, paise
+    qint64 actual = 0;     // actual balance, paise, debit positive
+    qint64 difference = 0; // case difference, paise, debit positive
+};
+
+// The Old Case of the party and number saved in the company open now
+// (CompanyDatabase), where the year it was carried from (as the company
+// list records it) has a running case of that party and number that it
+// takes over. It is refused, first failure, with the step that works next:
+// while that year has entries of the party since its balances were carried
+// here (Change Financial Year for that year runs first); when it holds other
+// installments than that year leaves unpaid (which to tick or untick, and
+// the voucher of this year to delete first where this year has received or
+// charged one that year paid); when its actual balance is not the party's
+// opening balance here, or its difference not the actual balance less the
+// installments (the figures to enter). Nothing when there is no such case,
+// the list is not open or that year's file cannot be read. Throws
+// db::SqlError on the company database.
+std::optional<TakeOver> checkTakeOver(const OldCaseFigures& figures);
 
 } // namespace takenover

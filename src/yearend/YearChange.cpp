@@ -368,6 +368,54 @@ void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity)
         {sourceIdentity, companyId});
 }
 
+QList<qint64> yearsOfListed(qint64 companyId)
+{
+    const QString c = db::CompaniesDatabase;
+    QList<qint64> years{companyId};
+    if (!db::hasColumn(c, QStringLiteral("Company"), companyidentity::kColumn)
+        || !db::hasColumn(c, QStringLiteral("Company"), kCarriedFromColumn))
+        return years;
+    struct Record {
+        qint64 id;
+        QString identity;
+        QString carriedFrom;
+    };
+    QList<Record> others;
+    QSet<QString> identities;
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT CompanyID, COALESCE(%1, ''), COALESCE(%2, '') FROM Company")
+                                  .arg(companyidentity::kColumn, kCarriedFromColumn));
+    while (q.next()) {
+        const Record r{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
+        if (r.id == companyId) {
+            for (const QString& identity : {r.identity, r.carriedFrom})
+                if (!identity.isEmpty())
+                    identities.insert(identity);
+        } else {
+            others << r;
+        }
+    }
+    // A record joins when it was carried from a year of the company, or a
+    // year of the company was carried from it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = others.begin(); it != others.end();) {
+            const bool linked = (!it->identity.isEmpty() && identities.contains(it->identity))
+                || (!it->carriedFrom.isEmpty() && identities.contains(it->carriedFrom));
+            if (!linked) {
+                ++it;
+                continue;
+            }
+            years << it->id;
+            for (const QString& identity : {it->identity, it->carriedFrom})
+                if (!identity.isEmpty())
+                    identities.insert(identity);
+            it = others.erase(it);
+            grew = true;
+        }
+    }
+    return years;
+}
+
 std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
     const QDate& start)
 {
@@ -395,17 +443,25 @@ QString updatedText(const Result& r)
     QStringList lines;
     lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
     if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()
-        && r.opened.isEmpty() && r.renamed.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
+        && r.opened.isEmpty() && r.renamed.isEmpty() && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()
+        && r.caseVouchersCarried.isEmpty()) {
         lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
         return lines.join(QStringLiteral("\r"));
     }
     if (!r.moves.isEmpty() || !r.stockMoves.isEmpty())
         lines << QStringLiteral("Its opening balances have been brought up to this year's closing balances:");
-    for (const OpeningMove& m : r.moves)
+    for (const OpeningMove& m : r.moves) {
+        // A party whose Old Case the update brought to its opening, or one
+        // whose opening an Old Case replaced, kept with the difference added.
+        const bool brought = std::any_of(r.casesCarried.cbegin(), r.casesCarried.cend(),
+            [&](const CaseCarry& c) { return c.party == m.name; });
         lines << QStringLiteral("%1: %2 to %3 (%4)%5")
                      .arg(m.name, rounding::formatBalance(m.before), rounding::formatBalance(m.after),
                          rounding::formatBalance(m.after - m.before),
-                         m.takenOver ? QStringLiteral(", the balance of its Old Case kept") : QString());
+                         !m.takenOver ? QString()
+                             : brought ? QStringLiteral(", its Old Case brought to it")
+                                       : QStringLiteral(", the balance of its Old Case kept"));
+    }
     for (const StockMove& m : r.stockMoves)
         lines << QStringLiteral("%1: opening stock %2 to %3, value %4 to %5")
                      .arg(m.name, QString::number(m.stockBefore, 'g', 15), QString::number(m.stockAfter, 'g', 15),
@@ -429,11 +485,27 @@ QString updatedText(const Result& r)
     if (!r.missing.isEmpty())
         lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
     if (!r.casesCarried.isEmpty()) {
-        lines << QStringLiteral("Running cases taken over in that year, brought to this year's receipts:");
-        for (const CaseCarry& c : r.casesCarried)
-            lines << QStringLiteral("%1: installments %2 received here; case balance %3 to %4")
-                         .arg(caseLabel(c.caseNo, c.party), c.installments.join(QStringLiteral(", ")),
-                             rounding::formatBalance(c.caseBalanceBefore), rounding::formatBalance(c.caseBalanceAfter));
+        lines << QStringLiteral("Running cases taken over in that year, brought to this year's entries:");
+        for (const CaseCarry& c : r.casesCarried) {
+            QStringList said;
+            if (!c.installments.isEmpty())
+                said << QStringLiteral("installments %1 received here; case balance %2 to %3")
+                            .arg(c.installments.join(QStringLiteral(", ")), rounding::formatBalance(c.caseBalanceBefore),
+                                rounding::formatBalance(c.caseBalanceAfter));
+            if (amounts::Paise(c.actualBefore) != amounts::Paise(c.actualAfter))
+                said << QStringLiteral("actual balance %1 to %2, the party's opening balance")
+                            .arg(rounding::formatBalance(c.actualBefore), rounding::formatBalance(c.actualAfter));
+            if (amounts::Paise(c.hireChargesBefore) != amounts::Paise(c.hireChargesAfter))
+                said << QStringLiteral("hire charges its receipts book %1 to %2")
+                            .arg(rounding::formatGrouped(c.hireChargesBefore, 2),
+                                rounding::formatGrouped(c.hireChargesAfter, 2));
+            lines << QStringLiteral("%1: %2").arg(caseLabel(c.caseNo, c.party), said.join(QStringLiteral("; ")));
+        }
+    }
+    if (!r.caseVouchersCarried.isEmpty()) {
+        lines << QStringLiteral("Running cases taken over in that year, whose bounds there now count this year's "
+                                "refunds, rebates and charges of them:");
+        lines << r.caseVouchersCarried;
     }
     if (!r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Running cases taken over in that year that this year received on since, left as "
@@ -590,6 +662,9 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
             updateOpenings(carried, r);
             // A year carried before the link was recorded is linked now.
             recordCarriedFrom(next->id, identity);
+            // The update is the whole of the run: the bar shows it done.
+            if (progress)
+                progress(steps, steps);
             return r;
         }
     } catch (const std::exception& e) {
@@ -657,6 +732,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
                                         "SELECT AccountID, IFNULL(OpBal, 0), CASE WHEN DC = 'C' THEN 'C' ELSE 'D' END "
                                         "FROM Account"));
         casecarry::recordCaseReceipts(target, casecarry::oldYearInstallments(db::CompanyDatabase));
+        casecarry::recordCaseVouchers(target, db::CompanyDatabase);
         ensureCarriedStock(target);
         db::exec(target, QStringLiteral("DELETE FROM CarriedStock"));
         db::exec(target, QStringLiteral("INSERT INTO CarriedStock (ItemId, OpStock, OPStockValue) "

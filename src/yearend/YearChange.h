@@ -120,16 +120,21 @@ struct StockMove {
 };
 
 // A running case taken over in the next year ('Old Case') that the update
-// brought to what the old year received of its installments since it was
-// carried: the installments the old year paid off (or paid in part) are out
-// of it (or less), and its case balance, actual balance and difference
-// follow.
+// brought to what the old year did on its case since it was carried: the
+// installments the old year paid off (or paid in part) are out of it (or
+// less), its actual balance is its party's opening balance as moved, its
+// difference what that holds beyond the installments, and it books what
+// the old year left unbooked of the case's hire charges.
 struct CaseCarry {
     QString caseNo;
     QString party;
     QStringList installments; // their numbers, as the old year paid them since
     double caseBalanceBefore = 0;
     double caseBalanceAfter = 0;
+    double actualBefore = 0; // debit positive
+    double actualAfter = 0;
+    double hireChargesBefore = 0; // what its receipts book of hire charges
+    double hireChargesAfter = 0;
 };
 
 struct Result {
@@ -163,6 +168,9 @@ struct Result {
     // marked there (casestosettle): nothing more is saved against them until
     // the Old Case is saved again, brought up to date.
     QStringList casesToCheck;
+    // Old Cases of the next year that count the refunds, rebates and
+    // charges the old year gave their cases since, one line a case.
+    QStringList caseVouchersCarried;
 };
 
 // The column of the company list's record of a year made by the change that
@@ -187,6 +195,11 @@ std::optional<companies::CompanyRow> nextYearCompany(const QString& sourceIdenti
 // Records in the list that the company's year was carried from the source.
 void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity);
 
+// The records of the list that are years of the company with the id: the
+// record itself and every record linked to it, year to year, by the year it
+// was carried from. Needs the company list open. Throws db::SqlError.
+QList<qint64> yearsOfListed(qint64 companyId);
+
 // The next year of the source company, starting on the day, when it has been
 // carried already (nextYearCompany with the source's identity).
 // The window asks for a user of that company too before it runs the change.
@@ -195,7 +208,8 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 
 // Runs the change, with a grant for the source company. Needs the company
 // list open (CompaniesDatabase). progress(step, steps) is called after each
-// step (one per table).
+// step (one per table); an update of a year carried already is one step, the
+// last.
 //
 // When the year starting on start has been carried from the source already
 // (nextYearCompany), nothing is made: the next year's opening figures are
@@ -217,7 +231,10 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // the old year left it then): one paid off leaves the Old Case, one paid in
 // part is that much less (its hire-charge part by what of it was received
 // since the Old Case's figure), and its case balance,
-// actual balance (the party's opening) and difference are set again. A case
+// actual balance (the party's opening) and difference are set again, with
+// what it books of hire charges (what the old year leaves unbooked of the
+// case's); an Old Case whose party's opening the update moves is brought
+// to it the same way, and listed (casesCarried). A case
 // that cannot be brought so (or one still marked from an earlier run) is left
 // as it is, listed (casesToCheck) and marked in the next year
 // (casestosettle). This needs nextYearAccess, a

@@ -92,7 +92,7 @@ private slots:
         beforeSignIn.requiresSignIn = false;
         registerProbe(QStringLiteral("frmSelectCompany"), beforeSignIn);
         for (const char* name : {"frmTestEntry", "frmLedger2", "frmPaymentRegister", "frmPayment", "frmPurchase",
-                 "frmCombinedPayment", "frmNewCase", "frmHome", "frmAccountStatement", "frmUsers"})
+                 "frmCombinedPayment", "frmNewCase", "frmHome", "frmAccountStatement", "frmUsers", "frmOptions"})
             registerProbe(QString::fromLatin1(name));
         WindowTraits tool;
         tool.requiresSignIn = false;
@@ -403,6 +403,41 @@ private slots:
         QVERIFY(main.menuBar()->activeAction());
         QCOMPARE(main.menuBar()->activeAction()->menu(), main.menu(QStringLiteral("mnuAdministration")));
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &main, Qt::Key_Escape);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // An access key that a disabled item of the menu shares reaches the
+    // enabled item at once: Alt+C then O opens Options with a company open
+    // ("&Open" off), Open with none ("&Options" off).
+    void accessKeyReachesTheEnabledItem_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("company open") << true << "frmOptions";
+        QTest::newRow("no company open") << false << "frmSelectCompany";
+    }
+    void accessKeyReachesTheEnabledItem()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, opened);
+        testing::MessageRecorder boxes;
+        MdiMain main;
+        if (signedIn) {
+            shared::SignedIn = true;
+            main.onSignedIn(QStringLiteral("Sunrise Finance"));
+        }
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCOMPARE(main.menuAction(QStringLiteral("mnuOpen"))->isEnabled(), !signedIn);
+        QCOMPARE(main.menuAction(QStringLiteral("mnuOptions"))->isEnabled(), signedIn);
+        QTest::keyClick(&main, Qt::Key_C, Qt::AltModifier);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup, main.menu(QStringLiteral("mnuCompany")));
+        QTest::keyClick(popup, Qt::Key_O);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(probe(opened));
         QVERIFY(boxes.shown().isEmpty());
     }
 

@@ -50,7 +50,7 @@ private slots:
         row("mnCloseCase", "mnuTransaction", "Close a Case", "", true, true, "frmCloseCase");
         row("mnuCombinedReceipt", "mnuTransaction", "Combined Receipt", "F8", true, true, "frmCombinedPayment");
         row("mnuCreditNote", "mnuTransaction", "{IMG:60}Credit &Note", "", true, true, "frmPayment");
-        row("mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabeical", "", true, true,
+        row("mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabetical", "", true, true,
             "frmTrialBalanceOpening");
         row("mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", true, true, "frmInstallmentPlan1");
         row("mnuRunningStockDetails", "mnuDisplay", "Running Stock Details", "", true, true,
@@ -60,7 +60,7 @@ private slots:
             "frmCashBalanceNegative");
         row("mnuSep10", "mnuDisplay", "O&utstanding Analysis", "", true, true, "");
         row("mnuSep58", "mnuSep10", "-Group Wise", "", false, true, "");
-        row("mnuAmountRecievableGrouped", "mnuSep10", "Amount R&ecievable Grouped", "", true, true,
+        row("mnuAmountRecievableGrouped", "mnuSep10", "Amount R&eceivable Grouped", "", true, true,
             "frmOutstandingReceivableGrouped");
         row("mnuOutstandingRecievableRegisterClassical", "mnuSep10", "Outstanding Receivable Register - Classical",
             "", false, true, "");
@@ -251,6 +251,19 @@ private slots:
         for (const menutree::ToolButton& b : buttons)
             if (*b.menuItem)
                 QVERIFY2(menutree::find(QString::fromLatin1(b.menuItem)), b.menuItem);
+        // A key a tooltip names ("Ledger [Ctrl+L]") is the key of the menu
+        // item the button runs, never one that opens another window.
+        for (const menutree::ToolButton& b : buttons) {
+            const QString tip = QString::fromLatin1(b.tooltip);
+            const qsizetype open = tip.indexOf(QLatin1Char('['));
+            if (open < 0)
+                continue;
+            const QString key = tip.mid(open + 1, tip.indexOf(QLatin1Char(']')) - open - 1);
+            const menutree::Item* item = *b.menuItem ? menutree::find(QString::fromLatin1(b.menuItem)) : nullptr;
+            QVERIFY2(item && item->shortcutText() == key, b.tooltip);
+        }
+        QCOMPARE(QString::fromLatin1(menutree::findToolButton("Payment")->tooltip), QStringLiteral("Payment"));
+        QCOMPARE(QString::fromLatin1(menutree::findToolButton("Ledger")->tooltip), QStringLiteral("Ledger [Ctrl+L]"));
     }
 
     void statusPanels()

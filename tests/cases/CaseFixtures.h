@@ -4,6 +4,7 @@
 // its own, so that a field stored in the wrong column shows.
 
 #include "cases/CaseRecord.h"
+#include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
@@ -74,8 +75,8 @@ inline void setCaseReceiptBased(qint64 caseId, const QString& v)
 }
 
 // A voucher of another type that names the case (a closing marks the case
-// closed, as its save does; an expense voucher charges the case's first
-// installment, as the overdue grid raises it).
+// closed and records its case balance, as its save does; an expense voucher
+// charges the case's first installment, as the overdue grid raises it).
 inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
 {
     db::exec(db::CompanyDatabase,
@@ -87,9 +88,11 @@ inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
             QStringLiteral("UPDATE Voucher SET InstallmentID = (SELECT MIN(InstallmentID) FROM Installments "
                            "WHERE VoucherID = ?) WHERE VoucherID = ?"),
             {caseId, id});
-    if (type == QLatin1String("Close Case"))
+    if (type == QLatin1String("Close Case")) {
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-09-01' WHERE VoucherID = ?"), {caseId});
+        testing::recordClosingBalance(id);
+    }
 }
 
 // A case row with no figures: its number, date and the hire-charges basis

@@ -5,11 +5,14 @@
 #include "cases/ClosureFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "cases/CaseClosure.h"
+#include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "data/Lists.h"
 #include "platform/Amounts.h"
 #include "reports/ReportLibrary.h"
+#include "vouchers/ExpenseVouchers.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QSqlQuery>
@@ -239,6 +242,7 @@ private slots:
                                 "VALUES (500, 'Close Case', 9, '2024-08-05', ?)"),
                 {kCase});
             exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-05' WHERE VoucherID = ?"), {kCase});
+            testing::recordClosingBalance(500);
         }
         if (change == QLatin1String("no contingency account"))
             tickRefund(e, QStringLiteral("100")), e.contingencyAccountName.clear();
@@ -790,6 +794,82 @@ private slots:
             {kContingencyAccount, kCase}).toDouble());
         QCOMPARE(debited, amounts::Paise(refunded));
         QVERIFY(debited <= left.depositPaise);
+    }
+
+    // A delete is a write: no voucher of a closed case goes, whatever its
+    // kind, and the refusal writes nothing; once the closing itself is
+    // deleted the case is open again and the voucher may go.
+    void aClosedCasesVouchersStayUntilItsClosingGoes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("installment receipt") << "receipt";
+        QTest::newRow("deposit refund") << "refund";
+        QTest::newRow("rebate") << "rebate";
+        QTest::newRow("expense voucher") << "expense";
+    }
+    void aClosedCasesVouchersStayUntilItsClosingGoes()
+    {
+        QFETCH(QString, kind);
+        // The voucher, saved before the closing (the receipt is the case's
+        // second, of 100.00).
+        qint64 id = 201;
+        if (kind == QLatin1String("refund") || kind == QLatin1String("rebate")) {
+            refunds::RefundEntry r;
+            r.caseId = kCase;
+            r.caseNo = kCaseNo;
+            r.kind = kind == QLatin1String("refund") ? refunds::kContingency : refunds::kRebate;
+            r.vchNo = QStringLiteral("11");
+            r.date = QDate(2024, 8, 10);
+            r.accountId = casefix::kParty;
+            r.accountName = QStringLiteral("Ramesh Kumar");
+            r.refundAccountId = refunds::ProposedAccount(r.kind);
+            r.refundAccountName = GetAccountNameField(r.refundAccountId);
+            r.amount = QStringLiteral("234.10");
+            id = refunds::SaveRefund(r).voucherId;
+        } else if (kind == QLatin1String("expense")) {
+            expensevouchers::ExpenseEntry x;
+            x.caseId = kCase;
+            x.caseNo = kCaseNo;
+            x.vchNo = QStringLiteral("12");
+            x.date = QDate(2024, 8, 10);
+            x.accountId = casefix::kParty;
+            x.accountName = QStringLiteral("Ramesh Kumar");
+            x.installmentId = 1003;
+            x.installmentNo = QStringLiteral("3");
+            x.penal = QStringLiteral("12.10");
+            id = expensevouchers::SaveExpenseVoucher(x).voucherId;
+        }
+        const auto remove = [&] {
+            if (kind == QLatin1String("receipt"))
+                receipts::DeleteReceipt(id, 0, kCase);
+            else if (kind == QLatin1String("expense"))
+                expensevouchers::DeleteExpenseVoucher(id);
+            else
+                refunds::DeleteRefund(id);
+        };
+        const qint64 closing = saveAccepting(entry()).voucherId;
+        const QStringList lines = linesOf(id);
+        const int rows = voucherRows();
+        const QVariant received = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT group_concat(ON1) FROM Installments WHERE VoucherID = ?"), {kCase});
+        try {
+            remove();
+            QFAIL("a voucher of the closed case was deleted");
+        } catch (const ProgramError& e) {
+            QCOMPARE(e.description(), AlreadyClosedText(kClosing));
+        }
+        QCOMPARE(voucherRows(), rows);
+        QCOMPARE(linesOf(id), lines);
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT group_concat(ON1) FROM Installments WHERE VoucherID = ?"), {kCase}),
+            received);
+        QVERIFY(IsCaseClosed(kCase));
+
+        QVERIFY(DeleteCloseCase(closing));
+        QVERIFY(!IsCaseClosed(kCase));
+        remove();
+        QVERIFY(!column(id, QStringLiteral("VoucherID")).isValid());
+        QVERIFY(linesOf(id).isEmpty());
     }
 
     // The figures the closing records are the books' at the save, whatever

@@ -229,8 +229,8 @@ void TestCaseRecord::loadOfMissingAndBareRows()
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
                        "InstallmentAmt) VALUES (770, 77, 1, '2024-06-01', 1000)"));
-    casefix::addCaseVoucher(78, QStringLiteral("Close Case"), 77);
-    casefix::addCaseVoucher(79, QStringLiteral("Expense Voucher"), 77);
+    casefix::addCaseVoucher(78, QStringLiteral("Expense Voucher"), 77);
+    casefix::addCaseVoucher(79, QStringLiteral("Close Case"), 77);
     const auto closed = LoadCase(77);
     QCOMPARE(closed->closedOn, QDate(2024, 9, 1));
     QVERIFY(closed->financeLocked);

@@ -57,6 +57,8 @@ private slots:
     void furtherSchedules();
     void installmentsRepayTheCasesFigures_data();
     void installmentsRepayTheCasesFigures();
+    void depositPartOnlyWhereTheBooksHoldIt_data();
+    void depositPartOnlyWhereTheBooksHoldIt();
 };
 
 void tst_OldCasePlan::calculateFillsTheBoxes()
@@ -229,6 +231,41 @@ void tst_OldCasePlan::installmentsRepayTheCasesFigures()
     QCOMPARE(b.installmentRest, rest);
     QCOMPARE(s.rows.at(0).value.toDouble(), first.toDouble());
     QCOMPARE(s.rows.at(23).value.toDouble(), rest.toDouble());
+}
+
+// The plan shows what the case collects: a contingency part in each
+// installment only where the books hold the deposit; else every installment
+// is its hire charges and its principal.
+void tst_OldCasePlan::depositPartOnlyWhereTheBooksHoldIt_data()
+{
+    QTest::addColumn<bool>("inBooks");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("contiTotal");
+    QTest::newRow("the deposit held")
+        << true << QStringList{"1", "31-01-2024", "9833.33", "2643.03", "100", "7090.3", "92909.7"}
+        << QStringList{"2", "29-02-2024", "9833.33", "2452.99", "100.00", "7280.34", "85629.36"} << "1200.00";
+    QTest::newRow("nothing of it collected")
+        << false << QStringList{"1", "31-01-2024", "9833.33", "2643.03", "0", "7190.3", "92809.7"}
+        << QStringList{"2", "29-02-2024", "9833.33", "2452.99", "0.00", "7380.34", "85429.36"} << "0.00";
+}
+
+void tst_OldCasePlan::depositPartOnlyWhereTheBooksHoldIt()
+{
+    QFETCH(bool, inBooks);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, contiTotal);
+    OldCaseBoxes b = workedCase();
+    b.depositInBooks = inBooks;
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(b.agreedValue, QStringLiteral("119200"));
+    QCOMPARE(cells(s.rows.at(0)), first);
+    QCOMPARE(cells(s.rows.at(1)), second);
+    QCOMPARE(s.rows.at(11).balance, QStringLiteral("0.00"));
+    QCOMPARE(s.totals.conti, contiTotal);
+    QCOMPARE(s.totals.principle, QStringLiteral("100000.00"));
 }
 
 void tst_OldCasePlan::twoInstallments()

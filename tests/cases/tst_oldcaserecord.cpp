@@ -3,7 +3,9 @@
 // its question, the refusals, the delete and its refusals.
 
 #include "OldCaseFixtures.h"
+#include "TwoYearFixtures.h"
 #include "cases/OldCaseRecord.h"
+#include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "common/BooksAuditFixture.h"
@@ -18,10 +20,15 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/Rounding.h"
+#include "vouchers/VoucherPosting.h"
 #include "yearend/YearChange.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 using namespace cases;
 using casefix::count;
@@ -244,6 +251,14 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
         db::close(db::CompanyDatabase);
     }
     y.nextYear = made.folder;
+    if (openedAfterTheChange || partOfThird != 0) {
+        // The old year has entries since the change: the change runs again
+        // before the take-over, as its save asks.
+        const yearchange::Result again = yearchange::changeYear(testing::grantFor(oldYear), oldYear, y.start, y.end,
+            {}, testing::grantFor(made.folder));
+        if (again.status != yearchange::Status::OpeningsUpdated)
+            return y;
+    }
     db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
     OldCaseRecord o = takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat"));
     if (partOfThird != 0) {
@@ -264,6 +279,7 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
 }
 
 } // namespace walk
+
 
 } // namespace
 
@@ -309,6 +325,8 @@ private slots:
     void takenOverWithoutAnEarlierYear();
     void basisDecidedOnceWhenSaved_data();
     void basisDecidedOnceWhenSaved();
+    void depositOfATakeOverIsWhatTheBooksHold_data();
+    void depositOfATakeOverIsWhatTheBooksHold();
     void takenOverCaseKeepsItsOwnSplit_data();
     void takenOverCaseKeepsItsOwnSplit();
     void lateOldYearReceiptReachesTheTakenOverCase_data();
@@ -321,6 +339,14 @@ private slots:
     void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
     void listedCaseTakesNoVoucherUntilSettled_data();
     void listedCaseTakesNoVoucherUntilSettled();
+    void lateEntryOldCaseSaveAndRerunInAnyOrder_data();
+    void lateEntryOldCaseSaveAndRerunInAnyOrder();
+    void takeOverBooksThePlansHireCharges_data();
+    void takeOverBooksThePlansHireCharges();
+    void updateStoresTheBalanceInstallmentsTicked_data();
+    void updateStoresTheBalanceInstallmentsTicked();
+    void rerunBringsTheOldCaseToTheOpeningItMoves_data();
+    void rerunBringsTheOldCaseToTheOpeningItMoves();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -670,7 +696,9 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
         SaveOldCase(o, false);
         QFAIL("saved");
     } catch (const CaseRefused& e) {
-        QCOMPARE(e.refusal().text, QStringLiteral("Installment No. 8 has been received or charged; it must stay ticked"));
+        // It names the voucher whose deletion lets the installment go.
+        QCOMPARE(e.refusal().text, QStringLiteral("Installment No. 8 has been received or charged (Installment Receipt "
+                                                  "No. 1 of 01-08-2024); it must stay ticked until that is deleted"));
     }
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 5);
     // An installment nothing refers to may be left out.
@@ -1054,6 +1082,57 @@ void TestOldCaseRecord::basisDecidedOnceWhenSaved()
     QCOMPARE(walk::hirerBalance(), amounts::Paise(ledgerAfter));
 }
 
+void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold_data()
+{
+    QTest::addColumn<QString>("option"); // at the take-over
+    QTest::addColumn<bool>("held");
+    QTest::newRow("its balance holds its hire charges") << "N" << true;
+    QTest::newRow("its receipts book its hire charges") << "Y" << false;
+}
+
+void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold()
+{
+    // A running case with a deposit of 1,200 recorded, short of its
+    // installments by 8,000.04: taken over booking its hire charges at
+    // receipt, it comes from books that posted no deposit either, so none of
+    // it is refunded and its plan shows no deposit part in its installments;
+    // otherwise the deposit it records came with the account's opening.
+    QFETCH(QString, option);
+    QFETCH(bool, held);
+    casefix::setReceiptBased(option);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kParty});
+    OldCaseRecord o = walk::takeOver(QDate(2024, 5, 10), 3, 66666.66);
+    o.c.contingencyDeposit = 1200;
+    const qint64 id = SaveOldCase(o, false).voucherId;
+    QCOMPARE(BooksHireChargesAtReceipt(id), !held);
+    QCOMPARE(refunds::OldCaseDepositInBooks(id), held);
+    QCOMPARE(refunds::ReadDepositLeft(id, 0).depositPaise, held ? qint64(120000) : qint64(0));
+
+    OldCaseBoxes boxes = oldfix::boxes();
+    boxes.depositInBooks = refunds::OldCaseDepositInBooks(id);
+    QCOMPARE(oldfix::calculated(boxes).first().conti, held ? QStringLiteral("100") : QStringLiteral("0"));
+
+    refunds::RefundEntry e;
+    e.caseId = id;
+    e.caseNo = QStringLiteral("41");
+    e.kind = refunds::kContingency;
+    e.vchNo = QStringLiteral("1");
+    e.date = QDate(2024, 6, 1);
+    e.accountId = casefix::kParty;
+    e.accountName = walk::kHirer;
+    e.refundAccountId = 62;
+    e.refundAccountName = QStringLiteral("Contingency Deposit");
+    e.amount = QStringLiteral("1200");
+    try {
+        refunds::SaveRefund(e);
+        QVERIFY(held);
+    } catch (const casevouchers::EntryRefused& r) {
+        QVERIFY(!held);
+        QCOMPARE(r.text(), refunds::RefundOverDepositText(0, 0));
+    }
+}
+
 void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit_data()
 {
     QTest::addColumn<int>("paidInOldYear"); // installments the old year received
@@ -1094,10 +1173,12 @@ void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
     QVERIFY(BooksHireChargesAtReceipt(oldCase));
     const int left = 12 - paidInOldYear;
     for (int k = 1; k <= left; ++k)
-        QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10).addMonths(k - 1), 1).hireCharges, k < left ? 800.0 : 800.04);
+        QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10).addMonths(k - 1), 1).hireCharges, 800.0);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
-    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * left) + 4);
-    QCOMPARE(walk::hirerBalance(), 0);
+    // The case books its hire charges, no more: the 0.04 its installments
+    // add up to beyond the agreed value stays with the hirer, as in one year.
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * left));
+    QCOMPARE(walk::hirerBalance(), -4);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
@@ -1118,13 +1199,16 @@ static void lateReceiptRows(bool withPartDeletedSince)
     // that receipt deleted since: the old year has received nothing more of
     // it since the change, yet the Old Case asks less than it leaves unpaid.
     QTest::addColumn<bool>("partDeletedSince");
-    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0) << false << false;
+    // The installments add up to 0.04 more than the agreed value, which
+    // the hirer keeps in credit (as in one year): the case books its hire
+    // charges, no more.
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.0 << qint64(-4) << false << false;
     QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4) << false << false;
     QTest::newRow("booked at receipt, case opened after the change")
-        << "Y" << 2400.0 << 7200.04 << qint64(0) << true << false;
+        << "Y" << 2400.0 << 7200.0 << qint64(-4) << true << false;
     if (withPartDeletedSince)
         QTest::newRow("booked at receipt, a part received before the take-over deleted since")
-            << "Y" << 1600.0 << 8000.04 << qint64(0) << false << true;
+            << "Y" << 1600.0 << 8000.0 << qint64(-4) << false << true;
 }
 
 void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
@@ -1214,9 +1298,9 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes_data()
     // Installment 3 paid off in the old year before the take-over, so not
     // in the Old Case, rather than after it and taken off by the change.
     QTest::addColumn<bool>("takenOverPaidOff");
-    QTest::newRow("taken off by the change, booked at receipt") << "Y" << qint64(0) << false;
+    QTest::newRow("taken off by the change, booked at receipt") << "Y" << qint64(-4) << false;
     QTest::newRow("taken off by the change, booked at entry") << "N" << qint64(-4) << false;
-    QTest::newRow("taken over paid off, booked at receipt") << "Y" << qint64(0) << true;
+    QTest::newRow("taken over paid off, booked at receipt") << "Y" << qint64(-4) << true;
     QTest::newRow("taken over paid off, booked at entry") << "N" << qint64(-4) << true;
 }
 
@@ -1288,14 +1372,20 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data()
     // 7,466.67), changed as each row says, then saved again.
     QTest::addColumn<int>("firstInstallment"); // the first installment it holds
     QTest::addColumn<double>("thirdAsks");      // what its installment 3 asks
-    QTest::addColumn<QString>("refusal");       // the end of the refusal; empty: saved
-    QTest::newRow("as the old year leaves it") << 3 << 7466.67 << QString();
-    QTest::newRow("installment 3 asked in part") << 3 << 1234.10 << QStringLiteral("(installment: left there): 3: 7,466.67");
-    QTest::newRow("installment 2, paid there, asked again") << 2 << 7466.67 << QStringLiteral("left there): 2: paid");
-    QTest::newRow("installment 3 left out") << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67");
+    QTest::addColumn<QString>("refusal");       // what the refusal lists; empty: saved
+    QTest::addColumn<QString>("step");          // the step it names that works next
+    QTest::newRow("as the old year leaves it") << 3 << 7466.67 << QString() << QString();
+    QTest::newRow("installment 3 asked in part")
+        << 3 << 1234.10 << QStringLiteral("(installment: left there): 3: 7,466.67\r")
+        << QStringLiteral("Installment 3 asks 1,234.10 here: run Change Financial Year again for that year (From "
+                          "01-04-2025) to bring it to what that year leaves.");
+    QTest::newRow("installment 2, paid there, asked again")
+        << 2 << 7466.67 << QStringLiteral("left there): 2: paid\r") << QStringLiteral("Untick installment 2.");
+    QTest::newRow("installment 3 left out")
+        << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67\r") << QStringLiteral("Tick installment 3.");
     // Asking more than the old year's installment: a case of its own under
     // that number, not the take-over.
-    QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString();
+    QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString() << QString();
 }
 
 void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
@@ -1303,6 +1393,7 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
     QFETCH(int, firstInstallment);
     QFETCH(double, thirdAsks);
     QFETCH(QString, refusal);
+    QFETCH(QString, step);
     walk::SchemaTemplate expander;
     const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), QStringLiteral("Y"));
     QVERIFY(y.oldCase != 0);
@@ -1336,7 +1427,8 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
                                                             "before; taken over here, its installments must be what "
                                                             "that year leaves unpaid")),
             qPrintable(e.refusal().text));
-        QVERIFY2(e.refusal().text.endsWith(refusal), qPrintable(e.refusal().text));
+        QVERIFY2(e.refusal().text.contains(refusal), qPrintable(e.refusal().text));
+        QVERIFY2(e.refusal().text.endsWith(step), qPrintable(e.refusal().text));
         QCOMPARE(e.refusal().field, CaseField::Installments);
         QCOMPARE(value(QStringLiteral("SELECT group_concat(InstallmentNo || ':' || InstallmentAmt) FROM "
                                       "Installments WHERE VoucherID = ?"), {y.oldCase}).toString(), before);
@@ -1357,30 +1449,34 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 {
-    // Installment 3 received in the next year, then keyed in the old year as
-    // well: the change run again cannot take it off the Old Case, so it
-    // leaves the case as it is and lists it for the clerk.
+    // Installment 3 keyed late in the old year, then received in the next
+    // year as well before the change runs again (the old year refuses it
+    // the other way round): the change run again cannot take it off the Old
+    // Case, so it leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
     QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
     const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
     const OldCaseRecord before = *LoadOldCase(y.oldCase);
-    db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
-    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
 
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     QVERIFY(again.casesCarried.isEmpty());
+    // It names the voucher to delete first.
     QCOMPARE(again.casesToCheck,
         QStringList{QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 has been received or charged in this "
-                                   "year too")});
+                                   "year too (Installment Receipt No. 1 of 10-04-2025); delete that here first (or "
+                                   "the last year's receipt of it, then run Change Financial Year again for the last "
+                                   "year)")});
     QVERIFY(yearchange::updatedText(again).contains(again.casesToCheck.first()));
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     const OldCaseRecord after = *LoadOldCase(y.oldCase);
@@ -1390,7 +1486,11 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     db::close(db::CompanyDatabase);
     // The hirer paid installment 3 twice: the books say so until the clerk
     // sets it right.
-    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::TakenOverInstallments, y.caseId)},
+    // Left as it was, the Old Case carries neither the hirer's opening as
+    // moved nor what the old year left unbooked.
+    testing::breaksOnPurpose(*m_company,
+        {testing::caseRow(booksaudit::Rule::TakenOverInstallments, y.caseId),
+            testing::caseRow(booksaudit::Rule::TakenOverOpening, y.caseId)},
         QStringLiteral("installment 3 was received in both years"));
 }
 
@@ -1402,7 +1502,7 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 {
-    // Installment 3 received in the next year and keyed late in the old year
+    // Installment 3 keyed late in the old year and received in the next year
     // too: the change run again lists the Old Case, and from then on the
     // next year saves no receipt or other voucher of it. The clerk settles
     // it: the next year's receipt of installment 3 deleted, the Old Case
@@ -1418,11 +1518,11 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option, openedAfterTheChange);
     QVERIFY(y.oldCase != 0);
     const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
@@ -1431,7 +1531,8 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     const QString refusal = QStringLiteral("Old Case 41 was listed by the financial-year change: installment 3 has "
-                                           "been received or charged in this year too.");
+                                           "been received or charged in this year too (Installment Receipt No. 1 of "
+                                           "10-04-2025); delete that here first");
     const qint64 vouchersBefore = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
     try {
         walk::pay(y.oldCase, QDate(2025, 5, 10), 1);
@@ -1495,9 +1596,9 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd_data()
     QTest::addColumn<bool>("atReceipt");       // how the Old Case books its hire charges
     QTest::addColumn<double>("oldYearIncome"); // hire charges of the old year
     QTest::addColumn<double>("nextYearIncome");
-    QTest::newRow("booked at receipt") << "Y" << false << "66666.66D" << true << 1600.0 << 8000.04;
+    QTest::newRow("booked at receipt") << "Y" << false << "66666.66D" << true << 1600.0 << 8000.0;
     QTest::newRow("booked at receipt, a receipt keyed late in the old year")
-        << "Y" << true << "66666.66D" << true << 2400.0 << 7200.04;
+        << "Y" << true << "66666.66D" << true << 2400.0 << 7200.0;
     QTest::newRow("booked at entry") << "N" << false << "74666.66D" << false << 9600.0 << 0.0;
     QTest::newRow("booked at entry, a receipt keyed late in the old year")
         << "N" << true << "74666.66D" << false << 9600.0 << 0.0;
@@ -1508,12 +1609,14 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     // A running case taken over in the next year carries the hirer's closing
     // balance. A case booking its hire charges at receipt closes short of its
     // installments still to be paid by the hire charges not booked yet
-    // (8,000.04: its 12 installments of 7,466.67 add up to 89,600.04): the
-    // next year's receipts book them, so that the hirer's ledger ends at 0
-    // once every installment is paid, whatever hire-charge parts the Old
-    // Case's own schedule gives its installments. A case booked at entry
-    // closes at its installments but for those 0.04, books nothing more and
-    // ends 0.04 Cr., as it would kept in one year.
+    // (8,000.04: its 12 installments of 7,466.67 add up to 89,600.04, 0.04
+    // beyond its agreed value): the next year's receipts book the 8,000.00
+    // of its hire charges the old year left unbooked, whatever hire-charge
+    // parts the Old Case's own schedule gives its installments, and the
+    // hirer's ledger ends 0.04 Cr. once every installment is paid, as it
+    // would kept in one year. A case booked at entry closes at its
+    // installments but for those 0.04, books nothing more and ends 0.04 Cr.
+    // too.
     QFETCH(QString, option);
     QFETCH(bool, lateReceipt);
     QFETCH(QString, carried);
@@ -1545,17 +1648,19 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     const qint64 oldCase
         = SaveOldCase(walk::takeOver(QDate(2025, 4, 5), 3, walk::hirerBalance() / 100.0), false).voucherId;
     QCOMPARE(BooksHireChargesAtReceipt(oldCase), atReceipt);
-    // The receipt window: the case is the hirer's whole balance.
+    // The receipt window: the case is the hirer's whole balance, but for
+    // the 0.04 he holds in credit beyond it.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
     QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
-        atReceipt ? QStringLiteral("Ledger Bal: 0.00 Dr.") : QStringLiteral("Ledger Bal: 0.04 Cr."));
+        QStringLiteral("Ledger Bal: 0.04 Cr."));
     // The dues: the installments fallen due, whole; a credit difference is an
-    // advance only where it is not hire charges still to be booked.
+    // advance only where it is not hire charges still to be booked (the
+    // 0.04 is).
     const QDate duesDate(2025, 6, 1);
     const double due = value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
                                             "AND InstallmentDate < ?"), {oldCase, duesDate.toString(Qt::ISODate)})
                            .toDouble();
-    const qint64 dues = amounts::Paise(due) - (atReceipt ? 0 : 4);
+    const qint64 dues = amounts::Paise(due) - 4;
     QCOMPARE(amounts::Paise(GetCaseOverdueBefore(oldCase, duesDate).value()), dues);
     QCOMPARE(amounts::Paise(figures::CaseOverdueBeforeSet({{oldCase, duesDate}}).value(oldCase).value()), dues);
     db::close(db::CompanyDatabase);
@@ -1587,7 +1692,7 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     walk::pay(oldCase, QDate(2025, 9, 10), lateReceipt ? 8 : 9);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
-    QCOMPARE(walk::hirerBalance(), atReceipt ? 0 : -4);
+    QCOMPARE(walk::hirerBalance(), -4);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
@@ -1652,4 +1757,279 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
         for (const char* t : {"Tran", "Receipt", "Installments", "Voucher", "CaseHireChargesBasis"})
             db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
+}
+
+void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder_data()
+{
+    // Case 2 taken over in the next year with installments 4 to 9; then, in
+    // the order given, installment 4 keyed late in the old year (L), the Old
+    // Case opened and saved as it stands in the next year (S) and the change
+    // run again (R). A save the old year's entries since make out of step
+    // is refused with the step that works next, which the clerk takes.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("order");
+    for (const char* option : {"Y", "N"})
+        for (const char* order : {"LSR", "LRS", "SLR", "SRL", "RLS", "RSL"})
+            QTest::addRow("%s, %s", option[0] == 'Y' ? "booked at receipt" : "booked at entry", order)
+                << QString::fromLatin1(option) << QString::fromLatin1(order);
+}
+
+void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, order);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    db::close(db::CompanyDatabase);
+
+    bool aheadSinceRerun = false, savedAhead = false;
+    for (const QChar event : order) {
+        if (event == QLatin1Char('L')) {
+            y.open(y.oldYear);
+            twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+            db::close(db::CompanyDatabase);
+            aheadSinceRerun = true;
+        } else if (event == QLatin1Char('R')) {
+            yearchange::Result said;
+            QVERIFY2(y.rerun(&said), qPrintable(yearchange::updatedText(said)));
+            aheadSinceRerun = false;
+        } else {
+            // Saved as it stands; a refusal names the step that works next,
+            // which the clerk takes before saving again.
+            y.open(y.nextYear);
+            OldCaseRecord o = twoyears::reloaded(oldCase);
+            for (int attempt = 0;; ++attempt) {
+                QVERIFY(attempt < 3);
+                try {
+                    SaveOldCase(o, false);
+                    break;
+                } catch (const CaseRefused& e) {
+                    const QString& said = e.refusal().text;
+                    static const QRegularExpression paid(QStringLiteral("(\\d+): paid"));
+                    if (said.contains(QStringLiteral("Run Change Financial Year again for that year (From "
+                                                     "01-04-2025) first, then save this Old Case."))) {
+                        db::close(db::CompanyDatabase);
+                        QVERIFY(y.rerun());
+                        aheadSinceRerun = false;
+                        y.open(y.nextYear);
+                        o = twoyears::reloaded(oldCase);
+                    } else if (const QRegularExpressionMatch m = paid.match(said); m.hasMatch()) {
+                        // Left out, the actual balance left as it was.
+                        const double number = m.captured(1).toDouble();
+                        o.c.installments.removeIf([&](const InstallmentRow& r) { return r.installmentNo == number; });
+                        twoyears::balance(o, o.actualBalance * (o.actualDC == QLatin1String("C") ? -1 : 1));
+                    } else {
+                        QFAIL(qPrintable(said));
+                    }
+                }
+            }
+            savedAhead = savedAhead || aheadSinceRerun;
+            db::close(db::CompanyDatabase);
+        }
+    }
+    // An old-year entry after the last run is carried as every one is.
+    if (aheadSinceRerun)
+        QVERIFY(y.rerun());
+
+    y.open(y.nextYear);
+    const OldCaseRecord o = *LoadOldCase(oldCase);
+    QCOMPARE(o.c.installments.size(), 5);
+    QCOMPARE(o.c.installments.first().installmentNo, 5.0);
+    twoyears::pay(oldCase, QDate(2025, 9, 10), 5);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    // Exactly its hire charges over the two years.
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    // No Old Case was saved against an opening the old year had moved on from.
+    QVERIFY(!savedAhead);
+}
+
+void TestOldCaseRecord::takeOverBooksThePlansHireCharges_data()
+{
+    // The hirer's opening in the next year holds more than case 2: a penal
+    // charge of 100 on installment 3 not paid, or an advance of 2,460.42 he
+    // paid by a receipt of his other dealings.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("paidThere");   // installments the old year received
+    QTest::addColumn<double>("penal");    // charged on installment 3 in the old year, not paid
+    QTest::addColumn<double>("advance");  // received of the hirer in the old year beyond the case
+    QTest::newRow("a penal charge not paid, booked at receipt") << "Y" << 3 << 100.0 << 0.0;
+    QTest::newRow("a penal charge not paid, booked at entry") << "N" << 3 << 100.0 << 0.0;
+    QTest::newRow("an advance in credit, booked at receipt") << "Y" << 8 << 0.0 << 2460.42;
+    QTest::newRow("an advance in credit, booked at entry") << "N" << 8 << 0.0 << 2460.42;
+}
+
+void TestOldCaseRecord::takeOverBooksThePlansHireCharges()
+{
+    // Taken over against the hirer's whole opening, the case books the hire
+    // charges the old year left unbooked, no more and no less; what the
+    // opening holds beyond the case stays his: the penal charge is taken
+    // first by a receipt, the advance is left to the clerk.
+    QFETCH(QString, option);
+    QFETCH(int, paidThere);
+    QFETCH(double, penal);
+    QFETCH(double, advance);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, paidThere, [&](qint64 caseId) {
+        if (penal != 0) {
+            OverdueExpenseEntry e;
+            e.caseId = caseId;
+            e.caseNo = QStringLiteral("2");
+            e.accountId = casefix::kParty;
+            e.accountName = walk::kHirer;
+            e.date = QDate(2025, 1, 10);
+            OverdueGridRow row;
+            row.setNumber(OverdueColID, value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE "
+                                                             "VoucherID = ? AND InstallmentNo = 3"), {caseId}).toDouble());
+            row.setNumber(OverdueColEmiNo, 3);
+            row.setNumber(OverdueColEmiAmt, 5500);
+            row.cells[OverdueColPenal] = QString::number(penal);
+            row.ticked = true;
+            QVERIFY(!SaveExpenseVouchers(e, {row}).refusal);
+        }
+        if (advance != 0) {
+            vouchers::VoucherHeader h;
+            h.transactionType = QStringLiteral("Receipt");
+            h.vchNo = 1;
+            h.date = QDate(2025, 2, 1);
+            vouchers::PostVoucher(h, {{casefix::kBank, QStringLiteral("State Bank"), QStringLiteral("D"), advance, {}},
+                                         {casefix::kParty, walk::kHirer, QStringLiteral("C"), advance, {}}});
+        }
+    });
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.oldYear);
+    const qint64 oldIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.nextYear);
+    const qint64 opening = walk::hirerBalance();
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(paidThere + 1), false).voucherId;
+    // The receipt window shows what the hirer owes beyond the case.
+    const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
+    QCOMPARE(amounts::Paise(b.ledgerDues.value()), amounts::Paise(penal - advance));
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 9 - paidThere, penal);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    // The hirer is at what he owed beyond the case, less what he paid of it.
+    QCOMPARE(walk::hirerBalance(), amounts::Paise(-advance));
+    QCOMPARE(opening - amounts::Paise(5500.0 * (9 - paidThere)) + (twoyears::income(receipts::kHireChargesAccount))
+            - amounts::Paise(penal),
+        amounts::Paise(-advance));
+    // The case's hire charges over the two years, the penal charge beside them.
+    QCOMPARE(oldIncome + twoyears::income(receipts::kHireChargesAccount), amounts::Paise(6000));
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(kPenalChargesAccount), amounts::Paise(penal));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+void TestOldCaseRecord::updateStoresTheBalanceInstallmentsTicked_data()
+{
+    // The box says 5, whatever the list holds.
+    QTest::addColumn<bool>("stored"); // an update of a stored case; else a new one
+    QTest::addColumn<int>("leftOut"); // ticked rows left out of the five
+    QTest::newRow("new, all five ticked") << false << 0;
+    QTest::newRow("new, one unticked") << false << 1;
+    QTest::newRow("update, one unticked") << true << 1;
+    QTest::newRow("update, two unticked") << true << 2;
+}
+
+void TestOldCaseRecord::updateStoresTheBalanceInstallmentsTicked()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, leftOut);
+    OldCaseRecord o = oldfix::record();
+    if (stored)
+        o = reloaded(SaveOldCase(o, false).voucherId);
+    for (int k = 0; k < leftOut; ++k)
+        o.c.installments.removeLast();
+    o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
+    o.balanceInstallments = 5;
+    const qint64 id = SaveOldCase(o, true).voucherId;
+    QCOMPARE(value(QStringLiteral("SELECT BalanceInstallments FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(),
+        double(5 - leftOut));
+    QCOMPARE(LoadOldCase(id)->balanceInstallments, double(5 - leftOut));
+}
+
+void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("booked at receipt") << "Y";
+    QTest::newRow("booked at entry") << "N";
+}
+
+void TestOldCaseRecord::rerunBringsTheOldCaseToTheOpeningItMoves()
+{
+    // Case 2 taken over with installments 4 to 9; then a penal charge of 100
+    // on installment 3 keyed late in the old year, and the change run again:
+    // the hirer's opening moves by it, and the Old Case carries the opening
+    // as moved, in the same run, saying so; its hire charges stay what the
+    // old year left unbooked, and the charge is the hirer's to pay.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    const qint64 opening = walk::hirerBalance();
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    OverdueExpenseEntry e;
+    e.caseId = y.caseId;
+    e.caseNo = QStringLiteral("2");
+    e.accountId = casefix::kParty;
+    e.accountName = walk::kHirer;
+    e.date = QDate(2025, 3, 25);
+    OverdueGridRow row;
+    row.setNumber(OverdueColID, value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND "
+                                                     "InstallmentNo = 3"), {y.caseId}).toDouble());
+    row.setNumber(OverdueColEmiNo, 3);
+    row.setNumber(OverdueColEmiAmt, 5500);
+    row.cells[OverdueColPenal] = QStringLiteral("100");
+    row.ticked = true;
+    QVERIFY(!SaveExpenseVouchers(e, {row}).refusal);
+    db::close(db::CompanyDatabase);
+
+    yearchange::Result again;
+    QVERIFY2(y.rerun(&again), qPrintable(yearchange::updatedText(again)));
+    const QString said = yearchange::updatedText(again);
+    const QString before = rounding::formatBalance(opening / 100.0);
+    const QString after = rounding::formatBalance((opening + 10000) / 100.0);
+    QVERIFY2(said.contains(QStringLiteral("Ramesh Kumar: %1 to %2 (100.00 Dr.), its Old Case brought to it")
+                               .arg(before, after)),
+        qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Old Case 2 of Ramesh Kumar: actual balance %1 to %2, the party's opening "
+                                          "balance")
+                               .arg(before, after)),
+        qPrintable(said));
+
+    y.open(y.nextYear);
+    const OldCaseRecord o = *LoadOldCase(oldCase);
+    QCOMPARE(amounts::Paise(o.actualBalance), opening + 10000);
+    QCOMPARE(amounts::Paise(o.differenceAmt) * (o.differenceDC == QLatin1String("C") ? -1 : 1),
+        opening + 10000 - amounts::Paise(33000));
+    // Saved as it stands, it is the take-over the old year now holds.
+    SaveOldCase(twoyears::reloaded(oldCase), false);
+    twoyears::pay(oldCase, QDate(2025, 9, 10), 6, 100);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }

@@ -944,6 +944,7 @@ private slots:
                 {caseId, casefix::kParty});
             db::exec(db::CompanyDatabase,
                 QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-12-31' WHERE VoucherID = ?"), {caseId});
+            testing::recordClosingBalance(990);
         } else if (what == QLatin1String("parts")) {
             e.ledgerPart = 250;  // left from the split of another case
             e.amountShown = 220; // the amount received
@@ -1703,11 +1704,13 @@ private slots:
         c.date = QDate(2025, 3, 1);
         c.accountId = l.found.accountId;
         c.accountName = l.found.accountName;
-        // The contingency deposit goes back to the hirer, so nothing is left
-        // due on the case: what the hirer owes after the closing is what his
-        // ledger then reads, and, the case booked in full at entry, what he
-        // owed beyond the case.
-        c.refund = true;
+        // The contingency deposit the books hold goes back to the hirer (the
+        // receipt-based variant posted none, and gives none back), so nothing
+        // is left due on the case: what the hirer owes after the closing is
+        // what his ledger then reads, and, the case booked in full at entry,
+        // what he owed beyond the case.
+        c.refund = receiptBased != QLatin1String("Y");
+        QCOMPARE(l.found.contingencyBalance == QLatin1String("0.00"), !c.refund);
         c.contingencyAccountId = 62;
         c.contingencyAccountName = QStringLiteral("Contingency Deposit");
         c.refundAmount = l.found.contingencyBalance;
@@ -1727,6 +1730,51 @@ private slots:
                            "TOTAL(CASE DC WHEN 'C' THEN Amount END) FROM Tran GROUP BY VoucherID"));
         while (v.next())
             QCOMPARE(amounts::Paise(v.value(1).toDouble()), amounts::Paise(v.value(2).toDouble()));
+    }
+
+    // A receipt of a closed case is not deleted, nor its 'HP Charges'
+    // voucher in the receipt-based variant: the delete holds the rule of the
+    // save, and writes nothing.
+    void aClosedCasesReceiptStays_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::newRow("normal") << "N";
+        QTest::newRow("receipt-based, with its 'HP Charges' voucher") << "Y";
+    }
+    void aClosedCasesReceiptStays()
+    {
+        QFETCH(QString, receiptBased);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 id = casefix::addOtherHirerCase();
+        const SavedReceipt r =
+            SaveReceipt(entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"), 330));
+        QCOMPARE(r.hpChargesId != 0, receiptBased == QLatin1String("Y"));
+        const closure::ClosingLookup l = closure::LookUpClosingCase(QStringLiteral("13B"), QDate(2025, 3, 1));
+        closure::CloseCaseEntry c;
+        c.caseId = l.found.caseId;
+        c.caseNo = QStringLiteral("13B");
+        c.vchNo = QStringLiteral("1");
+        c.date = QDate(2025, 3, 1);
+        c.accountId = l.found.accountId;
+        c.accountName = l.found.accountName;
+        c.acceptedBalance = closure::BalanceAfterClosing(c);
+        closure::SaveCloseCase(c);
+        const auto stored = [&] {
+            return value(QStringLiteral("SELECT count(*) || ':' || (SELECT count(*) FROM Tran WHERE VoucherID IN (?, ?)) "
+                                        "|| ':' || (SELECT count(*) FROM Receipt WHERE VoucherID = ?) "
+                                        "|| ':' || (SELECT group_concat(ON1) FROM Installments WHERE VoucherID = ?) "
+                                        "FROM Voucher WHERE VoucherID IN (?, ?)"),
+                {r.voucherId, r.hpChargesId, r.voucherId, id, r.voucherId, r.hpChargesId})
+                .toString();
+        };
+        const QString before = stored();
+        try {
+            DeleteReceipt(r.voucherId, r.hpChargesId, id);
+            QFAIL("the receipt of a closed case was deleted");
+        } catch (const ReceiptRefused& e) {
+            QCOMPARE(e.text(), casevouchers::AlreadyClosedText(QDate(2025, 3, 1)));
+        }
+        QCOMPARE(stored(), before);
     }
 
     // ---------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "cases/ClosureFixtures.h"
 #include "cases/Refunds.h"
 #include "data/CaseFigures.h"
+#include "data/Lists.h"
+#include "platform/Amounts.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -168,6 +170,91 @@ private slots:
     // A refund against the deposit takes at most the case's deposit (1,500)
     // less what its other refunds and a closure gave back; a rebate is not
     // bound by it, and a refund rewritten does not count against itself.
+    // A refund gives back no more of the deposit than the books hold for
+    // the case: a case entered booking at receipt posted none of its deposit
+    // (30.00), so none of it goes back, by the Refund window or a closing,
+    // and the lookups of both windows show nothing left of it. A rebate is no
+    // part of that bound.
+    void refundsKeepWithinTheDepositTheBooksHold_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<qint64>("held"); // paise
+        QTest::newRow("posted at entry") << "N" << qint64(3000);
+        QTest::newRow("entered booking at receipt") << "Y" << qint64(0);
+    }
+    void refundsKeepWithinTheDepositTheBooksHold()
+    {
+        QFETCH(QString, receiptBased);
+        QFETCH(qint64, held);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 id = casefix::addOtherHirerCase();
+        const DepositLeft left = ReadDepositLeft(id, 0);
+        QCOMPARE(left.depositPaise, held);
+        QCOMPARE(left.refundedPaise, qint64(0));
+        const std::optional<RefundCase> found = LookUpRefundCase(QStringLiteral("13B"), kContingency);
+        QVERIFY(found);
+        QCOMPARE(amounts::Paise(found->depositLeft), held);
+        QCOMPARE(DepositLeftText(found->depositLeft), held ? QStringLiteral("Contingency Bal.: 30.00")
+                                                           : QStringLiteral("Contingency Bal.: 0.00"));
+        const closure::ClosingLookup l = closure::LookUpClosingCase(QStringLiteral("13B"), QDate(2024, 9, 1));
+        QCOMPARE(l.found.contingencyBalance, held ? QStringLiteral("30.00") : QStringLiteral("0.00"));
+
+        // A closing refunding the whole deposit: refused where none is held.
+        closure::CloseCaseEntry c;
+        c.caseId = id;
+        c.caseNo = QStringLiteral("13B");
+        c.vchNo = QStringLiteral("1");
+        c.date = QDate(2024, 9, 1);
+        c.accountId = casefix::kOtherParty;
+        c.accountName = QStringLiteral("Gita Devi");
+        c.refund = true;
+        c.contingencyAccountId = closure::kContingencyAccount;
+        c.contingencyAccountName = QStringLiteral("Contingency Deposit");
+        c.refundAmount = QStringLiteral("30");
+        c.acceptedBalance = closure::BalanceAfterClosing(c);
+
+        RefundEntry e;
+        e.caseId = id;
+        e.caseNo = QStringLiteral("13B");
+        e.kind = kContingency;
+        e.vchNo = QStringLiteral("1");
+        e.date = QDate(2024, 9, 1);
+        e.accountId = casefix::kOtherParty;
+        e.accountName = QStringLiteral("Gita Devi");
+        e.refundAccountId = found->refundAccountId;
+        e.refundAccountName = found->refundAccountName;
+        e.amount = QStringLiteral("30");
+        const int before = voucherRows();
+        for (const bool closing : {true, false}) {
+            try {
+                if (closing)
+                    closure::SaveCloseCase(c);
+                else
+                    SaveRefund(e);
+                QVERIFY2(held != 0, closing ? "a closing refunded a deposit never posted" : "a deposit never posted was refunded");
+                // The closing took the deposit: the refund after it is
+                // refused as on a closed case; deleted, the refund saves.
+                if (closing)
+                    QVERIFY(closure::DeleteCloseCase(
+                        db::scalar(db::CompanyDatabase, QStringLiteral("SELECT VoucherID FROM Voucher WHERE "
+                                                                       "TransactionType = 'Close Case'")).toLongLong()));
+            } catch (const casevouchers::EntryRefused& r) {
+                QCOMPARE(held, qint64(0));
+                QCOMPARE(r.text(), RefundOverDepositText(0, 0));
+                QCOMPARE(voucherRows(), before);
+            }
+        }
+        QCOMPARE(ReadDepositLeft(id, 0).refundedPaise, held);
+        // A rebate is bounded by the hire charges alone.
+        e.kind = kRebate;
+        e.vchNo = QStringLiteral("2");
+        e.refundAccountId = ProposedAccount(kRebate);
+        e.refundAccountName = GetAccountNameField(e.refundAccountId);
+        e.amount = QStringLiteral("10");
+        SaveRefund(e);
+        QCOMPARE(ReadRebateLeft(id, 0).rebatedPaise, qint64(1000));
+    }
+
     void contingencyRefundUpToWhatIsLeftOfTheDeposit_data()
     {
         QTest::addColumn<QString>("earlier");  // an earlier refund against the deposit, or empty
@@ -213,6 +300,7 @@ private slots:
                 {kCase, casefix::kParty, closed});
             tranLine(900, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("C"), closed);
             tranLine(900, QStringLiteral("2024-08-01"), closure::kContingencyAccount, QStringLiteral("D"), closed);
+            testing::recordClosingBalance(900);
             exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-01' WHERE VoucherID = ?"), {kCase});
         }
         RefundEntry e = entry(kind);
@@ -370,6 +458,7 @@ private slots:
                                 "'Ramesh Kumar', 'N', 'N')"),
                 {kCase, kCaseNo, casefix::kParty});
             exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-20' WHERE VoucherID = ?"), {kCase});
+            testing::recordClosingBalance(900);
         }
         e.date = date;
         const int before = voucherRows();

@@ -396,4 +396,16 @@ ThrottleHeld::~ThrottleHeld()
     t.setClock({});
 }
 
+void recordClosingBalance(qint64 closingId)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Voucher SET TotalAmount = (SELECT round(IFNULL(CASE c.TransactionType WHEN 'New Case' "
+                       "THEN c.AgreedValue ELSE c.CaseBalance END, 0) - (SELECT TOTAL(r.TotalAmount) FROM Voucher r "
+                       "WHERE r.TransactionType = 'Installment Receipt' AND r.CaseID = c.VoucherID "
+                       "AND r.Date <= Voucher.Date), 2) FROM Voucher c WHERE c.VoucherID = Voucher.CaseID "
+                       "AND c.TransactionType IN ('New Case', 'Old Case')) "
+                       "WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
+        {closingId});
+}
+
 } // namespace testing

@@ -103,6 +103,11 @@ void addTestUser(const QString& folder);
 // first when it is missing (throws when the check does not grant it).
 companyaccess::Grant grantFor(const QString& folder);
 
+// A closing written straight into the open company database records the
+// case balance its save records: the case's value (a New Case's agreed value,
+// an Old Case's case balance) less its receipts up to the closing's date.
+void recordClosingBalance(qint64 closingId);
+
 // Holds the password throttle in its wait for that user name at the company
 // in the folder while it lives (its clock stands still after enough failed
 // tries); the counts start again at the end.

@@ -183,6 +183,53 @@ private slots:
         QCOMPARE(withoutCopyFields(testing::readFile(target)), withoutCopyFields(lost));
     }
 
+    // Another company's backup over a company whose database is gone is
+    // refused with what was refused and why, not as an error of the program,
+    // and no bar or status of a restore under way is left standing.
+    void anotherCompanysBackupRefusedSayingWhy()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        fixtures::makeCompanyDb(a);
+        fixtures::makeCompanyDb(b);
+        testing::addTestUser(a);
+        QVERIFY(OpenCompaniesDatabase());
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (2, 'B', ?)"), {b});
+        companyidentity::stampListed(2, QStringLiteral("identity-of-b"));
+        {
+            const QString c = QStringLiteral("stamp");
+            db::open(c, paths::join(a, kCompanyDbName));
+            companyidentity::stampDatabase(c, QStringLiteral("identity-of-a"));
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const QString target = paths::join(b, kCompanyDbName);
+        QVERIFY(QFile::remove(target));
+
+        QPointer<frmRestore> rw = new frmRestore;
+        rw->show();
+        control<QLineEdit>(rw, "txtCompany")->setText(b);
+        control<QLineEdit>(rw, "txtCompanyName")->setText(QStringLiteral("B"));
+        control<QLineEdit>(rw, "txtFile")->setText(bk);
+        typeUser(rw, testing::testUser());
+        QSignalSpy done(rw.data(), &frmRestore::finished);
+        QTest::mouseClick(control<QPushButton>(rw, "cmdRestore"), Qt::LeftButton);
+        QVERIFY(done.wait(20000));
+        const msg::Shown refusal = boxes.shown().last();
+        QVERIFY2(!refusal.text.startsWith(QStringLiteral("Error No.")), qPrintable(refusal.text));
+        QVERIFY(!refusal.text.contains(QStringLiteral("Program vendor")));
+        QVERIFY2(refusal.text.contains(QStringLiteral("another company")), qPrintable(refusal.text));
+        QVERIFY(refusal.text.contains(QStringLiteral("was not restored")));
+        QCOMPARE(refusal.icon, msg::Icon::Exclamation);
+        QVERIFY(!rw->findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
+        QVERIFY(!rw->findChild<QWidget*>(QStringLiteral("Label3"))->isVisible());
+        QVERIFY(!QFileInfo::exists(target));
+        delete rw.data();
+    }
+
     // A backup made before backups had a digest: the window says its content
     // cannot be verified and restores it only on Yes.
     void oldBackupWithoutDigestAsksFirst()

@@ -7,7 +7,9 @@
 #include "platform/Database.h"
 #include "yearend/CasesToSettle.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 
@@ -50,6 +52,8 @@ constexpr qint64 kParty = 5000;
 constexpr qint64 kPenalCharges = 19;
 constexpr qint64 kBank = 5001;
 constexpr qint64 kOldParty = 5002;
+// The old case's closing.
+constexpr qint64 kOldCaseClosing = 20;
 
 // An expense voucher of penal charges 12.10 on an installment of the new
 // case (its second unless told), charged to its hirer.
@@ -156,7 +160,8 @@ void soundBooks()
     // The overdue charges of its second installment.
     expenseVoucher(8, 1, QStringLiteral("2024-07-20"));
 
-    // An old case taken over with one installment left, then closed.
+    // An old case taken over with one installment left, then closed at that
+    // case balance (keyed after every voucher the case may take).
     voucher(5, QStringLiteral("Old Case"), 2, QStringLiteral("2024-04-15"),
         QStringLiteral("CaseNo, AccountID, AccountName, HireCharges, CaseBalance, DifferenceAmt, DifferenceDC, Closed"),
         {QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 50, 500, 0, QStringLiteral("D"),
@@ -164,9 +169,24 @@ void soundBooks()
     run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (5, 'N')"));
     run(installment, {3, 5, QStringLiteral("Old Case"), QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 1,
                          QStringLiteral("2024-05-15"), 500, 50, 450, 0, 0, 0, 0});
-    voucher(6, QStringLiteral("Close Case"), 1, QStringLiteral("2024-07-01"),
-        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount"),
-        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N"), 0});
+    voucher(kOldCaseClosing, QStringLiteral("Close Case"), 1, QStringLiteral("2024-07-01"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount, TotalAmount"),
+        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N"), 0,
+            500});
+}
+
+// The next year's accounts open at this year's closing balances.
+void openAtClosing()
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT a.AccountID, (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + "
+                       "IFNULL((SELECT SUM(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+                       "WHERE t.AccountID = a.AccountID), 0) FROM Account a"));
+    while (q.next()) {
+        const double b = q.value(1).toDouble();
+        db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = round(?, 2), DC = ? WHERE AccountID = ?"),
+            {std::abs(b), b < 0 ? QStringLiteral("C") : QStringLiteral("D"), q.value(0)});
+    }
 }
 
 // The next year's company: a copy of this one whose accounts open at this
@@ -177,15 +197,7 @@ QString carryToNextYear(const QString& folder)
     QFile::remove(next);
     run(QStringLiteral("VACUUM INTO ?"), {next});
     db::open(QStringLiteral("next"), next);
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT a.AccountID, (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + "
-                       "IFNULL((SELECT SUM(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
-                       "WHERE t.AccountID = a.AccountID), 0) FROM Account a"));
-    while (q.next()) {
-        const double b = q.value(1).toDouble();
-        db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = round(?, 2), DC = ? WHERE AccountID = ?"),
-            {std::abs(b), b < 0 ? QStringLiteral("C") : QStringLiteral("D"), q.value(0)});
-    }
+    openAtClosing();
     db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Tran"));
     db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Voucher"));
     return next;
@@ -277,6 +289,7 @@ private slots:
     void carriedBalances();
     void carriedAcrossTheYearEnd_data();
     void carriedAcrossTheYearEnd();
+    void auditToolNamesTheTakeOverAcrossBothFiles();
     void listedCompany_data();
     void listedCompany();
 };
@@ -470,6 +483,53 @@ void tst_BooksAudit::eachRuleCaught_data()
         line(7, QStringLiteral("2024-07-02"), kOldParty, QStringLiteral("D"), 12.10);
         line(7, QStringLiteral("2024-07-02"), kPenalCharges, QStringLiteral("C"), 12.10);
     });
+    // A closed case: a receipt deleted after the closing (the closing
+    // recorded no balance left, its installment is unreceived again), and a
+    // voucher saved after the closing though dated before it.
+    QTest::newRow("closed case, a receipt deleted after its closing") << int(Rule::ClosedCase) << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET TotalAmount = 0 WHERE VoucherID = ?"), {kOldCaseClosing});
+    });
+    QTest::newRow("closed case, an expense voucher saved after its closing, dated before it")
+        << int(Rule::ClosedCase) << Break([] {
+               voucher(21, QStringLiteral("Expense Voucher"), 2, QStringLiteral("2024-06-20"),
+                   QStringLiteral("CaseID, CaseNo, AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges"),
+                   {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 3, 1, 12.10});
+               line(21, QStringLiteral("2024-06-20"), kOldParty, QStringLiteral("D"), 12.10);
+               line(21, QStringLiteral("2024-06-20"), kPenalCharges, QStringLiteral("C"), 12.10);
+           });
+    // The new case entered booking at receipt posts no deposit, yet its
+    // deposit is refunded (10.10): the Contingency Deposit account is in
+    // debit for it.
+    row(Rule::DepositInDebit, [] {
+        newCaseAtReceipt();
+        run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 2 AND AccountID = 62"));
+        run(QStringLiteral("UPDATE Tran SET Amount = 1200 WHERE VoucherID = 2 AND AccountID = ?"), {kParty});
+    });
+    // A rebate debited to the Contingency Deposit account, which holds 30
+    // for the case: the account is in debit for it.
+    QTest::newRow("deposit in debit, a rebate debits the deposit account") << int(Rule::DepositInDebit) << Break([] {
+        voucher(7, QStringLiteral("Refund"), 2, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 25, QStringLiteral("Rebate")});
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 25);
+        line(7, QStringLiteral("2024-06-11"), 62, QStringLiteral("D"), 25);
+    });
+    QTest::newRow("hire charges at receipt, a receipt without its voucher while the case runs")
+        << int(Rule::HireChargesAtReceipt) << Break([] {
+               newCaseAtReceipt();
+               run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 7"));
+               run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 7"));
+               run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 0 WHERE VoucherID = 3"));
+           });
+    QTest::newRow("hire charges at receipt, a receipt with two vouchers") << int(Rule::HireChargesAtReceipt)
+        << Break([] {
+               newCaseAtReceipt();
+               voucher(9, QStringLiteral("HP Charges"), 1, QStringLiteral("2024-06-05"),
+                   QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, PurchaseTypeID"),
+                   {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 60, 3});
+               line(9, QStringLiteral("2024-06-05"), kParty, QStringLiteral("D"), 60);
+               line(9, QStringLiteral("2024-06-05"), 26, QStringLiteral("C"), 60);
+           });
     QTest::newRow("hire charges at receipt, a voucher short of its receipt's part")
         << int(Rule::HireChargesAtReceipt) << Break([] {
                newCaseAtReceipt();
@@ -808,7 +868,7 @@ void tst_BooksAudit::olderFileIsAudited()
     QFETCH(int, rule);
     soundBooks();
     run(QStringLiteral("UPDATE Voucher SET CaseBalance = NULL, DifferenceAmt = NULL, Closed = NULL WHERE VoucherID = 5"));
-    run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 6"));
+    run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {kOldCaseClosing});
     run(QStringLiteral("DELETE FROM Installments WHERE VoucherID = 5"));
     drop();
     for (const QString& column : later)
@@ -916,27 +976,96 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         run(QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 4)"));
         db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
     }) << int(Rule::CarriedItem);
-    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    // An Old Case carries its hirer's balance as this year closes it.
+    const QString takenOver = QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, "
+                                             "ActualBalance, ActualDC) VALUES (1, 'Old Case', '1', ?, 4256.30, 'D')");
+    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverInstallments);
-    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n] {
-        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+    QTest::newRow("another running case under the number and hirer is no take-over") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (108, 1, 8, 9833.33), (109, 1, 9, 9833.33)"));
     }) << -1;
-    QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
+    QTest::newRow("a taken-over case books its hire charges again") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                                   "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});
+                                   "VALUES (2, 'HP Charges', '1', ?)"), {kParty});
         db::exec(n, QStringLiteral("UPDATE Voucher SET CaseID = 1 WHERE VoucherID = 2"));
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (102, 1, 2, 675)"));
         db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
                                    "(2, '2025-04-10', ?, 'D', 120), (2, '2025-04-10', 26, 'C', 120)"), {kParty});
     }) << int(Rule::TakenOverHireCharges);
+    // The hirer's opening is carried as this year closes it (its penal
+    // charge in it), and the case books what this year left unbooked of
+    // its hire charges: here nothing, booked at entry.
+    QTest::newRow("a taken-over case carries another balance than its hirer's") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                                   "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+    }) << int(Rule::TakenOverOpening);
+    QTest::newRow("a taken-over case books hire charges this year left none of") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO OldCaseHireCharges (VoucherID, ToBook) VALUES (1, 60)"));
+    }) << int(Rule::TakenOverOpening);
+    // Paid off in the next year, the case's hire charges over the two years
+    // are its plan's: a voucher of the Old Case takes back 20 of them.
+    QTest::newRow("a taken-over case paid off without its plan's hire charges") << Break([n, takenOver] {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                                   "VALUES (3, 1, 102, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                                   "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                                   "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    }) << int(Rule::TakenOverPlanBooked);
+    // The case's deposit (30, of which 10.10 refunded this year), its hire
+    // charges (120) and its installment 2 (charged this year) given again by
+    // its Old Case in the next year.
+    auto oldCase = [n, takenOver](double actualBalance = 4256.30) {
+        db::exec(n, takenOver, {kParty});
+        db::exec(n, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 30, HireCharges = 120, ActualBalance = ? "
+                                   "WHERE VoucherID = 1"), {actualBalance});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+    };
+    auto nextYearGives = [n](const QString& kind, double amount) {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                   "AccountID, TotalAmount, ProcessName) VALUES (2, 'Refund', 1, '2025-04-10', 1, '1', "
+                                   "?, ?, ?)"), {kParty, amount, kind});
+    };
+    QTest::newRow("the deposit refunded over both years within it") << Break([=] {
+        oldCase();
+        nextYearGives(QStringLiteral("Contingency"), 19.90);
+    }) << -1;
+    QTest::newRow("the deposit refunded again by the Old Case") << Break([=] {
+        oldCase();
+        nextYearGives(QStringLiteral("Contingency"), 19.91);
+    }) << int(Rule::TakenOverRefunds);
+    QTest::newRow("the hire charges rebated again by the Old Case") << Break([=] {
+        voucher(11, QStringLiteral("Refund"), 2, QStringLiteral("2024-08-01"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 100, QStringLiteral("Rebate")});
+        line(11, QStringLiteral("2024-08-01"), 42, QStringLiteral("D"), 100);
+        line(11, QStringLiteral("2024-08-01"), kParty, QStringLiteral("C"), 100);
+        openAtClosing();
+        oldCase(4156.30);
+        nextYearGives(QStringLiteral("Rebate"), 20.01);
+    }) << int(Rule::TakenOverRebates);
+    QTest::newRow("an installment charged again by the Old Case") << Break([=] {
+        oldCase();
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                   "AccountID, InstallmentID, InstallmentNo, PenalCharges) VALUES (2, 'Expense Voucher', "
+                                   "1, '2025-04-10', 1, '1', ?, 102, 2, 12.10)"), {kParty});
+    }) << int(Rule::TakenOverCharges);
 }
 
 void tst_BooksAudit::carriedAcrossTheYearEnd()
@@ -958,6 +1087,51 @@ void tst_BooksAudit::carriedAcrossTheYearEnd()
     }
     QVERIFY2(report.breaches.size() == 1, qPrintable(report.text()));
     QCOMPARE(int(report.breaches.first().rule), rule);
+}
+
+// quillary-audit --next over the two files names the take-over rules: an
+// Old Case carrying its hirer's balance less his penal charge, and paid off
+// with 20 of its plan's hire charges taken back.
+void tst_BooksAudit::auditToolNamesTheTakeOverAcrossBothFiles()
+{
+    testing::TempCompany company;
+    soundBooks();
+    const QString next = carryToNextYear(company.folder());
+    const QString n = QStringLiteral("next");
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
+                               "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                               "VALUES (102, 1, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "
+                               "VALUES (3, 1, 102, 2, 675)"));
+    db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, CaseID) "
+                               "VALUES (2, 'HP Charges', '1', ?, 1)"), {kParty});
+    db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                               "(2, '2025-04-10', ?, 'C', 20), (2, '2025-04-10', 26, 'D', 20)"), {kParty});
+    db::close(n);
+    db::close(conn());
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), company.folder());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), company.folder() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(QUILLARY_BIN_DIR "/quillary-audit"),
+        {QStringLiteral("--next"), next, QDir(company.folder()).filePath(kCompanyDbName)});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over opening: Old Case 1 (1) of the next year carries an "
+                                         "actual balance of 4244.20, this year closes its hirer (account 5000) at "
+                                         "4256.30")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("rule 7 taken-over plan booked: case 2 (1), paid off by its Old Case 1 of "
+                                         "the next year, booked 100.00 of hire charges over the two years; its "
+                                         "plan's are 120.00")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral(": 2 breach(es)")), qPrintable(out));
+    db::open(conn(), QDir(company.folder()).filePath(kCompanyDbName));
 }
 
 void tst_BooksAudit::listedCompany_data()

@@ -39,15 +39,25 @@ void oldCase(qint64 id, const char* isoDate, double caseBalance, const QVariant&
 }
 
 // A voucher that names the case, with its party lines; a closing marks the
-// case closed, as its save does.
+// case closed and records its case balance, as its save does.
 void caseVoucher(qint64 id, const QString& type, qint64 caseId, const char* isoDate, const QVariantMap& more)
 {
     QVariantMap m = more;
     m.insert(QStringLiteral("CaseID"), caseId);
     voucher(id, type, isoDate, m);
     caseVoucherLines(id);
-    if (type == QLatin1String("Close Case"))
+    if (type == QLatin1String("Close Case")) {
         exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+        testing::recordClosingBalance(id);
+    }
+}
+
+// The opening entries of case 1 in the normal way: its hire charges and its
+// deposit booked at entry.
+void bookedAtEntry(double hireCharges, double deposit)
+{
+    partyLines(1, "2024-04-01", 1, hireCharges, 26);
+    partyLines(1, "2024-04-01", 1, deposit, 62);
 }
 
 // A receipt of the case: its installment part taken by the case's
@@ -278,7 +288,7 @@ void tst_CaseFigures::contingency()
     QFETCH(Figure, asOn);
     newCase(1, "2024-04-01", 50000.0,
         {{QStringLiteral("ContingencyDeposit"), 5000.0}, {QStringLiteral("HireCharges"), 400.0}});
-    recordCaseBasis(1, "Y"); // its hire charges booked at receipt: none at entry
+    bookedAtEntry(400, 5000);
     caseVoucher(2, QStringLiteral("Refund"), 1, "2024-05-10",
         {{QStringLiteral("ProcessName"), QStringLiteral("Contingency")}, {QStringLiteral("TotalAmount"), 2000.0}});
     caseVoucher(3, QStringLiteral("Refund"), 1, "2024-05-01",
@@ -294,7 +304,7 @@ void tst_CaseFigures::rebates()
 {
     newCase(1, "2024-04-01", 50000.0,
         {{QStringLiteral("ContingencyDeposit"), 500.0}, {QStringLiteral("HireCharges"), 2500.0}});
-    recordCaseBasis(1, "Y"); // its hire charges booked at receipt: none at entry
+    bookedAtEntry(2500, 500);
     caseVoucher(2, QStringLiteral("Refund"), 1, "2024-05-01",
         {{QStringLiteral("ProcessName"), QStringLiteral("Rebate")}, {QStringLiteral("TotalAmount"), 1000.0}});
     caseVoucher(3, QStringLiteral("Refund"), 1, "2024-05-02",

@@ -54,9 +54,14 @@ void fillBook(const testing::TempCompany& company)
         testing::voucherRow(booksaudit::Rule::Closure, 1),
         testing::voucherRow(booksaudit::Rule::Closure, 5),
         testing::voucherRow(booksaudit::Rule::Closure, 3),
-        testing::voucherRow(booksaudit::Rule::OldCaseBalance, 3)},
+        testing::voucherRow(booksaudit::Rule::OldCaseBalance, 3),
+        testing::caseRow(booksaudit::Rule::ClosedCase, 1),
+        testing::caseRow(booksaudit::Rule::ClosedCase, 3),
+        testing::caseRow(booksaudit::Rule::ClosedCase, 5),
+        testing::caseRow(booksaudit::Rule::DepositInDebit, 1)},
         QStringLiteral("a hirer without an account row, receipts by their totals alone, closures without a date, "
-                       "unmarked or twice, and old cases whose schedules differ from their balances"));
+                       "unmarked, twice or without the case balance they closed at, a deposit refunded that no "
+                       "entry booked, and old cases whose schedules differ from their balances"));
     account(501, 16, 1000.0, QStringLiteral("D"));
     account(502, 16, 250.0, QStringLiteral("C"));
     bookedLine(900, "2024-03-31", 501, "D", 12000.0);

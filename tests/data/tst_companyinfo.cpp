@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "data/Companies.h"
 #include "data/CompanyInfo.h"
 #include "data/windows/frmCompany.h"
 #include "platform/Database.h"
@@ -107,15 +108,22 @@ private slots:
     }
 
     // A name another company of the list holds is refused, as Create
-    // Company refuses it; the company's own name (its other years hold it
-    // too) is kept, and a free name is taken.
+    // Company refuses it (blanks folded, case ignored); the company's own
+    // name and the names of its years are kept. A name taken reaches the
+    // company's record of the list in the same save, and Create Company then
+    // refuses it; the company's other years keep theirs.
     void nameOfAnotherCompanyRefused_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::newRow("another company's name") << "Star Finance" << true;
         QTest::newRow("another company's name in other capitals") << "STAR finance" << true;
+        QTest::newRow("another company's name, two blanks inside") << "Star  Finance" << true;
+        QTest::newRow("another company's name, a blank at the end") << "Star Finance " << true;
+        QTest::newRow("another company's name, a no-break space") << QStringLiteral("Star\u00A0Finance") << true;
         QTest::newRow("its own name, held by its other year") << "Sample Finance" << false;
+        QTest::newRow("its own name in other capitals and blanks") << "SAMPLE  finance" << false;
+        QTest::newRow("the name its next year was given") << "Sample Vahan Finance" << false;
         QTest::newRow("a free name") << "Sample Motor Finance" << false;
     }
     void nameOfAnotherCompanyRefused()
@@ -124,12 +132,20 @@ private slots:
         QFETCH(bool, refused);
         testing::TempCompany co;
         insertCompanyRow();
+        // Record 1 is the company open; 2 its year before, 4 its year after
+        // (renamed there), both linked by the year they were carried from.
+        db::exec(db::CompaniesDatabase, QStringLiteral("ALTER TABLE Company ADD COLUMN CompanyUID TEXT DEFAULT ''"));
+        db::exec(db::CompaniesDatabase, QStringLiteral("ALTER TABLE Company ADD COLUMN CarriedFromUID TEXT DEFAULT ''"));
         db::exec(db::CompaniesDatabase,
-            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) VALUES "
-                           "(1, 'Sample Finance', ?, '2025-04-01', '2026-03-31'), "
-                           "(2, 'Sample Finance', '/elsewhere/one', '2024-04-01', '2025-03-31'), "
-                           "(3, 'Star Finance', '/elsewhere/two', '2025-04-01', '2026-03-31')"),
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate, CompanyUID, "
+                           "CarriedFromUID) VALUES "
+                           "(1, 'Sample Finance', ?, '2025-04-01', '2026-03-31', 'u-2025', 'u-2024'), "
+                           "(2, 'Sample Finance', '/elsewhere/one', '2024-04-01', '2025-03-31', 'u-2024', ''), "
+                           "(3, 'Star Finance', '/elsewhere/two', '2025-04-01', '2026-03-31', 'u-star', ''), "
+                           "(4, 'Sample Vahan Finance', '/elsewhere/three', '2026-04-01', '2027-03-31', 'u-2026', "
+                           "'u-2025')"),
             {co.folder()});
+        const auto listed = [](qint64 id) { return companies::find(id)->name; };
         testing::MessageRecorder boxes;
         frmCompany w;
         w.openWith({});
@@ -143,12 +159,47 @@ private slots:
             QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Finance"));
             QVERIFY(stored(QStringLiteral("City")).toString().isEmpty());
             QCOMPARE(w.boxes().at(0)->text(), typed);
+            QCOMPARE(listed(1), QStringLiteral("Sample Finance"));
             QVERIFY_THROWS_EXCEPTION(companyinfo::NameHeld, companyinfo::save(QStringList{typed}));
         } else {
             QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
             QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), typed);
             QCOMPARE(stored(QStringLiteral("City")).toString(), QStringLiteral("Westgate"));
+            QCOMPARE(listed(1), typed);
+            QCOMPARE(listed(2), QStringLiteral("Sample Finance"));
+            QCOMPARE(listed(4), QStringLiteral("Sample Vahan Finance"));
+            QVERIFY(companies::nameExists(typed + QStringLiteral(" "), {2, 3, 4}));
         }
+        QCOMPARE(listed(3), QStringLiteral("Star Finance"));
+    }
+
+    // Enter on Update updates once: the focus goes back to the first box, so
+    // the next Enter moves on from there.
+    void enterOnUpdateUpdatesOnce()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* name = w.findChild<QLineEdit*>("txtCompanyName");
+        // The window opens with the focus in Company Name.
+        QCOMPARE(QApplication::focusWidget(), name);
+        auto* update = w.findChild<QPushButton*>("cmdUpdate");
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(2);
+        update->setFocus();
+        QTest::keyClick(update, Qt::Key_Return);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QLineEdit*>("txtDealsIn"));
     }
 
     void updateNeedsACompanyName()

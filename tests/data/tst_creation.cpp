@@ -178,6 +178,11 @@ private slots:
         QTest::newRow("no name") << "" << "S1" << false << Status::NameEmpty;
         QTest::newRow("no session") << "New Co" << "" << false << Status::SessionEmpty;
         QTest::newRow("name in the list, other case") << "alpha traders" << "S1" << false << Status::NameExists;
+        // Names compare as master names do: blanks folded, case ignored.
+        QTest::newRow("name in the list, two blanks inside") << "Alpha  Traders" << "S1" << false << Status::NameExists;
+        QTest::newRow("name in the list, a blank at the end") << "Alpha Traders " << "S1" << false << Status::NameExists;
+        QTest::newRow("name in the list, a no-break space") << QStringLiteral("alpha\u00A0Traders") << "S1" << false
+                                                            << Status::NameExists;
         QTest::newRow("copy without a source") << "New Co" << "S1" << true << Status::SourceNotSelected;
     }
     void refusalsMakeNothing()
@@ -340,7 +345,7 @@ private slots:
         const QString text = companycreation::failureText(r);
         QVERIFY(text.contains(QStringLiteral("has not been created")));
         QVERIFY(text.contains(r.folder));
-        QVERIFY(!text.contains(QStringLiteral("successflly")));
+        QVERIFY(!text.contains(QStringLiteral("successfully")));
         // A later save succeeds with the same id.
         companycreation::setTemplateExpander(fixtures::schemaExpander);
         NewCompany plain = sample();
@@ -614,7 +619,7 @@ private slots:
         boxes.clear();
         w->cmdAdd_Click();
         QCOMPARE(boxes.lastText(),
-            QStringLiteral("New Company has been successflly created.\r\rIn the next screen you will be prompted to "
+            QStringLiteral("New Company has been successfully created.\r\rIn the next screen you will be prompted to "
                            "add user information"));
         QCOMPARE(boxes.shown().last().title, QStringLiteral("Company Created Successfully"));
         QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
@@ -780,7 +785,7 @@ private slots:
         });
         w->cmdAdd_Click();
         boxes.onShown({});
-        QVERIFY(!boxes.any(QStringLiteral("successflly")));
+        QVERIFY(!boxes.any(QStringLiteral("successfully")));
         QCOMPARE(boxes.shown().size(), 2);
         QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("Error No. : ")));
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("The masters could not be copied")));

@@ -91,11 +91,13 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY(build->isBuilding());
             QVERIFY(!button->isEnabled());
+            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
             QVERIFY(boxes.shown().isEmpty());
             QVERIFY(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 7000")).isNull());
         }
         QTRY_VERIFY(!build->isBuilding());
         QVERIFY(button->isEnabled());
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
         QCOMPARE(boxes.lastText(), QStringLiteral("OK"));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 7000")).toString(),

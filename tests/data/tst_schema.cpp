@@ -111,7 +111,8 @@ private slots:
                                         QStringLiteral("Users"), QStringLiteral("ClosingStock"),
                                         QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening"),
                                         QStringLiteral("CarriedGroup"), QStringLiteral("CarriedAccountKey"),
-                                        QStringLiteral("CarriedResult"), QStringLiteral("NumberKept")};
+                                        QStringLiteral("CarriedResult"), QStringLiteral("NumberKept"),
+                                        QStringLiteral("OldCaseHireCharges")};
         QTest::newRow("template company") << int(schema::Kind::Company) << true
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
@@ -143,7 +144,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 48);
+            QCOMPARE(made.size(), 49);
         if (kind == int(schema::Kind::Work))
             QCOMPARE(made.size(), 7);
         if (kind == int(schema::Kind::Companies))

@@ -383,7 +383,7 @@ private slots:
         f.updateClicked();
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
-        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Account"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Update Account"));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'Cash'")).toLongLong(), 1);
         QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 2")).toString(),
             QStringLiteral("Stock"));

@@ -347,6 +347,7 @@ private slots:
         f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("sundry debtors"));
         f.updateClicked();
         QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Update Account Group"));
         QCOMPARE(storedRow(41), QStringLiteral("Area 4 North|N|40|Area Four|D|Y"));
         QCOMPARE(f.state(), FrameState::Editing);
     }

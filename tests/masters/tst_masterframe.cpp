@@ -402,7 +402,8 @@ private slots:
                                    .toString();
         if (refused) {
             QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
-            QCOMPARE(boxes.shown().last().title, f.texts().createTitle);
+            QCOMPARE(boxes.shown().last().title, f.texts().updateTitle);
+            QVERIFY(f.texts().updateTitle.startsWith(QStringLiteral("Can Not Update ")));
             QCOMPARE(stored, QStringLiteral("Beta"));
             // The edit stays open with the name for another try.
             QCOMPARE(f.state(), FrameState::Editing);

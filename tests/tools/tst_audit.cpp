@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +83,86 @@ private slots:
         r = audit(file);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains(QStringLiteral("rule 1 voucher balance")), qPrintable(r.out));
+    }
+
+    // The rules of closed cases, of the 'HP Charges' vouchers and of the
+    // deposit, each broken in a generated company as an earlier version
+    // broke it: the tool names the rule and exits 1.
+    void plantedBreachesNamed_data()
+    {
+        QTest::addColumn<QStringList>("plant");
+        QTest::addColumn<QString>("rule");
+        // A receipt of a closed case deleted with its 'HP Charges' voucher,
+        // the installments' totals worked again without it.
+        const QString receiptOfAClosedCase = QStringLiteral(
+            "(SELECT MIN(r.VoucherID) FROM Voucher r JOIN Voucher c ON c.CaseID = r.CaseID "
+            "AND c.TransactionType = 'Close Case' WHERE r.TransactionType = 'Installment Receipt')");
+        QTest::newRow("a receipt of a closed case deleted")
+            << QStringList{QStringLiteral("CREATE TEMP TABLE Gone AS SELECT VoucherID FROM Voucher WHERE VoucherID = %1 "
+                                          "OR PurchaseTypeID = %1 AND TransactionType = 'HP Charges'")
+                               .arg(receiptOfAClosedCase),
+                   QStringLiteral("DELETE FROM Receipt WHERE VoucherID IN (SELECT VoucherID FROM Gone)"),
+                   QStringLiteral("DELETE FROM Tran WHERE VoucherID IN (SELECT VoucherID FROM Gone)"),
+                   QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (SELECT VoucherID FROM Gone)"),
+                   QStringLiteral("UPDATE Installments SET ON1 = (SELECT round(TOTAL(r.ReceiptAmt), 2) FROM Receipt r "
+                                  "WHERE r.InstallmentID = Installments.InstallmentID)"),
+                   QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0)), "
+                                  "ON2 = round(ON1 - MIN(ON1, IFNULL(HireChargesAmt, 0)), 2)")}
+            << "rule 4 closed case";
+        // A receipt of a case booking its hire charges at receipt left
+        // without its 'HP Charges' voucher while the case runs.
+        QTest::newRow("a receipt without its 'HP Charges' voucher")
+            << QStringList{QStringLiteral("CREATE TEMP TABLE Gone AS SELECT MAX(h.VoucherID) AS VoucherID FROM Voucher h "
+                                          "WHERE h.TransactionType = 'HP Charges' AND EXISTS (SELECT 1 FROM Installments i "
+                                          "WHERE i.VoucherID = h.CaseID AND IFNULL(i.ON1, 0) < i.InstallmentAmt)"),
+                   QStringLiteral("DELETE FROM Tran WHERE VoucherID IN (SELECT VoucherID FROM Gone)"),
+                   QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (SELECT VoucherID FROM Gone)"),
+                   QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 0 WHERE PurchaseTypeID IN (SELECT VoucherID "
+                                  "FROM Gone)")}
+            << "rule 4 hire charges at receipt: receipt";
+        // The deposit of a case entered booking at receipt, which posted
+        // none, refunded to its hirer.
+        const QString caseAtReceipt = QStringLiteral(
+            "(SELECT MIN(b.VoucherID) FROM CaseHireChargesBasis b WHERE b.AtReceipt = 'Y' AND NOT EXISTS "
+            "(SELECT 1 FROM Voucher c WHERE c.CaseID = b.VoucherID AND c.TransactionType = 'Close Case'))");
+        QTest::newRow("a deposit the books never held refunded")
+            << QStringList{QStringLiteral("CREATE TEMP TABLE Refunded AS SELECT (SELECT MAX(VoucherID) + 1 FROM Voucher) "
+                                          "AS VoucherID, v.VoucherID AS CaseID, v.CaseNo, v.Date, v.AccountID, "
+                                          "v.AccountName FROM Voucher v WHERE v.VoucherID = %1")
+                               .arg(caseAtReceipt),
+                   QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                  "AccountID, AccountName, AccountID1, AccountName1, TotalAmount, ProcessName, "
+                                  "SessionID) SELECT VoucherID, 'Refund', 1, Date, CaseID, CaseNo, AccountID, AccountName, "
+                                  "62, (SELECT AccountName FROM Account WHERE AccountID = 62), 1, 'Contingency', 1 "
+                                  "FROM Refunded"),
+                   QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                                  "SELECT VoucherID, Date, 'Refund', AccountID, AccountName, 'C', 1 FROM Refunded"),
+                   QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                                  "SELECT VoucherID, Date, 'Refund', 62, (SELECT AccountName FROM Account "
+                                  "WHERE AccountID = 62), 'D', 1 FROM Refunded")}
+            << "rule 4 deposit in debit";
+    }
+
+    void plantedBreachesNamed()
+    {
+        QFETCH(QStringList, plant);
+        QFETCH(QString, rule);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("generated.db"));
+        const Run gen = runProgram(QStringLiteral(QUILLARY_BIN_DIR "/quillary-gencompany"),
+            {QStringLiteral("--cases"), QStringLiteral("60"), QStringLiteral("--tran"), QStringLiteral("4000"),
+                QStringLiteral("--no-register"), file});
+        QVERIFY2(gen.exitCode == 0, qPrintable(gen.err));
+        QVERIFY(!audit(file).out.contains(rule));
+        {
+            db::open(QStringLiteral("planting"), file);
+            const auto close = qScopeGuard([] { db::close(QStringLiteral("planting")); });
+            for (const QString& sql : plant)
+                db::exec(QStringLiteral("planting"), sql);
+        }
+        const Run r = audit(file);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(rule), qPrintable(r.out));
     }
 
     void companyOfAWindowTest()

@@ -16,12 +16,15 @@
 #include "vouchers/NumberText.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -419,6 +422,45 @@ private slots:
             qPrintable(QStringLiteral("%1 of %2").arg(atReceipt).arg(checked)));
         QVERIFY(hpCharges > 0);
         QCOMPARE(offBox, 0);
+    }
+
+    // Whatever the umask, every folder the generator makes is 0700 and every
+    // file 0600, as the program makes them: the registered company's data
+    // folders, list and database, and the --no-register file.
+    void everyFileIsTheOwnersOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("registered, umask 0000") << 0 << true;
+        QTest::newRow("registered, umask 0022") << 022 << true;
+        QTest::newRow("--no-register, umask 0000") << 0 << false;
+        QTest::newRow("--no-register, umask 0022") << 022 << false;
+    }
+    void everyFileIsTheOwnersOnly()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, registered);
+        QTemporaryDir home;
+        const QStringList args = registered
+            ? QStringList{"--cases", "3", "--tran", "300", "--user", "Clerk"}
+            : QStringList{"--cases", "3", "--tran", "300", "--no-register", home.filePath(QStringLiteral("large.db"))};
+        const mode_t before = ::umask(mode_t(mask));
+        const Run run = runTool(args, home.path());
+        ::umask(before);
+        QCOMPARE(run.exitCode, 0);
+        QStringList made;
+        QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            const int mode = int(st.st_mode & 07777);
+            const int wanted = S_ISDIR(st.st_mode) ? 0700 : 0600;
+            QVERIFY2(mode == wanted, qPrintable(QStringLiteral("%1 is %2").arg(path, QString::number(mode, 8))));
+            made << QDir(home.path()).relativeFilePath(path);
+        }
+        QVERIFY(made.contains(registered ? QStringLiteral(".local/share/Quillary/Companies") : QStringLiteral("large.db")));
     }
 
     void noRegisterWritesOnlyTheFile()

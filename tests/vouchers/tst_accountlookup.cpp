@@ -172,6 +172,10 @@ void TestAccountLookup::typedTextIsAPattern_data()
     QTest::newRow("quote") << "O'B" << QStringList{"O'Brien"};
     QTest::newRow("percent is literal") << "50%" << QStringList{"50% Share"};
     QTest::newRow("underscore is literal") << "5_" << QStringList{};
+    // Folded as names are stored: blanks at the ends dropped, runs of blanks one.
+    QTest::newRow("two blanks inside") << "Hirer  R" << QStringList{"Hirer Ram"};
+    QTest::newRow("blanks at the ends") << "  hirer ram " << QStringList{"Hirer Ram"};
+    QTest::newRow("a no-break space") << QStringLiteral("State\u00A0B") << QStringList{"State Bank"};
 }
 
 void TestAccountLookup::typedTextIsAPattern()

@@ -352,6 +352,7 @@ private slots:
                                 "'Ramesh Kumar', 'N', 'N')"),
                 {kCase, kCaseNo, casefix::kParty});
             exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-20' WHERE VoucherID = ?"), {kCase});
+            testing::recordClosingBalance(900);
         }
         const int before = voucherRows();
         if (road == QLatin1String("window")) {

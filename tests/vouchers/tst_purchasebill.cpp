@@ -854,14 +854,29 @@ private slots:
                 qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
     }
 
+    // The question names the stored bill by its number and amount; a bill
+    // no longer stored is named by its date and type alone.
     void deleteQuestion()
     {
-        const QString q = DeleteQuestion(QDate(2014, 3, 5), kPurchase);
-        const QStringList parts = q.split('\r');
-        QCOMPARE(parts.size(), 3);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) VALUES (990, ?, 12, '2014-03-05')"),
+            {kPurchase});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES "
+                           "(990, '2014-03-05', ?, 1, 'Cash', 'C', ?), (990, '2014-03-05', ?, 2, 'Stock', 'D', ?)"),
+            {kPurchase, 1234.10 + 2345.20, kPurchase, 1234.10 + 2345.20});
+        QStringList parts = DeleteQuestion(990, QDate(2014, 3, 5), kPurchase).split('\r');
+        QCOMPARE(parts.size(), 5);
         QVERIFY(parts[0].startsWith("Date: "));
         QCOMPARE(parts[1], QString("Type: Purchase"));
+        QCOMPARE(parts[2], QString("Vch No: 12"));
+        QCOMPARE(parts[3], QString("Amount: 3,579.30"));
+        QCOMPARE(parts[4], QString("Are you sure you want to Delete this Voucher?"));
+        parts = DeleteQuestion(991, QDate(2014, 3, 5), kPurchase).split('\r');
+        QCOMPARE(parts.size(), 3);
         QCOMPARE(parts[2], QString("Are you sure you want to Delete this Voucher?"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran WHERE VoucherID = 990"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 990"));
     }
 
 private:

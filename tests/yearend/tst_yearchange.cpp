@@ -674,10 +674,17 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("The Financial Year 01-04-2011 to 31-03-2012 has been opened already.")),
             qPrintable(text));
 
-        // Run again at once, nothing moves.
-        const yearchange::Result again
-            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, nextAccess);
+        // Run again at once, nothing moves; the progress reaches its end.
+        QList<int> steps;
+        const yearchange::Result again = yearchange::changeYear(access, company.folder(), kStart, kEnd,
+            [&](int step, int total) {
+                QCOMPARE(total, yearchange::stepCount());
+                steps << step;
+            },
+            nextAccess);
         QCOMPARE(again.status, Status::OpeningsUpdated);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last(), yearchange::stepCount());
         QVERIFY(again.moves.isEmpty());
         QCOMPARE(opening(500), party);
         QCOMPARE(opening(1), cash);

@@ -35,6 +35,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -780,7 +781,8 @@ void write(Generator& g)
              "InstallmentNo PenalCharges BounceCharges CollectionCharges BIAInterest SessionID SessionName"));
     Insert closure(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo Date AccountID AccountName CaseNo ItemName AccountName1 "
-             "FormIssuableAmount UnitName TransactionAccountName FormReceivableAmount SessionID SessionName"));
+             "FormIssuableAmount UnitName TransactionAccountName FormReceivableAmount SessionID SessionName "
+             "TotalAmount"));
     Insert salesmanBill(QStringLiteral("Voucher"),
         cols("VoucherID TransactionType VchNo Date AccountID AccountName OD1 OD2 TotalAmount"));
     Insert tran(QStringLiteral("Tran"),
@@ -1012,17 +1014,21 @@ void write(Generator& g)
     }
 
     // Every tenth case closed on the last day of the year (after its last
-    // receipt), without refund or rebate, as the closure window stores it and
-    // marks the case; and a monthly commission bill for five salesmen, which
-    // carries no session.
+    // receipt), without refund or rebate, at its case balance, as the closure
+    // window stores it and marks the case; and a monthly commission bill for
+    // five salesmen, which carries no session.
     const QString closeCase = QStringLiteral("Close Case");
     for (size_t i = 9; i < g.cases.size(); i += 10) {
         const Case& c = g.cases[i];
         const QString date = iso(kYearEnd);
+        qint64 caseBalance = c.agreed;
+        for (const Installment& in : c.inst)
+            caseBalance -= in.received;
         db::exec(kConn, QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = ? WHERE VoucherID = ?"),
             {date, c.voucherId});
         closure.run({nextVoucher++, c.voucherId, closeCase, ++vchNo[closeCase], date, c.party, accountName(g, c.party),
-            c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName});
+            c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName,
+            rupees(caseBalance)});
     }
     const QString bill = QStringLiteral("Salesman Bill");
     for (int m = 0; m < 12; ++m) {
@@ -1088,6 +1094,11 @@ bool generate(const Options& options, const QString& file)
     QFile::remove(partial);
     QElapsedTimer timer;
     timer.start();
+    // Made as the program makes its files: its owner's only, whatever the umask.
+    if (!privatefiles::ensureFile(partial)) {
+        std::fprintf(stderr, "quillary-gencompany: cannot write %s\n", qPrintable(out));
+        return false;
+    }
     try {
         db::open(kConn, partial, true);
         db::exec(kConn, QStringLiteral("PRAGMA journal_mode = OFF"));
@@ -1205,7 +1216,7 @@ bool generateRegistered(Options options, const QString& userName, Registered* re
         std::fprintf(stderr, "quillary-gencompany: %s\n", qPrintable(msg::errorDescription(e)));
         return false;
     }
-    if (base.isEmpty() || !QDir().mkpath(base)) {
+    if (base.isEmpty() || !privatefiles::makeFolder(base)) {
         std::fprintf(stderr, "quillary-gencompany: cannot make the data folder %s\n", qPrintable(base));
         return false;
     }

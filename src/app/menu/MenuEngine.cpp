@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -80,6 +82,58 @@ private:
     MenuFonts m_fonts;
     int m_qtTabWidth = 0;
     bool m_isPrepared = false;
+};
+
+// The access keys of a menu choose among its enabled items. Qt counts the
+// disabled items too, so a letter that a disabled item shares with an
+// enabled one ("&Open" off, "&Options" on) would only highlight: here the
+// enabled item alone is taken at once, and several enabled items sharing it
+// are stepped through.
+class AccessKeys : public QObject {
+public:
+    explicit AccessKeys(QMenu* menu) : QObject(menu), m_menu(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_menu || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((mods != Qt::NoModifier && mods != Qt::AltModifier && mods != Qt::ShiftModifier)
+            || key->text().size() != 1)
+            return false;
+        const char16_t letter = key->text().at(0).toUpper().unicode();
+        QList<QAction*> enabled;
+        int sharing = 0;
+        for (QAction* a : m_menu->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (mnemonic.isEmpty() || (mnemonic[0].toCombined() & 0xffff) != letter)
+                continue;
+            ++sharing;
+            if (a->isEnabled())
+                enabled << a;
+        }
+        if (sharing == enabled.size())
+            return false; // no disabled item shares the letter: Qt's own way
+        if (enabled.isEmpty())
+            return true;
+        if (enabled.size() == 1) {
+            m_menu->setActiveAction(enabled.first());
+            // Chosen as Enter chooses it: a command runs, a submenu opens.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_menu, &enter);
+            return true;
+        }
+        const qsizetype at = enabled.indexOf(m_menu->activeAction());
+        m_menu->setActiveAction(enabled.at((at + 1) % enabled.size()));
+        return true;
+    }
+
+private:
+    QMenu* m_menu;
 };
 
 double twipsPerPixel(const QWidget* w)
@@ -187,6 +241,7 @@ void attachMenu(QMenu* menu, QWidget* window, const ImageList* images, MenuStyle
     if (!menu || MenuState::of(menu))
         return;
     auto* state = new MenuState(menu, window, images, style);
+    new AccessKeys(menu);
     menu->setStyle(style);
     menu->setSeparatorsCollapsible(false);
     QObject::connect(menu, &QMenu::aboutToShow, state, [state] { state->prepare(); });

@@ -5,6 +5,7 @@
 // caption mark-up (the "markup" property of its action, else its text; a
 // shortcut key counts as the text after a TAB) and paints the menu's side bar
 // (the "sidebar" property of the menu). The menu bar itself keeps its own look.
+// An access key in a drop-down menu chooses among its enabled items only.
 
 #include "app/menu/MenuGeometry.h"
 #include "app/menu/MenuPainter.h"

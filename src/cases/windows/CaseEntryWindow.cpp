@@ -10,6 +10,7 @@
 #include "ui/WindowKeys.h"
 #include "ui/WindowRegistry.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -76,7 +77,6 @@ void CaseEntryWindow::setUpEntry(Entry common, Own own)
     const Entry& e = m_entry;
     const Own& o = m_own;
     m_caseBoxes = e.caseBoxes;
-    setWindowTitle(QString());
     for (QLineEdit* x : e.plantotals)
         x->hide();
 
@@ -330,6 +330,8 @@ void CaseEntryWindow::showRefusal(const CaseRefusal& refusal, const QString& tit
     ShowTabOf(box);
     if (refusal.row >= 0)
         showRefusedRow(refusal.row);
+    if (refusal.installmentNo > 0)
+        showRefusedInstallment(refusal.installmentNo);
     focusBox(box);
 }
 
@@ -405,7 +407,8 @@ void CaseEntryWindow::cmdDeleteClick()
         }
         const QString question = QStringLiteral("Date: ")
             + QLocale::system().toString(m_entry.dtpDate->date(), QLocale::ShortFormat) + QStringLiteral("\rType: ")
-            + m_entry.txtTransactionType->text() + QStringLiteral("\rAre you sure you want to delete this voucher?");
+            + m_entry.txtTransactionType->text() + QLatin1Char('\r') + vouchers::DeleteQuestionLines(id)
+            + QStringLiteral("Are you sure you want to delete this voucher?");
         if (!msg::askYesNo(question, windowTitle()))
             return;
         m_own.deleteCase(id);

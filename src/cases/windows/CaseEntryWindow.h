@@ -177,6 +177,8 @@ protected:
     virtual bool focusOwnTab(int tab) { Q_UNUSED(tab); return false; }
     // A refusal naming a row of the schedule: the window shows the row.
     virtual void showRefusedRow(int row) { Q_UNUSED(row); }
+    // A refusal naming an installment of a running case: the window shows it.
+    virtual void showRefusedInstallment(double number) { Q_UNUSED(number); }
 
     // Shared steps.
     void setState(State state);

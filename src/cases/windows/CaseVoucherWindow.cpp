@@ -66,9 +66,20 @@ void CaseVoucherWindow::setUpEntry(const EntryControls& controls)
     KeyPreview::install(this, c.cmdClose, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);
 }
 
+void CaseVoucherWindow::holdWidthFor(QLabel* label, const QString& widest)
+{
+    if (label)
+        label->setMinimumWidth(std::max(label->minimumWidth(), label->fontMetrics().horizontalAdvance(widest) + 4));
+}
+
 void CaseVoucherWindow::addAccountBox(const AccountBox& box)
 {
     m_boxes.append(box);
+    // The form is laid out from the start with room for the widest balance a
+    // pick can write, so a look-up or a pick never widens it.
+    constexpr double kWidestBalance = -999999999.99;
+    holdWidthFor(box.balanceLabel,
+        box.balanceText ? box.balanceText(Figure(kWidestBalance)) : vouchers::BalanceText(kWidestBalance));
     box.name->installEventFilter(this);
     const int owner = box.owner;
     connect(box.name, &QLineEdit::textChanged, this, [this, owner] {
@@ -488,11 +499,15 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>&
 {
     if (!modifying())
         return;
-    if (msg::show(DeleteQuestion(c.dtpDate->date(), c.txtTranType->text()), msg::Buttons::YesNo, msg::Icon::Question)
+    if (msg::show(DeleteQuestion(idOf(c.txtVoucherID), c.dtpDate->date(), c.txtTranType->text()), msg::Buttons::YesNo,
+            msg::Icon::Question)
         != msg::Answer::Yes)
         return;
     try {
         remove(idOf(c.txtVoucherID));
+    } catch (const EntryRefused& r) {
+        showRefusal(r);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

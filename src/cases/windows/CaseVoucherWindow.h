@@ -65,6 +65,9 @@ protected:
 
     void setUpEntry(const EntryControls& controls);
     void addAccountBox(const AccountBox& box);
+    // The label keeps room for the text from the start: filled later, it
+    // moves nothing of the form.
+    static void holdWidthFor(QLabel* label, const QString& widest);
 
     // The window's own keys, asked before the shared ones. Return true when
     // the key is done with (an Enter then does not move on).

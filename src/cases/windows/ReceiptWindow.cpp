@@ -184,6 +184,16 @@ bool ReceiptWindow::controlKey(QWidget* control, QKeyEvent* key)
     }
 }
 
+void ReceiptWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    // At the top left of the main window's area, from the menu or from a list.
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 bool ReceiptWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
@@ -447,6 +457,9 @@ void ChargesReceiptWindow::showStoredReceipt(const StoredReceipt& r)
 
 std::optional<bool> ChargesReceiptWindow::ownKey(QWidget* control, QKeyEvent* key)
 {
+    // Leaving the Receipt Amount by Tab splits it as Enter does.
+    if (control == m_boxes.receiptAmount && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
+        return !SplitReceivedAmount();
     if (!IsEnterKey(key))
         return std::nullopt;
     if (control == paymentCombo()) {

@@ -160,6 +160,7 @@ protected:
     // the balance box, when given).
     receipts::ReceiptHistory buildReceiptHistory(QLineEdit* balanceBox);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     Controls m_controls;
     receipts::ReceiptFormBoxes m_boxes;
@@ -186,6 +187,7 @@ private:
 
     QList<std::pair<QLineEdit*, receipts::AccountBox>> m_accountBoxes;
     QString m_overdueAmt; // the stored overdue part, where no box holds it
+    bool m_placed = false;
 };
 
 class ChargesReceiptWindow : public ReceiptWindow {

@@ -13,6 +13,7 @@
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -329,11 +330,15 @@ bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 
     qint64 caseId)
 {
     const QString question = QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + kDeleteQuestion;
+        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(receiptId)
+        + kDeleteQuestion;
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return false;
     try {
         DeleteReceipt(receiptId, linkedId, caseId);
+    } catch (const ReceiptRefused& r) {
+        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;

@@ -4,11 +4,14 @@
 #include "app/Images.h"
 #include "ui/WindowRegistry.h"
 #include "cases/CaseDates.h"
+#include "cases/Refunds.h"
+#include "data/MasterNames.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
 #include "ui/PickLists.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
@@ -60,7 +63,8 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
             .nextFocus = {nullptr, ui->txtArticleName, ui->txtGName1, ui->cmdNext4, ui->txtDocumentName},
             .refusalBoxes = {{CaseField::Party, ui->txtParty}, {CaseField::Date, ui->dtpDate},
                 {CaseField::Installments, ui->lv1}, {CaseField::Finance, ui->txtActualBalance},
-                {CaseField::CaseBalance, ui->txtCaseBalance}},
+                {CaseField::CaseBalance, ui->txtCaseBalance}, {CaseField::ActualBalance, ui->txtActualBalance},
+                {CaseField::Difference, ui->txtDifferenceAmt}},
             // The type-ahead boxes and the cities take no quote either.
             .quoteFreeBoxes = {ui->txtParty, ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtInsuranceCompany,
                 ui->txtAgentName, ui->txtGCity1, ui->txtGCity2, ui->txtAccountName1},
@@ -82,9 +86,10 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
     ui->imgDocument->setMinimumSize(200, 150);
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculateClick(); });
-    // Every change of a type-ahead box fills the pick list.
+    // Every change the clerk makes to a type-ahead box fills the pick list
+    // (a stored case shown in the boxes pops up no list).
     for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
-        connect(pickBox(kind), &QLineEdit::textChanged, this, [this, kind] { FillTypeAheadList(kind); });
+        connect(pickBox(kind), &QLineEdit::textEdited, this, [this, kind] { FillTypeAheadList(kind); });
     // A name typed over a chosen party, account or article drops it.
     for (int kind : {kParty, kPaymentMode, kArticle})
         picklists::DropChoiceOnTyping(pickBox(kind), pickIdBox(kind));
@@ -312,6 +317,11 @@ OldCaseBoxes frmOldCase::readBoxes() const
     b.balanceDate = ui->dtpDate->date();
     b.firstDueDate = ui->dtpDueDate->date();
     b.expiryDate = ui->dtpExpiryDate->date();
+    try {
+        b.depositInBooks = refunds::OldCaseDepositInBooks(qint64(NumericValue(ui->txtVoucherID->text())));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
     return b;
 }
 
@@ -345,8 +355,15 @@ void frmOldCase::showSchedule(const QList<OldCaseRow>& rows)
             r.installmentId == 0 ? QString() : QString::number(r.installmentId)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ColNo, r.ticked ? Qt::Checked : Qt::Unchecked);
-        for (int c = ColValue; c <= ColBalance; ++c)
+        // Every row's amounts read alike, grouped with two decimals; the
+        // row's own figures stay beside them for the totals and the save.
+        for (int c = ColValue; c <= ColBalance; ++c) {
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            const QString own = item->text(c);
+            item->setData(c, Qt::UserRole, own);
+            if (!own.trimmed().isEmpty())
+                item->setText(c, rounding::formatGrouped(NumericValue(own), 2));
+        }
         items << item;
     }
     ui->lv1->addTopLevelItems(items);
@@ -358,14 +375,18 @@ QList<OldCaseRow> frmOldCase::readSchedule() const
     QList<OldCaseRow> rows;
     for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        const auto own = [item](int c) {
+            const QVariant v = item->data(c, Qt::UserRole);
+            return v.isValid() ? v.toString() : item->text(c);
+        };
         OldCaseRow r;
         r.number = item->text(ColNo);
         r.date = item->text(ColDate);
-        r.value = item->text(ColValue);
-        r.interest = item->text(ColInterest);
-        r.conti = item->text(ColConti);
-        r.principle = item->text(ColPrinciple);
-        r.balance = item->text(ColBalance);
+        r.value = own(ColValue);
+        r.interest = own(ColInterest);
+        r.conti = own(ColConti);
+        r.principle = own(ColPrinciple);
+        r.balance = own(ColBalance);
         r.installmentId = qint64(NumericValue(item->text(ColId)));
         r.ticked = item->checkState(ColNo) == Qt::Checked;
         rows << r;
@@ -468,7 +489,7 @@ void frmOldCase::FillTypeAheadList(int kind)
     QLineEdit* box = pickBox(kind);
     if (!box)
         return;
-    const QString pattern = db::likeFromStart(box->text());
+    const QString pattern = masternames::likeName(box->text());
     QString sql;
     QVariantList values{pattern};
     QString heading;
@@ -660,6 +681,31 @@ bool frmOldCase::previewKey(QObject* watched, QKeyEvent* key)
         return true;
     // Every other Enter moves on (a button is pressed).
     return false;
+}
+
+void frmOldCase::showRefusedRow(int row)
+{
+    int ticked = -1;
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (item->checkState(ColNo) == Qt::Checked && ++ticked == row) {
+            ui->lv1->setCurrentItem(item);
+            ui->lv1->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void frmOldCase::showRefusedInstallment(double number)
+{
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (NumericValue(item->text(ColNo)) == number) {
+            ui->lv1->setCurrentItem(item);
+            ui->lv1->scrollToItem(item);
+            return;
+        }
+    }
 }
 
 void frmOldCase::boxFocused(QLineEdit* box)

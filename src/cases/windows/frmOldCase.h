@@ -55,6 +55,10 @@ private:
     void opened() override;
     // The type-ahead boxes fill the pick list as the focus arrives.
     void boxFocused(QLineEdit* box) override;
+    // The row of the schedule list a refusal names: the row-th ticked one.
+    void showRefusedRow(int row) override;
+    // The row of the installment of that number.
+    void showRefusedInstallment(double number) override;
     bool previewKey(QObject* watched, QKeyEvent* key) override;
 
     // The boxes that take a number (digits and a point); the save reads each

@@ -46,6 +46,8 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
         [this] { return listFor(1); }, ledgerLine});
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
         ui->lblBalance1, [this] { return listFor(2); }, ledgerLine});
+    holdWidthFor(ui->lblCaseBalance, receipts::BalanceLine(QStringLiteral("Case Balance: "), Figure(-999999999.99)));
+    holdWidthFor(ui->lblContingencyBalance, DepositLeftText(-999999999.99));
 
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // A case number edited after a lookup no longer names the case looked up.
@@ -102,6 +104,7 @@ bool frmRefund::LookUpCase()
     ui->lblCaseBalance->setText(receipts::BalanceLine(QStringLiteral("Case Balance: "), found->caseBalance));
     ui->lblBalance->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->ledgerBalance));
     ui->lblBalance1->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->refundAccountBalance));
+    ui->lblContingencyBalance->setText(DepositLeftText(found->depositLeft));
     return true;
 }
 
@@ -171,6 +174,9 @@ void frmRefund::LoadRefund(qint64 voucherId)
         ui->txtCaseID->setText(QString::number(e->caseId));
         ui->txtAmount->setText(e->amount);
         ui->cboAgainst->setCurrentIndex(e->kind == kContingency ? 0 : 1);
+        // What this refund may give back of the deposit, its own amount aside.
+        const DepositLeft left = ReadDepositLeft(e->caseId, e->voucherId);
+        ui->lblContingencyBalance->setText(DepositLeftText((left.depositPaise - left.refundedPaise) / 100.0));
         setQuiet(false);
         if (!note.isEmpty())
             msg::info(note);
@@ -186,7 +192,7 @@ void frmRefund::ClearRefund()
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (box->objectName().startsWith(QLatin1String("txt")))
             box->clear();
-    for (QLabel* l : {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance})
+    for (QLabel* l : {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblContingencyBalance})
         l->clear();
     // The next refund starts from the first kind, not the last one's.
     ui->cboAgainst->setCurrentIndex(0);

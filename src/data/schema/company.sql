@@ -306,6 +306,19 @@ CREATE TABLE CaseHireChargesBasis (
   AtReceipt TEXT NOT NULL
 );
 
+-- The hire charges a running case taken over from the year before ('Old
+-- Case' of the party and number of a running case of that year) books at
+-- its receipts: what that year left unbooked of its case's hire charges (0
+-- for a case whose hire charges were booked at entry), fixed by the Old
+-- Case's save from the year before and by each run of the financial-year
+-- change. A running case without a row (entered without a year before)
+-- books what its balance is short of its installments by. The sign-in
+-- upgrade makes the table in older company files.
+CREATE TABLE OldCaseHireCharges (
+  VoucherID INTEGER PRIMARY KEY,
+  ToBook REAL NOT NULL
+);
+
 -- The one-time steps of the sign-in upgrade that a file has had: a step
 -- named here is never run again. A company made by this version has had
 -- them all.

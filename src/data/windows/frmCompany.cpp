@@ -36,6 +36,22 @@ void frmCompany::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     ClearTextBoxes();
     ShowCompanyRow();
+    focusFirstBox();
+}
+
+void frmCompany::focusFirstBox()
+{
+    ui->SSTab1->setCurrentIndex(0);
+    ui->txtCompanyName->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCompany::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
 }
 
 void frmCompany::ClearTextBoxes()
@@ -60,8 +76,7 @@ void frmCompany::updateClicked()
     if (ui->txtCompanyName->text().isEmpty()) {
         msg::show(QStringLiteral("Fill up Company Name"), msg::Buttons::Ok, msg::Icon::Information,
             companyinfo::kTitle);
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtCompanyName->setFocus();
+        focusFirstBox();
         return;
     }
     QStringList values;
@@ -71,8 +86,7 @@ void frmCompany::updateClicked()
         companyinfo::save(values);
     } catch (const companyinfo::NameHeld&) {
         msg::show(companyinfo::kNameHeld, msg::Buttons::Ok, msg::Icon::Information, companyinfo::kTitle);
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtCompanyName->setFocus();
+        focusFirstBox();
         return;
     } catch (const std::exception& e) {
         // Nothing was stored; the boxes keep what was typed.
@@ -82,4 +96,6 @@ void frmCompany::updateClicked()
     ClearTextBoxes();
     ShowCompanyRow();
     msg::show(QStringLiteral("Company Updated"), msg::Buttons::Ok, msg::Icon::Information, companyinfo::kTitle);
+    // Not back to Update, where the next Enter would update again.
+    focusFirstBox();
 }

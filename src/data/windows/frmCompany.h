@@ -23,11 +23,17 @@ public:
     // The boxes in the order of companyinfo::columns().
     QList<QLineEdit*> boxes() const { return m_boxes; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ClearTextBoxes();
     void ShowCompanyRow();
     void updateClicked();
+    // The first tab, the focus in Company Name.
+    void focusFirstBox();
 
     Ui::frmCompany* ui;
     QList<QLineEdit*> m_boxes;
+    bool m_placed = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/WindowKeys.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : ChildWindow(parent), ui(new Ui::
     // it behind the busy sign, the buttons greyed meanwhile.
     m_build = new BackgroundBuild(this);
     m_build->setControls({ui->cmdRemoveNull, ui->cmdUpdate, ui->Command1, ui->Command2, ui->Command3, ui->Command4,
-        ui->Command5, ui->cmdUpdatePDCDates});
+        ui->Command5, ui->cmdUpdatePDCDates, ui->cmdClose});
     connect(ui->cmdRemoveNull, &QPushButton::clicked, this, [this] { cmdRemoveNull_Click(); });
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { upgrade(QStringLiteral("cmdUpdate")); });
     connect(ui->Command1, &QPushButton::clicked, this, [this] { upgrade(QStringLiteral("Command1")); });
@@ -31,6 +32,9 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : ChildWindow(parent), ui(new Ui::
     connect(ui->Command4, &QPushButton::clicked, this, [this] { upgrade(QStringLiteral("Command4")); });
     connect(ui->Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(ui->cmdUpdatePDCDates, &QPushButton::clicked, this, [this] { cmdUpdatePDCDates_Click(); });
+    // Close, or Esc; greyed with the others while a job runs.
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    KeyPreview::install(this, ui->cmdClose, {}, KeyPreview::Enter::Ignore);
 }
 
 frmRemoveNull::~frmRemoveNull() = default;

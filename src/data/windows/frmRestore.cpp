@@ -5,6 +5,7 @@
 #include "ui/WindowRegistry.h"
 #include "data/Backup.h"
 #include "data/Companies.h"
+#include "data/CompanyAccess.h"
 #include "data/DbModule.h"
 #include "data/windows/WorkerRun.h"
 #include "platform/MessageBox.h"
@@ -130,7 +131,18 @@ void frmRestore::cmdRestore_Click()
         [this, restored](const std::exception* error) {
             setRunning(false);
             if (error) {
-                msg::standardError(*error);
+                // Nothing was restored: no bar or status of a restore under way stays.
+                ui->ProgressBar1->hide();
+                ui->Label3->hide();
+                ui->ProgressBar1->setValue(0);
+                // A refusal says what was refused and why; a failure is the
+                // program's error.
+                const long number = msg::errorNumber(*error);
+                if (number == companyaccess::kNotThisCompany || number == backup::kUnverifiedBackup
+                    || number == backup::kCompanyInUse)
+                    msg::show(msg::errorDescription(*error), msg::Buttons::Ok, msg::Icon::Exclamation);
+                else
+                    msg::standardError(*error);
                 emit finished();
                 return;
             }

@@ -75,6 +75,12 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
     connect(m_c.lv1, &QTreeWidget::itemDoubleClicked, this, &MasterWindow::listDoubleClicked);
     connect(m_c.lv1, &QTreeWidget::currentItemChanged, this, [this] { m_rowChosen = true; });
     connect(m_c.lv1, &QTreeWidget::itemPressed, this, [this] { m_rowChosen = true; });
+    // A click on a row loads it, so that Update and Delete act on the row
+    // the clerk sees chosen (during an addition it only chooses the row).
+    connect(m_c.lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_clickLoads && item && m_frame->state() != FrameState::Adding)
+            run([this, item] { m_frame->listActivated(item->text(0)); });
+    });
     connect(m_frame, &masters::MasterFrame::listFilled, this, &MasterWindow::fillList);
     connect(m_frame, &masters::MasterFrame::stateChanged, this, &MasterWindow::showState);
     connect(m_frame, &masters::MasterFrame::boxesChanged, this, &MasterWindow::pushBoxes);

@@ -99,6 +99,9 @@ protected:
     bool m_pushing = false;
     // A row of the list was chosen by the user (not made current by a fill).
     bool m_rowChosen = false;
+    // A click on a row of the list loads it, as a double-click does (for a
+    // list that stands beside the boxes).
+    bool m_clickLoads = true;
 
 private:
     void focusChanged(QWidget* old, QWidget* now);

@@ -65,6 +65,9 @@ frmAccounts::frmAccounts(QWidget* parent)
     ui->lvwTemp->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->lvwTemp->setColumnHidden(2, true);
 
+    // The list has a tab of its own, which a loaded account leaves: a click
+    // only chooses a row there.
+    m_clickLoads = false;
     setupFrame(m_accounts, standardControls(ui->fraCreateAccount),
         {QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("Address"),
             QStringLiteral("Phone"), QStringLiteral("AccountsGroupName"), QStringLiteral("OpBal"),

@@ -64,6 +64,9 @@ void frmAccountsGroup::showPrimaryRule(const QString& text)
     QLineEdit* under = ui->txtUnderGroup;
     const bool primary = text == QLatin1String("Y");
     under->setReadOnly(primary);
+    // A primary group has no parent to choose.
+    if (primary)
+        ui->lvwTemp->hide();
     under->setFocusPolicy(primary ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette p = under->palette();
     p.setColor(QPalette::Base, primary ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
@@ -82,8 +85,12 @@ void frmAccountsGroup::underGroupLookup()
     list->clear();
     for (const masters::LookupRow& row : std::as_const(m_lookupRows))
         list->addTopLevelItem(new QTreeWidgetItem({QString::number(row.id), row.name}));
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
+    // A list with nothing to choose from does not come up.
+    if (list->topLevelItemCount() == 0) {
+        list->hide();
+        return;
+    }
+    list->setCurrentItem(list->topLevelItem(0));
     list->show();
     list->raise();
 }
@@ -107,8 +114,12 @@ void frmAccountsGroup::chooseUnderGroup()
 void frmAccountsGroup::boxFocused(QLineEdit* box)
 {
     MasterWindow::boxFocused(box);
+    // The parents' list belongs to the under-group box: another box gone to
+    // takes it away.
     if (box == ui->txtUnderGroup)
         underGroupLookup();
+    else
+        ui->lvwTemp->hide();
 }
 
 bool frmAccountsGroup::controlKey(QObject* watched, QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "reports/accounts/AccountSearch.h"
 
+#include "data/MasterNames.h"
 #include "data/GroupTotals.h"
 #include "platform/Database.h"
 
@@ -9,7 +10,7 @@ namespace accountreports {
 
 Rows FindAccounts(const QList<qint64>& groups, const QString& typed)
 {
-    const AccountListQuery list = AccountsOfGroupTreesByName(groups, db::likeFromStart(typed));
+    const AccountListQuery list = AccountsOfGroupTreesByName(groups, masternames::likeName(typed));
     QSqlQuery q = db::exec(db::CompanyDatabase, list.sql, list.values);
     Rows rows;
     while (q.next())

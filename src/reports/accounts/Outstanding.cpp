@@ -137,7 +137,7 @@ OutstandingList ListOutstandingGrouped(OutstandingSide side, const QString& sear
 QList<Column> OutstandingColumns()
 {
     return {{QStringLiteral("Account ID"), 0, Qt::AlignLeft}, {QStringLiteral("Name"), 8500, Qt::AlignLeft},
-        {QStringLiteral("CIty"), 3000, Qt::AlignLeft}, {QStringLiteral("Balance"), 3000, Qt::AlignRight}};
+        {QStringLiteral("City"), 3000, Qt::AlignLeft}, {QStringLiteral("Balance"), 3000, Qt::AlignRight}};
 }
 
 QString OutstandingSideLetter(OutstandingSide side)

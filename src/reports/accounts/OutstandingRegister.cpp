@@ -94,8 +94,8 @@ QList<Column> InitialRegisterColumns()
 
 QString RegisterHeading(RegisterStyle style)
 {
-    return style == RegisterStyle::Standard ? QStringLiteral("OUTSTANDING RECIEVABLE REGISTER")
-                                            : QStringLiteral("OUTSTANDING RECIEVABLE REGISTER - CLASSIC");
+    return style == RegisterStyle::Standard ? QStringLiteral("OUTSTANDING RECEIVABLE REGISTER")
+                                            : QStringLiteral("OUTSTANDING RECEIVABLE REGISTER - CLASSIC");
 }
 
 int RegisterReportNumber(RegisterStyle style)

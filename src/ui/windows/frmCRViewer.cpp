@@ -222,13 +222,9 @@ void frmCRViewer::fitToPageWidth()
     const int width = pageWidth > 0 ? std::min(room.width(), pageWidth + around.width()) : top->width();
     const QSize size(std::max(width, top->minimumSizeHint().width()), room.height());
     top->resize(size.boundedTo(room));
-    if (frame) {
-        // Wholly inside the area.
-        QPoint at = frame->pos();
-        at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - frame->width())));
-        at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame->height())));
-        frame->move(at);
-    }
+    // Always in one place: at the top of the area, across its middle.
+    if (frame)
+        frame->move(std::max(0, (room.width() - frame->width()) / 2), 0);
 }
 
 void frmCRViewer::closeEvent(QCloseEvent* event)

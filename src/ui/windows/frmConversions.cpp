@@ -57,6 +57,8 @@ frmConversions::frmConversions(QWidget* parent) : ChildWindow(parent), ui(new Ui
     connect(ui->Command2, &QPushButton::clicked, this, [this] { CopyResults(); });
     // Enter belongs to the unit boxes; Esc closes.
     KeyPreview::install(this, ui->Command1, {}, KeyPreview::Enter::Ignore);
+    // The window opens ready for a number in its first box, not on the tabs.
+    ui->Milli->setFocus();
 }
 
 frmConversions::~frmConversions() = default;

@@ -273,6 +273,15 @@ void frmCombinedPayment::AddLine()
         msg::standardError(13, QStringLiteral("Type mismatch"), kTail);
         return;
     }
+    // The payment mode's own account is no line of the voucher: refused as
+    // the save refuses it.
+    const qint64 modeId = qint64(NumericValue(ui->txtAccountID1->text()));
+    if (modeId != 0 && qint64(NumericValue(ui->txtAccountID->text())) == modeId) {
+        msg::show(AccountOnBothSides(ui->txtAccountName->text()).description(), msg::Buttons::Ok,
+            msg::Icon::Information);
+        ui->txtAccountName->setFocus();
+        return;
+    }
     CombinedLine l;
     l.accountId = ui->txtAccountID->text();
     l.accountName = ui->txtAccountName->text();

@@ -15,6 +15,7 @@
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -193,6 +194,12 @@ void frmPartyBill::setIdle()
     setBrowseEnabled(true);
 }
 
+namespace {
+// The amount columns of the list: shown grouped ("1,234.50"), the line's own
+// text kept beside for the totals and the save.
+constexpr int kAmountColumns[] = {6, 7, 8, 10};
+} // namespace
+
 void frmPartyBill::showLines(const QList<CommissionLine>& lines)
 {
     ui->LV1->clear();
@@ -202,6 +209,12 @@ void frmPartyBill::showLines(const QList<CommissionLine>& lines)
         auto* item = new QTreeWidgetItem(l.cells());
         for (int col = 4; col <= 10; ++col)
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        for (const int col : kAmountColumns) {
+            const QString text = item->text(col);
+            item->setData(col, Qt::UserRole, text);
+            if (!text.trimmed().isEmpty())
+                item->setText(col, rounding::formatGrouped(vouchers::NumericValue(text), 2));
+        }
         items.append(item);
     }
     ui->LV1->addTopLevelItems(items);
@@ -213,8 +226,10 @@ QList<CommissionLine> frmPartyBill::listedLines() const
     for (int i = 0; i < ui->LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV1->topLevelItem(i);
         QStringList cells;
-        for (int col = 0; col < 11; ++col)
-            cells.append(item->text(col));
+        for (int col = 0; col < 11; ++col) {
+            const QVariant own = item->data(col, Qt::UserRole);
+            cells.append(own.isValid() ? own.toString() : item->text(col));
+        }
         lines.append(CommissionLine::fromCells(cells));
     }
     return lines;
@@ -223,10 +238,10 @@ QList<CommissionLine> frmPartyBill::listedLines() const
 void frmPartyBill::UpdateBillTotals()
 {
     const BillTotals t = salesmanbills::UpdateBillTotals(listedLines());
-    ui->lblInstallmentAmt->setText(rounding::formatPlain(t.installmentAmt, 2));
-    ui->lblReceiptAmt->setText(rounding::formatPlain(t.receiptAmt, 2));
-    ui->lblHireCharges->setText(rounding::formatPlain(t.hireCharges, 2));
-    ui->txtTotalAmount->setText(rounding::formatPlain(t.commission, 2));
+    ui->lblInstallmentAmt->setText(rounding::formatGrouped(t.installmentAmt, 2));
+    ui->lblReceiptAmt->setText(rounding::formatGrouped(t.receiptAmt, 2));
+    ui->lblHireCharges->setText(rounding::formatGrouped(t.hireCharges, 2));
+    ui->txtTotalAmount->setText(rounding::formatGrouped(t.commission, 2));
 }
 
 void frmPartyBill::ShowSalesmanBalance()
@@ -412,6 +427,17 @@ void frmPartyBill::LoadSalesmanBill(qint64 id)
     m_shownWhenOpened = shownState();
 }
 
+void frmPartyBill::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    // At the top left of the main window's area, not where the area would
+    // put it beside the windows already open.
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 void frmPartyBill::DeleteClicked()
 {
     const qint64 id = voucherId();
@@ -419,7 +445,7 @@ void frmPartyBill::DeleteClicked()
         return;
     const QString question = QStringLiteral("Date: ") + QLocale().toString(ui->dtpDate->date(), QLocale::ShortFormat)
         + QLatin1Char('\r') + QStringLiteral("Type: ") + ui->txtTransactionType->text() + QLatin1Char('\r')
-        + QStringLiteral("Are you sure you want to Delete this Voucher?");
+        + vouchers::DeleteQuestionLines(id) + QStringLiteral("Are you sure you want to Delete this Voucher?");
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return;
     try {

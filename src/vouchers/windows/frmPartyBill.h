@@ -46,6 +46,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent* key);
@@ -66,4 +67,5 @@ private:
     // closing ask only when it shows something else (a new bill always asks).
     QString shownState() const;
     std::optional<QString> m_shownWhenOpened;
+    bool m_placed = false;
 };

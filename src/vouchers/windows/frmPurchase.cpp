@@ -874,7 +874,7 @@ void frmPurchase::DeleteClicked()
     const qint64 id = voucherId();
     if (id == 0)
         return;
-    if (msg::show(DeleteQuestion(ui->dtpDate->date(), ui->txtTransactionType->text()), msg::Buttons::YesNo,
+    if (msg::show(DeleteQuestion(id, ui->dtpDate->date(), ui->txtTransactionType->text()), msg::Buttons::YesNo,
             msg::Icon::Question, ui->lblHeader->text())
         != msg::Answer::Yes)
         return;

@@ -59,6 +59,8 @@ private slots:
     void windowInFrontHasTheKeyboard();
     void caseVoucherWindowsOpenAtTheTopLeft_data();
     void caseVoucherWindowsOpenAtTheTopLeft();
+    void windowsOpenAtTheirPlace_data();
+    void windowsOpenAtTheirPlace();
     void accountRowOverlapsNothing_data();
     void accountRowOverlapsNothing();
 
@@ -216,6 +218,41 @@ void TestWindowFront::caseVoucherWindowsOpenAtTheTopLeft()
     QVERIFY(frame);
     QCOMPARE(frame->pos().x(), 0);
     QVERIFY2(frame->pos().y() <= 1, qPrintable(QString::number(frame->pos().y())));
+}
+
+void TestWindowFront::windowsOpenAtTheirPlace_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("topLeft"); // else centred in the area
+    QTest::newRow("installment receipt") << "frmInstallmentReceiptWithInterest" << true;
+    QTest::newRow("first receipt window") << "frmInstallmentReceipt1" << true;
+    QTest::newRow("second receipt window") << "frmInstallmentReceipt" << true;
+    QTest::newRow("salesman bill") << "frmPartyBill" << true;
+    QTest::newRow("company information") << "frmCompany" << true;
+    QTest::newRow("options, a place of its own none") << "frmOptions" << false;
+}
+
+// With another window open, a window opens at the place its form gives it
+// (the top left) or, having none, centred in the area: never where the area
+// finds room beside the windows open (the bottom right).
+void TestWindowFront::windowsOpenAtTheirPlace()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, topLeft);
+    testing::MessageRecorder boxes;
+    QVERIFY(WindowRegistry::open(QStringLiteral("frmHandyCashBook")));
+    ChildWindow* w = WindowRegistry::open(window);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    const QSize room = m_area->viewport()->size();
+    const QPoint at = topLeft ? QPoint(0, 1)
+                              : QPoint(std::max(0, (room.width() - frame->width()) / 2),
+                                    std::max(0, (room.height() - frame->height()) / 2));
+    QVERIFY2((frame->pos() - at).manhattanLength() <= 1,
+        qPrintable(QStringLiteral("%1,%2").arg(frame->pos().x()).arg(frame->pos().y())));
+    QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
 }
 
 void TestWindowFront::accountRowOverlapsNothing_data()

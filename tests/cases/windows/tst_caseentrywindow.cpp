@@ -73,6 +73,7 @@ void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
                        "1, '2024-12-01', ?)"),
         {id});
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {id});
+    testing::recordClosingBalance(9);
     auto* w = casewindows::openStored<frmOldCase>("frmOldCase", id);
     QVERIFY(w);
     auto* closed = w->findChild<QLabel*>(QStringLiteral("lblClosed"));

@@ -15,8 +15,11 @@
 #include "data/CaseFigures.h"
 #include "vouchers/AccountLookup.h"
 #include "vouchers/VoucherNumbering.h"
+#include "app/Dispatcher.h"
 #include "cases/windows/frmRefund.h"
+#include "reports/accounts/windows/frmDayBookTotal.h"
 #include "ui/ReportViewerPanel.h"
+#include "ui/WindowKeys.h"
 #include "ui/windows/frmCRViewer.h"
 #include "vouchers/windows/frmExpenseVoucher.h"
 
@@ -26,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QComboBox>
+#include <QTableView>
 #include <QtTest>
 
 using namespace wfix;
@@ -67,6 +71,27 @@ template <typename W> W* openWindow(const char* name)
     return qobject_cast<W*>(WindowRegistry::open(QLatin1String(name), OpenRequest{}));
 }
 
+// The windows inside a main window as the program hosts them, their Alt
+// keys taken by the main window's mnemonics.
+struct HostedWindows {
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    ChildWindowMnemonics* keys = nullptr;
+    HostedWindows()
+    {
+        main.setCentralWidget(area);
+        main.resize(1280, 900);
+        WindowRegistry::setHost(area);
+        keys = new ChildWindowMnemonics(area, &main);
+        qApp->installEventFilter(keys);
+    }
+    ~HostedWindows()
+    {
+        qApp->removeEventFilter(keys);
+        WindowRegistry::setHost(nullptr);
+    }
+};
+
 // The case looked up by keys in a case voucher window, dated within its
 // receipts.
 void lookUpCase(QWidget* w)
@@ -104,6 +129,22 @@ class TestCaseVoucherWindows : public QObject {
         child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);
         child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1278.18"));
         return w;
+    }
+
+    // The case closed on 20-08-2024 as Close a Case saves it, whatever
+    // balance it leaves; the closing's key.
+    qint64 closeTheCase()
+    {
+        const closure::ClosingLookup l = closure::LookUpClosingCase(kCaseNo, QDate(2024, 8, 20));
+        closure::CloseCaseEntry c;
+        c.caseId = l.found.caseId;
+        c.caseNo = kCaseNo;
+        c.vchNo = QStringLiteral("9");
+        c.date = QDate(2024, 8, 20);
+        c.accountId = l.found.accountId;
+        c.accountName = l.found.accountName;
+        c.acceptedBalance = closure::BalanceAfterClosing(c);
+        return closure::SaveCloseCase(c).voucherId;
     }
 
 private slots:
@@ -303,6 +344,28 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(lvwTemp->isVisible());
         QCOMPARE(testing::controlPlaces(w, lvwTemp), shown);
+    }
+
+    // A look-up fills the balances and a party: every control stays where it
+    // was (no label widens a column of the form).
+    void lookupLeavesTheFormStill_data() { accountListLeavesTheFormStill_data(); }
+    void lookupLeavesTheFormStill()
+    {
+        QFETCH(QString, window);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w);
+        const QSize design = testing::formSize(window);
+        w->resize(design);
+        QVERIFY(activate(w));
+        QCoreApplication::processEvents();
+        auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
+        const QMap<QString, QRect> before = testing::controlPlaces(w, lvwTemp);
+        lookUpCase(w);
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QLabel>(w, "lblBalance")->text().isEmpty());
+        QCOMPARE(testing::controlPlaces(w, lvwTemp), before);
+        QCOMPARE(w->size(), design);
     }
 
     // The account boxes of the case voucher windows typed a key at a time:
@@ -700,6 +763,10 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "cboAgainst")->currentText(), refunds::kContingency);
         lookUpCase(w);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        // What the books hold of the deposit, the bound of the refund.
+        auto* depositLeft = child<QLabel>(w, "lblContingencyBalance");
+        QVERIFY(depositLeft);
+        QCOMPARE(depositLeft->text(), QStringLiteral("Contingency Bal.: 1,500.00"));
         txtAmount->setFocus();
         type(QStringLiteral("20000"));
         const int before = voucherRows();
@@ -1058,6 +1125,91 @@ private slots:
         QVERIFY(ramesh != gita);
         QCOMPARE(lblBalance->text(), ramesh);
         QCOMPARE(child<QLineEdit>(w, "txtContingencyBalance")->text(), depositLeft);
+    }
+
+    // The Day Book's road to a voucher (a double-click on its row, then
+    // Delete and Yes in the window it opens) holds the rule of every save: a
+    // receipt of a closed case stays, and the clerk is told why.
+    void dayBookDeleteOfAClosedCasesReceiptRefused()
+    {
+        closeTheCase();
+        HostedWindows hosted;
+        QVERIFY(activate(&hosted.main));
+        testing::MessageRecorder boxes;
+        auto* book = openWindow<frmDayBookTotal>("frmDayBookTotal");
+        QVERIFY(book);
+        QVERIFY(activate(book));
+        child<QDateEdit>(book, "dtpFromDate")->setDate(QDate(2024, 8, 1));
+        child<QDateEdit>(book, "dtpToDate")->setDate(QDate(2024, 8, 1));
+        QTest::mouseClick(child<QPushButton>(book, "cmdOK"), Qt::LeftButton);
+        auto* lv1 = child<QTableView>(book, "lv1");
+        QTRY_VERIFY(lv1->model()->rowCount() > 0);
+        int row = -1;
+        for (int r = 0; r < lv1->model()->rowCount() && row < 0; ++r)
+            if (lv1->model()->index(r, 0).data().toString() == QLatin1String("201"))
+                row = r;
+        QVERIFY(row >= 0);
+        const QModelIndex cell = lv1->model()->index(row, 2);
+        lv1->scrollTo(cell);
+        const QPoint at = lv1->visualRect(cell).center();
+        QTest::mouseClick(lv1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lv1->viewport(), Qt::LeftButton, {}, at);
+        ChildWindow* receipt = WindowRegistry::find(QStringLiteral("frmInstallmentReceiptWithInterest"));
+        QVERIFY(receipt);
+        QCOMPARE(hosted.area->currentSubWindow()->widget(), receipt);
+        QCOMPARE(child<QLineEdit>(receipt, "txtVoucherID")->text(), QStringLiteral("201"));
+        const QStringList lines = linesOf(201);
+        boxes.answer(msg::Answer::Yes);
+        child<QLineEdit>(receipt, "txtLongNarration")->setFocus();
+        press(Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY(boxes.shown().first().text.endsWith(QLatin1String("Are you sure you want to Delete this Voucher?")));
+        QCOMPARE(boxes.lastText(), casevouchers::AlreadyClosedText(QDate(2024, 8, 20)));
+        QCOMPARE(linesOf(201), lines);
+        QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Receipt WHERE VoucherID = 201")).isValid());
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmInstallmentReceiptWithInterest")));
+    }
+
+    // A refund opened from a register (through the voucher dispatcher) and
+    // deleted by its keys: refused while its case is closed; once the
+    // closing is deleted, the same keys delete it.
+    void refundWindowDeleteOfAClosedCasesRefundRefused()
+    {
+        refunds::RefundEntry r;
+        r.caseId = kCase;
+        r.caseNo = kCaseNo;
+        r.kind = refunds::kContingency;
+        r.vchNo = QStringLiteral("3");
+        r.date = QDate(2024, 8, 10);
+        r.accountId = casefix::kParty;
+        r.accountName = QStringLiteral("Ramesh Kumar");
+        r.refundAccountId = closure::kContingencyAccount;
+        r.refundAccountName = QStringLiteral("Contingency Deposit");
+        r.amount = QStringLiteral("234.10");
+        const qint64 refund = refunds::SaveRefund(r).voucherId;
+        const qint64 closing = closeTheCase();
+        HostedWindows hosted;
+        QVERIFY(activate(&hosted.main));
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenVoucherForModify(refund));
+        QPointer<ChildWindow> w = WindowRegistry::find(QStringLiteral("frmRefund"));
+        QVERIFY(w);
+        QCOMPARE(hosted.area->currentSubWindow()->widget(), w.data());
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("234.1"));
+        // The room this refund has of the deposit, its own amount aside.
+        QCOMPARE(child<QLabel>(w, "lblContingencyBalance")->text(), QStringLiteral("Contingency Bal.: 1,500.00"));
+        boxes.answer(msg::Answer::Yes);
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        press(Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(boxes.lastText(), casevouchers::AlreadyClosedText(QDate(2024, 8, 20)));
+        QCOMPARE(linesOf(refund).size(), 2);
+        QVERIFY(w);
+
+        QVERIFY(closure::DeleteCloseCase(closing));
+        boxes.answer(msg::Answer::Yes);
+        press(Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);
+        QVERIFY(linesOf(refund).isEmpty());
     }
 
     void closingAsksOnlyAfterAnEnter()

@@ -230,7 +230,8 @@ private slots:
 
         child<QPushButton>(w, "cmdDelete")->click();
         QCOMPARE(boxes.shown().at(0).text,
-            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rAre you sure you want to Delete this Voucher?"));
+            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rVch No: 1\rAmount: 220.00\r"
+                           "Are you sure you want to Delete this Voucher?"));
         QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}), 0);

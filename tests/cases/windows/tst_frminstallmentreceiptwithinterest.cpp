@@ -239,7 +239,8 @@ private slots:
 
         f->cmdDelete->click();
         QCOMPARE(boxes.shown().at(0).text,
-            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rAre you sure you want to Delete this Voucher?"));
+            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rVch No: 1\rAmount: 165.00\r"
+                           "Are you sure you want to Delete this Voucher?"));
         QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType IN ('Installment Receipt', "
                                       "'HP Charges')")),
@@ -413,6 +414,53 @@ private slots:
                                       "AND round(TotalAmount * 100) = ? AND round(ItemsAmount * 100) = ?"),
                      {amounts::Paise(vouchers::NumericValue(installmentPart)),
                          amounts::Paise(vouchers::NumericValue(ledgerPart))}),
+            1);
+    }
+
+    // The Receipt Amount is split on leaving its box by Tab as by Enter: the
+    // ledger part, the installment part allocated, and Save books them.
+    void receiptAmountSplitOnLeaving_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void receiptAmountSplitOnLeaving()
+    {
+        QFETCH(int, key);
+        const QDate date(2024, 9, 1);
+        const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, date);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                           "VALUES (900, 'Journal', 1, '2024-08-01')"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'Ramesh Kumar', 'D', ?), "
+                           "(900, '2024-08-01', 'Journal', 19, 'Penal Charges', 'C', ?)"),
+            {casefix::kParty, 345.20 - dues, 345.20 - dues});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(date);
+        f.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        f.cboAccountName1->setFocus();
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtReceiptAmount"));
+        type(QStringLiteral("1234.10"));
+        press(Qt::Key(key));
+        QCOMPARE(f.txtLedgerAmt->text(), QStringLiteral("345.20"));
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("888.90"));
+        QVERIFY(f.txtAmount->isReadOnly());
+        QVERIFY(focusName() != QStringLiteral("txtReceiptAmount"));
+        QVERIFY(boxes.shown().isEmpty());
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved as number 1"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND round(TotalAmount * 100) = 88890 AND round(ItemsAmount * 100) = 34520")),
             1);
     }
 

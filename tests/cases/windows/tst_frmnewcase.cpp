@@ -334,7 +334,7 @@ void TestFrmNewCase::opensIdle()
     QVERIFY(w);
     Form form(w);
     auto* f = &form;
-    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral("New Case"));
     QCOMPARE(f->lblHeader->text(), QStringLiteral("NEW CASE"));
     QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
     QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
@@ -342,7 +342,7 @@ void TestFrmNewCase::opensIdle()
     QVERIFY(!f->SSTab1->isEnabled());
     QVERIFY(!f->fraParty->isEnabled());
     QCOMPARE(f->SSTab1->count(), 7);
-    QCOMPARE(f->SSTab1->tabText(5), QStringLiteral("Attchements"));
+    QCOMPARE(f->SSTab1->tabText(5), QStringLiteral("Attachments"));
     // No voucher in the session yet: the session's first day.
     QCOMPARE(f->dtpDate->date(), QDate(2024, 4, 1));
     QCOMPARE(f->dtpDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
@@ -1114,8 +1114,8 @@ void TestFrmNewCase::updateClosesTheWindowOpenedOnTheCase()
 {
     testing::MessageRecorder boxes;
     const qint64 id = storeFullCase();
-    casefix::addCaseVoucher(900, QStringLiteral("Close Case"), id);
-    casefix::addCaseVoucher(901, QStringLiteral("Installment Receipt"), id);
+    casefix::addCaseVoucher(900, QStringLiteral("Installment Receipt"), id);
+    casefix::addCaseVoucher(901, QStringLiteral("Close Case"), id);
     QPointer<frmNewCase> w = openStored(id);
     QVERIFY(w);
     Form form(w);
@@ -1237,7 +1237,10 @@ void TestFrmNewCase::deleteAsksAndEmpties()
     boxes.answer(msg::Answer::No);
     f->cmdDelete->click();
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Date: ")));
-    QVERIFY(boxes.lastText().endsWith(QStringLiteral("\rType: New Case\rAre you sure you want to delete this voucher?")));
+    // The case named by its stored number and amount.
+    QVERIFY2(boxes.lastText().endsWith(
+                 QStringLiteral("\rType: New Case\rCase No: 12A\rAmount: 1,535.00\rAre you sure you want to delete this voucher?")),
+        qPrintable(boxes.lastText()));
     QVERIFY(LoadCase(id));
     boxes.answer(msg::Answer::Yes);
     f->cmdDelete->click();

@@ -4,11 +4,17 @@
 // stored case opened by the dispatcher, updated after a receipt and deleted.
 
 #include "../OldCaseFixtures.h"
+#include "../TwoYearFixtures.h"
+#include "ReceiptWindowFixtures.h"
 #include "app/Dispatcher.h"
 #include "ui/WindowRegistry.h"
 #include "CaseWindowOpening.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmOldCase.h"
+#include "common/BooksAuditFixture.h"
+#include "data/CompanyCreation.h"
+#include "data/CompanyFixtures.h"
 #include "common/TestSupport.h"
 #include "common/WindowGeometry.h"
 #include "data/DbModule.h"
@@ -26,9 +32,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace cases;
@@ -123,8 +131,15 @@ private slots:
     void wholeAtTheMainWindowsSize();
     void hireChargesSplitAsTheCaseWasMade_data();
     void hireChargesSplitAsTheCaseWasMade();
+    void planShowsWhatTheCaseCollects_data();
+    void planShowsWhatTheCaseCollects();
+    void listedCaseSettledByTheStepsItsMessagesGive();
+    void refusedUpdateShowsTheInstallmentItNames();
+    void oldYearReceiptOfWhatTheNextYearReceivedRefused();
 
 private:
+    frmOldCase* w() const { return m_window; }
+    QPointer<frmOldCase> m_window;
     frmOldCase* startEntryForParty();
     frmOldCase* openMenuWindow();
     frmOldCase* openStored(qint64 id);
@@ -268,6 +283,14 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(lv1->topLevelItem(7)->checkState(0), Qt::Checked);
     QCOMPARE(lv1->topLevelItem(6)->checkState(0), Qt::Unchecked);
     QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("118000.00"));
+    // The first row reads as every other: grouped, two decimals.
+    QCOMPARE(lv1->topLevelItem(0)->text(2), QStringLiteral("9,833.33"));
+    for (int row : {0, 1})
+        for (int c = 2; c <= 6; ++c)
+            QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"))
+                         .match(lv1->topLevelItem(row)->text(c))
+                         .hasMatch(),
+                qPrintable(lv1->topLevelItem(row)->text(c)));
 
     // Leaving the first due date sets the expiry date.
     find<QDateEdit>(w, "dtpDueDate")->setFocus();
@@ -479,6 +502,8 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     frmOldCase* w = openStored(id);
     QVERIFY(w);
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    // Shown, the case pops up no pick list over the calendar.
+    QVERIFY(!find<QTreeWidget>(w, "lvwTemp")->isVisible());
     QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
@@ -663,9 +688,10 @@ void TestFrmOldCase::storedDateOutsideTheSession()
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade_data()
 {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's "Interest " cell
-    QTest::newRow("flat") << "Flat" << "1500.00";
-    QTest::newRow("effective rate") << "IRR" << "1202.49";
+    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's hire charges
+    QTest::addColumn<QString>("shown");             // its "Interest " cell
+    QTest::newRow("flat") << "Flat" << "1500.00" << "1,500.00";
+    QTest::newRow("effective rate") << "IRR" << "1202.49" << "1,202.49";
 }
 
 void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
@@ -674,6 +700,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     // save keep that split, and the stored case shows it again.
     QFETCH(QString, method);
     QFETCH(QString, eighthHireCharges);
+    QFETCH(QString, shown);
     testing::MessageRecorder boxes;
     frmOldCase* w = startEntryForParty();
     QVERIFY(w);
@@ -693,7 +720,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     find<QPushButton>(w, "cmdCalculate")->click();
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
-    QCOMPARE(lv1->topLevelItem(7)->text(3), eighthHireCharges);
+    QCOMPARE(lv1->topLevelItem(7)->text(3), shown);
     find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.35"));
     find<QPushButton>(w, "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
@@ -706,6 +733,44 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     frmOldCase* stored = openStored(id);
     QVERIFY(stored);
     QCOMPARE(find<QComboBox>(stored, "cboCalculationMethod")->currentText(), method);
+}
+
+void TestFrmOldCase::planShowsWhatTheCaseCollects_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstConti");
+    QTest::addColumn<QString>("firstPrinciple");
+    QTest::addColumn<QString>("contiTotal");
+    // Row 1 reads as every row does: grouped, two decimals.
+    QTest::newRow("hire charges booked at entry") << "N" << "100.00" << "7,090.30" << "1200.00";
+    QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "7,190.30" << "0.00";
+}
+
+void TestFrmOldCase::planShowsWhatTheCaseCollects()
+{
+    // A company booking at receipt posts no deposit: the plan of a case
+    // taken over there shows no contingency part in its installments.
+    QFETCH(QString, option);
+    QFETCH(QString, firstConti);
+    QFETCH(QString, firstPrinciple);
+    QFETCH(QString, contiTotal);
+    casefix::setReceiptBased(option);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, "txtNoOfInstallments", QStringLiteral("12"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("100000"));
+    type(w, "txtHireCharges", QStringLiteral("18000"));
+    type(w, "txtContingencyDeposit", QStringLiteral("1200"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
+    find<QPushButton>(w, "cmdCalculate")->click();
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 12);
+    QCOMPARE(lv1->topLevelItem(0)->text(4), firstConti);
+    QCOMPARE(lv1->topLevelItem(0)->text(5), firstPrinciple);
+    QCOMPARE(find(w, "txtX3")->text(), contiTotal);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 // A new entry with the balance date and the party filled, ready to save.
@@ -821,7 +886,9 @@ void TestFrmOldCase::listsTakeEveryDepthOfTheGroups()
     frmOldCase* w = openMenuWindow();
     QVERIFY(w);
     find<QPushButton>(w, "cmdNew")->click();
-    find(w, qPrintable(box))->setText(QStringLiteral("zor"));
+    QLineEdit* typed = find(w, qPrintable(box));
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("zor"));
     auto* list = find<QTreeWidget>(w, "lvwTemp");
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("6100"));
@@ -906,4 +973,232 @@ void TestFrmOldCase::wholeAtTheMainWindowsSize()
             qPrintable(QStringLiteral("buttons at %1,%2 %3x%4 in %5x%6").arg(buttons.x()).arg(buttons.y())
                            .arg(buttons.width()).arg(buttons.height()).arg(viewport.width()).arg(viewport.height())));
     }
+}
+
+// Installment 4 of case 2 received in the next year and keyed late in the
+// old year too: the change run again lists the Old Case, and the clerk
+// settles it by the steps the messages give, one after another, in the
+// windows: the receipt window names the receipt to delete; the Old Case's
+// Update names the installment to untick (the focus on its row), the case
+// balance and the actual balance to enter (the focus in each box). Then the
+// case takes its receipts, the hirer pays each installment once and the
+// books of both years pass the audit.
+void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
+{
+    testing::MessageRecorder boxes;
+    // The change runs with no company signed into.
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("Y"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    db::close(db::CompanyDatabase);
+    // Installment 4 keyed late in the old year, then received in the next
+    // year as well before the change runs again.
+    y.open(y.oldYear);
+    twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    y.open(y.nextYear);
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
+    db::close(db::CompanyDatabase);
+    yearchange::Result listed;
+    QVERIFY(!y.rerun(&listed));
+    QCOMPARE(listed.casesToCheck.size(), 1);
+    // The clerk signs into the next year.
+    y.open(y.nextYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
+    // Types "1,234.50 Cr." as the window takes it: the amount, its side.
+    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
+        const QRegularExpressionMatch m = balance.match(figure);
+        QVERIFY2(m.hasMatch(), qPrintable(figure));
+        auto* box = find(w(), amountBox);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, m.captured(1).remove(QLatin1Char(',')));
+        auto* side = find(w(), sideBox);
+        side->setFocus();
+        side->selectAll();
+        QTest::keyClicks(side, m.captured(2).left(1));
+    };
+    Q_UNUSED(enter);
+
+    // The receipt window: a receipt of installment 4 is refused, naming the
+    // receipt of this year to delete first.
+    QString saidAtSave;
+    const auto receiptOf = [&](int installments) {
+        QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+        QVERIFY(r && wfix::activate(r));
+        rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 5, 10));
+        rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+        auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+        wfix::type(QString::number(5500 * installments));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+        wfix::press(Qt::Key_F2);
+        saidAtSave = boxes.lastText();
+        boxes.answer(msg::Answer::Yes);
+        r->close();
+        flush();
+    };
+    receiptOf(1);
+    QVERIFY2(saidAtSave.startsWith(QStringLiteral(
+                 "Old Case 2 was listed by the financial-year change: installment 4 has been received or charged in "
+                 "this year too (Installment Receipt No. 1 of 10-04-2025); delete that here first")),
+        qPrintable(saidAtSave));
+    const qint64 named = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment "
+                                              "Receipt' AND VchNo = 1 AND Date = '2025-04-10'")).toLongLong();
+    QVERIFY(named != 0);
+    {
+        QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>(1, named);
+        QVERIFY(r && wfix::activate(r));
+        rwfix::child<QPushButton>(r, "cmdDelete")->click();
+        QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
+        flush();
+    }
+
+    // The Old Case: Update as it stands, then each step its message names.
+    m_window = openStored(oldCase);
+    QVERIFY(m_window);
+    auto* update = find<QPushButton>(w(), "cmdNew");
+    auto* lv1 = find<QTreeWidget>(w(), "lv1");
+    update->click();
+    QVERIFY2(boxes.lastText().endsWith(QStringLiteral("4: paid\rUntick installment 4.")), qPrintable(boxes.lastText()));
+    QCOMPARE(focusName(), QStringLiteral("lv1"));
+    QVERIFY(lv1->currentItem());
+    QCOMPARE(lv1->currentItem()->text(0), QStringLiteral("4"));
+    QTest::keyClick(lv1, Qt::Key_Space);
+    QCOMPARE(lv1->currentItem()->checkState(0), Qt::Unchecked);
+
+    update->click();
+    static const QRegularExpression caseBalance(
+        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
+    QRegularExpressionMatch m = caseBalance.match(boxes.lastText());
+    QVERIFY2(m.hasMatch(), qPrintable(boxes.lastText()));
+    QCOMPARE(focusName(), QStringLiteral("txtCaseBalance"));
+    enter("txtCaseBalance", "txtCaseDC", m.captured(1));
+    enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+
+    update->click();
+    static const QRegularExpression actual(
+        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
+    m = actual.match(boxes.lastText());
+    QVERIFY2(m.hasMatch(), qPrintable(boxes.lastText()));
+    QCOMPARE(focusName(), QStringLiteral("txtActualBalance"));
+    enter("txtActualBalance", "txtActualDC", m.captured(1));
+    enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+
+    update->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    flush();
+
+    // Settled: the receipts are taken, each installment paid once.
+    receiptOf(5);
+    QCOMPARE(saidAtSave, QStringLiteral("Installment Receipt Transaction Saved as number 1"));
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(twoyears::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+// In the old year, a receipt keyed late of an installment its Old Case has
+// received in the next year: the receipt window's save is refused naming
+// that receipt, nothing is written, and the amount box has the focus for
+// the clerk to take less.
+void TestFrmOldCase::oldYearReceiptOfWhatTheNextYearReceivedRefused()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    const qint64 vouchers = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+    QVERIFY(r && wfix::activate(r));
+    rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 3, 20));
+    rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+    auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+    mode->setFocus();
+    mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+    wfix::type(QStringLiteral("5500"));
+    wfix::press(Qt::Key_Return);
+    rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+    wfix::press(Qt::Key_F2);
+    QVERIFY2(boxes.any(QStringLiteral("Installment 4 of this case has been received or charged already in the next "
+                                      "year, where the case was taken over: Installment Receipt No. 1 of 10-04-2025 "
+                                      "in the Financial Year 01-04-2025 to 31-03-2026.\rDelete that voucher there "
+                                      "first to receive the installment in this year.")),
+        qPrintable(boxes.lastText()));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchers);
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    boxes.answer(msg::Answer::Yes);
+    r->close();
+    flush();
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    const booksaudit::Report nextYear = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextYear.sound(), qPrintable(nextYear.text()));
+    y.open(y.oldYear);
+}
+
+// An Update refused for an installment leaves the focus on that
+// installment's row of the list, ticked or not, where Space ticks it again.
+void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    receipts::ReceiptEntry e;
+    e.caseId = id;
+    e.caseNo = QStringLiteral("12A");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = QDate(2024, 8, 1);
+    e.installmentPart = 5000;
+    e.lines = receipts::ListOutstandingInstallments(id);
+    receipts::AllocateOverInstallments(e.lines, 5000);
+    receipts::SaveReceipt(e);
+
+    m_window = openStored(id);
+    QVERIFY(m_window);
+    auto* lv1 = find<QTreeWidget>(w(), "lv1");
+    QTreeWidgetItem* eighth = lv1->topLevelItem(7);
+    QCOMPARE(eighth->text(0), QStringLiteral("8"));
+    eighth->setCheckState(0, Qt::Unchecked);
+    lv1->setCurrentItem(lv1->topLevelItem(0));
+    find(w(), "txtCaseBalance")->setText(QStringLiteral("39333.32"));
+    find(w(), "txtCaseBalance")->setFocus();
+    find<QPushButton>(w(), "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Installment No. 8 has been received or charged (Installment Receipt No. "
+                                              "1 of 01-08-2024); it must stay ticked until that is deleted"));
+    QCOMPARE(focusName(), QStringLiteral("lv1"));
+    QCOMPARE(lv1->currentItem(), eighth);
+    QTest::keyClick(lv1, Qt::Key_Space);
+    QCOMPARE(eighth->checkState(0), Qt::Checked);
 }

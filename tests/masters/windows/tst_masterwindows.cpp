@@ -853,6 +853,11 @@ private slots:
             under->setFocus(Qt::TabFocusReason);
             under->clear();
             QTest::keyClicks(under, typed);
+            // A text no parent starts with brings up no empty list.
+            if (typed == QLatin1String("Qq")) {
+                QVERIFY(!pick->isVisible());
+                continue;
+            }
             QVERIFY(pick->isVisible());
             const QRect shown(pick->mapTo(w, QPoint(0, 0)), pick->size());
             for (QWidget* other : w->findChildren<QWidget*>())
@@ -861,6 +866,37 @@ private slots:
                     QVERIFY2(!shown.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())),
                         qPrintable(typed + QLatin1Char(' ') + other->objectName()));
         }
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    }
+
+    // The parents' list of the group window comes up only with something to
+    // choose, and goes when the clerk goes to another box or makes the group
+    // primary.
+    void underGroupListOnlyWhileItServes()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* under = control<QLineEdit>(w, "txtUnderGroup");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        under->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(under, QStringLiteral("Zz"));
+        QVERIFY(!pick->isVisible());
+        QTest::keyClick(under, Qt::Key_Backspace);
+        QTest::keyClick(under, Qt::Key_Backspace);
+        QTest::keyClicks(under, QStringLiteral("sun"));
+        QVERIFY(pick->isVisible());
+        control<QLineEdit>(w, "txtAccountsGroupName")->setFocus(Qt::TabFocusReason);
+        QVERIFY(!pick->isVisible());
+        under->setFocus(Qt::TabFocusReason);
+        QVERIFY(pick->isVisible());
+        auto* yn = control<QLineEdit>(w, "txtYN");
+        yn->setFocus(Qt::TabFocusReason);
+        QVERIFY(!pick->isVisible());
         boxes.answer(msg::Answer::Yes);
         QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
     }
@@ -916,6 +952,79 @@ private slots:
         QVERIFY2(boxes.shown().first().text.contains(name), qPrintable(boxes.shown().first().text));
         QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM %1 WHERE %1ID = 900").arg(table))
                      .isValid());
+    }
+
+    // With a row loaded, a click on another row loads that one: the boxes
+    // show it and Delete asks about it and deletes it, not the row loaded
+    // before. During an addition a click only chooses the row.
+    void clickLoadsTheRow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("insert"); // %1 the key, %2 the name
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("nameBox");
+        QTest::newRow("account group") << "frmAccountsGroup"
+                                       << "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                          "UnderGroupID, UnderGroup, DC, Tag) VALUES (%1, '%2', 'N', 16, "
+                                          "'Sundry Debtors', 'D', 'Y')"
+                                       << "AccountsGroup" << "txtAccountsGroupName";
+        QTest::newRow("payee") << "frmPayee" << "INSERT INTO Payee (PayeeID, PayeeName) VALUES (%1, '%2')"
+                               << "Payee" << "txtPayeeName";
+        QTest::newRow("article") << "frmArticle" << "INSERT INTO Article (ArticleID, ArticleName) VALUES (%1, '%2')"
+                                 << "Article" << "txtArticleName";
+    }
+    void clickLoadsTheRow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        QFETCH(QString, nameBox);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase, insert.arg(900).arg(QStringLiteral("Temp Parent")));
+        db::exec(db::CompanyDatabase, insert.arg(901).arg(QStringLiteral("Temp Other")));
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* name = control<QLineEdit>(w, qPrintable(nameBox));
+        const auto rowNamed = [lv](const QString& text) {
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(1) == text)
+                    return lv->topLevelItem(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        const auto click = [lv](QTreeWidgetItem* row) {
+            lv->scrollToItem(row);
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+        };
+        QTreeWidgetItem* parent = rowNamed(QStringLiteral("Temp Parent"));
+        QVERIFY(parent);
+        lv->setCurrentItem(parent);
+        emit lv->itemDoubleClicked(parent, 1);
+        QCOMPARE(name->text(), QStringLiteral("Temp Parent"));
+
+        click(rowNamed(QStringLiteral("Temp Other")));
+        QCOMPARE(name->text(), QStringLiteral("Temp Other"));
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QVERIFY(!boxes.shown().isEmpty());
+        QVERIFY2(boxes.shown().first().text.contains(QStringLiteral("Temp Other")), qPrintable(boxes.shown().first().text));
+        QVERIFY(!boxes.shown().first().text.contains(QStringLiteral("Temp Parent")));
+        const QString kept = QStringLiteral("SELECT 1 FROM %1 WHERE %1ID = ?").arg(table);
+        QVERIFY(!db::scalar(db::CompanyDatabase, kept, {901}).isValid());
+        QVERIFY(db::scalar(db::CompanyDatabase, kept, {900}).isValid());
+
+        // During an addition a click loads nothing over what is typed.
+        boxes.clear();
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(name, QStringLiteral("Typed"));
+        click(rowNamed(QStringLiteral("Temp Parent")));
+        QCOMPARE(name->text(), QStringLiteral("Typed"));
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
     }
 
     // Nothing chosen: the first row made current by the filling is no choice.

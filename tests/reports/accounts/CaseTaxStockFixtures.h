@@ -3,6 +3,7 @@
 // cases, their installments, receipts and closings, written straight into the
 // company database of a testing::TempCompany.
 
+#include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
 namespace taxstock {
@@ -77,6 +78,7 @@ inline void closeCase(qint64 id, qint64 caseId, const char* isoDate)
 {
     voucher(id, QStringLiteral("Close Case"), isoDate, {{QStringLiteral("CaseID"), caseId}});
     fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+    testing::recordClosingBalance(id);
 }
 
 inline void installment(qint64 id, qint64 caseId, int number, const char* due, const QVariant& amount,

@@ -104,7 +104,11 @@ private slots:
             testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 108),
             testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 109),
             testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 112),
-            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 104)},
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 104),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 108),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 109),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 111),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 112)},
             QStringLiteral("receipts after a case's closing, to show the closing day ends its figures; a receipt "
                            "before its old case, to show it moves the balance before the period"));
         writeCases();

@@ -4,6 +4,7 @@
 // post-dated cheques and the Options of the overdue charges.
 
 #include "RegisterFixtures.h"
+#include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
 namespace duesfix {
@@ -98,6 +99,7 @@ inline void closeCase(qint64 id, qint64 caseId, const char* date)
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Close Case")}, {"Date", QString::fromLatin1(date)},
         {"CaseID", caseId}, {"VchNo", id}});
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+    testing::recordClosingBalance(id);
 }
 
 inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal)

@@ -4,6 +4,7 @@
 // (five cases around the period 01-04-2024 to 30-06-2024).
 
 #include "common/BooksAuditFixture.h"
+#include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
 #include <tuple>
@@ -83,8 +84,10 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
     m.insert(QStringLiteral("Date"), QString::fromLatin1(date));
     m.insert(QStringLiteral("VchNo"), id);
     insert(QStringLiteral("Voucher"), m);
-    if (qstrcmp(type, "Close Case") == 0)
+    if (qstrcmp(type, "Close Case") == 0) {
         fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+        testing::recordClosingBalance(id);
+    }
     const auto flagged = [&m](const char* flag, const char* amount) {
         return m.value(QLatin1String(flag)).toString() == QLatin1String("Y") ? m.value(QLatin1String(amount)).toDouble()
                                                                            : 0.0;
@@ -153,8 +156,11 @@ inline void statusBook(const testing::TempCompany& company)
 }
 
 // The summary book: five cases around the period.
-inline void summaryBook()
+inline void summaryBook(const testing::TempCompany& company)
 {
+    testing::breaksOnPurpose(company,
+        {testing::caseRow(booksaudit::Rule::DepositInDebit, 11), testing::caseRow(booksaudit::Rule::DepositInDebit, 13)},
+        QStringLiteral("deposits refunded that no opening entries of the cases booked"));
     fixture::account(601, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer One"));
     fixture::account(602, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer Two"));
     fixture::account(603, 16, 3000.0, QStringLiteral("D"), QStringLiteral("Hirer Three"));

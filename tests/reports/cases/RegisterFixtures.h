@@ -86,8 +86,8 @@ inline void partyLines(qint64 voucherId, const char* date, qint64 caseId, double
     fixture::partyLines(voucherId, date, caseId, takes, casefix::kBank);
 }
 
-// The closing voucher (or a refund) of a case; a closed case is marked closed,
-// as Close a Case marks it.
+// The closing voucher (or a refund) of a case; a closed case is marked closed
+// and its closing records its case balance, as Close a Case does.
 inline void closure(qint64 id, const char* date, const QVariant& caseId, const char* caseNo, const char* party,
     const QVariant& refund, const QVariant& rebate, int session = 1, const char* type = "Close Case")
 {
@@ -101,8 +101,10 @@ inline void closure(qint64 id, const char* date, const QVariant& caseId, const c
         {"SessionID", session}});
     if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
         partyLines(id, date, caseId.toLongLong(), -(refund.toDouble() + rebate.toDouble()));
-    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
+    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0) {
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
+        testing::recordClosingBalance(id);
+    }
 }
 
 // An installment receipt of the case of `installmentId`, which it takes its
@@ -151,12 +153,19 @@ inline void bill(qint64 id, const char* date, int vchNo, const char* salesman, c
         {"SessionID", session}});
 }
 
-// The vouchers every register test reads, in the company's books.
+// The vouchers every register test reads, keyed for the lists rather than
+// in the order a clerk saves them: the receipts of case 1 and an expense
+// voucher of case 3 carry keys after their cases' closings; case 1's
+// deposit is refunded without opening entries that booked it.
 inline void writeVouchers(const testing::TempCompany& company)
 {
     testing::breaksOnPurpose(company,
-        {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 40), testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 42)},
-        QStringLiteral("penal charges stored before their installments fell due, as the registers list them"));
+        {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 40), testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 42),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 31), testing::voucherRow(booksaudit::Rule::ClosedCase, 33),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 34), testing::voucherRow(booksaudit::Rule::ClosedCase, 35),
+            testing::voucherRow(booksaudit::Rule::ClosedCase, 43), testing::caseRow(booksaudit::Rule::DepositInDebit, 1)},
+        QStringLiteral("penal charges stored before their installments fell due, as the registers list them; register "
+                       "vouchers keyed for their lists, and a deposit refunded without its opening entries"));
     casefix::prepareCompany();
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
     db::exec(db::CompanyDatabase,

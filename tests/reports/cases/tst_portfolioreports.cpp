@@ -423,7 +423,7 @@ void tst_PortfolioReports::summaries()
     QFETCH(int, report);
     QFETCH(qint64, id);
     QFETCH(QStringList, cells);
-    summaryBook();
+    summaryBook(*m_company);
     const QList<registers::Row> rows = report == 0 ? portfolio::UnearnedChargesRows(kFrom, kTo)
         : report == 1                              ? portfolio::HireMoneyRows(kFrom, kTo)
                                                    : portfolio::OverallBalanceRows(kFrom, kTo);
@@ -436,7 +436,7 @@ void tst_PortfolioReports::summaries()
 
 void tst_PortfolioReports::summariesOnOneDay()
 {
-    summaryBook();
+    summaryBook(*m_company);
     // The installment due on the day counts neither as opening nor as earned
     // for a running case; the day's dues and receipts make the hire money.
     const QDate day(2024, 4, 1);
@@ -488,7 +488,7 @@ void tst_PortfolioReports::groupedInexactAmounts()
 
 void tst_PortfolioReports::overallTotals()
 {
-    summaryBook();
+    summaryBook(*m_company);
     const QList<registers::Row> rows = portfolio::OverallBalanceRows(kFrom, kTo);
     QCOMPARE(totals(portfolio::OverallBalances(), rows),
         (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-5,200.00", "450.00", "250.00"}));
@@ -571,7 +571,7 @@ void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
 
 void tst_PortfolioReports::summaryPrints()
 {
-    summaryBook();
+    summaryBook(*m_company);
     const printing::CompanyBlock company = printing::readCompanyBlock();
     struct Case {
         printing::PrintJob job;

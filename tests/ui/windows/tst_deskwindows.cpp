@@ -109,6 +109,8 @@ void tst_DeskWindows::enterConvertsWithAnyModifier()
     QVERIFY(w);
     QVERIFY(activate(w));
     QCOMPARE(w->statusText(), QStringLiteral("This Status Bar Tells You What Everything in Conversions Does"));
+    // It opens with the first box ready for a number.
+    QCOMPARE(QApplication::focusWidget(), w->box(Milli));
     QLineEdit* metre = w->box(Metre);
     metre->setFocus();
     QTest::keyClicks(metre, QStringLiteral("1.50"));

@@ -389,7 +389,13 @@ void TestFrmCRViewer::longReportLaidOutOffTheGuiThread()
     QCOMPARE(label->text(), QStringLiteral("Laying out pages..."));
     for (const char* name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdPrint", "cmdPdf"})
         QVERIFY2(!viewer->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(viewer->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
+    auto* close = viewer->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    QVERIFY(close->isEnabled());
+    // The busy bar leaves Close in sight.
+    auto* bar = viewer->findChild<QWidget*>(QStringLiteral("prgBuilding"));
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(!QRect(bar->mapTo(viewer, QPoint(0, 0)), bar->size())
+                 .intersects(QRect(close->mapTo(viewer, QPoint(0, 0)), close->size())));
     QCOMPARE(viewer->cursor().shape(), Qt::BusyCursor);
     QTest::keyClick(viewer, Qt::Key_PageDown);
     QCOMPARE(label->text(), QStringLiteral("Laying out pages..."));
@@ -791,7 +797,9 @@ void TestFrmCRViewer::opensAtAWholePageWidth_data()
 }
 
 // Within the main window the viewer opens as wide as a whole page width needs,
-// at the start zoom where the area holds it, else at the largest zoom that fits.
+// at the start zoom where the area holds it, else at the largest zoom that fits;
+// always in one place, at the top of the area across its middle, whatever
+// windows are open beside it.
 void TestFrmCRViewer::opensAtAWholePageWidth()
 {
     QFETCH(QSize, area);
@@ -800,6 +808,9 @@ void TestFrmCRViewer::opensAtAWholePageWidth()
     host.resize(area);
     host.show();
     WindowRegistry::setHost(&host);
+    QWidget narrow;
+    narrow.resize(300, 200);
+    host.addSubWindow(&narrow)->show();
     print(3, QStringLiteral("Cash"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     WindowRegistry::setHost(nullptr);
@@ -814,6 +825,7 @@ void TestFrmCRViewer::opensAtAWholePageWidth()
     auto* frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
     QVERIFY(frame);
     QVERIFY(host.viewport()->rect().contains(frame->geometry()));
+    QCOMPARE(frame->pos(), QPoint((host.viewport()->width() - frame->width()) / 2, 0));
     if (startZoom)  // no wider than the page needs
         QVERIFY(view->viewport()->width() < pageWidth + 40);
     closeWindow(frame);

@@ -71,6 +71,8 @@ private slots:
     void postsLinesAndOnePaymentModeRow();
     void entryWithKeys();
     void refusesWithoutPaymentMode();
+    void lineOfThePaymentModeRefused_data();
+    void lineOfThePaymentModeRefused();
     void refusesAnAmountThatIsNotANumber_data();
     void refusesAnAmountThatIsNotANumber();
     void totalIsGroupedAndFollowsTheLines();
@@ -216,6 +218,44 @@ void TestFrmCombinedPayment::refusesWithoutPaymentMode()
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
     QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+}
+
+void TestFrmCombinedPayment::lineOfThePaymentModeRefused_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("combined payment") << "COMBINED PAYMENT" << "Combined Payment Transaction Saved";
+    QTest::newRow("combined receipt") << "COMBINED RECEIPT" << "Combined Receipt Transaction Saved";
+}
+
+// Add Item refuses a line of the payment mode's own account with the save's
+// message; the line stays in the boxes and nothing joins the list.
+void TestFrmCombinedPayment::lineOfThePaymentModeRefused()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, saved);
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined(header);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    addLine(f, Cash, QStringLiteral("Cash"), QStringLiteral("300"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 0);
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Cash"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("300"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    // Another account is a line.
+    boxes.clear();
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("300"));
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    f->cmdSave->click();
+    QVERIFY2(boxes.lastText().startsWith(saved), qPrintable(boxes.lastText()));
+    QCOMPARE(vfix::tranRows(1).size(), 2);
 }
 
 void TestFrmCombinedPayment::refusesAnAmountThatIsNotANumber_data()
@@ -572,7 +612,8 @@ void TestFrmCombinedPayment::storedVoucherDeleted()
     boxes.answer(msg::Answer::No);
     form.cmdDelete->click();
     QCOMPARE(boxes.lastText(),
-        QStringLiteral("Date: 05-04-2013\rType: Combined Receipt\rAre you sure you want to Delete this Voucher?"));
+        QStringLiteral("Date: 05-04-2013\rType: Combined Receipt\rVch No: 3\rAmount: 350.50\r"
+                       "Are you sure you want to Delete this Voucher?"));
     QCOMPARE(vfix::tranRows(id).size(), 3);
     form.cmdDelete->click();
     flush();

@@ -134,6 +134,9 @@ void TestFrmPartyBill::billMadeFromTheWindow()
     ok->click();
     QVERIFY(!ok->isEnabled());
     QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 10), (QStringList{"5.00", "7.50"}));
+    // Amounts read grouped, in the list and the totals.
+    QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 7), (QStringList{"500.00", "1,000.00"}));
+    QCOMPARE(child<QLabel>(w, "lblReceiptAmt")->text(), QStringLiteral("1,500.00"));
     QCOMPARE(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("12.50"));
     QCOMPARE(child<QLabel>(w, "lblHireCharges")->text(), QStringLiteral("250.00"));
 
@@ -151,7 +154,7 @@ void TestFrmPartyBill::billMadeFromTheWindow()
     child<QPushButton>(w, "cmdLast")->click();
     QCOMPARE(cmdNew->text(), QStringLiteral("&Update"));
     QCOMPARE(cbo->currentData().toLongLong(), qint64(Ramesh));
-    QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 7), (QStringList{"500", "1000"}));
+    QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 7), (QStringList{"500.00", "1,000.00"}));
     QCOMPARE(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("12.50"));
     QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
     child<QPushButton>(w, "cmdNext")->click();

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace wfix;
@@ -77,6 +78,7 @@ private slots:
     void enterTakesTheOnlyMatch();
     void linesListShowsEveryColumnAtTheDesignSize_data();
     void linesListShowsEveryColumnAtTheDesignSize();
+    void enterClosesEachBoxAfterTheCarriedYearNotice();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -1213,4 +1215,74 @@ void TestFrmPayment::linesListShowsEveryColumnAtTheDesignSize()
 }
 
 QTEST_MAIN(TestFrmPayment)
+// With the next year carried already, the save says so before it writes,
+// then says it saved. Each box takes one Enter: the Enter that closed the
+// notice (its letting go lost to the window the boxes block, as on a desktop)
+// does not swallow the one that closes the next box.
+void TestFrmPayment::enterClosesEachBoxAfterTheCarriedYearNotice()
+{
+    // The next year is found by the company's name and the day after its year.
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Payment Test Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (77, 'Payment Test Finance', '/next/year', '2025-04-01', '2026-03-31')"));
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setDate(QDate(2024, 5, 10));
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("100"));
+
+    // Real boxes, each closed by the press of Enter: the first box's release
+    // never comes; a box one press leaves open is noted and closed.
+    QStringList texts;
+    QStringList leftOpen;
+    struct Closer : QObject {
+        QStringList* texts;
+        QStringList* leftOpen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (!box || event->type() != QEvent::Show)
+                return false;
+            *texts << box->text();
+            const bool first = texts->size() == 1;
+            QPointer<QMessageBox> shown(box);
+            QStringList* open = leftOpen;
+            QMetaObject::invokeMethod(
+                this,
+                [shown, first, open] {
+                    if (!shown)
+                        return;
+                    QWidget* ok = shown->defaultButton() ? static_cast<QWidget*>(shown->defaultButton()) : shown.data();
+                    if (first) {
+                        QTest::keyPress(ok, Qt::Key_Return);
+                        return;
+                    }
+                    QTest::keyClick(ok, Qt::Key_Return);
+                    if (shown && shown->isVisible()) {
+                        *open << shown->text();
+                        shown->done(QMessageBox::Ok);
+                    }
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    } closer;
+    closer.texts = &texts;
+    closer.leftOpen = &leftOpen;
+    qApp->installEventFilter(&closer);
+    f->cmdSave->setFocus();
+    press(Qt::Key_Return);
+    qApp->removeEventFilter(&closer);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("The Financial Year 01-04-2025 to 31-03-2026 has been opened already")),
+        qPrintable(texts.first()));
+    QCOMPARE(texts.last(), QStringLiteral("Payment Transaction Saved as number 1"));
+    QCOMPARE(leftOpen, QStringList());
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+}
+
 #include "tst_frmpayment.moc"

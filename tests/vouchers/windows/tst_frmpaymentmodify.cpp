@@ -290,7 +290,7 @@ void TestFrmPaymentModify::deleteAsksAndRemoves()
     f.cmdDelete->click();
     // The program's one date format, whatever the desktop's locale.
     const QString question =
-        QStringLiteral("Date: 10-05-2024\rType: Payment\rAre you sure you want to Delete this Voucher?");
+        QStringLiteral("Date: 10-05-2024\rType: Payment\rVch No: 5\rAmount: 1,000.00\rAre you sure you want to Delete this Voucher?");
     QCOMPARE(boxes.lastText(), question);
     QCOMPARE(boxes.shown().last().icon, msg::Icon::Question);
     QCOMPARE(vfix::tranRows(id).size(), 2);

@@ -16,7 +16,16 @@ using namespace wfix;
 
 namespace {
 
-enum : qint64 { OfficeRent = 401, Expense1 = 402, Expense11 = 403, Expense19 = 404, Sbi = 405, SbiLoan = 406 };
+enum : qint64 {
+    OfficeRent = 401,
+    Expense1 = 402,
+    Expense11 = 403,
+    Expense19 = 404,
+    Sbi = 405,
+    SbiLoan = 406,
+    KiranPatil = 407,
+    KiranPatilLtd = 408
+};
 
 ChildWindow* openWindow(const QString& window, const QString& header)
 {
@@ -58,6 +67,8 @@ private slots:
         vfix::addAccount(Expense19, QStringLiteral("Expense 19"), 18);
         vfix::addAccount(Sbi, QStringLiteral("SBI Bank"), 12);
         vfix::addAccount(SbiLoan, QStringLiteral("SBI Bank Loan"), 12);
+        vfix::addAccount(KiranPatil, QStringLiteral("Kiran Patil Traders"), 12);
+        vfix::addAccount(KiranPatilLtd, QStringLiteral("Kiran Patil Traders Ltd"), 12);
     }
     void cleanup() { m_company.reset(); }
 
@@ -65,6 +76,8 @@ private slots:
     void typedNameStaysInTheBox();
     void enterTakesTheExactMatch_data();
     void enterTakesTheExactMatch();
+    void nameTypedWithOtherBlanksIsTaken_data();
+    void nameTypedWithOtherBlanksIsTaken();
     void nameTypedOverAChoiceDropsIt_data();
     void nameTypedOverAChoiceDropsIt();
     void digitsAfterEnterLandInTheAmount_data();
@@ -191,6 +204,41 @@ void TestPickBoxes::enterTakesTheExactMatch()
     press(Qt::Key_Return);
     QCOMPARE(box.id->text(), QString::number(account));
     QCOMPARE(box.name->text(), name);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+// A name typed with blanks the stored name does not have (two inside, one at
+// the end, a no-break space) is folded as the master save folds names: the
+// list finds the account and Enter takes it, the box then showing the name as
+// stored.
+void TestPickBoxes::nameTypedWithOtherBlanksIsTaken_data()
+{
+    windowsTable();
+}
+
+void TestPickBoxes::nameTypedWithOtherBlanksIsTaken()
+{
+    testing::MessageRecorder boxes;
+    Form* f = nullptr;
+    Box box;
+    QPointer<ChildWindow> w = openAt(f, box);
+    QVERIFY(w);
+    for (const QString& typed : {QStringLiteral("Kiran  Patil Traders"), QStringLiteral("kiran patil traders "),
+             QStringLiteral("Kiran\u00A0Patil  Traders")}) {
+        if (focused() != static_cast<QWidget*>(box.name))
+            clickInto(box.name);
+        box.name->selectAll();
+        type(typed);
+        QCOMPARE(focused(), static_cast<QWidget*>(box.name));
+        QCOMPARE(box.name->text(), typed);
+        QCOMPARE(listColumn(f->lvwTemp, 1),
+            (QStringList{QStringLiteral("Kiran Patil Traders"), QStringLiteral("Kiran Patil Traders Ltd")}));
+        QCOMPARE(f->lvwTemp->currentItem()->text(1), QStringLiteral("Kiran Patil Traders"));
+        press(Qt::Key_Return);
+        QVERIFY2(box.id->text() == QString::number(KiranPatil), qPrintable(typed));
+        QCOMPARE(box.name->text(), QStringLiteral("Kiran Patil Traders"));
+        QVERIFY(focused() != static_cast<QWidget*>(box.name));
+    }
     QVERIFY(boxes.shown().isEmpty());
 }
 

@@ -89,6 +89,21 @@ void frmDayBookTotal::activated()
     });
 }
 
+void frmDayBookTotal::booksWritten()
+{
+    // A voucher saved or deleted in another window shows here at once, the
+    // window in front or not.
+    if (!m_follows || !isVisible() || m_build->isBuilding() || m_build->isPrinting())
+        return;
+    try {
+        if (!booksChanged())
+            return;
+    } catch (const std::exception&) {
+        return; // looked at again when the user comes back
+    }
+    m_own->run([this] { BuildDayBook(); });
+}
+
 frmDayBookTotal::Inputs frmDayBookTotal::currentInputs() const
 {
     return {ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->cboSearch->currentText(), ui->txtSearch->text(),

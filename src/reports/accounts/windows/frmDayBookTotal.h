@@ -56,6 +56,7 @@ private:
     };
     Inputs currentInputs() const;
     void activated();
+    void booksWritten() override;
     bool booksChanged() const;
 
     Ui::frmDayBookTotal* ui;

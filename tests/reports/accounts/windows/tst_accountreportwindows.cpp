@@ -13,6 +13,7 @@
 #include "reports/accounts/windows/frmDayBookTotal.h"
 #include "reports/accounts/windows/frmPaymentRegister.h"
 #include "ui/ShowReport.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void registerTitleComesFromTheMenu();
     void dayBookOkRunsEveryPeriodThenSearch();
     void dayBookRebuiltOnReturn();
+    void dayBookFollowsASaveAtOnce();
     void dayBookBuiltOffTheGuiThread();
     void dayBookRebuiltOnlyWhenSomethingChanged_data();
     void dayBookRebuiltOnlyWhenSomethingChanged();
@@ -193,6 +195,34 @@ void TestAccountReportWindows::dayBookRebuiltOnReturn()
     QVERIFY(activate(w));
     QTRY_COMPARE(rows(w), 6);
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// A voucher deleted or saved in another window leaves or joins the Day Book
+// at once, while that window stays in front.
+void TestAccountReportWindows::dayBookFollowsASaveAtOnce()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(vouchers::DeleteVoucher(3));
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("300.00"));
+    vouchers::VoucherHeader header;
+    header.transactionType = QStringLiteral("Payment");
+    header.date = QDate(2024, 5, 11);
+    vouchers::PostVoucher(header,
+        {{Rent, QStringLiteral("Rent"), QStringLiteral("D"), 50, QString()},
+            {Cash, QStringLiteral("Cash"), QStringLiteral("C"), 50, QString()}});
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("350.00"));
+    QVERIFY(other.isActiveWindow());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestAccountReportWindows::dayBookBuiltOffTheGuiThread()

@@ -116,14 +116,14 @@ void TestOutstandingWindows::lists_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("typedKeys"); // after typing "b"
-    QTest::newRow("receivable") << "frmOutstandingRecievable" << "OUTSTANDING RECIEVABLE"
+    QTest::newRow("receivable") << "frmOutstandingRecievable" << "OUTSTANDING RECEIVABLE"
                                 << QStringList{"401", "402"} << "1,200.75" << QStringList{"402"};
-    QTest::newRow("payable") << "frmOutstandingPayble" << "OUTSTANDING PAYBLE" << QStringList{"403", "304"}
+    QTest::newRow("payable") << "frmOutstandingPayble" << "OUTSTANDING PAYABLE" << QStringList{"403", "304"}
                              << "130.50" << QStringList{};
-    QTest::newRow("receivable grouped") << "frmOutstandingReceivableGrouped" << "OUTSTANDING RECIEVABLE GROUPED"
+    QTest::newRow("receivable grouped") << "frmOutstandingReceivableGrouped" << "OUTSTANDING RECEIVABLE GROUPED"
                                         << QStringList{"G 60", "401", "G 17", "402", "G 16"} << "1,200.75"
                                         << QStringList{};
-    QTest::newRow("payable grouped") << "frmOutstandingPaybleGrouped" << "OUTSTANDING PAYBLE GROUPED"
+    QTest::newRow("payable grouped") << "frmOutstandingPaybleGrouped" << "OUTSTANDING PAYABLE GROUPED"
                                      << QStringList{"G 60", "G 17", "304", "G 16", "403"} << "130.50"
                                      << QStringList{};
 }

@@ -348,7 +348,7 @@ void tst_PortfolioWindows::printedStatusReportNotBuiltAgainWhileItsRowsGo()
 
 void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
 {
-    portfoliofix::summaryBook();
+    portfoliofix::summaryBook(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmHireMoneyDetail>("frmHireMoneyDetail");
     QVERIFY(w);
@@ -369,7 +369,7 @@ void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
 
 void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
 {
-    portfoliofix::summaryBook();
+    portfoliofix::summaryBook(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmOtherBalanceReport>("frmOtherBalanceReport");
     QVERIFY(w);
