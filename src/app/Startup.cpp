@@ -8,6 +8,7 @@
 #include "data/SignIn.h"
 #include "data/Users.h"
 #include "data/WorkTables.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 
@@ -43,6 +44,8 @@ QWidget* loadMainWindow()
 
 int runQuillary(int argc, char* argv[])
 {
+    // Before any thread starts: what the builds free goes back to the system.
+    limitFreedMemoryKept();
     QApplication app(argc, argv);
     paths::setProgramNames();
     // The company list first: the chooser and the company windows use it.

@@ -3,6 +3,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "data/WorkTables.h"
 #include "reports/PrintingTables.h"
 #include "vouchers/NumberText.h"
 
@@ -43,7 +44,7 @@ ReceiptHistory BuildReceiptHistory(qint64 caseId)
                              "ORDER BY Date, VchNo, VoucherID"),
         {kInstallmentReceipt, caseId}, QStringLiteral("Receipt"));
     if (rows.isEmpty())
-        db::emptyTablesSecurely(conn, {QStringLiteral("Printing2")});
+        worktables::emptyHolding(conn, {QStringLiteral("Printing2")});
     else
         printing::fill(conn, printing::Table::Printing2, rows);
 

@@ -3,8 +3,11 @@
 // that a balance read one account at a time and one read for a whole group
 // tree in one pass are the same figure.
 
+#include "data/Balances.h"
 #include "data/Figure.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -32,5 +35,16 @@ QString balanceColumnsAt(Range range, const QString& dateExpression);
 // debits less credits, from the four columns above. A Null opening balance
 // gives Null; a Null side, or a Null sum of lines, fails with error 94.
 Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& debits, const QVariant& credits);
+
+// The balances of the accounts of a set (see AccountSet) in the range, in the
+// order the set's statement reads them, each by the balance rule: one that
+// fails shows the standard error box and is empty. A statement that cannot be
+// read throws db::SqlError. While a BalancesScope lives they are kept and
+// given again.
+struct AccountBalance {
+    qint64 id = 0;
+    Figure balance;
+};
+QList<AccountBalance> setBalances(Range range, const QDate& date, const AccountSet& accounts);
 
 } // namespace figures

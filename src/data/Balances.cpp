@@ -26,7 +26,8 @@ Figure balance(qint64 accountId, Range range, const QDate& date)
     });
 }
 
-QHash<qint64, Figure> balances(Range range, const QDate& date, const AccountSet& accounts)
+// The set's balances as its statement reads them.
+QList<figures::AccountBalance> readBalances(Range range, const QDate& date, const AccountSet& accounts)
 {
     QString sql = accounts.with + QStringLiteral("SELECT a.AccountID, ") + figures::balanceColumns(range)
         + QStringLiteral(" FROM Account a");
@@ -45,12 +46,58 @@ QHash<qint64, Figure> balances(Range range, const QDate& date, const AccountSet&
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4)});
     q.finish();
-    QHash<qint64, Figure> result;
+    QList<figures::AccountBalance> result;
     result.reserve(rows.size());
     for (const Read& r : rows)
-        result.insert(r.id, figures::trapped(Box::Standard, [&] {
+        result.append({r.id, figures::trapped(Box::Standard, [&] {
             return figures::balanceRule(r.opBal, r.dc, r.debits, r.credits);
-        }));
+        })});
+    return result;
+}
+
+// The accounts of the set, in the order its statement reads them.
+QList<qint64> setAccounts(const AccountSet& accounts)
+{
+    QString sql = accounts.with + QStringLiteral("SELECT a.AccountID FROM Account a");
+    if (!accounts.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + accounts.condition;
+    QList<qint64> ids;
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, accounts.withValues + accounts.values);
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
+// What the scopes of this thread keep.
+struct Kept {
+    int scopes = 0;
+    int everyAccount = 0; // scopes that read every account at once
+    QHash<QString, QList<figures::AccountBalance>> sets; // by range, date and set
+    QHash<QString, QHash<qint64, Figure>> every;         // by range and date
+};
+thread_local Kept kept;
+
+QString rangeKey(Range range, const QDate& date)
+{
+    return QString::number(int(range)) + QLatin1Char('|') + (range == Range::All ? QString() : figures::sqlDate(date));
+}
+
+QString setKey(Range range, const QDate& date, const AccountSet& accounts)
+{
+    QString key = rangeKey(range, date) + QChar(0x1f) + accounts.with + QChar(0x1f) + accounts.condition;
+    for (const QVariantList* values : {&accounts.withValues, &accounts.values})
+        for (const QVariant& v : *values)
+            key += QChar(0x1f) + QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+    return key;
+}
+
+QHash<qint64, Figure> balances(Range range, const QDate& date, const AccountSet& accounts)
+{
+    const QList<figures::AccountBalance> set = figures::setBalances(range, date, accounts);
+    QHash<qint64, Figure> result;
+    result.reserve(set.size());
+    for (const figures::AccountBalance& b : set)
+        result.insert(b.id, b.balance);
     return result;
 }
 
@@ -138,15 +185,11 @@ QString sideSum(Range range, const char* dc, const QString& date = QStringLitera
                                   range == Range::UpTo       ? QStringLiteral(" AND Date <= ") + date
                                       : range == Range::Before ? QStringLiteral(" AND Date < ") + date
                                                                : QString());
-    // The sum, added in whole paise (integers: exact at every amount the books
-    // accept, whatever the number and order of the lines), with what a line
-    // holds beyond its whole paise added beside them, so a line of a fraction
-    // of a paisa keeps it; when it is Null, 0 for no line and Null for lines
-    // without amounts.
-    return QStringLiteral("COALESCE((SELECT (SUM(CAST(ROUND(Amount * 100) AS INTEGER)) "
-                          "+ TOTAL(Amount * 100 - ROUND(Amount * 100))) / 100.0 %1), "
-                          "CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
-        .arg(where);
+    // The sum, added in whole paise (exact at every amount the books accept,
+    // whatever the number and order of the lines), with what a line holds
+    // beyond its whole paise added beside them, so a line of a fraction of a
+    // paisa keeps it; 0 for no line and Null for lines without amounts.
+    return QStringLiteral("(SELECT paise_total(Amount) %1)").arg(where);
 }
 } // namespace
 
@@ -165,7 +208,7 @@ QVariantList balanceValues(Range range, const QString& sqlDate)
 {
     if (range == Range::All)
         return {};
-    return {sqlDate, sqlDate, sqlDate, sqlDate};
+    return {sqlDate, sqlDate};
 }
 
 Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& debits, const QVariant& credits)
@@ -182,7 +225,48 @@ Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& de
     return net - opening;
 }
 
+QList<AccountBalance> setBalances(Range range, const QDate& date, const AccountSet& accounts)
+{
+    if (kept.scopes == 0)
+        return readBalances(range, date, accounts);
+    const QString key = setKey(range, date, accounts);
+    if (const auto it = kept.sets.constFind(key); it != kept.sets.constEnd())
+        return *it;
+    QList<AccountBalance> set;
+    if (kept.everyAccount > 0) {
+        const QString all = rangeKey(range, date);
+        auto every = kept.every.find(all);
+        if (every == kept.every.end()) {
+            QHash<qint64, Figure> read;
+            for (const AccountBalance& b : readBalances(range, date, {}))
+                read.insert(b.id, b.balance);
+            every = kept.every.insert(all, read);
+        }
+        for (const qint64 id : setAccounts(accounts))
+            set.append({id, every->value(id, Figure::empty())});
+    } else {
+        set = readBalances(range, date, accounts);
+    }
+    kept.sets.insert(key, set);
+    return set;
+}
+
 } // namespace figures
+
+BalancesScope::BalancesScope(Read read) : m_everyAccount(read == Read::EveryAccount)
+{
+    ++kept.scopes;
+    kept.everyAccount += m_everyAccount ? 1 : 0;
+}
+
+BalancesScope::~BalancesScope()
+{
+    kept.everyAccount -= m_everyAccount ? 1 : 0;
+    if (--kept.scopes == 0) {
+        kept.sets.clear();
+        kept.every.clear();
+    }
+}
 
 Figure GetAccountBalance(qint64 accountId)
 {

@@ -40,6 +40,27 @@ struct AccountSet {
 QHash<qint64, Figure> GetAccountBalancesAsOn(const QDate& date, const AccountSet& accounts = {});
 QHash<qint64, Figure> GetAccountBalancesBefore(const QDate& date, const AccountSet& accounts = {});
 
+// While one lives on this thread, the balances of a set of accounts on a date
+// are read once and given again (the set forms above and the group totals of
+// data/GroupTotals.h): a report that asks for the figures of one set several
+// times in one build reads the lines once, and an account's failing balance
+// shows its box once. With every account, the first set asked for on a date
+// reads the balances of every account, and each set is then taken from them:
+// for a build that takes nearly every account anyway. Only read-only builds
+// hold one, inside their read transaction; the last scope's end forgets what
+// was kept.
+class BalancesScope {
+public:
+    enum class Read { SetBySet, EveryAccount };
+    explicit BalancesScope(Read read = Read::SetBySet);
+    ~BalancesScope();
+    BalancesScope(const BalancesScope&) = delete;
+    BalancesScope& operator=(const BalancesScope&) = delete;
+
+private:
+    bool m_everyAccount;
+};
+
 // The account's debit (credit) lines dated from..to, both included, without
 // the opening balance; 0 when there is none. Errors show with the
 // information icon.

@@ -53,7 +53,7 @@ Answer check(const QString& companyFolder, const Credentials& credentials)
     Answer answer;
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
     const signin::Who who = signin::who(paths::join(companyFolder, kCompanyDbName), credentials.userName);
-    if (const qint64 wait = throttle.remainingMs(who); wait > 0) {
+    if (const qint64 wait = throttle.remainingMs(who, &answer.note); wait > 0) {
         answer.verdict = Verdict::Waiting;
         answer.waitMs = wait;
         return answer;
@@ -154,8 +154,9 @@ void proveWithBackup(const Grant& grant, const QString& unpackedDatabase, const 
         return;
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
     const signin::Who who = signin::who(grant.m_databaseFile, grant.m_backupProof->userName);
-    if (!throttle.mayTry(who))
-        throw ProgramError(source, signin::waitText(throttle.remainingMs(who)));
+    QString note;
+    if (const qint64 wait = throttle.remainingMs(who, &note); wait > 0)
+        throw ProgramError(source, signin::waitText(wait, note));
     if (!signin::checkCredentials(unpackedDatabase, grant.m_backupProof->userName, grant.m_backupProof->password)) {
         throttle.recordFailure(who);
         throw ProgramError(source, signin::kAccessDenied);
@@ -191,7 +192,7 @@ void proveSameCompany(const Grant& grant, const QString& unpackedDatabase, const
 QString refusalText(const Answer& answer)
 {
     if (answer.verdict == Verdict::Waiting)
-        return signin::waitText(answer.waitMs);
+        return signin::waitText(answer.waitMs, answer.note);
     return signin::kAccessDenied;
 }
 

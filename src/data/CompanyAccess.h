@@ -75,6 +75,7 @@ struct Answer {
     Verdict verdict = Verdict::Refused;
     std::optional<Grant> grant;  // set when Granted
     qint64 waitMs = 0;           // Waiting: the wait still to go
+    QString note;                // what happened to the count of tries (signin::unreadableText), if anything
 };
 
 // Checks the credentials against the company database in the folder. A try

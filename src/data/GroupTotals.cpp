@@ -9,8 +9,6 @@
 
 #include <QSqlQuery>
 
-#include <array>
-
 using figures::Box;
 
 namespace {
@@ -43,26 +41,15 @@ struct TwoSides {
 };
 
 // The balances as on the date of the accounts meeting the condition (program
-// text over the tree of `with`, whose values come first), read in one pass and
-// put to their sides. Each account follows the balance rule of
-// GetAccountBalanceAsOn: one whose balance fails shows its box and adds nothing.
+// text over the tree of `with`, whose values are bound first), put to their
+// sides. Each account follows the balance rule of GetAccountBalanceAsOn: one
+// whose balance fails shows its box and adds nothing.
 TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const QVariantList& values, const QDate& date,
     figures::Range range = figures::Range::UpTo)
 {
-    // The tree's values come first in the text, then the balance columns' dates.
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        with + QStringLiteral("SELECT ") + figures::balanceColumns(range) + QStringLiteral(" FROM Account a WHERE ")
-            + accountCondition,
-        values + figures::balanceValues(range, figures::sqlDate(date)));
-    // Read to the end first: a failing account shows its box with no read
-    // of the file left open.
-    QList<std::array<QVariant, 4>> rows;
-    while (q.next())
-        rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
-    q.finish();
     TwoSides s;
-    for (const auto& [opBal, dc, debits, credits] : rows)
-        s.add(figures::trapped(Box::Standard, [&] { return figures::balanceRule(opBal, dc, debits, credits); }));
+    for (const figures::AccountBalance& b : figures::setBalances(range, date, {with, values, accountCondition, {}}))
+        s.add(b.balance);
     return s;
 }
 

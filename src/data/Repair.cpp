@@ -149,7 +149,8 @@ TablePlan planTable(const QString& c, const QString& table, const QStringList& f
 
 // The fills written over the rows that hold a cell to fill, kRowsPerStep
 // rows of the table (in rowid order) to a step, each step a transaction of
-// its own: a save of another window or copy waits for one step at most.
+// its own: a save of another window or copy waits for one step at most, and
+// one waiting when a step ends goes in before the next begins.
 void fillTable(const QString& c, const TablePlan& plan, const std::function<void()>& afterStep)
 {
     if (plan.fills.isEmpty())
@@ -164,11 +165,16 @@ void fillTable(const QString& c, const TablePlan& plan, const std::function<void
     }
     const QString table = quoted(plan.table);
     const QString where = wheres.join(QStringLiteral(" OR "));
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid >= ? AND (? IS NULL OR rowid < ?) AND (%3)")
+    // A step reads only its own rows: the rowid range bounded on both sides
+    // (the last step's open at the top, rows saved meanwhile included).
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid >= ? AND rowid < ? AND (%3)")
                                .arg(table, sets.join(QStringLiteral(", ")), where);
+    const QString updateLast = QStringLiteral("UPDATE %1 SET %2 WHERE rowid >= ? AND (%3)")
+                                   .arg(table, sets.join(QStringLiteral(", ")), where);
     try {
         QVariant from = db::scalar(c, QStringLiteral("SELECT MIN(rowid) FROM %1").arg(table));
         while (!from.isNull()) {
+            db::letWaitingWritersIn(c);
             QVariant to; // the first rowid of the next step; none for the last
             {
                 db::Transaction t(c);
@@ -176,8 +182,13 @@ void fillTable(const QString& c, const TablePlan& plan, const std::function<void
                                        .arg(table),
                     {from, kRowsPerStep});
                 QVariantList bound = values;
-                bound << from << to << to;
-                db::exec(c, update, bound);
+                bound << from;
+                if (to.isNull()) {
+                    db::exec(c, updateLast, bound);
+                } else {
+                    bound << to;
+                    db::exec(c, update, bound);
+                }
                 t.commit();
             }
             if (afterStep)

@@ -30,7 +30,9 @@ const QStringList& dateColumns(const QString& table);
 // for its whole run: every table and column is checked first (a failure
 // there writes nothing), then the rows are filled kRowsPerStep of a table at
 // a time, each step a transaction of its own, so that a save of another
-// window or another copy of the program waits for one step at most. A
+// window or another copy of the program waits for one step at most: a save
+// waiting for the books when a step ends goes in before the next step
+// begins (db::letWaitingWritersIn). A
 // failure while filling leaves the steps made (each fills only what is still
 // empty, so pressing again finishes the work). afterStep runs after each
 // step's commit.

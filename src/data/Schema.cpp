@@ -48,6 +48,7 @@ QString text(Kind kind)
     case Kind::Cake: return withColumns(readResource(QStringLiteral("cake.sql")));
     case Kind::Package: return withColumns(readResource(QStringLiteral("package.sql")));
     case Kind::Work: return withColumns(readResource(QStringLiteral("work.sql")));
+    case Kind::Printouts: return withColumns(readResource(QStringLiteral("printouts.sql")));
     }
     return {};
 }
@@ -83,6 +84,10 @@ const QStringList& tables(Kind kind)
         return t;
     }
     case Kind::Work: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
+    case Kind::Printouts: {
         static const QStringList t = namesIn(kind);
         return t;
     }

@@ -12,6 +12,7 @@ enum class Kind {
     Cake,         // the scratch database dbCake.db
     Package,      // Package.db (pictures)
     Work,         // the work database of a run on a company file (worktables)
+    Printouts,    // the printouts' work database beside it (worktables)
 };
 
 // The SQL text of the schema file.

@@ -14,7 +14,9 @@
 // allowed try with the company, in a file beside its database (triesFile):
 // they are read at every check and written at every failure and success, so
 // neither a restart of the program, nor a second copy of it, nor a tool
-// started with another company list starts a count again. The moment is
+// started with another company list starts a count again. A count that
+// cannot be read is taken for the longest wait (and made anew); one that
+// cannot be written is kept for the rest of the run. The moment is
 // on the machine's clock (milliseconds since 1970); a clock put back never
 // makes a wait longer than the count imposes.
 
@@ -30,6 +32,9 @@ namespace signin {
 struct Tries {
     int failures = 0;
     qint64 notBeforeMs = 0;
+    // Set when the store could not read the count (its file damaged): what
+    // it found. The throttle takes such a count for the longest wait.
+    QString unreadable;
 };
 
 // Whose tries a count is: the company's database file and the user name
@@ -62,9 +67,13 @@ public:
 QString triesFile(const QString& databasePath);
 
 // The counts kept with each company (triesFile of the Who's database); a
-// company without the file has none. Failures throw (ProgramError,
-// db::SqlError): the file cannot be made (its folder is gone), read or
-// written. clear() removes the files this process counted in.
+// company without the file has none. A file that cannot be read as a count
+// (damaged, not a database) is read as Tries::unreadable and made anew at
+// the next write. A count that cannot be written (the file or its folder
+// read-only, its folder gone) is kept in this process for the rest of the
+// run, and read from there. Only a count another copy holds for longer than
+// a connection waits throws (db::SqlError). clear() removes the files this
+// process counted in, and the counts it kept itself.
 std::shared_ptr<TriesStore> companyTries();
 
 class AttemptThrottle {
@@ -75,6 +84,8 @@ public:
 
     static constexpr int kFreeFailures = 3;
     static constexpr int kLongestWaitSeconds = 30;
+    // The fewest failures in a row that impose the longest wait.
+    static constexpr int kFailuresOfLongestWait = kFreeFailures + 5;
 
     // Without a clock the machine's clock is used; without a store the count
     // lives in the object.
@@ -82,8 +93,10 @@ public:
     void setClock(Clock clock);
 
     // Milliseconds before the next try of that user at that company is
-    // accepted; 0 when it is.
-    qint64 remainingMs(const Who& who) const;
+    // accepted; 0 when it is. A count the store cannot read is the longest
+    // wait from now, and kept so anew; note (when given) is then set to
+    // what happened (unreadableText), for the window to say with the wait.
+    qint64 remainingMs(const Who& who, QString* note = nullptr) const;
     bool mayTry(const Who& who) const { return remainingMs(who) == 0; }
 
     void recordFailure(const Who& who);
@@ -111,5 +124,10 @@ AttemptThrottle& attemptThrottle();
 
 // What a window shows when it refuses a try during the wait.
 QString waitText(qint64 remainingMs);
+// What a window says, before the wait, of a count that could not be read.
+QString unreadableText(const QString& why);
+// The wait's text after the note of what happened to the count (none: the
+// wait's text alone).
+QString waitText(qint64 remainingMs, const QString& note);
 
 } // namespace signin

@@ -243,14 +243,6 @@ struct MovementTypes {
                 return k;
         return -1;
     }
-    // "CASE TransactionType WHEN <name> THEN <rank> ... END"
-    QString rankSql() const
-    {
-        QString sql = QStringLiteral("CASE TransactionType");
-        for (int k = 0; k < names.size(); ++k)
-            sql += QStringLiteral(" WHEN '%1' THEN %2").arg(QString::fromUtf8(names[k])).arg(k);
-        return sql + QStringLiteral(" ELSE -1 END");
-    }
 };
 
 // A 'yyyy-MM-dd' text as yyyymmdd; -1 for any other text.
@@ -290,30 +282,41 @@ std::vector<ItemLine> readLines(const QString& day)
     lines.reserve(size_t(std::max<qint64>(0, db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT COUNT(*) FROM [Transaction] WHERE ItemId IS NOT NULL")).toLongLong())));
     // A plain scan: the lines are few next to the table's reads through an
-    // index, and are put in order here.
+    // index, and are put in order here. The movement type and the kinds of
+    // the values are told here from the values as stored, row by row, rather
+    // than by the engine's expressions: the types compared as bytes (as the
+    // type lists compare them), an ItemId that is not an integer left out.
+    using Stored = db::Cursor::Stored;
     db::Cursor c(db::CompanyDatabase,
-        QStringLiteral("SELECT ItemId, rowid, %3, Date, VoucherID, Qty, Price, Subtotal, "
-                       "typeof(Date) = 'text' AND typeof(VoucherID) IN ('integer','null') "
-                       "AND typeof(Qty) IN ('real','integer','null') "
-                       "FROM [Transaction] NOT INDEXED WHERE ItemId IS NOT NULL AND typeof(ItemId) = 'integer' "
-                       "AND (TransactionType IN %1 OR TransactionType IN %2) AND Date <= ?")
-            .arg(kStockInwardTypes, kStockOutwardTypes, types.rankSql()),
+        QStringLiteral("SELECT ItemId, rowid, TransactionType, Date, VoucherID, Qty, Price, Subtotal "
+                       "FROM [Transaction] NOT INDEXED WHERE ItemId IS NOT NULL AND Date <= ?"),
         {day});
     while (c.next()) {
+        // The kinds first: reading a value may convert it.
+        const Stored itemKind = c.stored(0);
+        const Stored typeKind = c.stored(2);
+        const Stored dateKind = c.stored(3);
+        const Stored voucherKind = c.stored(4);
+        const Stored qtyKind = c.stored(5);
+        if (itemKind != Stored::Integer || typeKind != Stored::Text)
+            continue;
         ItemLine l;
+        l.type = types.rank(c.utf8(2));
+        if (l.type < 0)
+            continue;
         l.item = c.toLongLong(0);
         l.row = c.toLongLong(1);
-        l.type = int(c.toLongLong(2));
-        l.date = dateKey(c.utf8(3));
-        l.voucherNull = c.isNull(4);
+        l.date = dateKind == Stored::Text ? dateKey(c.utf8(3)) : -1;
+        l.voucherNull = voucherKind == Stored::Null;
         l.voucher = c.toLongLong(4);
-        l.qtyNull = c.isNull(5);
+        l.qtyNull = qtyKind == Stored::Null;
         l.qty = c.toDouble(5);
         l.priceNull = c.isNull(6);
         l.price = c.toDouble(6);
         l.subtotalNull = c.isNull(7);
         l.subtotal = c.toDouble(7);
-        l.plain = c.toLongLong(8) != 0 && l.type >= 0 && l.date >= 0;
+        l.plain = dateKind == Stored::Text && (voucherKind == Stored::Integer || voucherKind == Stored::Null)
+            && (qtyKind == Stored::Real || qtyKind == Stored::Integer || qtyKind == Stored::Null) && l.date >= 0;
         lines.push_back(l);
     }
     std::sort(lines.begin(), lines.end(), [](const ItemLine& a, const ItemLine& b) {
@@ -435,8 +438,8 @@ QList<ItemValue> itemValues(const QDate& date)
             ++l;
         const ItemLine* first = l;
         bool plain = true;
-        while (l != end && l->item == item.id)
-            plain = plain && (l++)->plain;
+        for (; l != end && l->item == item.id; ++l)
+            plain = plain && l->plain;
         if (!plain) {
             item.ownStock = item.ownPrice = true;
             continue;

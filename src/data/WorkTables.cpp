@@ -20,27 +20,65 @@
 #include <QSet>
 #include <QUrl>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace worktables {
 
 namespace {
 
 const QString kWorkSchema = QStringLiteral("work");
+const QString kPrintoutsSchema = QStringLiteral("printouts");
 
-// --- The work database of each company file open in this run ---------------
+// The work databases of a run on a company file, each a file of its own, so
+// that a fill locks its own alone: the own tables of long printouts, and
+// Printing and Printing2 of the company's printouts (a printout filled
+// beside a long one does not wait for it).
+struct WorkDatabase {
+    QString schema; // the name it is attached under
+    schema::Kind kind;
+    QString tail; // of its file's name
+};
+
+const std::array<WorkDatabase, 2>& workDatabases()
+{
+    static const std::array<WorkDatabase, 2> d{{{kWorkSchema, schema::Kind::Work, QStringLiteral(".db")},
+        {kPrintoutsSchema, schema::Kind::Printouts, QStringLiteral("-lists.db")}}};
+    return d;
+}
+
+// --- The work databases of each company file open in this run -------------
 //
 // Connections open and close on several threads (a viewer's read, the
-// checkpoint thread's emptying), so the list has a lock. A work database
-// lives while a connection has it attached: the count keeps it, and the last
-// detach (its connection closed) removes the file.
+// checkpoint thread's emptying), so the list has a lock. The work databases
+// live while a connection has them attached: the count keeps them, and the
+// last detach (its connection closed) removes their files.
 
 struct WorkFile {
-    QString path;
-    std::unique_ptr<privatefiles::Unfinished> record;
+    QStringList paths; // of workDatabases(), in their order
+    std::vector<std::unique_ptr<privatefiles::Unfinished>> records;
     int attached = 0;
+
+    // The files go, their records with them; a file that cannot be removed
+    // keeps its record for the sweep of the next start.
+    void remove()
+    {
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i] || !records[i]->recorded())
+                continue;
+            privatefiles::removeWithSideFiles(paths.at(qsizetype(i)));
+            if (QFileInfo::exists(paths.at(qsizetype(i))))
+                records[i]->leaveToSweep();
+            else
+                records[i]->drop();
+        }
+    }
+    // The run ends with connections still attached (the program returns
+    // from main with a company open): the files go now.
+    ~WorkFile() { remove(); }
 };
 
 std::mutex& workGuard()
@@ -56,7 +94,7 @@ QHash<QString, std::shared_ptr<WorkFile>>& workFiles()
     return w;
 }
 
-// The company file of each connection that has its work database attached.
+// The company file of each connection that has its work databases attached.
 QHash<QString, QString>& attachedConnections()
 {
     static QHash<QString, QString> a;
@@ -70,70 +108,96 @@ QString companyKey(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// Makes a new work database: recorded before it is made, so that the sweep
-// after a kill removes it, 0600, its tables made from the schema.
+// Makes the work databases anew: each recorded before it is made, so that
+// the sweep after a kill removes it, 0600, its tables made from the schema.
 std::shared_ptr<WorkFile> makeWorkFile()
 {
     static std::atomic<int> serial{0};
     const int n = ++serial;
     auto made = std::make_shared<WorkFile>();
-    // The process and a random tail: a name no other copy of the program
-    // uses, nor a file a killed one left.
-    QString name;
+    // The process and a random tail: names no other copy of the program
+    // uses, nor files a killed one left.
+    const auto taken = [](const QString& base) {
+        for (const WorkDatabase& d : workDatabases())
+            if (QFileInfo::exists(base + d.tail))
+                return true;
+        return false;
+    };
+    QString base;
     do
-        name = paths::join(paths::userDataFolder(),
-            QStringLiteral("Printouts-%1-%2.db")
+        base = paths::join(paths::userDataFolder(),
+            QStringLiteral("Printouts-%1-%2")
                 .arg(QCoreApplication::applicationPid())
                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-    while (QFileInfo::exists(name));
-    made->path = name;
-    made->record = std::make_unique<privatefiles::Unfinished>(made->path);
-    if (!made->record->recorded())
-        throw db::SqlError(3044, QStringLiteral("The work file %1 could not be recorded.").arg(made->path));
-    const QString maker = QStringLiteral("WorkFile#") + QString::number(n);
-    {
-        QFile file;
-        if (!privatefiles::openNew(file, made->path)) {
-            made->record->drop();
-            throw db::SqlError(3044, QStringLiteral("The work file %1 could not be made.").arg(made->path));
+    while (taken(base));
+    for (const WorkDatabase& d : workDatabases()) {
+        const QString path = base + d.tail;
+        made->paths.append(path);
+        made->records.push_back(std::make_unique<privatefiles::Unfinished>(path));
+        if (!made->records.back()->recorded()) {
+            made->remove();
+            throw db::SqlError(3044, QStringLiteral("The work file %1 could not be recorded.").arg(path));
         }
-    }
-    try {
-        db::open(maker, made->path, true);
-        // Before the first table: large pages (a long printout is written
-        // and read in long runs), and every freed page given back at once.
-        db::exec(maker, QStringLiteral("PRAGMA page_size = 65536"));
-        db::exec(maker, QStringLiteral("PRAGMA auto_vacuum = FULL"));
-        db::exec(maker, QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        db::exec(maker, QStringLiteral("PRAGMA synchronous = OFF"));
-        schema::create(maker, schema::Kind::Work);
-        db::close(maker);
-    } catch (...) {
-        db::close(maker);
-        privatefiles::removeWithSideFiles(made->path);
-        made->record->drop();
-        throw;
+        const QString maker = QStringLiteral("WorkFile#%1.%2").arg(n).arg(d.schema);
+        {
+            QFile file;
+            if (!privatefiles::openNew(file, path)) {
+                made->remove();
+                throw db::SqlError(3044, QStringLiteral("The work file %1 could not be made.").arg(path));
+            }
+        }
+        try {
+            db::open(maker, path, true);
+            // Before the first table: large pages (a long printout is written
+            // and read in long runs), and every freed page given back at once.
+            db::exec(maker, QStringLiteral("PRAGMA page_size = 65536"));
+            db::exec(maker, QStringLiteral("PRAGMA auto_vacuum = FULL"));
+            db::exec(maker, QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            db::exec(maker, QStringLiteral("PRAGMA synchronous = OFF"));
+            schema::create(maker, d.kind);
+            db::close(maker);
+        } catch (...) {
+            db::close(maker);
+            made->remove();
+            throw;
+        }
     }
     return made;
 }
 
-// Attached read-only, as every connection has it but while it writes work
-// rows (WritingWork): a save's BEGIN IMMEDIATE then takes no write lock on
-// it, and never waits for a printout being filled over another connection.
-void attachWorkFile(const QString& connection, const QString& file, bool writable = false)
+void detachWorkFile(const QString& connection)
 {
-    if (!writable) {
-        db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kWorkSchema),
-            {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro")});
-        return;
+    for (const WorkDatabase& d : workDatabases()) {
+        try {
+            db::exec(connection, QStringLiteral("DETACH DATABASE %1").arg(d.schema));
+        } catch (const std::exception&) {
+            // Not attached.
+        }
     }
-    db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kWorkSchema), {file});
-    // Nothing in it outlives the run: no sync, the journal in memory (a fill
-    // that fails is still rolled back). An emptied row's bytes are
-    // overwritten, and its pages go back to the file system at the commit.
-    db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(kWorkSchema));
-    db::exec(connection, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(kWorkSchema));
-    db::exec(connection, QStringLiteral("PRAGMA %1.secure_delete = ON").arg(kWorkSchema));
+}
+
+// Attached read-only, as every connection has them but while it writes
+// work rows (WritingWork): a save's BEGIN IMMEDIATE then takes no write lock
+// on them, and never waits for a printout being filled over another
+// connection.
+void attachWorkFile(const QString& connection, const QStringList& files, bool writable = false)
+{
+    for (size_t i = 0; i < workDatabases().size(); ++i) {
+        const QString& schema = workDatabases()[i].schema;
+        const QString& file = files.at(qsizetype(i));
+        if (!writable) {
+            db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
+                {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro")});
+            continue;
+        }
+        db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), {file});
+        // Nothing in it outlives the run: no sync, the journal in memory (a
+        // fill that fails is still rolled back). An emptied row's bytes are
+        // overwritten, and its pages go back to the file system at the commit.
+        db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(schema));
+        db::exec(connection, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+        db::exec(connection, QStringLiteral("PRAGMA %1.secure_delete = ON").arg(schema));
+    }
 }
 
 void forgetAttachment(const QString& connection)
@@ -152,18 +216,15 @@ void forgetAttachment(const QString& connection)
         gone = it.value();
         workFiles().erase(it);
     }
-    // No connection of the program has it any more.
-    privatefiles::removeWithSideFiles(gone->path);
-    if (QFileInfo::exists(gone->path))
-        gone->record->leaveToSweep();
-    else
-        gone->record->drop();
+    // No connection of the program has them any more.
+    gone->remove();
 }
 
 // A connection opened on a file: the company database makes the work
-// database of its file when there is none; any connection on a file with one
-// attaches it. A work database that cannot be made or attached leaves the
-// connection without it: the long printouts say so when they are printed.
+// databases of its file when there are none; any connection on a file with
+// them attaches them. Work databases that cannot be made or attached leave
+// the connection without them: the long printouts say so when they are
+// printed, and the others fill the company file's own tables.
 void connectionOpened(const QString& connection, const QString& path)
 {
     const QString key = companyKey(path);
@@ -185,9 +246,8 @@ void connectionOpened(const QString& connection, const QString& path)
                 file = made;
                 workFiles().insert(key, file);
             } else {
-                // Made meanwhile by another thread: ours goes.
-                privatefiles::removeWithSideFiles(made->path);
-                made->record->drop();
+                // Made meanwhile by another thread: ours go.
+                made->remove();
             }
             ++file->attached;
         } catch (const std::exception&) {
@@ -199,12 +259,9 @@ void connectionOpened(const QString& connection, const QString& path)
         attachedConnections().insert(connection, key);
     }
     try {
-        attachWorkFile(connection, file->path);
+        attachWorkFile(connection, file->paths);
     } catch (const std::exception&) {
-        try {
-            db::exec(connection, QStringLiteral("DETACH DATABASE %1").arg(kWorkSchema));
-        } catch (const std::exception&) {
-        }
+        detachWorkFile(connection);
         forgetAttachment(connection);
     }
 }
@@ -241,18 +298,21 @@ QSet<QString>& writableHere()
     return w;
 }
 
-// The work database attached anew, writable or read-only. Throws db::SqlError.
-void attachAgain(const QString& connection, const QString& file, bool writable)
+// The work databases attached anew, writable or read-only. Throws
+// db::SqlError.
+void attachAgain(const QString& connection, const QStringList& files, bool writable)
 {
-    db::exec(connection, QStringLiteral("DETACH DATABASE %1").arg(kWorkSchema));
+    detachWorkFile(connection);
     try {
-        attachWorkFile(connection, file, writable);
+        attachWorkFile(connection, files, writable);
     } catch (const std::exception&) {
-        // Read-only as before, or the connection goes without it (the long
+        // Read-only as before, or the connection goes without them (the long
         // printouts say so).
+        detachWorkFile(connection);
         try {
-            attachWorkFile(connection, file, false);
+            attachWorkFile(connection, files, false);
         } catch (const std::exception&) {
+            detachWorkFile(connection);
         }
         throw;
     }
@@ -272,11 +332,11 @@ WritingWork::WritingWork(const QString& connection) : m_connection(connection)
         const std::shared_ptr<WorkFile> file = workFiles().value(at.value());
         if (!file)
             return;
-        m_file = file->path;
+        m_files = file->paths;
     }
     if (!hasWorkFile(connection))
         return;
-    attachAgain(connection, m_file, true);
+    attachAgain(connection, m_files, true);
     writableHere().insert(connection);
     m_switched = true;
 }
@@ -288,14 +348,15 @@ WritingWork::~WritingWork()
     writableHere().remove(m_connection);
     try {
         if (db::isOpen(m_connection))
-            attachAgain(m_connection, m_file, false);
+            attachAgain(m_connection, m_files, false);
     } catch (const std::exception&) {
     }
 }
 
 void keepStepsInMemory(const QString& connection, bool keep)
 {
-    db::exec(connection, QStringLiteral("PRAGMA %1.cache_spill = %2").arg(kWorkSchema, QLatin1String(keep ? "OFF" : "ON")));
+    for (const WorkDatabase& d : workDatabases())
+        db::exec(connection, QStringLiteral("PRAGMA %1.cache_spill = %2").arg(d.schema, QLatin1String(keep ? "OFF" : "ON")));
 }
 
 QStringList ownPrintoutTables()
@@ -312,6 +373,14 @@ QString sqlName(const QString& table)
     return table;
 }
 
+QString sqlName(const QString& connection, const QString& table)
+{
+    for (const QString& printing : schema::tables(schema::Kind::Printouts))
+        if (printing.compare(table, Qt::CaseInsensitive) == 0)
+            return hasWorkFile(connection) ? kPrintoutsSchema + QLatin1Char('.') + printing : table;
+    return sqlName(table);
+}
+
 bool hasWorkFile(const QString& connection)
 {
     QSqlQuery q = db::exec(connection, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {kWorkSchema});
@@ -323,11 +392,12 @@ void setWorkFilesMade(bool made)
     workFilesMade = made;
 }
 
-QString workFilePath(const QString& companyFile)
+QString workFilePath(const QString& companyFile, const QString& table)
 {
+    const bool printouts = schema::tables(schema::Kind::Printouts).contains(table, Qt::CaseInsensitive);
     std::lock_guard lock(workGuard());
     const std::shared_ptr<WorkFile> file = workFiles().value(companyKey(companyFile));
-    return file ? file->path : QString();
+    return file ? file->paths.at(printouts ? 1 : 0) : QString();
 }
 
 QStringList companyTables()
@@ -358,34 +428,77 @@ QStringList tablesOf(const QString& connection)
 
 namespace {
 
-// The own tables of long printouts among the tables.
-QStringList ownAmong(const QStringList& tables)
+// The tables among them that lie in the connection's work database.
+QStringList inWorkAmong(const QString& connection, const QStringList& tables)
 {
-    QStringList own;
+    QStringList inWork;
     for (const QString& table : tables)
-        if (sqlName(table) != table)
-            own.append(table);
-    return own;
+        if (sqlName(connection, table) != table)
+            inWork.append(table);
+    return inWork;
+}
+
+// Where a printout's tables hold rows: in the connection's own file (an
+// older run's, or a company without its work database), in its work
+// database; and how many, counted no further than a limit a table.
+struct Holding {
+    QStringList inFile;
+    QStringList inWork;
+    qint64 rows = 0;
+};
+
+Holding holding(const QString& connection, const QStringList& tables, int limit)
+{
+    Holding h;
+    const bool work = hasWorkFile(connection);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)");
+    for (const QString& table : tables) {
+        const QString name = sqlName(connection, table);
+        if (name != table && work) {
+            const qint64 rows = db::scalar(connection, count.arg(name), {limit}).toLongLong();
+            if (rows > 0)
+                h.inWork.append(table);
+            h.rows += rows;
+        }
+        // The file's own table of that name (Printing, Printing2; an older
+        // file's table of a long printout).
+        if (db::hasTable(connection, table)) {
+            const qint64 rows =
+                db::scalar(connection, count.arg(QStringLiteral("main.\"%1\"").arg(table)), {limit}).toLongLong();
+            if (rows > 0)
+                h.inFile.append(table);
+            h.rows += rows;
+        }
+    }
+    return h;
+}
+
+void emptyHeld(const QString& connection, const Holding& held)
+{
+    if (!held.inFile.isEmpty())
+        db::emptyTablesSecurely(connection, held.inFile);
+    emptyWorkTables(connection, held.inWork);
 }
 
 } // namespace
 
 void emptyWorkTables(const QString& connection, const QStringList& tables)
 {
-    const QStringList own = ownAmong(tables);
+    const QStringList own = inWorkAmong(connection, tables);
     if (own.isEmpty() || !hasWorkFile(connection))
         return;
     const bool alone = !db::holdsRead(connection);
     const WritingWork writing(connection);
     const auto journal = [&](const char* mode) {
         if (alone)
-            db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = %2").arg(kWorkSchema, QLatin1String(mode)));
+            for (const WorkDatabase& d : workDatabases())
+                db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = %2").arg(d.schema, QLatin1String(mode)));
     };
     journal("OFF");
     try {
         db::Transaction t(connection, db::Transaction::Begin::Deferred);
         for (const QString& table : own)
-            db::exec(connection, QStringLiteral("DELETE FROM %1").arg(sqlName(table)));
+            db::exec(connection, QStringLiteral("DELETE FROM %1").arg(sqlName(connection, table)));
         t.commit();
     } catch (...) {
         journal("MEMORY");
@@ -396,8 +509,9 @@ void emptyWorkTables(const QString& connection, const QStringList& tables)
 
 void emptyNow(const QString& connection, const QStringList& tables)
 {
-    // In the company file: Printing, Printing2, and the own tables' names
-    // where an older file still has them.
+    // In the company file: Printing and Printing2 (a company without its
+    // work database prints into them; an older run's rows), and the own
+    // tables' names where an older file still has them.
     QStringList inFile;
     for (const QString& table : tables)
         if (db::hasTable(connection, table))
@@ -421,27 +535,24 @@ void emptyShown(const QString& connection, const QStringList& tables, int from)
 {
     if (!db::isOpen(connection))
         return;
-    const bool work = hasWorkFile(connection);
-    QStringList holding; // the tables that hold rows
-    qint64 held = 0;
-    for (const QString& table : tables) {
-        const bool own = sqlName(table) != table;
-        if (own ? !work : !db::hasTable(connection, table))
-            continue;
-        const QString name = own ? sqlName(table) : QStringLiteral("main.\"%1\"").arg(table);
-        const qint64 rows =
-            db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(name), {from})
-                .toLongLong();
-        if (rows > 0)
-            holding.append(table);
-        held += rows;
-    }
-    if (held == 0)
+    // Only where rows lie: a printout in the work database takes no lock of
+    // the company file as its rows go.
+    const Holding held = holding(connection, tables, from);
+    if (held.rows == 0)
         return;
-    if (held < from && !db::checkpointThreadHasWork())
-        emptyNow(connection, holding);
-    else
-        emptyLater(connection, holding);
+    if (held.rows < from && !db::checkpointThreadHasWork()) {
+        emptyHeld(connection, held);
+        return;
+    }
+    const QString path = db::filePath(connection);
+    db::runOnCheckpointThread([path, held] {
+        onOwnConnection(path, [&held](const QString& own) { emptyHeld(own, held); });
+    });
+}
+
+void emptyHolding(const QString& connection, const QStringList& tables)
+{
+    emptyHeld(connection, holding(connection, tables, 1));
 }
 
 void closeCompany()

@@ -1,7 +1,8 @@
 #pragma once
-// The work tables of the printouts (Printing and Printing2 of a company file,
-// Printing of the company list) hold every printed line, hirers' names and
-// figures included, only until the printout is shown: they are emptied when
+// The work tables of the printouts (Printing and Printing2 of a company, in
+// the work database of the run; Printing of the company list) hold every
+// printed line, hirers' names and figures included, only until the printout
+// is shown: they are emptied when
 // its viewer closes, when the company closes and at the next start after a
 // kill, with the deleted rows' bytes overwritten (db::emptyTablesSecurely).
 // A company file gives the pages a printout freed back to the file system
@@ -12,21 +13,27 @@
 // thread over a connection of its own (db::runOnCheckpointThread), never on
 // the GUI thread; db::waitForCheckpoints (and so db::close) waits for it.
 //
-// The own work tables of long printouts (a million rows for a year's
-// continuous ledger) lie outside the company file, in the work database of
-// this run of the program on it: a private file (0600) in the user data
-// folder, one per running program and company file, made when the company
-// database opens (db::CompanyDatabase) and attached as "work" to every
-// connection of the program on that file, on any thread: read-only, but
-// while a fill writes its rows (WritingWork), so that no save ever waits on
-// a printout and no printout takes the company's write lock. Nothing in it needs
-// to outlive the run: large pages, the journal in memory, no sync. Its pages
-// go back to the file system as they are freed (auto_vacuum full), so an
-// emptied table leaves nothing of its rows in the file. The file goes when
-// the program's last connection on the company file closes, and after a
-// kill the sweep of the next start removes it (privatefiles::Unfinished).
-// Neither its rows nor its pages ever reach the company file, its log or its
-// backups, and a write to it is no change of the books (db::ChangeStamp).
+// The rows of a company's printouts lie outside the company file, in the
+// work databases of this run of the program on it: the own work tables of
+// long printouts (a million rows for a year's continuous ledger) in one,
+// attached as "work", and Printing and Printing2 in another, attached as
+// "printouts" (two files, so that a printout filled beside a long one does
+// not wait for it). Each is a private file (0600) in the user data folder,
+// one per running program and company file, made when the company database
+// opens (db::CompanyDatabase) and attached to every connection of the
+// program on that file, on any thread: read-only, but while a fill writes
+// its rows (WritingWork), so that no save ever waits on a printout and no
+// printout takes the company's write lock. Nothing in them needs to outlive
+// the run: large pages, the journal in memory, no sync. Their pages go back
+// to the file system as they are freed (auto_vacuum full), so an emptied
+// table leaves nothing of its rows in the file. The files go when the
+// program's last connection on the company file closes, or as the run ends
+// with the company still open; after a kill (or where one could not be
+// removed) the sweep of the next start removes them
+// (privatefiles::Unfinished). Neither their rows nor their pages ever reach
+// the company file, its log or its backups, and a write to them is no change
+// of the books (db::ChangeStamp). A company whose work databases could not
+// be made prints into its own file's Printing and Printing2.
 
 #include <QString>
 #include <QStringList>
@@ -49,13 +56,19 @@ QStringList ownPrintoutTables();
 // that name left in an older company file never stands in for it (SQLite
 // looks in the connection's own file first); any other table as it is.
 QString sqlName(const QString& table);
-// True when the work database is attached to the connection.
+// The same on the connection: Printing and Printing2 lie in the printouts'
+// work database ("printouts.Printing") where the connection has the work
+// databases, so that no printout takes the company file's write lock; a
+// company without them (they could not be made) keeps them in its own file.
+QString sqlName(const QString& connection, const QString& table);
+// True when the work databases are attached to the connection.
 bool hasWorkFile(const QString& connection);
-// The work database of this run on the company file; empty when there is
-// none now.
-QString workFilePath(const QString& companyFile);
-// Whether a company database opened from now on gets a work database (so
-// it is by default). A program that prints nothing (the company generator)
+// The work database of this run on the company file that holds the table:
+// the printouts' one for Printing and Printing2, the one of the long
+// printouts' own tables for any other; empty when there is none now.
+QString workFilePath(const QString& companyFile, const QString& table = {});
+// Whether a company database opened from now on gets its work databases
+// (so it is by default). A program that prints nothing (the company generator)
 // turns it off, and writes nothing but its company file.
 void setWorkFilesMade(bool made);
 
@@ -70,8 +83,8 @@ QStringList cakeTables();
 // The work tables of a connection (company, list, scratch); none for another.
 QStringList tablesOf(const QString& connection);
 
-// The connection's work database writable while it lives: every connection
-// has it attached read-only otherwise, so that a save (which locks every
+// The connection's work databases writable while it lives: every connection
+// has them attached read-only otherwise, so that a save (which locks every
 // database its connection has attached) never waits for a printout filled
 // over another connection. A write of work rows alone goes in a deferred
 // transaction (db::Transaction::Begin::Deferred), which takes no lock of the
@@ -87,7 +100,7 @@ public:
 
 private:
     QString m_connection;
-    QString m_file;
+    QStringList m_files;
     bool m_switched = false;
 };
 
@@ -114,11 +127,18 @@ void emptyNow(const QString& connection, const QStringList& tables);
 // left to the next emptying.
 void emptyLater(const QString& connection, const QStringList& tables);
 
-// The rows of a printout whose viewer has closed: emptied at once when the
-// tables hold fewer than `from` rows in all (the size check of the report
-// windows), else by emptyLater. Nothing when the connection is not open.
+// The rows of a printout whose viewer has closed, where they lie: emptied at
+// once when the tables hold fewer than `from` rows in all (the size check of
+// the report windows), else on the checkpoint thread as emptyLater empties.
+// A table of the company file that holds no row is left alone (no lock of
+// the file is taken for it). Nothing when the connection is not open.
 // Throws db::SqlError.
 void emptyShown(const QString& connection, const QStringList& tables, int from);
+
+// Empties now those of the tables that hold rows, where they lie (a sort
+// table a window fills and reads back, before it is filled again). Throws
+// db::SqlError.
+void emptyHolding(const QString& connection, const QStringList& tables);
 
 // The company file after the program's last connection on it has closed:
 // its work tables emptied, and a file still kept without giving its free

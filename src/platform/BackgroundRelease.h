@@ -29,6 +29,30 @@ inline void giveBackFreedMemory()
 #endif
 }
 
+// Sets how much freed memory the C library keeps for the program, once at
+// its start. Left to itself, glibc raises its thresholds each time a large
+// block is freed (up to 32 MB for a block mapped on its own and 64 MB kept
+// free at the top of each thread's arena): after a few builds of a million
+// lines every pool thread's arena keeps tens of MB that malloc_trim does not
+// hand back (it trims the tops of the main arena only), some 200 MB in all
+// with every window closed. Fixed thresholds keep a block of 1 MB or more
+// out of the arenas (mapped on its own, handed back when freed) and hand an
+// arena's top back once more than 4 MB of it is free.
+inline void limitFreedMemoryKept()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+#endif
+}
+
+// The same on the release thread, once the values already handed to it are
+// let go of: for a moment when much was freed besides them (a window gone).
+inline void giveBackFreedMemoryLater()
+{
+    workthreads::releases()->start([] { giveBackFreedMemory(); });
+}
+
 // Values handed to the pool so far (tests look at it).
 inline QAtomicInteger<quint64> g_backgroundReleases;
 

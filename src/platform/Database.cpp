@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <atomic>
 #include <chrono>
@@ -235,8 +236,62 @@ namespace {
 // The row function of visitRows (below).
 void visitRow(sqlite3_context* context, int argc, sqlite3_value** argv);
 
-// Installs the folding NOCASE and LIKE, and the row function of visitRows, on
-// a newly opened connection.
+// --- Sums in whole paise ------------------------------------------------------
+//
+// paise_total(x) adds amounts in whole paise, as integers: exact at every
+// amount the books accept, whatever the number and order of the lines. What a
+// line holds beyond its whole paise (an older file's line of a fraction of a
+// paisa) is added beside them, so the sum keeps it; a line in whole paise adds
+// nothing there. The total comes back in
+// rupees: 0 when there is no row, Null when every value is Null (a Null beside
+// amounts is skipped, as SQL's SUM skips it). A total beyond the integers'
+// range fails with "integer overflow", as SUM does.
+struct PaiseTotal {
+    qint64 rows = 0;
+    qint64 values = 0;
+    qint64 paise = 0;
+    double beyond = 0; // the fractions of a paisa, in paise
+    bool overflow = false;
+};
+
+void paiseTotalStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* t = static_cast<PaiseTotal*>(sqlite3_aggregate_context(context, sizeof(PaiseTotal)));
+    if (!t)
+        return sqlite3_result_error_nomem(context);
+    ++t->rows;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    ++t->values;
+    const double amount = sqlite3_value_double(argv[0]);
+    const double scaled = amount * 100.0;
+    // Half away from zero, as the engine's ROUND.
+    const double whole = std::round(scaled);
+    if (!(std::fabs(whole) < 9.2e18) || __builtin_add_overflow(t->paise, qint64(whole), &t->paise)) {
+        t->overflow = true;
+        return;
+    }
+    // An amount stored in whole paise is the double nearest to them: it adds
+    // nothing beside them (the product's rounding is no fraction of a paisa).
+    if (whole / 100.0 != amount)
+        t->beyond += scaled - whole;
+}
+
+void paiseTotalFinal(sqlite3_context* context)
+{
+    const auto* t = static_cast<const PaiseTotal*>(sqlite3_aggregate_context(context, 0));
+    if (!t || t->rows == 0)
+        sqlite3_result_int(context, 0);
+    else if (t->overflow)
+        sqlite3_result_error(context, "integer overflow", -1);
+    else if (t->values == 0)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_double(context, (double(t->paise) + t->beyond) / 100.0);
+}
+
+// Installs the folding NOCASE and LIKE, the row function of visitRows and
+// paise_total on a newly opened connection.
 void registerNameFolding(const QSqlDatabase& d, const QString& path)
 {
     sqlite3* h = engineHandle(d);
@@ -260,6 +315,8 @@ void registerNameFolding(const QSqlDatabase& d, const QString& path)
         rc = sqlite3_create_function(h, "like", 3, flags, nullptr, foldedLike, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "quillary_row_visit", -1, SQLITE_UTF8, nullptr, visitRow, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "paise_total", 1, flags, nullptr, nullptr, paiseTotalStep, paiseTotalFinal);
     if (rc != SQLITE_OK)
         throw SqlError(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h))));
 }
@@ -1351,6 +1408,75 @@ void copyDatabase(const QString& from, const QString& to)
         throw SqlError(finished, QString::fromUtf8(sqlite3_errmsg(target)));
 }
 
+namespace {
+// The file's write lock waited for by a save: how often it is tried again.
+constexpr auto kWriteLockLookMs = std::chrono::milliseconds(1);
+
+struct WriteLockWait {
+    std::chrono::steady_clock::time_point until;
+};
+
+int tryWriteLockAgain(void* wait, int)
+{
+    if (std::chrono::steady_clock::now() >= static_cast<WriteLockWait*>(wait)->until)
+        return 0;
+    std::this_thread::sleep_for(kWriteLockLookMs);
+    return 1;
+}
+
+bool busy(const QSqlError& e)
+{
+    bool ok = false;
+    const long n = e.nativeErrorCode().toLong(&ok);
+    return ok && (n & 0xff) == SQLITE_BUSY;
+}
+
+// BEGIN IMMEDIATE. Taken at once when the file's write lock is free; held by
+// another connection, it is waited for (up to the connection's 30 s) as a
+// save waiting (fileholds::WaitingWriter), so that a long task writing in
+// steps lets it in at its next step, and it is looked for every millisecond,
+// so that it goes in as soon as the step has ended.
+void beginWrite(const QString& connection)
+{
+    const QSqlDatabase d = database(connection);
+    sqlite3* h = engineHandle(d);
+    QSqlQuery q(d);
+    if (!h) {
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw fromQt(q.lastError());
+        return;
+    }
+    sqlite3_busy_timeout(h, 0);
+    bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begun && busy(q.lastError())) {
+        HeldFile held;
+        {
+            std::lock_guard lock(heldFilesGuard());
+            held = heldFiles().value(connection);
+        }
+        const fileholds::WaitingWriter waiting(held.path, held.identity);
+        WriteLockWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs)};
+        sqlite3_busy_handler(h, tryWriteLockAgain, &wait);
+        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    if (!begun)
+        throw fromQt(q.lastError());
+}
+} // namespace
+
+void letWaitingWritersIn(const QString& connection)
+{
+    fileholds::Identity held;
+    {
+        std::lock_guard lock(heldFilesGuard());
+        held = heldFiles().value(resolved(connection)).identity;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetWritersInAtMostMs);
+    while (fileholds::writerWaiting(held) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kWriteLockLookMs);
+}
+
 Transaction::Transaction(const QString& connection, Begin begin) : m_connection(resolved(connection))
 {
     if (readDepths().value(m_connection) > 0)
@@ -1358,9 +1484,13 @@ Transaction::Transaction(const QString& connection, Begin begin) : m_connection(
     int& depth = depths()[m_connection];
     if (depth == 0) {
         requireOwnFile(m_connection, true);
-        QSqlQuery q(database(connection));
-        if (!q.exec(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-            throw fromQt(q.lastError());
+        if (begin == Begin::Immediate)
+            beginWrite(m_connection);
+        else {
+            QSqlQuery q(database(connection));
+            if (!q.exec(QStringLiteral("BEGIN")))
+                throw fromQt(q.lastError());
+        }
         m_outer = true;
         thread_local quint64 lastNumber = 0;
         transactionNumbers().insert(m_connection, ++lastNumber);

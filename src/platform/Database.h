@@ -48,7 +48,10 @@ inline constexpr long kUnstorableText = 20;
 // usable handle of an earlier database stays behind under that name, and
 // SqlError is thrown. Every connection waits up to 30 s for another one's
 // lock, and its NOCASE collation and LIKE fold case in every alphabet
-// (SQLite's own fold A-Z only).
+// (SQLite's own fold A-Z only). Every connection has the aggregate
+// paise_total(amount): the amounts added in whole paise (exact at every
+// amount the books accept), what a line holds beyond its whole paise added
+// beside them; 0 for no row, Null when every amount is Null.
 void open(const QString& connection, const QString& path, bool create = false);
 
 // Closes and forgets the named connection; harmless when it is not open.
@@ -203,12 +206,23 @@ private:
     QString m_sql;
 };
 
+// Between two steps of a long task that writes the connection's file in
+// steps of its own transactions (the repair of empty values): while a save
+// of another connection, of this copy of the program or of another, waits
+// for the file's write lock, it goes first. Returns once no save waits, or
+// after kLetWritersInAtMostMs (saves arriving without end do not hold the
+// task for longer).
+inline constexpr int kLetWritersInAtMostMs = 2000;
+void letWaitingWritersIn(const QString& connection);
+
 // A number that tells apart the outer transactions of the connection on this
 // thread: the one open now (0 when none is).
 quint64 transactionNumber(const QString& connection);
 
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
-// was called. Nested guards on one connection join the outer transaction.
+// was called. A save that finds the file's write lock held waits for it (up
+// to 30 s) shown as waiting, so that a task writing in steps lets it in
+// (letWaitingWritersIn). Nested guards on one connection join the outer transaction.
 // A write of an attached work database alone begins Deferred: it then locks
 // only the databases it writes, never the connection's own file.
 class Transaction {

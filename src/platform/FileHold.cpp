@@ -34,6 +34,11 @@ struct Held {
     // Descriptors of the same file opened by a race with a rename; closed
     // with the main one (closing them earlier would drop the process's locks).
     std::vector<int> extra;
+    // The descriptor that shows the saves of this process waiting for the
+    // file's write lock (WaitingWriter), opened at the first, closed with
+    // the main one; and how many wait now.
+    int waitFd = -1;
+    int waiting = 0;
 };
 
 struct Key {
@@ -100,7 +105,11 @@ void closeAll(Held& h)
         ::close(h.fd);
     for (int fd : h.extra)
         ::close(fd);
+    if (h.waitFd >= 0)
+        ::close(h.waitFd);
     h.fd = -1;
+    h.waitFd = -1;
+    h.waiting = 0;
     h.extra.clear();
 }
 
@@ -163,6 +172,20 @@ bool replacingElsewhere(int fd)
     look.l_start = kReplacingByte;
     look.l_len = 1;
     return ::fcntl(fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
+}
+
+// The byte a save waiting for the write lock locks shared (WaitingWriter),
+// beside the replacement's.
+constexpr off_t kWaitingByte = kReplacingByte + 1;
+
+bool lockByte(int fd, off_t byte, short type)
+{
+    struct flock mark {};
+    mark.l_type = type;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = byte;
+    mark.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0;
 }
 
 // A rename may move another file under the name between two looks; a few
@@ -338,6 +361,62 @@ Exclusive::~Exclusive()
         // Connections of the replacing work still open keep a shared hold.
         ::flock(h.fd, LOCK_SH);
     }
+}
+
+WaitingWriter::WaitingWriter(const QString& path, const Identity& held) : m_held(held)
+{
+    if (!held.valid())
+        return;
+    std::lock_guard lock(guard());
+    auto it = table().find(keyOf(held));
+    if (it == table().end())
+        return;
+    Held& h = it->second;
+    if (h.waiting == 0) {
+        if (h.waitFd < 0) {
+            // A description of its own: the main one's look sees its lock.
+            Identity id;
+            const int fd = openForLock(native(path), id);
+            if (fd >= 0 && id != held) {
+                h.extra.push_back(fd); // closed with the main one, as every other
+            } else if (fd >= 0) {
+                h.waitFd = fd;
+            }
+        }
+        if (h.waitFd < 0 || !lockByte(h.waitFd, kWaitingByte, F_RDLCK))
+            return; // a file system without locks: the wait goes unseen
+    }
+    ++h.waiting;
+    m_counted = true;
+}
+
+WaitingWriter::~WaitingWriter()
+{
+    if (!m_counted)
+        return;
+    std::lock_guard lock(guard());
+    auto it = table().find(keyOf(m_held));
+    if (it == table().end())
+        return;
+    Held& h = it->second;
+    if (h.waiting > 0 && --h.waiting == 0 && h.waitFd >= 0)
+        lockByte(h.waitFd, kWaitingByte, F_UNLCK);
+}
+
+bool writerWaiting(const Identity& held)
+{
+    if (!held.valid())
+        return false;
+    std::lock_guard lock(guard());
+    const auto it = table().find(keyOf(held));
+    if (it == table().end() || it->second.fd < 0)
+        return false;
+    struct flock look {};
+    look.l_type = F_WRLCK;
+    look.l_whence = SEEK_SET;
+    look.l_start = kWaitingByte;
+    look.l_len = 1;
+    return ::fcntl(it->second.fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
 }
 
 } // namespace fileholds

@@ -90,6 +90,29 @@ private:
     Identity m_held;
 };
 
+// A save waiting for the file's write lock, which another connection (of
+// this copy of the program or of another) holds: while the object lives it
+// shows itself to every copy by a shared lock of its own on a byte of the
+// file that SQLite never locks. A long task that writes in steps looks for
+// it between two steps (writerWaiting) and lets the save in first. Nothing
+// is shown on a file system without advisory locks, or for a file this
+// process does not hold.
+class WaitingWriter {
+public:
+    WaitingWriter(const QString& path, const Identity& held);
+    ~WaitingWriter();
+    WaitingWriter(const WaitingWriter&) = delete;
+    WaitingWriter& operator=(const WaitingWriter&) = delete;
+
+private:
+    Identity m_held;
+    bool m_counted = false;
+};
+
+// True while a save of any connection on the held file (this process's
+// included) waits for its write lock.
+bool writerWaiting(const Identity& held);
+
 } // namespace fileholds
 
 namespace db {

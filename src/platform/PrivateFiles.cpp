@@ -92,14 +92,20 @@ bool under(const QString& path, const QString& folder)
 // Where the paths of a record made under one user data folder are now: the
 // same as written while the folder is where it was; once it has been copied
 // or moved (the record with it), a path inside it is the same place inside
-// the folder the record lies in now, and a path outside it is none of this
-// folder's business (the copy's records must not touch what the original's
-// own records still name).
+// the folder the record lies in now. A path outside it stays where it was:
+// while the folder the record was made in is still there (a copy), it is
+// none of this folder's business (the copy's records must not touch what
+// the original's own records still name, which the original's start deals
+// with); once that folder is gone (moved here), this start is the only one
+// that will deal with it.
 struct Placement {
     Home then;
     Home now;
     bool moved() const { return then.canonical != now.canonical; }
-    // The path now; empty when it lies outside the folder the record moved from.
+    // The folder the record was made in is no longer there.
+    bool thenGone() const { return !QFileInfo::exists(then.named) && !QFileInfo::exists(then.canonical); }
+    // The path now; empty when it lies outside the folder the record was
+    // copied from.
     QString place(const QString& path) const
     {
         if (!moved() || path.isEmpty())
@@ -108,7 +114,7 @@ struct Placement {
         for (const QString& from : {then.named, then.canonical})
             if (under(clean, from))
                 return now.canonical + clean.mid(from.size());
-        return {};
+        return thenGone() ? clean : QString();
     }
 };
 

@@ -94,9 +94,12 @@ using Judge = std::function<Outcome(const QString& path, const QString& note)>;
 // been copied or moved since (the sweep runs in a copy made with its
 // records), the paths the record names (its own and the absolute paths
 // among the lines of its note) that lay inside it are taken inside the
-// folder the record lies in now, and a record naming any path outside it is
-// dropped untouched: what it names belongs to the folder it was made in,
-// whose own start deals with it.
+// folder the record lies in now. A record naming any path outside it is
+// dropped untouched while the folder it was made in is still there (a
+// copy): what it names belongs to that folder, whose own start deals with
+// it. Once that folder is gone (moved), the paths outside it are dealt with
+// here, where they are (a killed backup's copy of the company beside a
+// company kept elsewhere goes with its record).
 int sweepUnfinished(const Judge& judge = {});
 
 // While a judge runs: where a path written as the record's paths were (a

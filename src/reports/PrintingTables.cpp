@@ -1038,7 +1038,9 @@ public:
     };
 
     // own: the table is an own work table, which holds only some columns, in
-    // the work database (table names it as the schema does).
+    // the work database (table names it as the schema does). Printing and
+    // Printing2 lie in the printouts' work database where the connection has
+    // the work databases (worktables::sqlName).
     static bool write(const QString& connection, const QString& table, bool own, const Rows& rows, const Row* every,
         bool everyRowInFirstRow = false)
     {
@@ -1049,20 +1051,22 @@ public:
             throw db::SqlError(3044,
                 QStringLiteral("The work file of the long printouts could not be made in %1.")
                     .arg(QDir::toNativeSeparators(paths::userDataFolder())));
-        const QString name = own ? worktables::sqlName(table) : table;
+        const QString name = worktables::sqlName(connection, table);
+        // In a work database: written there alone, never in the company file.
+        const bool inWork = name != table;
         // A fill of the table in steps still going on ends first: the two
         // would write the table in turns. This fill goes in steps when its
         // first rows are to be shown early.
-        FirstRowsEarly* const early = own && count > 2 * kFirstRows ? firstRowsEarlyHere : nullptr;
+        FirstRowsEarly* const early = inWork && count > 2 * kFirstRows ? firstRowsEarlyHere : nullptr;
         const QString key = firstRowOnlyKey(connection, table);
-        // An own table is written with the work database writable, in
-        // deferred transactions: the fill locks the work database alone,
-        // never the company file, and no save waits for it.
+        // A table in a work database is written with it writable, in
+        // deferred transactions: the fill locks that database alone, never
+        // the company file, and no save waits for it.
         std::optional<worktables::WritingWork> writing;
-        if (own)
+        if (inWork)
             writing.emplace(connection);
-        const auto begin = own ? db::Transaction::Begin::Deferred : db::Transaction::Begin::Immediate;
-        const std::shared_ptr<FillGoingOn> going = own ? claim(key, early != nullptr) : nullptr;
+        const auto begin = inWork ? db::Transaction::Begin::Deferred : db::Transaction::Begin::Immediate;
+        const std::shared_ptr<FillGoingOn> going = inWork ? claim(key, early != nullptr) : nullptr;
         bool whole = false;
         bool stepsCommitted = false;
         // However it ends (after its transaction): the rows of steps
@@ -1101,14 +1105,14 @@ public:
             worktables::keepStepsInMemory(connection, true);
         // Outlives the transaction; the work database is never synced.
         std::optional<UnsyncedFill> unsynced;
-        if (!own)
+        if (!inWork)
             unsynced.emplace(connection);
         std::optional<db::Transaction> transaction(std::in_place, connection, begin);
         db::workRowsBegun(connection);
         // The last printout's rows go, their bytes overwritten (an older
         // file's table of that name in the company file is emptied at its
         // opening and closing, never by a fill).
-        if (own)
+        if (inWork)
             worktables::emptyWorkTables(connection, {table});
         else
             db::emptyTablesSecurely(connection, {name});
@@ -1420,9 +1424,10 @@ void writeByPosition(Row& row, const QStringList& cells, const QStringList& capt
 
 QSqlQuery readPrinting2(Printing2Order order, const QString& connection)
 {
+    const QString table = worktables::sqlName(connection, QStringLiteral("Printing2"));
     return db::exec(connection, order == Printing2Order::DateKindNumber
-            ? QStringLiteral("SELECT * FROM Printing2 ORDER BY FromDate, T1, N1")
-            : QStringLiteral("SELECT * FROM Printing2 ORDER BY FromDate, N1"));
+            ? QStringLiteral("SELECT * FROM %1 ORDER BY FromDate, T1, N1").arg(table)
+            : QStringLiteral("SELECT * FROM %1 ORDER BY FromDate, N1").arg(table));
 }
 
 } // namespace printing

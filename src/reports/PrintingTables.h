@@ -3,7 +3,10 @@
 // routine writes the lines it wants printed into Printing (one row per
 // printed line, the heading and the company block in every row), then the
 // report layout draws them. Printing2 has the same columns and serves as a
-// sort table that puts a case's dues and receipts into date order.
+// sort table that puts a case's dues and receipts into date order. A
+// company's Printing and Printing2 lie in the work database of the run
+// (worktables::sqlName), so that a printout holds no lock of the company
+// file; those of the company file stay, empty.
 //
 // A print replaces the whole table in one transaction: on failure the rows of
 // the last print stay as they were. A long printout shown while it is still

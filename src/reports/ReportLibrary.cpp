@@ -157,16 +157,16 @@ QStringList columnsRead(const report::Layout& layout)
 
 namespace {
 
-// The table as statements name it (worktables::sqlName), when a report may
-// read it.
-QString readableTable(const QString& table)
+// The table as statements of the connection name it (worktables::sqlName),
+// when a report may read it.
+QString readableTable(const QString& connection, const QString& table)
 {
     static const QStringList allowed = QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2"),
                                            QStringLiteral("Voucher")}
         + ownTables();
     for (const QString& a : allowed)
         if (a.compare(table, Qt::CaseInsensitive) == 0)
-            return worktables::sqlName(a);
+            return worktables::sqlName(connection, a);
     throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
 }
 
@@ -175,7 +175,7 @@ QString readableTable(const QString& table)
 int countRowsUpTo(const QString& connection, const QString& table, int limit)
 {
     return db::scalar(connection,
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(readableTable(table)), {limit})
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(readableTable(connection, table)), {limit})
         .toInt();
 }
 
@@ -327,7 +327,7 @@ class TableRows {
 public:
     TableRows(const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early,
         const std::optional<QStringList>& knownOnce)
-        : m_connection(connection), m_name(readableTable(table)), m_early(early)
+        : m_connection(connection), m_name(readableTable(connection, table)), m_early(early)
     {
         // A long printout's own table on a connection without the work
         // database (nothing was printed into it) holds no rows.

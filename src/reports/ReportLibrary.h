@@ -1,8 +1,9 @@
 #pragma once
 // Which layout draws which report, and where its rows come from.
 //
-// Report numbers draw over the company database's Printing; report files
-// (InstallmentReceipt, NOC1, ...) over Printing of the company list. The
+// Report numbers draw over the company's Printing (in the work database of
+// the run: worktables::sqlName); report files (InstallmentReceipt, NOC1, ...)
+// over Printing of the company list. The
 // layout is the file reports/<name>.json beside the program, <name> being the
 // report number's design name or the report file's name; a report without a
 // layout file of its own is drawn by reports/GenericList.json.

@@ -1,6 +1,7 @@
 #include "ui/WindowRegistry.h"
 
 #include "data/DbModule.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/ConnectionHooks.h"
 #include "platform/MessageBox.h"
 #include "ui/WindowKeys.h"
@@ -208,6 +209,9 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     opened().append(OpenWindow{name, w});
     rememberOpener(w, opener);
     w->installEventFilter(closeWatch());
+    // What the window held (its lists, its models, the work of its builds on
+    // the pool threads) goes back to the system once it has gone.
+    QObject::connect(w, &QObject::destroyed, qApp, [] { giveBackFreedMemoryLater(); }, Qt::QueuedConnection);
     w->openWith(request);
     // The size its form gives it (the main window's area would otherwise
     // shrink a window laid out by a layout to the least its controls need).

@@ -308,13 +308,13 @@ private slots:
         QCOMPARE(h.totalDues, QStringLiteral("300.00"));
         QCOMPARE(h.totalReceipts, QStringLiteral("230.00"));
         QCOMPARE(h.closingBalance, QStringLiteral("70.00 Dr."));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Printing2")).toInt(), 6);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM printouts.Printing2")).toInt(), 6);
 
         // No case: nothing listed, the table emptied, no side.
         const ReceiptHistory none = BuildReceiptHistory(0);
         QVERIFY(none.lines.isEmpty());
         QCOMPARE(none.closingBalance, QStringLiteral("0.00"));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Printing2")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM printouts.Printing2")).toInt(), 0);
     }
 
     void historyOfASettledCaseIsNoCredit()

@@ -235,7 +235,7 @@ void tst_StoredInstallmentPlan::storedRowsKeptAndSummedToThePaisa()
     cases::PlanPrintHeader header;
     header.totals = t;
     QVERIFY(cases::PrintStoredPlan(plan.lines, header));
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT DISTINCT T8, T9, T10, T11 FROM Printing"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT DISTINCT T8, T9, T10, T11 FROM printouts.Printing"));
     QVERIFY(q.next());
     QCOMPARE((QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}),
         totals);
@@ -259,7 +259,7 @@ void tst_StoredInstallmentPlan::printRowsCarryLineCaseTotalsAndCompany()
         QStringLiteral("16,667.00")};
     QVERIFY(cases::PrintStoredPlan(lines, header));
 
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM printouts.Printing ORDER BY rowid"));
     QStringList got;
     while (q.next()) {
         const QSqlRecord r = q.record();
@@ -285,7 +285,7 @@ void tst_StoredInstallmentPlan::printingNothingKeepsTheLastPrint()
     const QList<PlanLine> one{PlanLine{"1", "15-04-2025", "1.00", "0.00", "0.00", "1.00", "0.00"}};
     QVERIFY(cases::PrintStoredPlan(one, {}));
     QVERIFY(!cases::PrintStoredPlan({}, {}));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_StoredInstallmentPlan)

@@ -39,6 +39,20 @@ bool OtherCopy::release()
         && m_process->exitCode() == 0;
 }
 
+void OtherCopy::beginSave(qint64 voucherId)
+{
+    m_process->write("save " + QByteArray::number(voucherId) + '\n');
+    m_process->waitForBytesWritten(30000);
+}
+
+bool OtherCopy::saved()
+{
+    while (!m_process->canReadLine())
+        if (!m_process->waitForReadyRead(60000))
+            return false;
+    return m_process->readLine().trimmed() == QByteArray("saved");
+}
+
 bool runInOtherCopy(const std::function<void()>& work)
 {
     const QString file = db::filePath(db::CompanyDatabase);
@@ -77,8 +91,27 @@ int runHoldingCopy(int argc, char** argv)
     }
     std::fputs("open\n", stdout);
     std::fflush(stdout);
-    char line[16];
-    const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+    // An empty line lets the file go; "save N" saves a voucher of key N.
+    char line[64];
+    bool got = false;
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QByteArray asked = QByteArray(line).trimmed();
+        if (asked.isEmpty()) {
+            got = true;
+            break;
+        }
+        if (!asked.startsWith("save "))
+            continue;
+        try {
+            db::Transaction t(connection);
+            db::exec(connection, QStringLiteral("INSERT INTO Voucher (VoucherID) VALUES (?)"), {asked.mid(5).toLongLong()});
+            t.commit();
+            std::fputs("saved\n", stdout);
+        } catch (const std::exception& e) {
+            std::fprintf(stdout, "failed %s\n", e.what());
+        }
+        std::fflush(stdout);
+    }
     db::close(connection);
     return got ? 0 : 1;
 }

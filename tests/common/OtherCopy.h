@@ -1,6 +1,7 @@
 #pragma once
 // A second copy of the program holding a company database, for the tests of
-// what a restore or a deletion does while the company is open elsewhere.
+// what a restore or a deletion does while the company is open elsewhere, and
+// of a save that copy makes meanwhile.
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,12 @@ public:
     bool hold(const QString& file);
     // Lets the copy close the file and end; true when it ended well.
     bool release();
+    // Asks the copy to save a voucher of that key into the file it holds (a
+    // transaction of its own, as a save of the program begins it), without
+    // waiting for it; saved() waits for it to end and is true when it was
+    // saved.
+    void beginSave(qint64 voucherId);
+    bool saved();
 
 private:
     std::unique_ptr<QProcess> m_process;
@@ -34,8 +41,9 @@ private:
 bool runInOtherCopy(const std::function<void()>& work);
 
 // For the main of a test program that uses OtherCopy: with the arguments
-// "--hold-company FILE" it holds the file as OtherCopy asks and returns the
-// exit code; with any others it returns -1 and the tests run.
+// "--hold-company FILE" it holds the file as OtherCopy asks (and saves into
+// it when asked) and returns the exit code; with any others it returns -1
+// and the tests run.
 int runHoldingCopy(int argc, char** argv);
 // The main of a widget test program that uses OtherCopy (in place of
 // QTEST_MAIN).

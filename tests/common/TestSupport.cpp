@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ReadTransaction.h"
@@ -78,6 +79,26 @@ bool databaseFree(const QString& connection)
 bool companyFree()
 {
     return databaseFree(db::CompanyDatabase);
+}
+
+void execOnPrintouts(const QString& sql, const QVariantList& values)
+{
+    const worktables::WritingWork writing(db::CompanyDatabase);
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+CompanyWithoutWorkFile::CompanyWithoutWorkFile()
+{
+    const QString path = db::filePath(db::CompanyDatabase);
+    worktables::setWorkFilesMade(false);
+    db::open(db::CompanyDatabase, path);
+}
+
+CompanyWithoutWorkFile::~CompanyWithoutWorkFile()
+{
+    worktables::setWorkFilesMade(true);
+    if (db::isOpen(db::CompanyDatabase))
+        db::open(db::CompanyDatabase, db::filePath(db::CompanyDatabase));
 }
 
 TempEnvironment::TempEnvironment()

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,25 @@ bool fileFree(const QString& path);
 bool databaseFree(const QString& connection);
 // The same for the company database.
 bool companyFree();
+
+// Runs a statement on the work database of the company's printouts
+// (attached to the connection as "printouts", writable for the statement),
+// as a print writes there: for a test that plants the rows of an earlier print
+// ("INSERT INTO printouts.Printing ...") or damages its table.
+void execOnPrintouts(const QString& sql, const QVariantList& values = {});
+
+// While it lives, the company database is open as a company whose printouts'
+// work file could not be made: its printouts fill the company file's own
+// Printing and Printing2, as they did before there was one. Made with the
+// company open (opened again so); at its end, connections opened from then
+// on get a work file again, and the company (when open) is opened again.
+class CompanyWithoutWorkFile {
+public:
+    CompanyWithoutWorkFile();
+    ~CompanyWithoutWorkFile();
+    CompanyWithoutWorkFile(const CompanyWithoutWorkFile&) = delete;
+    CompanyWithoutWorkFile& operator=(const CompanyWithoutWorkFile&) = delete;
+};
 
 // A temporary user-data folder (company list, scratch database) and program
 // folder pointing at the build's bin folder. Restores the defaults on exit.

@@ -15,6 +15,7 @@
 #include "platform/FileHold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "reports/PrintingTables.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -182,12 +183,13 @@ QByteArray repackedWithNameChanged(const QByteArray& backupBytes, const QByteArr
 }
 // "--restore-and-return FOLDER BACKUP DATA": a run of the program that
 // restores the backup over the company in FOLDER (DATA its user data
-// folder), signs in to it, saves and returns from main with the company
-// still open, while the emptying of work rows that the sign-in started may
-// still run. The checkpoint the save asks for is held back until the
+// folder), signs in to it, prints (its viewer left open), saves and returns
+// from main with the company still open, while the emptying of work rows
+// that the sign-in started may still run. The checkpoint the save asks for is held back until the
 // application object goes, so it runs as the run ends, as it may when a run
 // ends at any moment. Exit code 0 when it got that far.
 std::atomic<bool> exitReached{false};
+const QString kPrintedHirer = QStringLiteral("Ramesh Kulkarni of Nashik Road");
 
 int restoreAndReturn(int argc, char** argv)
 {
@@ -208,6 +210,14 @@ int restoreAndReturn(int argc, char** argv)
     if (s.signIn({testing::testUser().userName, testing::testUser().password, 0, QString(), QString()})
         != signin::SignIn::Outcome::SignedIn)
         return 3;
+    {
+        // The hirers' lines of a long printout, in the work file of the run.
+        printing::PrintJob ledger = printing::PrintJob::intoOwnTable(printing::kLedgersTable);
+        for (int i = 0; i < 2000; ++i)
+            ledger.addRow().set(QStringLiteral("T3"), kPrintedHirer).set(QStringLiteral("N2"), 1234.10 + i);
+        if (!ledger.write())
+            return 4;
+    }
     db::runOnCheckpointThread([] {
         while (!exitReached)
             std::this_thread::yield();
@@ -907,8 +917,9 @@ private slots:
         }
     }
 
-    // A run that restores a company, signs in to it, saves and returns from
-    // main with the company open ends cleanly, its save in the file.
+    // A run that restores a company, signs in to it, prints, saves and
+    // returns from main with the company open ends cleanly, its save in the
+    // file, and leaves nothing of its printout: its work file goes with it.
     void returningFromMainAfterARestore()
     {
         testing::TempEnvironment env;
@@ -943,6 +954,10 @@ private slots:
             QCOMPARE(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 901")).toInt(), 1);
             db::close(c);
         }
+        QCOMPARE(QDir(home).entryList({QStringLiteral("Printouts-*")}, QDir::Files), QStringList());
+        QCOMPARE(entries(paths::join(home, QStringLiteral("Unfinished"))), QStringList());
+        for (const QString& name : QDir(home).entryList(QDir::Files))
+            QVERIFY2(!testing::readFile(paths::join(home, name)).contains(kPrintedHirer.toUtf8()), qPrintable(name));
         testing::failOnBreaches(testing::auditCompanyFolder(b), {});
     }
 

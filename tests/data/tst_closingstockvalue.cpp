@@ -140,18 +140,32 @@ void tst_ClosingStockValue::equalsItemByItem_data()
 {
     QTest::addColumn<QVariant>("method");
     QTest::addColumn<bool>("nullMinimumSale");
+    QTest::addColumn<bool>("otherKinds");
     for (const QVariant& method : kMethods)
-        QTest::addRow("%s", method.isNull() ? "Null" : qPrintable(method.toString())) << method << false;
-    QTest::newRow("a Null price column: the box") << QVariant(QStringLiteral("MinimumSale")) << true;
+        QTest::addRow("%s", method.isNull() ? "Null" : qPrintable(method.toString())) << method << false << false;
+    QTest::newRow("a Null price column: the box") << QVariant(QStringLiteral("MinimumSale")) << true << false;
+    // Values an older file or another tool may hold in other kinds: a
+    // movement type stored as bytes, a quantity and a date that are texts
+    // but no number or date.
+    for (const char* method : {"Average", "FIFO", "SelfVal"})
+        QTest::addRow("values of other kinds, %s", method) << QVariant(QString::fromLatin1(method)) << false << true;
 }
 
 void tst_ClosingStockValue::equalsItemByItem()
 {
     QFETCH(QVariant, method);
     QFETCH(bool, nullMinimumSale);
+    QFETCH(bool, otherKinds);
     valuation(method);
     if (nullMinimumSale)
         exec(QStringLiteral("UPDATE Items SET MinimumSale = NULL WHERE ItemId = 3"));
+    if (otherKinds) {
+        line(30, 3, "Purchase", "2024-05-01", 2.0, 7.0, 14.0);
+        exec(QStringLiteral("UPDATE [Transaction] SET TransactionType = CAST(TransactionType AS BLOB) WHERE VoucherID = 30"));
+        line(31, 1, "Purchase", "2024-05-02", QStringLiteral("two"), 30.0, 60.0);
+        line(32, 4, "Sale", "2024-05-03", 1.0, 12.0, 12.0);
+        exec(QStringLiteral("UPDATE [Transaction] SET Date = '2024/05/03' WHERE VoucherID = 32"));
+    }
     for (const QDate& date : kDates)
         compareWithItemByItem(date);
 }

@@ -259,11 +259,11 @@ private slots:
         // The kill left a folder under its temporary name, and its record.
         if (!inPlace)
             QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
-        // A kill with a company database open leaves its work file too
+        // A kill with a company database open leaves its two work files too
         // ("Printouts-..."), recorded as well.
         const QStringList workFiles = QDir(paths::userDataFolder())
                                           .entryList({QStringLiteral("Printouts-*.db")}, QDir::Files | QDir::Hidden);
-        QVERIFY(workFiles.size() <= 1);
+        QVERIFY(workFiles.size() == 0 || workFiles.size() == 2);
         const int recorded = (point == kUsersClosed ? 0 : 1) + int(workFiles.size());
         QCOMPARE(entries(privatefiles::recordFolder()).size(), recorded);
         QCOMPARE(companyfiles::sweepUnfinished(), recorded);
@@ -559,6 +559,67 @@ private slots:
         closeAll();
         auditEveryCompany(books);
         QCOMPARE(names(copy), names(original));
+    }
+
+    // A backup killed while it packs leaves its copy of the company (the
+    // whole books) beside a company kept outside the user data folder, and
+    // its record. The user data folder moved since, the start in its new
+    // place removes that copy with its record: nobody else will. Copied,
+    // the copy's start leaves it to the original's, which removes it.
+    void aKilledBackupsCopyGoesWithTheFolderMoved_data()
+    {
+        QTest::addColumn<bool>("moved"); // else copied
+        QTest::newRow("moved") << true;
+        QTest::newRow("copied") << false;
+    }
+    void aKilledBackupsCopyGoesWithTheFolderMoved()
+    {
+        QFETCH(bool, moved);
+        testing::TempEnvironment env;
+        const QString original = env.path(QStringLiteral("original"));
+        const QString now = env.path(QStringLiteral("now"));
+        paths::setUserDataFolder(original);
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = env.path(QStringLiteral("kept elsewhere/Star Finance"));
+        fixtures::makeCompanyDb(folder);
+        testing::addTestUser(folder);
+        const companyaccess::Grant access = testing::grantFor(folder);
+        const QString backups = env.path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString bk = paths::join(backups, QStringLiteral("1_Star_Backup.bk"));
+        QVERIFY(runKilled([&] {
+            if (OpenCompaniesDatabase())
+                backup::backupCompany(access, folder, bk, [](int) { killHere(); });
+        }));
+        const QStringList snapshot{QStringLiteral("Quillary12_backup_*")};
+        QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files).size(), 1);
+        QCOMPARE(entries(paths::join(original, QStringLiteral("Unfinished"))).size(), 2); // the copy, the backup's part
+
+        if (moved) {
+            QVERIFY(QDir().rename(original, now));
+        } else {
+            QProcess cp;
+            cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), original, now});
+            QVERIFY(cp.waitForFinished(60000));
+            QCOMPARE(cp.exitCode(), 0);
+        }
+        paths::setUserDataFolder(now);
+        QVERIFY(OpenCompaniesDatabase());
+        companyfiles::sweepUnfinished();
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        closeAll();
+        QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files).size(), moved ? 0 : 1);
+        QCOMPARE(entries(backups).isEmpty(), moved);
+        if (!moved) {
+            paths::setUserDataFolder(original);
+            QVERIFY(OpenCompaniesDatabase());
+            QCOMPARE(companyfiles::sweepUnfinished(), 2);
+            closeAll();
+            QCOMPARE(QDir(folder).entryList(snapshot, QDir::Files), QStringList());
+            QCOMPARE(entries(backups), QStringList());
+        }
+        QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+        testing::failOnBreaches(testing::auditCompanyFolder(folder), {});
     }
 
     // A finished database whose last commits are still in its log beside it

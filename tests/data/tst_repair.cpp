@@ -3,15 +3,23 @@
 #include "FigureFixtures.h"
 
 #include "common/BackgroundTesting.h"
+#include "common/OtherCopy.h"
 #include "data/Repair.h"
 #include "data/windows/frmRemoveNull.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/ProgramError.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
+
+#include <sqlite3.h>
 
 using namespace fixture;
 
@@ -167,6 +175,74 @@ private slots:
             QStringLiteral("1899-12-30"));
     }
 
+    // A save of another copy of the program that finds the books held by a
+    // step of the repair goes in as soon as that step ends, before the
+    // next one: the repair's steps never take the books back from it.
+    void aWaitingSaveOfAnotherCopyGoesFirst()
+    {
+        testing::TempCompany company;
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::Date, QStringLiteral("\"1899-12-30\""))},
+            QStringLiteral("the repair fills an empty voucher date with the zero date, before any year"));
+        const QString path = db::filePath(db::CompanyDatabase);
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                            "INSERT INTO Voucher (VoucherID) SELECT 7000 + i FROM n"),
+            {3 * repair::kRowsPerStep + 5});
+        testing::OtherCopy copy;
+        QVERIFY(copy.hold(path));
+        const qint64 theirs = 9000001;
+        const fileholds::Identity file = fileholds::identityOf(path);
+
+        // Runs for every row a step writes, inside the step's transaction.
+        struct During {
+            int steps = 0; // ended
+            bool asked = false;
+            bool sawItWait = false;
+            int theirsInSecondStep = -1;
+            std::function<void()> row;
+        } during;
+        sqlite3* handle = *static_cast<sqlite3* const*>(db::database(db::CompanyDatabase).driver()->handle().data());
+        QCOMPARE(sqlite3_create_function(handle, "repairRowWritten", 0, SQLITE_UTF8, &during,
+                     [](sqlite3_context* context, int, sqlite3_value**) {
+                         static_cast<During*>(sqlite3_user_data(context))->row();
+                         sqlite3_result_null(context);
+                     },
+                     nullptr, nullptr),
+            SQLITE_OK);
+        exec(QStringLiteral("CREATE TEMP TRIGGER repairWrites AFTER UPDATE ON main.Voucher "
+                            "BEGIN SELECT repairRowWritten(); END"));
+        during.row = [&] {
+            if (during.steps == 0 && !during.asked) {
+                // The other copy's save, begun while the first step holds
+                // the books: it waits for them.
+                during.asked = true;
+                copy.beginSave(theirs);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!fileholds::writerWaiting(file) && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                during.sawItWait = fileholds::writerWaiting(file);
+            } else if (during.steps == 1 && during.theirsInSecondStep < 0) {
+                // What the second step sees as it begins.
+                sqlite3_stmt* look = nullptr;
+                sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM main.Voucher WHERE VoucherID = ?", -1, &look, nullptr);
+                sqlite3_bind_int64(look, 1, theirs);
+                if (sqlite3_step(look) == SQLITE_ROW)
+                    during.theirsInSecondStep = sqlite3_column_int(look, 0);
+                sqlite3_finalize(look);
+            }
+        };
+        repair::RemoveNull(db::CompanyDatabase, [&] { ++during.steps; });
+        exec(QStringLiteral("DROP TRIGGER temp.repairWrites"));
+        QVERIFY(during.sawItWait);
+        QCOMPARE(during.theirsInSecondStep, 1);
+        QVERIFY(during.steps > 3);
+        QVERIFY(copy.saved());
+        QVERIFY(copy.release());
+        // Its voucher, saved with cells left empty, is filled too.
+        QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {theirs}).toString(),
+            QStringLiteral("1899-12-30"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Date IS NULL OR CaseID IS NULL")).toInt(), 0);
+    }
+
     void firstColumnUntouched()
     {
         testing::TempCompany company;
@@ -318,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Repair)
+QUILLARY_TEST_MAIN_WITH_OTHER_COPY(tst_Repair)
 #include "tst_repair.moc"

@@ -12,6 +12,7 @@ namespace {
 const QString kCompany = QStringLiteral("tst_company");
 const QString kCompanies = QStringLiteral("tst_companies");
 const QString kCake = QStringLiteral("tst_cake");
+const QString kWork = QStringLiteral("tst_printouts");
 
 // The hirer's personal columns the sign-in upgrade appends to Voucher.
 const QStringList kPersonalColumns = {
@@ -90,6 +91,8 @@ private slots:
         schema::create(kCompanies, schema::Kind::Companies);
         db::open(kCake, m_env->path(QStringLiteral("dbCake.db")), true);
         schema::create(kCake, schema::Kind::Cake);
+        db::open(kWork, m_env->path(QStringLiteral("Printouts.db")), true);
+        schema::create(kWork, schema::Kind::Printouts);
     }
 
     void cleanupTestCase()
@@ -97,6 +100,7 @@ private slots:
         db::close(kCompany);
         db::close(kCompanies);
         db::close(kCake);
+        db::close(kWork);
         delete m_env;
     }
 
@@ -127,6 +131,8 @@ private slots:
                                               QStringLiteral("PrintingVoucherRegister"),
                                               QStringLiteral("PrintingInventoryDayBook"),
                                               QStringLiteral("PrintingSimpleInterest"), QStringLiteral("PrintingCashBook")};
+        QTest::newRow("printouts' work database") << int(schema::Kind::Printouts) << false
+                                                  << QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2")};
     }
     void everyKindCreatesCleanly()
     {
@@ -147,6 +153,8 @@ private slots:
             QCOMPARE(made.size(), 49);
         if (kind == int(schema::Kind::Work))
             QCOMPARE(made.size(), 7);
+        if (kind == int(schema::Kind::Printouts))
+            QCOMPARE(made.size(), 2);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))
@@ -226,6 +234,8 @@ private slots:
         QTest::newRow("company Printing") << kCompany << QStringLiteral("Printing");
         QTest::newRow("company Printing2") << kCompany << QStringLiteral("Printing2");
         QTest::newRow("company list Printing") << kCompanies << QStringLiteral("Printing");
+        QTest::newRow("the printouts' work Printing") << kWork << QStringLiteral("Printing");
+        QTest::newRow("the printouts' work Printing2") << kWork << QStringLiteral("Printing2");
     }
     void printingHasFixedLayout()
     {

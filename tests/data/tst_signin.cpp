@@ -731,6 +731,142 @@ private slots:
         db::close(C);
     }
 
+    void aCountThatCannotBeReadIsTheLongestWait_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("window"); // else the company operations' check
+        for (const char* damage : {"not a database", "a count of another shape"})
+            for (const bool window : {true, false})
+                QTest::addRow("%s, %s", damage, window ? "sign-in window" : "company operations")
+                    << QString::fromLatin1(damage) << window;
+    }
+    // A count file beside the company that cannot be read shuts nobody out
+    // for good: the try that finds it waits the longest wait and is told
+    // why, the count is made anew, and the right password is taken once
+    // that wait is over. Another user signs in at once.
+    void aCountThatCannotBeReadIsTheLongestWait()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, window);
+        Company co;
+        co.addUser(2, QStringLiteral("Clerk"), QStringLiteral("Clerk1"));
+        ManualClock clock;
+        VerifyCounter counter;
+        testing::MessageRecorder boxes;
+        const QString file = signin::triesFile(companyDatabasePath());
+        if (damage == QLatin1String("not a database")) {
+            testing::writeFile(file, "Failed tries: Admin 2, Clerk 1\n" + QByteArray(4096, '\0'));
+        } else {
+            const QString c = QStringLiteral("tries");
+            db::open(c, file, true);
+            db::exec(c, QStringLiteral("CREATE TABLE SignInTries (Company TEXT, Tries TEXT)"));
+            db::close(c);
+        }
+        const companyaccess::Credentials right{QStringLiteral("Admin"), QStringLiteral("Secret1")};
+        const QString expectedEnd = QStringLiteral("\r\r") + signin::waitText(30000);
+        QString said;
+        QPointer<frmLogin> w;
+        if (window) {
+            w = new frmLogin;
+            w->openWith({});
+            QTest::keyClicks(w->findChild<QLineEdit*>("txtUserName"), right.userName);
+            QTest::keyClicks(w->findChild<QLineEdit*>("txtPassword"), right.password);
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            QVERIFY(checkEnded(w));
+            QCOMPARE(boxes.shown().size(), 1);
+            said = boxes.lastText();
+            QVERIFY(!shared::SignedIn);
+        } else {
+            const companyaccess::Answer answer = companyaccess::check(co.folder(), right);
+            QCOMPARE(answer.verdict, companyaccess::Verdict::Waiting);
+            QCOMPARE(answer.waitMs, 30000);
+            said = companyaccess::refusalText(answer);
+        }
+        QVERIFY2(said.startsWith(QStringLiteral("The count of failed sign-in tries kept beside the company could not be "
+                                                "read (%1: ").arg(file)),
+            qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("It has been made anew, starting with the longest wait.") + expectedEnd),
+            qPrintable(said));
+        QCOMPARE(said.count(file), 1);
+        QVERIFY(counter.hashes.isEmpty());
+        // Made anew: a count the next check reads, without a word.
+        const signin::Who admin = signin::who(companyDatabasePath(), right.userName);
+        QCOMPARE(signin::attemptThrottle().remainingMs(admin, &said), 30000);
+        QVERIFY(said.endsWith(expectedEnd)); // untouched
+        QCOMPARE(companyaccess::check(co.folder(), right).note, QString());
+        QVERIFY(companyaccess::check(co.folder(), {QStringLiteral("Clerk"), QStringLiteral("Clerk1")}).grant);
+
+        clock.now += 30000;
+        if (window) {
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            QVERIFY(checkEnded(w));
+            QVERIFY(shared::SignedIn);
+            QTRY_VERIFY(w.isNull());
+            db::close(C);
+        } else {
+            QVERIFY(companyaccess::check(co.folder(), right).grant);
+        }
+        QCOMPARE(signin::attemptThrottle().failuresInARow(admin), 0);
+        const QString c = QStringLiteral("tries");
+        db::open(c, file);
+        QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        db::close(c);
+    }
+
+    // A count file that can be read but not written (read-only) keeps the
+    // count of this run in the program: every wrong password counts and the
+    // tries slow down as ever, without an error box at each.
+    void aCountThatCannotBeWrittenIsKeptForTheRun()
+    {
+        Company co;
+        ManualClock clock;
+        VerifyCounter counter;
+        const QString file = signin::triesFile(companyDatabasePath());
+        signin::attemptThrottle().recordFailure(signin::who(companyDatabasePath(), QStringLiteral("someone else")));
+        // The write version of the file's format beyond what the engine
+        // writes: it opens the file read-only, for every user of the machine.
+        QByteArray bytes = testing::readFile(file);
+        QVERIFY(bytes.size() > 100);
+        bytes[18] = 3;
+        testing::writeFile(file, bytes);
+
+        testing::MessageRecorder boxes;
+        QPointer<frmLogin> w = new frmLogin;
+        w->openWith({});
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtUserName"), QStringLiteral("Admin"));
+        auto* password = w->findChild<QLineEdit*>("txtPassword");
+        auto* ok = w->findChild<QPushButton*>("cmdOK");
+        QTest::keyClicks(password, QStringLiteral("wrong"));
+        for (int i = 0; i < signin::AttemptThrottle::kFreeFailures; ++i) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QVERIFY(checkEnded(w));
+        }
+        QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures);
+        QCOMPARE(boxes.shown().size(), signin::AttemptThrottle::kFreeFailures);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+        // The next try waits, the right password too.
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("Secret1"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(checkEnded(w));
+        QCOMPARE(boxes.lastText(), signin::waitText(1000));
+        QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures);
+        QVERIFY(!shared::SignedIn);
+        const companyaccess::Answer waiting
+            = companyaccess::check(co.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")});
+        QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
+        QCOMPARE(testing::readFile(file), bytes);
+
+        clock.now += 1000;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(checkEnded(w));
+        QVERIFY(shared::SignedIn);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(companyDatabasePath(), QStringLiteral("Admin"))), 0);
+        QTRY_VERIFY(w.isNull());
+        db::close(C);
+        QCOMPARE(testing::readFile(file), bytes);
+    }
+
     void userNameMatchesWithoutCase_data()
     {
         QTest::addColumn<QString>("stored");

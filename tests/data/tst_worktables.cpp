@@ -1,9 +1,12 @@
-// The work rows of the printouts stay nowhere: the company file's Printing
-// and Printing2 are emptied when the company closes and when it opens after a
-// kill (tst_signin), the company list's at the next start after a kill, and the company
-// file gives the pages a printout used back, so printing does not make it grow.
-// The own tables of long printouts lie in a work file of each run of the
-// program, which goes with the run (or with the sweep after a kill).
+// The work rows of the printouts stay nowhere. A company's printouts lie in
+// the work files of each run of the program (Printing and Printing2 in one,
+// the own tables of long printouts in another), which go with the run (or
+// with the sweep after a kill): no printout takes the company file's write
+// lock, and no save waits for one. A company without its work files prints
+// into the company file's Printing and Printing2: they are emptied when the
+// company closes and when it opens after a kill (tst_signin), the company
+// list's at the next start after a kill, and the company file gives the pages
+// a printout used back, so printing does not make it grow.
 #include "common/TestSupport.h"
 
 #include "data/CompanyFiles.h"
@@ -44,8 +47,9 @@ qint64 number(const QString& connection, const QString& sql)
     return db::scalar(connection, sql).toLongLong();
 }
 
-// The ledgers' printout of that many lines filled on a thread of its own over
-// a connection of its own, as a print's worker fills it: readable told when
+// A printout of that many lines filled on a thread of its own over a
+// connection of its own, as a print's worker fills it: the ledgers' (their
+// own table), or one into Printing or Printing2 (table). Readable told when
 // its first rows can be read (a fill in steps), each row's cells T3 and N2
 // written by row.
 struct WorkerFill {
@@ -54,13 +58,17 @@ struct WorkerFill {
     std::thread thread;
 
     WorkerFill(const QString& path, int lines, bool everyRowInFirstRow, std::function<void()> readable,
-        std::function<void(qsizetype r, printing::RowStore& row, int name, int amount)> row)
-        : thread([this, path, lines, everyRowInFirstRow, readable = std::move(readable), row = std::move(row)] {
+        std::function<void(qsizetype r, printing::RowStore& row, int name, int amount)> row,
+        const QString& table = worktables::kLedgersTable)
+        : thread([this, path, lines, everyRowInFirstRow, readable = std::move(readable), row = std::move(row), table] {
               const QString worker = QStringLiteral("PrintingWorker");
               try {
                   db::open(worker, path);
                   printing::FirstRowsEarly early(readable);
-                  printing::PrintJob job = printing::PrintJob::intoOwnTable(worktables::kLedgersTable, worker);
+                  printing::PrintJob job = table == QLatin1String("Printing")
+                      ? printing::PrintJob(worker, printing::Table::Printing)
+                      : table == QLatin1String("Printing2") ? printing::PrintJob(worker, printing::Table::Printing2)
+                                                            : printing::PrintJob::intoOwnTable(table, worker);
                   job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
                   if (everyRowInFirstRow)
                       job.setEveryRowInFirstRow();
@@ -122,6 +130,8 @@ private slots:
     void eachRunHasItsOwnWorkFile();
     void savesGoOnWhileAPrintoutFills_data();
     void savesGoOnWhileAPrintoutFills();
+    void savesGoOnWhileAShownPrintoutIsEmptied_data();
+    void savesGoOnWhileAShownPrintoutIsEmptied();
     void aReaderFollowsAFillInSteps_data();
     void aReaderFollowsAFillInSteps();
 };
@@ -129,14 +139,20 @@ private slots:
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
 {
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("a new company") << false;
-    QTest::newRow("a company file made before, keeping its free pages") << true;
+    QTest::addColumn<bool>("workFiles");
+    QTest::newRow("a new company") << false << true;
+    QTest::newRow("a company file made before, keeping its free pages") << true << true;
+    QTest::newRow("a company without its work files") << false << false;
 }
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables()
 {
     QFETCH(bool, oldFile);
+    QFETCH(bool, workFiles);
     testing::TempCompany company;
+    std::optional<testing::CompanyWithoutWorkFile> intoTheFile;
+    if (!workFiles)
+        intoTheFile.emplace();
     const QString path = db::filePath(db::CompanyDatabase);
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 2);
     if (oldFile) {
@@ -145,7 +161,12 @@ void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables()
         QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 0);
     }
     printOut(500);
-    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 500);
+    const QString printed = worktables::workFilePath(path, QStringLiteral("Printing"));
+    QCOMPARE(printed.isEmpty(), !workFiles);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1")
+                                             .arg(worktables::sqlName(db::CompanyDatabase, QStringLiteral("Printing")))),
+        500);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.Printing")), workFiles ? 0 : 500);
 
     worktables::closeCompany();
     QVERIFY(!db::isOpen(db::CompanyDatabase));
@@ -154,9 +175,11 @@ void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables()
     for (const QString& name : QSqlDatabase::connectionNames())
         QVERIFY2(!db::isOpen(name) || db::filePath(name) != path, qPrintable(name));
 
+    if (workFiles)
+        QVERIFY(!QFileInfo::exists(printed));
     db::open(db::CompanyDatabase, path);
-    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
-    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing2")), 0);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.Printing")), 0);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.Printing2")), 0);
     // The file gives its free pages back from now on.
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 2);
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA freelist_count")), 0);
@@ -164,9 +187,11 @@ void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables()
     QVERIFY(!fileHolds(path, kHirer.toUtf8()));
 }
 
+// A company without its work files prints into its own file.
 void tst_WorkTables::printingDoesNotMakeTheFileGrow()
 {
     testing::TempCompany company;
+    const testing::CompanyWithoutWorkFile intoTheFile;
     const QString path = db::filePath(db::CompanyDatabase);
     // A file made before keeps its free pages until its first close.
     db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum = NONE"));
@@ -197,14 +222,15 @@ void tst_WorkTables::printingDoesNotMakeTheFileGrow()
     QVERIFY(number(db::CompanyDatabase, QStringLiteral("PRAGMA page_count")) <= first);
 }
 
-// A long printout's rows pass through the company file's log: once they are
-// emptied, the log is written back and cut to nothing, so neither the disk
-// nor the hirers' names stay in it while the company stays open. While
-// another user reads, it is left as it is (nothing waits) and cut at a later
-// emptying.
+// A long printout's rows pass through the company file's log (a company
+// without its work files): once they are emptied, the log is written back
+// and cut to nothing, so neither the disk nor the hirers' names stay in it
+// while the company stays open. While another user reads, it is left as it
+// is (nothing waits) and cut at a later emptying.
 void tst_WorkTables::theLogIsCutOnceAPrintoutIsEmptied()
 {
     testing::TempCompany company;
+    const testing::CompanyWithoutWorkFile intoTheFile;
     const QString log = db::filePath(db::CompanyDatabase) + QStringLiteral("-wal");
     const QString reader = QStringLiteral("other user");
     db::open(reader, db::filePath(db::CompanyDatabase));
@@ -269,13 +295,15 @@ void tst_WorkTables::killedFillLeavesTheCompanySound_data()
     QTest::newRow("right after the fill's commit") << -1;
 }
 
-// A fill commits without waiting for the disk: the program killed during it
-// or right after it (its checkpoint perhaps under way) leaves the company
-// file sound, with every save made before it, and the printout whole or gone.
+// A fill into the company file (a company without its work files) commits
+// without waiting for the disk: the program killed during it or right after
+// it (its checkpoint perhaps under way) leaves the company file sound, with
+// every save made before it, and the printout whole or gone.
 void tst_WorkTables::killedFillLeavesTheCompanySound()
 {
     QFETCH(int, killAt);
     testing::TempCompany company;
+    const testing::CompanyWithoutWorkFile intoTheFile;
     const QString path = db::filePath(db::CompanyDatabase);
     printOut(3);
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, 'Nashik')"), {kHirer});
@@ -658,7 +686,8 @@ void tst_WorkTables::eachRunHasItsOwnWorkFile()
             for (int i = 0; i < 25; ++i)
                 job.addRow().set(QStringLiteral("T3"), kHirer).set(QStringLiteral("N2"), 1234.10 + i);
             if (job.write()) {
-                const QByteArray line = worktables::workFilePath(path).toUtf8() + '\n';
+                const QByteArray line = worktables::workFilePath(path).toUtf8() + '\t'
+                    + worktables::workFilePath(path, QStringLiteral("Printing")).toUtf8() + '\n';
                 if (::write(toParent[1], line.constData(), size_t(line.size())) == line.size()) {
                     char go = 0;
                     if (::read(toChild[0], &go, 1) == 1)
@@ -676,7 +705,9 @@ void tst_WorkTables::eachRunHasItsOwnWorkFile()
     while (::read(toParent[0], &c, 1) == 1 && c != '\n')
         theirs.append(c);
     ::close(toParent[0]);
-    const QString otherWork = QString::fromUtf8(theirs);
+    const QString otherWork = QString::fromUtf8(theirs).section(QLatin1Char('\t'), 0, 0);
+    const QString otherPrintouts = QString::fromUtf8(theirs).section(QLatin1Char('\t'), 1, 1);
+    QVERIFY(!otherPrintouts.isEmpty() && otherPrintouts != otherWork);
     QVERIFY(!otherWork.isEmpty());
     QVERIFY(fileHolds(otherWork, kHirer.toUtf8()));
 
@@ -699,9 +730,11 @@ void tst_WorkTables::eachRunHasItsOwnWorkFile()
     QCOMPARE(::waitpid(pid, &status, 0), pid);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     QVERIFY(QFileInfo::exists(otherWork));
-    // The next start's sweep.
-    QCOMPARE(companyfiles::sweepUnfinished(), 1);
+    // The next start's sweep: its two work files.
+    QVERIFY(QFileInfo::exists(otherPrintouts));
+    QCOMPARE(companyfiles::sweepUnfinished(), 2);
     QVERIFY(!QFileInfo::exists(otherWork));
+    QVERIFY(!QFileInfo::exists(otherPrintouts));
     QVERIFY(QFileInfo::exists(work));
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 1);
 }
@@ -710,23 +743,32 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills_data()
 {
     QTest::addColumn<QString>("saver");
     QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("table");
     const QString own = db::CompanyDatabase;
     const QString other = QStringLiteral("AnotherClerk");
     const int steps = int(3 * printing::kFirstRows + 17);
-    QTest::newRow("this window's save, printout in one go") << own << 500;
-    QTest::newRow("this window's save, printout in steps") << own << steps;
-    QTest::newRow("another clerk's save, printout in one go") << other << 500;
-    QTest::newRow("another clerk's save, printout in steps") << other << steps;
+    const QString ledgers = worktables::kLedgersTable;
+    QTest::newRow("this window's save, printout in one go") << own << 500 << ledgers;
+    QTest::newRow("this window's save, printout in steps") << own << steps << ledgers;
+    QTest::newRow("another clerk's save, printout in one go") << other << 500 << ledgers;
+    QTest::newRow("another clerk's save, printout in steps") << other << steps << ledgers;
+    for (const char* table : {"Printing", "Printing2"}) {
+        QTest::addRow("this window's save, printout into %s", table) << own << 500 << QString::fromLatin1(table);
+        QTest::addRow("another clerk's save, printout into %s", table) << other << 500 << QString::fromLatin1(table);
+    }
+    QTest::newRow("another clerk's save, printout into Printing in steps") << other << steps << QStringLiteral("Printing");
 }
 
-// A long printout filled on a worker holds no lock of the company file: a
-// save made while its rows are being written, over the window's connection
-// or another clerk's, goes in at once (the saver waits for no lock at all),
+// A printout filled on a worker holds no lock of the company file, a long
+// one into its own table as every other into Printing or Printing2: a save
+// made while its rows are being written, over the window's connection or
+// another clerk's, goes in at once (the saver waits for no lock at all),
 // and the printout is whole after it.
 void tst_WorkTables::savesGoOnWhileAPrintoutFills()
 {
     QFETCH(QString, saver);
     QFETCH(int, lines);
+    QFETCH(QString, table);
     testing::TempCompany company;
     const QString path = db::filePath(db::CompanyDatabase);
     if (saver != db::CompanyDatabase)
@@ -743,7 +785,7 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
             writing.set_value();
             savedDone.wait();
         }
-    });
+    }, table);
     writing.get_future().wait();
     QString saveError;
     try {
@@ -765,10 +807,80 @@ void tst_WorkTables::savesGoOnWhileAPrintoutFills()
     QVERIFY(printer.written);
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Company WHERE City = 'Nashik'")), 1);
     QCOMPARE(number(db::CompanyDatabase,
-                 QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(worktables::kLedgersTable))),
+                 QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(db::CompanyDatabase, table))),
         lines);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.Printing")), 0);
     if (saver != db::CompanyDatabase)
         db::close(saver);
+}
+
+void tst_WorkTables::savesGoOnWhileAShownPrintoutIsEmptied_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("later"); // a long printout's, on the checkpoint thread
+    for (const char* table : {"Printing", "Printing2", "PrintingLedgers"})
+        for (const bool later : {false, true})
+            QTest::addRow("%s, %s", table, later ? "emptied later" : "emptied at once")
+                << QString::fromLatin1(table) << later;
+}
+
+// A printout's rows emptied as its viewer closes take no lock of the company
+// file either: another clerk's save made while they are emptied goes in at
+// once, and the company file is not written at all.
+void tst_WorkTables::savesGoOnWhileAShownPrintoutIsEmptied()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, later);
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    constexpr int kLines = 500;
+    printing::PrintJob job = table == QLatin1String("Printing") ? printing::PrintJob(db::CompanyDatabase)
+        : table == QLatin1String("Printing2") ? printing::PrintJob(db::CompanyDatabase, printing::Table::Printing2)
+                                              : printing::PrintJob::intoOwnTable(table);
+    for (int i = 0; i < kLines; ++i)
+        job.addRow().set(QStringLiteral("T3"), kHirer).set(QStringLiteral("N2"), 1234.10 + i);
+    QVERIFY(job.write());
+    const QString clerk = QStringLiteral("AnotherClerk");
+    db::open(clerk, path);
+    db::exec(clerk, QStringLiteral("PRAGMA busy_timeout = 0"));
+    const qint64 version = number(clerk, QStringLiteral("PRAGMA data_version"));
+    // The clerk saves the moment the emptying over the window's connection
+    // commits.
+    static std::function<void()> atCommit;
+    QString saveError;
+    int saves = 0;
+    atCommit = [&] {
+        ++saves;
+        try {
+            db::exec(clerk, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+                {QStringLiteral("Kulkarni Motor Finance"), QStringLiteral("Nashik")});
+        } catch (const db::SqlError& e) {
+            saveError = e.description();
+        }
+    };
+    sqlite3* handle = *static_cast<sqlite3* const*>(db::database(db::CompanyDatabase).driver()->handle().data());
+    sqlite3_commit_hook(
+        handle,
+        [](void*) {
+            if (atCommit)
+                std::exchange(atCommit, nullptr)();
+            return 0;
+        },
+        nullptr);
+    worktables::emptyShown(db::CompanyDatabase, worktables::companyTables(), later ? 10 : 1000);
+    db::waitForCheckpoints();
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    atCommit = nullptr;
+    QCOMPARE(number(db::CompanyDatabase,
+                 QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(db::CompanyDatabase, table))),
+        0);
+    QVERIFY(!fileHolds(worktables::workFilePath(path, table), kHirer.toUtf8()));
+    QCOMPARE(saveError, QString());
+    QCOMPARE(saves, later ? 0 : 1);
+    // Nothing but the clerk's own save reached the company file.
+    QCOMPARE(number(clerk, QStringLiteral("PRAGMA data_version")), version);
+    QCOMPARE(number(clerk, QStringLiteral("SELECT COUNT(*) FROM Company WHERE City = 'Nashik'")), saves);
+    db::close(clerk);
 }
 
 void tst_WorkTables::aReaderFollowsAFillInSteps_data()

@@ -14,6 +14,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -518,6 +519,56 @@ private slots:
             break;
         }
         QVERIFY(!q.next());
+        db::close(c);
+    }
+
+    // paise_total adds amounts in whole paise, so the sum is exact at every
+    // amount the books accept however many lines there are and in whatever
+    // order, keeps what a line holds beyond its whole paise, skips a Null
+    // beside amounts, gives Null for amounts that are all Null and 0 for no row.
+    void paiseTotalAddsExactly_data()
+    {
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("no row") << QVariantList{} << QVariant(0.0);
+        QTest::newRow("only Null amounts") << QVariantList{QVariant(), QVariant()} << QVariant();
+        QTest::newRow("Null beside amounts is skipped") << QVariantList{100.0, QVariant(), 0.25} << QVariant(100.25);
+        QTest::newRow("inexact in binary") << QVariantList{1234.10, 2345.20} << QVariant(3579.30);
+        QVariantList tenths;
+        for (int k = 0; k < 1000; ++k)
+            tenths << (k % 2 ? 0.1 : 0.7);
+        QTest::newRow("a thousand lines inexact in binary") << tenths << QVariant(400.0);
+        QTest::newRow("debits and credits as signed amounts") << QVariantList{0.3, -0.1, -0.1, -0.1} << QVariant(0.0);
+        QTest::newRow("amounts near the largest accepted")
+            << QVariantList{9999999999999.99, 0.01, 8800000000000.0, -8799999999984.23, 0.13, 0.13}
+            << QVariant(10000000000016.03);
+        QTest::newRow("fractions of a paisa are kept") << QVariantList{0.005, 0.005, 0.0049} << QVariant(0.0149);
+        QTest::newRow("an amount stored as text counts as its number") << QVariantList{u"12.5"_s, 0.1} << QVariant(12.6);
+    }
+    void paiseTotalAddsExactly()
+    {
+        QFETCH(QVariantList, amounts);
+        QFETCH(QVariant, expected);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::exec(c, QStringLiteral("CREATE TABLE L (Amount REAL)"));
+        {
+            db::Transaction t(c);
+            for (const QVariant& a : amounts)
+                db::exec(c, QStringLiteral("INSERT INTO L VALUES (?)"), {a});
+            t.commit();
+        }
+        const QVariant total = db::scalar(c, QStringLiteral("SELECT paise_total(Amount) FROM L"));
+        QCOMPARE(total.isNull(), expected.isNull());
+        if (!expected.isNull()) {
+            const double sum = total.toDouble();
+            const double wanted = expected.toDouble();
+            if (std::round(wanted * 100) == wanted * 100)
+                QVERIFY2(sum == wanted, qPrintable(QString::number(sum, 'g', 17))); // exactly, not nearly
+            else
+                QVERIFY2(std::fabs(sum - wanted) < 1e-9, qPrintable(QString::number(sum, 'g', 17)));
+        }
         db::close(c);
     }
 

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "data/SchemaUpgrade.h"
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/ReadTransaction.h"
@@ -89,9 +90,12 @@ void TestPrinting::columnOrderMatchesTheTables()
     QCOMPARE(columns().at(89), QStringLiteral("N13"));
     QCOMPARE(columns().at(117), QStringLiteral("T36"));
     QCOMPARE(columns().at(171), QStringLiteral("M40"));
-    // The three tables define the same columns in the same order.
+    // The five tables define the same columns in the same order: the company
+    // file's, the printouts' work file's, the company list's.
     for (const auto& [connection, table] : {std::pair{db::CompanyDatabase, QStringLiteral("Printing")},
              std::pair{db::CompanyDatabase, QStringLiteral("Printing2")},
+             std::pair{db::CompanyDatabase, QStringLiteral("printouts.Printing")},
+             std::pair{db::CompanyDatabase, QStringLiteral("printouts.Printing2")},
              std::pair{db::CompaniesDatabase, QStringLiteral("Printing")}}) {
         const QSqlRecord r = db::database(connection).record(table);
         QStringList names;
@@ -113,8 +117,8 @@ void TestPrinting::namesWithoutRegardToCase()
     QVERIFY_THROWS_EXCEPTION(ProgramError, row.setAt(172, 1));
     QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
     // Writing n1 and reading N1 address one column; dates are stored as yyyy-MM-dd.
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N1 FROM Printing")).toInt(), 7);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT FromDate FROM Printing")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N1 FROM printouts.Printing")).toInt(), 7);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT FromDate FROM printouts.Printing")).toString(),
         QStringLiteral("2024-04-01"));
 }
 
@@ -161,8 +165,8 @@ void TestPrinting::everyRowCarriesHeadingAndBlock()
             QStringLiteral("N2"), i * 100.5);
     job.addRow().setOrderKey(4).set(QStringLiteral("T18"), QStringLiteral("Bank"));  // its own value wins
     QVERIFY(job.write());
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 4);
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, T17, c1, C4, C8, T18, n1 FROM Printing ORDER BY rowid"));
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 4);
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, T17, c1, C4, C8, T18, n1 FROM printouts.Printing ORDER BY rowid"));
     int n = 0;
     while (q.next()) {
         ++n;
@@ -231,7 +235,7 @@ void TestPrinting::madeRowsLandAsAddedRows()
         for (const QString& c : columns())
             cells << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c);
         QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(cells.join(QStringLiteral(" || '|' || "))));
+            QStringLiteral("SELECT %1 FROM printouts.Printing ORDER BY rowid").arg(cells.join(QStringLiteral(" || '|' || "))));
         while (q.next())
             rows << q.value(0).toString();
         return rows;
@@ -285,8 +289,8 @@ void TestPrinting::madeRowsLandAsAddedRows()
     // The values themselves: inexact amounts as stored numbers, texts as
     // given (an empty text is a text), the every-row value where none is set.
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT N2, N3, T3, typeof(T3), T11, C1, T16 FROM Printing WHERE rowid IN "
-                       "(SELECT rowid FROM Printing ORDER BY rowid LIMIT 2 OFFSET 1)"));
+        QStringLiteral("SELECT N2, N3, T3, typeof(T3), T11, C1, T16 FROM printouts.Printing WHERE rowid IN "
+                       "(SELECT rowid FROM printouts.Printing ORDER BY rowid LIMIT 2 OFFSET 1)"));
     QVERIFY(q.next()); // the second row: 1234.10, an empty text
     QCOMPARE(q.value(0).toDouble(), 1234.10);
     QVERIFY(q.value(1).isNull());
@@ -298,8 +302,8 @@ void TestPrinting::madeRowsLandAsAddedRows()
     QCOMPARE(q.value(1).toDouble(), 2345.20);
     QCOMPARE(q.value(2).toString(), QStringLiteral("1,234.10"));
     QCOMPARE(amounts::Paise(q.value(1).toDouble() + 1234.10), amounts::Paise(3579.30));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T3 FROM Printing WHERE rowid = "
-                                                            "(SELECT MIN(rowid) FROM Printing)")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T3 FROM printouts.Printing WHERE rowid = "
+                                                            "(SELECT MIN(rowid) FROM printouts.Printing)")).toString(),
         QStringLiteral("Śrī Gaṇeśa Traders"));
 }
 
@@ -319,12 +323,12 @@ void TestPrinting::failedMakingKeepsTheLastPrint()
             made.setText(r == failing ? kColumnCount : t1, QStringLiteral("line %1").arg(r));
         }));
         QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
-        QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
+        QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 3);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM printouts.Printing WHERE T1 = 'earlier'")).toInt(), 3);
     }
     // The connection is free for the next print.
     QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 1);
 }
 
 void TestPrinting::fillCommitsWithoutWaitingForTheDisk_data()
@@ -342,9 +346,11 @@ void TestPrinting::fillCommitsWithoutWaitingForTheDisk_data()
     QTest::newRow("the company list, without the log") << "list" << 2 << 2 << 90;
 }
 
-// The work rows need not outlive a power cut: a fill that is a transaction
-// of its own commits without waiting for the disk, and the connection's
-// setting is back after it on every road, so no other save is less durable.
+// The work rows need not outlive a power cut: a fill into the company file
+// (a company whose printouts' work file could not be made) that is a
+// transaction of its own commits without waiting for the disk, and the
+// connection's setting is back after it on every road, so no other save is
+// less durable.
 void TestPrinting::fillCommitsWithoutWaitingForTheDisk()
 {
     QFETCH(QString, road);
@@ -352,6 +358,7 @@ void TestPrinting::fillCommitsWithoutWaitingForTheDisk()
     QFETCH(int, during);
     QFETCH(int, rows);
     testing::TempCompany company;
+    const testing::CompanyWithoutWorkFile intoTheFile;
     const QString connection = road == QLatin1String("list") ? db::CompaniesDatabase : db::CompanyDatabase;
     QCOMPARE(db::usesWriteAheadLog(connection), road != QLatin1String("list"));
     Row earlier;
@@ -505,11 +512,11 @@ void TestPrinting::everyRowValuesInTheFirstRowOnly()
     // The table itself holds them in the first row; T18, which rows set,
     // stays in every row.
     const auto countWhere = [](const char* condition) {
-        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE ")
+        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM printouts.Printing WHERE ")
                 + QString::fromUtf8(condition)).toInt();
     };
     QCOMPARE(countWhere("T16 IS NOT NULL OR T17 IS NOT NULL OR T11 IS NOT NULL OR C1 IS NOT NULL OR C8 IS NOT NULL"), 1);
-    QCOMPARE(countWhere("rowid = (SELECT min(rowid) FROM Printing) AND T16 = 'ದಿನದ ಪುಸ್ತಕ DAY BOOK' AND C1 = 'Acme Finance'"), 1);
+    QCOMPARE(countWhere("rowid = (SELECT min(rowid) FROM printouts.Printing) AND T16 = 'ದಿನದ ಪುಸ್ತಕ DAY BOOK' AND C1 = 'Acme Finance'"), 1);
     QCOMPARE(countWhere("T18 IS NOT NULL"), count);
 }
 
@@ -544,8 +551,8 @@ void TestPrinting::firstRowOnlyEndsWithTheNextFill()
     QCOMPARE(headings(), (QStringList{"ONE", "", ""}));
     // Rows written in another way after a long print.
     longPrint();
-    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Printing"));
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T16) VALUES ('TWO'), (NULL), (NULL)"));
+    testing::execOnPrintouts(QStringLiteral("DELETE FROM printouts.Printing"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T16) VALUES ('TWO'), (NULL), (NULL)"));
     QCOMPARE(headings(), (QStringList{"TWO", "", ""}));
     // Printing2, read as it lies, keeps its every-row values in every row.
     PrintJob sort(db::CompanyDatabase, Table::Printing2);
@@ -554,7 +561,7 @@ void TestPrinting::firstRowOnlyEndsWithTheNextFill()
     sort.addRow().setOrderKey(1);
     sort.addRow().setOrderKey(2);
     QVERIFY(sort.write());
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing2 WHERE T16 = 'LEDGER'")).toInt(), 2);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM printouts.Printing2 WHERE T16 = 'LEDGER'")).toInt(), 2);
 }
 
 void TestPrinting::orderKey_data()
@@ -637,10 +644,10 @@ void TestPrinting::emptyPrintKeepsTheLastPrint()
     PrintJob empty;
     empty.setHeading(QStringLiteral("NOTHING"));
     QVERIFY(!empty.write());
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 2);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 2);
     // A second print replaces the whole table.
     QVERIFY(fill(db::CompanyDatabase, Table::Printing, {Row()}));
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 1);
 }
 
 void TestPrinting::failedFillKeepsTheLastPrint()
@@ -650,13 +657,13 @@ void TestPrinting::failedFillKeepsTheLastPrint()
     row.set(QStringLiteral("T1"), QStringLiteral("earlier"));
     QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row, row, row}));
     // A row that the table refuses halfway through the fill.
-    db::exec(db::CompanyDatabase, QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON Printing WHEN NEW.T1 = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    testing::execOnPrintouts(QStringLiteral(
+        "CREATE TRIGGER printouts.refuse BEFORE INSERT ON Printing WHEN NEW.T1 = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     Row bad;
     bad.set(QStringLiteral("T1"), QStringLiteral("bad"));
     QVERIFY_THROWS_EXCEPTION(db::SqlError, fill(db::CompanyDatabase, Table::Printing, {Row(), bad}));
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 3);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM printouts.Printing WHERE T1 = 'earlier'")).toInt(), 3);
 }
 
 void TestPrinting::companyListTable()
@@ -666,7 +673,7 @@ void TestPrinting::companyListTable()
     job.addRow().set(QStringLiteral("M1"), QStringLiteral("ONE HUNDRED ONLY"));
     QVERIFY(job.write());
     QCOMPARE(countRows(db::CompaniesDatabase, QStringLiteral("Printing")), 1);
-    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 0);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("printouts.Printing")), 0);
 }
 
 void TestPrinting::printing2DateOrder()
@@ -768,21 +775,23 @@ void TestPrinting::rowsReadAsTheGenericReadGivesThem()
     QFETCH(QString, selected);
     testing::TempCompany company;
     {
-        db::Transaction t(db::CompanyDatabase);
+        // As a print writes the printouts' work file.
+        const worktables::WritingWork writing(db::CompanyDatabase);
+        db::Transaction t(db::CompanyDatabase, db::Transaction::Begin::Deferred);
         const QVariantList texts{QStringLiteral("Kumar"), QString(QLatin1String("")), QVariant(),
             QStringLiteral("Kumár, Ludhiana"), QStringLiteral("12")};
         const QVariantList amounts{1234.10, 2345.20, 5.0, QVariant(qlonglong(7)), QVariant(), QStringLiteral("12"),
             QStringLiteral("abc"), -0.0};
         for (int i = 0; i < 2 * 256 + 11; ++i)
             db::exec(db::CompanyDatabase,
-                QStringLiteral("INSERT INTO Printing (FromDate, T1, N1, N2, C1, M1) VALUES (?, ?, ?, ?, ?, ?)"),
+                QStringLiteral("INSERT INTO printouts.Printing (FromDate, T1, N1, N2, C1, M1) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("2025-04-%1").arg(1 + i / 40, 2, 10, QLatin1Char('0')), texts.at(i % texts.size()),
                     amounts.at(i % amounts.size()), amounts.at((i / 3) % amounts.size()),
                     QStringLiteral("ACME FINANCE"), i % 2 ? QVariant() : QVariant(QStringLiteral("ONLY"))});
         t.commit();
     }
     const report::DataSet rows = readRows(db::CompanyDatabase, QStringLiteral("Printing"), wanted);
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(selected));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM printouts.Printing ORDER BY rowid").arg(selected));
     const QSqlRecord record = q.record();
     QCOMPARE(rows.columns().size(), record.count());
     for (int c = 0; c < record.count(); ++c)

@@ -22,7 +22,11 @@
 // window, timed from OK ("SignIn", first when named; the password as for
 // --user), and two long printouts asked for at once ("TwoPrints": the day
 // book's, then the continuous ledger's; what the viewer shows and what was
-// said).
+// said). At the end, the memory the program holds: signed in, with every
+// window closed after the walk, and after Company > Close, beside what the
+// program holds signed in (budget: within 100 MB of it), each with what
+// holds it (the C library's heap in use and what it keeps freed, SQLite's own
+// memory).
 // A tool, not a test: run it with QT_QPA_PLATFORM=offscreen (or on a
 // display).
 #include "app/MdiMain.h"
@@ -43,6 +47,7 @@
 #include "ui/WindowKeys.h"
 #include "platform/report/ReportPageView.h"
 #include "ui/windows/frmCRViewer.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/WorkThreads.h"
 #include "reports/PrintingTables.h"
 
@@ -72,10 +77,15 @@
 #include <mutex>
 #include <thread>
 
+#include <sqlite3.h>
+
 namespace {
 
 const char* const kProgram = "quillary-bench-guistall";
 constexpr double kBlockLimitMs = 300;
+// What the program may hold with every window closed beyond what it holds
+// signed in.
+constexpr double kMemoryBudgetMb = 100;
 constexpr int kStepTimeoutMs = 600000;
 
 // The report windows walked, in menu order: the accounts', then the cases'.
@@ -515,6 +525,45 @@ void walkRemoveNull(Walk& w)
             [&] { return !window && !busy(); });
 }
 
+// The memory the program holds at a moment of the walk, once what the
+// windows let go of is freed on the pool threads.
+struct Held {
+    double resident = -1;
+    double anonymous = -1;
+    bench::Heap heap;
+    double sqlite = 0;
+};
+
+Held heldNow()
+{
+    workthreads::waitForAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Held h;
+    h.resident = bench::residentMb();
+    h.anonymous = bench::anonymousResidentMb();
+    h.heap = bench::heapBytes();
+    h.sqlite = double(sqlite3_memory_used());
+    return h;
+}
+
+void printHeld(const char* when, const Held& h, const Held* signedIn)
+{
+    QString beside;
+    if (signedIn) {
+        const double over = h.resident - signedIn->resident;
+        beside = QStringLiteral(" (%1%2 MB; budget +%3 MB%4)")
+                     .arg(over >= 0 ? QStringLiteral("+") : QString())
+                     .arg(over, 0, 'f', 0)
+                     .arg(kMemoryBudgetMb, 0, 'f', 0)
+                     .arg(over > kMemoryBudgetMb ? QStringLiteral("; OVER") : QString());
+    }
+    std::printf("  %-40s %6.0f MB%s: not a file's %.0f MB, heap in use %.1f MB, freed and kept by the C library "
+                "%.1f MB (resident or not), SQLite %.1f MB\n",
+        when, h.resident, qPrintable(beside), h.anonymous, h.heap.inUse / 1048576.0, h.heap.keptFree / 1048576.0,
+        h.sqlite / 1048576.0);
+    std::fflush(stdout);
+}
+
 // Company > Close, as the menu runs it.
 void walkClose(Walk& w, MdiMain& main)
 {
@@ -628,6 +677,8 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    // As the program's start sets it.
+    limitFreedMemoryKept();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::Args a;
@@ -736,6 +787,7 @@ int main(int argc, char* argv[])
         main->onSignedIn(QStringLiteral("Quillary"));
         StallProbe probe;
         w.probe = &probe;
+        Held signedIn, walked, closed;
         QTimer::singleShot(0, &app, [&] {
             if (only.contains(kSignIn)) {
                 walkSignIn(w, a.values.value(QStringLiteral("--user")), password);
@@ -744,6 +796,7 @@ int main(int argc, char* argv[])
                     return;
                 }
             }
+            signedIn = heldNow();
             for (const QString& name : kWindows)
                 if (only.isEmpty() || only.contains(name))
                     walkWindow(w, name);
@@ -753,12 +806,22 @@ int main(int argc, char* argv[])
                 walkTwoPrints(w);
             if (only.isEmpty() || only.contains(kRemoveNull))
                 walkRemoveNull(w);
-            if (only.isEmpty() || only.contains(kClose))
+            walked = heldNow();
+            if (only.isEmpty() || only.contains(kClose)) {
                 walkClose(w, *main);
+                closed = heldNow();
+            }
             QCoreApplication::exit(0);
         });
         app.exec();
         std::printf("\nsteps over %.0f ms: %d; message boxes: %ld\n", kBlockLimitMs, w.over, *w.boxes);
+        if (signedIn.resident >= 0) {
+            std::printf("\nmemory held (resident size):\n");
+            printHeld("signed in", signedIn, nullptr);
+            printHeld("every window closed after the walk", walked, &signedIn);
+            if (closed.resident >= 0)
+                printHeld("after Company > Close", closed, &signedIn);
+        }
         WindowRegistry::closeCompanyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();

@@ -30,6 +30,7 @@
 #include "common/BenchAccess.h"
 #include "common/BenchAggregate.h"
 #include "common/BenchMemory.h"
+#include "platform/BackgroundRelease.h"
 #include "data/DbModule.h"
 #include "data/WorkTables.h"
 #include "platform/Database.h"
@@ -252,6 +253,8 @@ int view()
 
 int main(int argc, char* argv[])
 {
+    // As the program's start sets it.
+    limitFreedMemoryKept();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = app.arguments().mid(1);

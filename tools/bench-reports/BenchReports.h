@@ -64,6 +64,10 @@ qint64 busiestAccount(const Context& c);
 // Print hands it on (the name box says "Cash").
 ledger::ShownLedger shownLedger(const Context& c, const ledger::Ledger& l);
 
+// The clerk that saves beside the empty-value repair, when the program is
+// started as one ("--saver FILE"): its exit code; -1 for any other start.
+int runSaver(int argc, char** argv);
+
 } // namespace benchreports
 
 #define BENCH_REPORT_SECTION(name, fn) \

@@ -14,22 +14,7 @@
 
 #include <cstdio>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
-
-// Bytes in use on the heap, the large blocks mapped on their own included.
-double heapBytes()
-{
-#if defined(__GLIBC__)
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
-#else
-    return 0;
-#endif
-}
 
 // The figures of one list, built by `build` (once beforehand, the file's
 // cache warmed as in a session).
@@ -39,9 +24,9 @@ void measure(const char* what, const char* rowsName, const std::function<account
     workthreads::waitForAll();
     giveBackFreedMemory();
     const double before = bench::residentMb();
-    const double heap0 = heapBytes();
+    const double heap0 = bench::heapBytes().inUse;
     auto list = std::make_unique<accountreports::LineRows>(build());
-    const double heap1 = heapBytes();
+    const double heap1 = bench::heapBytes().inUse;
     const double held = bench::residentMb();
     const qsizetype rows = list->size();
     std::printf("  %s: %lld %s, %.0f bytes a row held as built\n", what, qlonglong(rows), rowsName,
@@ -49,7 +34,7 @@ void measure(const char* what, const char* rowsName, const std::function<account
     {
         const accountreports::Rows texts = list->toRows();
         std::printf("  the same rows as texts, one string a cell: %.0f bytes a row (resident size %.0f MB)\n",
-            (heapBytes() - heap1) / double(qMax<qsizetype>(rows, 1)), bench::residentMb());
+            (bench::heapBytes().inUse - heap1) / double(qMax<qsizetype>(rows, 1)), bench::residentMb());
     }
     workthreads::waitForAll();
     giveBackFreedMemory();

@@ -22,6 +22,7 @@
 #include "reports/accounts/Ledger.h"
 #include "reports/accounts/RunningStock.h"
 #include "reports/accounts/ServiceTaxReport.h"
+#include "data/WorkTables.h"
 #include "reports/accounts/VoucherRegister.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/cases/DuesLists.h"
@@ -37,7 +38,7 @@ namespace {
 void fill(const benchreports::Context& c, const QString& what, qsizetype rows, const std::function<void()>& write)
 {
     const auto empty = [] {
-        db::emptyTablesSecurely(db::CompanyDatabase, {QStringLiteral("Printing"), QStringLiteral("Printing2")});
+        worktables::emptyHolding(db::CompanyDatabase, worktables::companyTables());
         db::waitForCheckpoints();
     };
     const double ms = bench::best(c.repeats, write, empty);

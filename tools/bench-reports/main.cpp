@@ -7,6 +7,7 @@
 // aggregate taken again at the start of its section.
 #include "BenchReports.h"
 
+#include "platform/BackgroundRelease.h"
 #include "platform/Database.h"
 #include "common/BenchAccess.h"
 #include "common/BenchAggregate.h"
@@ -66,6 +67,10 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    if (const int saved = benchreports::runSaver(argc, argv); saved >= 0)
+        return saved;
+    // As the program's start sets it.
+    limitFreedMemoryKept();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     benchreports::Context c;

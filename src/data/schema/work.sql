@@ -2,8 +2,8 @@
 -- in the user's data folder, made anew for each run (worktables), attached to
 -- every connection of the program on that company file. It holds the own work
 -- tables of long printouts, each of only the columns its layout reads (named
--- and typed as in Printing), filled and emptied as Printing is. Nothing in it
--- outlives the run.
+-- and typed as in Printing), filled and emptied as Printing is (Printing and
+-- Printing2 of the company: printouts.sql). Nothing in it outlives the run.
 -- Statements end with ";" at the end of a line.
 
 -- The day book (report 9), with the order key its fill writes (N1).

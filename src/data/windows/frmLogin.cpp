@@ -150,13 +150,15 @@ void frmLogin::okClicked()
 {
     // After several failures in a row a try is refused, unchecked, until the
     // wait is over; the throttle only compares times, nothing waits here.
-    // The count is kept with the company: a try whose count cannot be
-    // read or written is not made.
+    // The count is kept with the company: a count that cannot be read is
+    // the longest wait (and said so), one that cannot be written is kept
+    // for the run.
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
     const signin::Who who = signin::who(paths::join(m_companyFolder, kCompanyDbName), ui->txtUserName->text());
     try {
-        if (const qint64 wait = throttle.remainingMs(who); wait > 0) {
-            msg::show(signin::waitText(wait), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
+        QString note;
+        if (const qint64 wait = throttle.remainingMs(who, &note); wait > 0) {
+            msg::show(signin::waitText(wait, note), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
             return;
         }
     } catch (const std::exception& e) {

@@ -325,6 +325,11 @@ BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout, const std:
     // Its rows are of one moment of the books, whatever other users save meanwhile.
     db::ReadTransaction snapshot(db::CompanyDatabase);
     const ClosingStockScope closingStock;
+    // Each tree's balances are read once (debtors and creditors give both
+    // sides; the net result's sets serve the sheet and its capital shares);
+    // the expanded sheet lists every account, so its trees are taken from
+    // every account's balance read at once.
+    const BalancesScope keptBalances(layout.expanded ? BalancesScope::Read::EveryAccount : BalancesScope::Read::SetBySet);
     return SheetBuilder(date, layout, progress).build();
 }
 
@@ -338,6 +343,9 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
     // Its rows are of one moment of the books, whatever other users save meanwhile.
     db::ReadTransaction snapshot(db::CompanyDatabase);
     const ClosingStockScope closingStock;
+    // The sets' balances are read once: the statement's rows and the
+    // results it shows take the same ones.
+    const BalancesScope keptBalances;
     TwoSidedStatement s;
     const bool trading = statement == Statement::Trading;
     // Each total adds the amounts its rows show, in whole paise.

@@ -123,7 +123,7 @@ QStringList totals(const Form* f)
 QStringList printingColumn(const char* column)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(column)));
+        QStringLiteral("SELECT %1 FROM printouts.Printing ORDER BY rowid").arg(QLatin1String(column)));
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -374,7 +374,7 @@ void tst_FrmInstallmentPlan1::caseWithoutInstallmentsPrintsNothing()
     const Form form(w);
     const Form* f = &form;
     // The last print's rows stay.
-    planfix::exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('earlier')"));
     type(QStringLiteral("102"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Bare"));
@@ -447,7 +447,7 @@ void tst_FrmInstallmentPlan1::printFailureShowsTheErrorBox()
     const Form* f = &form;
     type(QStringLiteral("101"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    planfix::exec(QStringLiteral("DROP TABLE Printing"));
+    testing::execOnPrintouts(QStringLiteral("DROP TABLE printouts.Printing"));
     QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));

@@ -54,7 +54,7 @@ inline void posted(qint64 voucherId, const char* isoDate, qint64 accountId, cons
 inline QList<QVariantMap> printedRows()
 {
     QList<QVariantMap> rows;
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM printouts.Printing ORDER BY rowid"));
     while (q.next()) {
         QVariantMap m;
         const QSqlRecord r = q.record();

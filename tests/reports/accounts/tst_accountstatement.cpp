@@ -312,7 +312,7 @@ void TestAccountStatement::printWithAndWithoutItems()
     QVERIFY(AccountStatementPrint(s, kRavi, kFrom, kTo, items).write());
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT N1, T1, T2, T3, T4, T5, T7, M6, M7, T9, T10, T11, T12, T16, T17, C1, T6 "
-                       "FROM Printing ORDER BY rowid"));
+                       "FROM printouts.Printing ORDER BY rowid"));
     QList<QStringList> rows;
     while (q.next()) {
         QStringList r;

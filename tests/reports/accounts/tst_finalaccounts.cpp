@@ -137,6 +137,8 @@ private slots:
     void closingStockWithoutMonthCountsZero();
     void closingStockInPaise_data();
     void closingStockInPaise();
+    void failingBalanceShowsItsBoxOnce_data();
+    void failingBalanceShowsItsBoxOnce();
     void largeAmountsAddUpInPaise();
     void manyLinesAddUpInPaise_data();
     void manyLinesAddUpInPaise();
@@ -343,6 +345,66 @@ void tst_FinalAccounts::closingStockWithoutMonthCountsZero()
     // The build goes on past the figure's box: the difference row follows.
     QCOMPARE(texts(sheet.assets),
         (QStringList{QStringLiteral("0|Closing Stock||0.00"), QStringLiteral("0|Difference in Opening Bal.||500.00")}));
+}
+
+// An account whose balance cannot be worked out (an opening balance of no
+// side, as an older file may hold) shows its box once in a build, however
+// many of the build's figures take it; the next build reads the books afresh.
+void tst_FinalAccounts::failingBalanceShowsItsBoxOnce_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<qint64>("groupId");
+    for (const char* sheet : {"condensed sheet", "expanded sheet", "condensed final sheet", "expanded final sheet"}) {
+        QTest::addRow("%s, a debtor", sheet) << QString::fromLatin1(sheet) << qint64(16);
+        QTest::addRow("%s, a purchase account", sheet) << QString::fromLatin1(sheet) << qint64(22);
+    }
+    for (const char* statement : {"trading account", "profit and loss account"})
+        QTest::addRow("%s, a purchase account", statement) << QString::fromLatin1(statement) << qint64(22);
+    QTest::newRow("profit and loss account, an expense account") << QStringLiteral("profit and loss account") << qint64(18);
+}
+
+void tst_FinalAccounts::failingBalanceShowsItsBoxOnce()
+{
+    QFETCH(QString, report);
+    QFETCH(qint64, groupId);
+    tradingGroups();
+    group(16, 0, QStringLiteral("Debtors"));
+    group(18, 9, QStringLiteral("Indirect Expenses"));
+    named(101, 1, QStringLiteral("Capital A"), 1000.0, "C");
+    named(102, 2, QStringLiteral("Cash"), 1000.0, "D");
+    named(301, groupId, QStringLiteral("Faulty"), 0.0, "D");
+    voucherLine(1, "2026-01-10", 301, "D", 40.10);
+    voucherLine(1, "2026-01-10", 102, "C", 40.10);
+    exec(QStringLiteral("UPDATE Account SET DC = NULL WHERE AccountID = 301"));
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 301)},
+        QStringLiteral("an opening balance of no side, for the balance's error box"));
+    // The rows, and whether they hold the account: the sheet's sides agree
+    // only with it; a statement shows its amount.
+    const auto build = [&]() -> std::pair<QStringList, bool> {
+        const bool expanded = report.contains(QLatin1String("expanded"));
+        const bool final = report.contains(QLatin1String("final"));
+        if (report.endsWith(QLatin1String("sheet"))) {
+            const BalanceSheet sheet = BuildBalanceSheet(kOn, {expanded, final});
+            return {texts(sheet.assets) + texts(sheet.liabilities),
+                amounts::Equal(sheet.assetsTotal, sheet.liabilitiesTotal)};
+        }
+        const TwoSidedStatement s =
+            BuildStatement(report == QLatin1String("trading account") ? Statement::Trading : Statement::ProfitLoss, kOn);
+        const QStringList rows = statementTexts(s.debit) + statementTexts(s.credit);
+        // Its own row, or the gross result it makes.
+        return {rows, rows.join(QLatin1Char('\n')).contains(QLatin1String("|40.10"))};
+    };
+    {
+        testing::MessageRecorder boxes;
+        build();
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 94")));
+    }
+    exec(QStringLiteral("UPDATE Account SET DC = 'D' WHERE AccountID = 301"));
+    testing::MessageRecorder boxes;
+    const auto [rows, holdsTheAccount] = build();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QVERIFY2(holdsTheAccount, qPrintable(rows.join(QLatin1Char('\n'))));
 }
 
 // A closing stock with a fraction of a paisa (4,000,167.055) enters the

@@ -151,7 +151,7 @@ void TestHandyCashBook::printedRows()
     const Rows rows = BuildHandyCashBook(Bank, from, to, false);
     QVERIFY(HandyCashBookPrint(rows, from, to).write());
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT T1, T2, T3, T4, T5, T16, C1 FROM Printing ORDER BY rowid"));
+        QStringLiteral("SELECT T1, T2, T3, T4, T5, T16, C1 FROM printouts.Printing ORDER BY rowid"));
     int n = 0;
     while (q.next()) {
         const QStringList& r = rows[n++];

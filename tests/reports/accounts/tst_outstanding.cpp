@@ -288,7 +288,7 @@ void tst_Outstanding::printout()
 {
     party(1, 16, QStringLiteral("Anil"), 1234.5, QStringLiteral("Pune"));
     party(2, 30, QStringLiteral("Bala"), 10);
-    exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('old')"));
 
     QVERIFY(!WriteOutstandingPrint(ListOutstanding(OutstandingSide::Receivable, QStringLiteral("zz"), kOn),
         OutstandingSide::Receivable, false));

@@ -254,7 +254,7 @@ void tst_OutstandingRegister::printout()
     QFETCH(RegisterStyle, style);
     party(1, 16, QStringLiteral("Anil"), 50);
     posted(1, "2024-05-31", 1, "D", 25.0);
-    exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('old')"));
     QVERIFY(!WriteRegisterPrint(BuildReceivableRegister(style, QStringLiteral("zz"), kOn, 1)));
     QCOMPARE(printedRows().size(), 1);
 

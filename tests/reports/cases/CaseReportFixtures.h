@@ -7,6 +7,7 @@
 #include "../../data/FigureFixtures.h"
 #include "cases/CaseRecord.h"
 #include "data/DbModule.h"
+#include "data/WorkTables.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -100,7 +101,7 @@ inline void partyLine(qint64 voucherId, const char* isoDate, const char* dc, con
 inline QList<QVariantMap> printed(const QString& connection = db::CompanyDatabase)
 {
     QList<QVariantMap> out;
-    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(worktables::sqlName(connection, QStringLiteral("Printing"))));
     while (q.next()) {
         QVariantMap row;
         for (int c = 0; c < q.record().count(); ++c)

@@ -374,7 +374,7 @@ void tst_CaseRegisters::printKeepsTheWrittenOrder()
     // go through the old-case print: the rows come back as written.
     const QList<Row> rows = ReadRegister(NewCaseRegister(), query());
     QVERIFY(BuildPrint(OldCaseRegister(), rows, regfix::kFrom, regfix::kTo, printing::readCompanyBlock()).write());
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT N1 FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT N1 FROM printouts.Printing ORDER BY rowid"));
     QStringList got;
     while (q.next())
         got << q.value(0).toString();

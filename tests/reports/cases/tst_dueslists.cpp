@@ -615,7 +615,7 @@ void tst_DuesLists::detailedPrintRows()
 
     // Written in one go and read back.
     QVERIFY(job.write());
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 9);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM printouts.Printing")).toInt(), 9);
 }
 
 // The printed amounts are the row's figures as its cells show them, at any

@@ -316,10 +316,10 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
 // A long report is read and its pages counted on a worker over a connection
 // of its own: the viewer answers meanwhile, says it is laying out pages with
 // its page, Print and PDF buttons greyed, and only Close working.
-// The printout's rows (a hirer's name and figures in each) stay in the file
-// only while its viewer is open: closing it empties Printing, its sort
-// table and the long printouts' own tables in the work file, a long
-// printout's on the checkpoint thread.
+// The printout's rows (a hirer's name and figures in each) stay in the work
+// files only while its viewer is open: closing it empties Printing, its sort
+// table and the long printouts' own tables, a long printout's on the
+// checkpoint thread.
 void TestFrmCRViewer::closeEmptiesTheWorkTables_data()
 {
     QTest::addColumn<int>("from");
@@ -334,7 +334,8 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables()
     QFETCH(bool, later);
     testing::MessageRecorder boxes;
     auto count = [](const QString& table) {
-        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table)))
+        return db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(db::CompanyDatabase, table)))
             .toInt();
     };
     // A long printout's own table, in the work file, goes with them.

@@ -285,10 +285,8 @@ void TestAccountReportWindows::dayBookRebuiltOnlyWhenSomethingChanged()
 
     const QString changeAmount = QStringLiteral("UPDATE Tran SET Amount = 1234.10 WHERE VoucherID = 2");
     if (change == QLatin1String("printout")) {
-        // As a printout's fill commits its work rows.
-        db::Transaction fill(db::CompanyDatabase);
-        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('Day Book')"));
-        db::commitWorkRows(db::CompanyDatabase, fill);
+        // As a printout's fill writes its work rows.
+        testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('Day Book')"));
     } else if (change == QLatin1String("saved here")) {
         store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
             QStringLiteral("Cash"), 50);
@@ -421,9 +419,9 @@ void TestAccountReportWindows::statementNameWrittenBackAtOk()
     boxes.answer(msg::Answer::No);
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY(boxes.any(accountreports::kItemDetailsQuestion));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM printouts.Printing LIMIT 1")).toString(),
         QStringLiteral("Account Statement of Hirer Ram From "));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM printouts.Printing LIMIT 1")).toString(),
         QStringLiteral("11-05-2024 To 11-05-2024"));
 }
 

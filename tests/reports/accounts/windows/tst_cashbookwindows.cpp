@@ -77,7 +77,7 @@ int rows(QWidget* w)
 // The work table a printout fills (the daily cash book fills one of its own).
 QString printed(const char* column, const QString& table = QStringLiteral("Printing"))
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QLatin1String(column), worktables::sqlName(table)))
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QLatin1String(column), worktables::sqlName(db::CompanyDatabase, table)))
         .toString();
 }
 

@@ -604,7 +604,7 @@ private slots:
         QVERIFY(build);
         build->setFrom(1);
         const auto printingRows = [] {
-            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt();
         };
         {
             testing::ReadHold hold;

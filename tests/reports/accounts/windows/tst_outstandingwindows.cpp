@@ -237,7 +237,7 @@ void TestOutstandingWindows::printTakesTheLastBuild()
             days->setCurrentIndex(6);
         child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 2));
         w->Print();
-        const QString t17 = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM Printing")).toString();
+        const QString t17 = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM printouts.Printing")).toString();
         QCOMPARE(t17, days ? QStringLiteral("31-05-2024 FOR 3 DAYS BACK") : QStringLiteral("31-05-2024"));
     }
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));

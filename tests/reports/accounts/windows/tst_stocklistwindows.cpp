@@ -47,7 +47,7 @@ double stored(int month)
 
 int printingRows()
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt();
 }
 
 } // namespace
@@ -192,7 +192,7 @@ void TestStockListWindows::listsPrintNothingWhenEmpty()
 {
     QFETCH(QString, window);
     testing::MessageRecorder boxes;
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('last print')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('last print')"));
     auto* w = qobject_cast<StockListWindow*>(openWindow(window.toLatin1().constData()));
     QVERIFY(w);
     child<QPushButton>(w, "cmdPrint")->click(); // before OK

@@ -31,7 +31,7 @@ namespace {
 
 int printedRows()
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt();
 }
 
 QStringList headerCaptions(QTreeWidget* list)
@@ -106,7 +106,7 @@ void tst_TaxStockWindows::serviceTaxKeepsListOnFailure()
     // The print takes the dates of the build.
     w.Print();
     QCOMPARE(printedRows(), 1);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM printouts.Printing")).toString(),
         QStringLiteral("SERVICE TAX REPORT FROM 01-04-2014 TO 30-06-2014"));
 }
 
@@ -201,7 +201,7 @@ void tst_TaxStockWindows::runningStockBuildsAndPrintsOffTheGuiThread()
     // hold the GUI thread, so the fill runs on a worker too.
     build->setFrom(2);
     for (int i = 0; i < 2; ++i)
-        fixture::exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('an earlier printout')"));
+        testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('an earlier printout')"));
     w.Print();
     QVERIFY(build->isPrinting());
     QVERIFY(QGuiApplication::overrideCursor());
@@ -268,7 +268,7 @@ void tst_TaxStockWindows::collectionFollowsModeAndSearch()
     QVERIFY(boxes.shown().isEmpty());
     w.Print();
     QCOMPARE(printedRows(), 2);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T20 FROM Printing")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T20 FROM printouts.Printing")).toString(),
         QStringLiteral("Case No (Party)"));
 }
 
@@ -324,7 +324,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
     QTRY_VERIFY(!build->isBuilding());
     QCOMPARE(shown(), atOnce);
     QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, quint64(list->topLevelItemCount()));
-    fixture::exec(QStringLiteral("DELETE FROM Printing"));
+    testing::execOnPrintouts(QStringLiteral("DELETE FROM printouts.Printing"));
     w.Print();
     QCOMPARE(printedRows(), printedAtOnce);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));

@@ -161,7 +161,7 @@ void tst_TrialBalanceWindows::printTakesTheBuiltDate()
     w->OK();
     control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 20));
     w->Print();
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T17, T1, T3, T5, T11, T13, T14 FROM Printing"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T17, T1, T3, T5, T11, T13, T14 FROM printouts.Printing"));
     QStringList printed;
     while (q.next()) {
         QCOMPARE(q.value(0).toString(), QStringLiteral("CONSOLIDATED TRIAL BALANCE AS ON 10-05-2024"));

@@ -72,7 +72,7 @@ void setPeriod(QWidget* w, const QDate& from = QDate(2024, 4, 1), const QDate& t
 
 QStringList printed(const QString& columns)
 {
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(columns));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM printouts.Printing ORDER BY rowid").arg(columns));
     QStringList out;
     while (q.next()) {
         QStringList cells;
@@ -322,7 +322,7 @@ void tst_DuesListWindows::emptyListPrintsNothing()
 {
     writeCases();
     testing::MessageRecorder boxes;
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('last print')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('last print')"));
     auto* w = openWindow<frmDuesList>("frmDuesList");
     QVERIFY(w);
     setPeriod(w, QDate(2025, 1, 1), QDate(2025, 1, 31));

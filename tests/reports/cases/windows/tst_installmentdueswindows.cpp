@@ -316,7 +316,7 @@ void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         workthreads::waitForAll();
     };
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('kept')"));
+    testing::execOnPrintouts(QStringLiteral("INSERT INTO printouts.Printing (T1) VALUES ('kept')"));
 
     build->setFrom(1000000); // at once
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
@@ -339,7 +339,7 @@ void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread()
     QTRY_VERIFY(!build->isBuilding());
     QTRY_VERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
     QCOMPARE(printed(), atOnce);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T1 FROM Printing")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T1 FROM printouts.Printing")).toString(),
         QStringLiteral("kept"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }

@@ -44,13 +44,13 @@ void setDate(QWidget* w, const char* picker, const QDate& date)
 
 QString printed(const char* column)
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(column)))
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM printouts.Printing ORDER BY rowid").arg(QLatin1String(column)))
         .toString();
 }
 
 // A closed viewer's rows held at their last row while they are emptied off
 // the GUI thread (the checkpoint thread's emptying), until released: a
-// trigger on Printing calls heldHere() as the last row goes. Every connection
+// trigger on the printouts' Printing calls heldHere() as the last row goes. Every connection
 // opened meanwhile knows the function and has a page cache of a few pages,
 // so that the deleted rows reach the log before the emptying commits.
 class EmptyingHeld {
@@ -60,15 +60,15 @@ public:
         s_current = this;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&EmptyingHeld::opened));
         opened(handle(db::CompanyDatabase), nullptr, nullptr);
-        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TRIGGER HeldAtTheLastRow AFTER DELETE ON Printing "
-                                                     "WHEN NOT EXISTS (SELECT 1 FROM Printing) BEGIN SELECT heldHere(); END"));
+        testing::execOnPrintouts(QStringLiteral("CREATE TRIGGER printouts.HeldAtTheLastRow AFTER DELETE ON Printing "
+                                                "WHEN NOT EXISTS (SELECT 1 FROM Printing) BEGIN SELECT heldHere(); END"));
     }
     ~EmptyingHeld()
     {
         m_armed = false;
         m_resume.release(1000);
         db::waitForCheckpoints();
-        db::exec(db::CompanyDatabase, QStringLiteral("DROP TRIGGER IF EXISTS HeldAtTheLastRow"));
+        testing::execOnPrintouts(QStringLiteral("DROP TRIGGER IF EXISTS printouts.HeldAtTheLastRow"));
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&EmptyingHeld::opened));
         s_current = nullptr;
     }
@@ -197,7 +197,7 @@ void tst_PortfolioWindows::statusReport()
     setDate(w, "dtpToDate", QDate(2024, 6, 1));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
     QCOMPARE(printed("T21"), QStringLiteral("11,206.00"));
 }
@@ -256,13 +256,13 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
         for (const char* name : {"cmdOK", "cmdPrint", "dtpToDate", "lv1"})
             QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
         QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 0);
     }
     QTRY_VERIFY(!build->isBuilding());
     auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
     QVERIFY(viewer);
     QCOMPARE(viewer->reportRequest().number, portfolio::kStatusReport);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
     QCOMPARE(printed("T21"), QStringLiteral("11,206.00"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
@@ -339,7 +339,7 @@ void tst_PortfolioWindows::printedStatusReportNotBuiltAgainWhileItsRowsGo()
     QCOMPARE(w->buildCount(), 1);
     held.release();
     db::waitForCheckpoints();
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 0);
     QVERIFY(comeBackTo(w, other));
     QCOMPARE(w->buildCount(), 1);
     QCOMPARE(lv1->topLevelItemCount(), 64);

@@ -151,8 +151,8 @@ void tst_RegisterWindows::pagesTurnOverTheKeptRows()
     // Print takes the page shown.
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 18);
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N2 FROM Printing ORDER BY rowid")).toDouble(), 19.0);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM printouts.Printing")).toInt(), 18);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N2 FROM printouts.Printing ORDER BY rowid")).toDouble(), 19.0);
 }
 
 void tst_RegisterWindows::withoutFastSearchEveryRowAndNoPageBar()
@@ -359,7 +359,7 @@ void tst_RegisterWindows::printUsesTheListingDates()
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 20));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, N1, T2 FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, N1, T2 FROM printouts.Printing ORDER BY rowid"));
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
