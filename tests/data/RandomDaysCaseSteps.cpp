@@ -176,17 +176,22 @@ Verdict refundVerdict(const Days& sut, const ModelCase& c, bool rebate, qint64 a
 {
     const ModelYear& m = sut.years[sut.in];
     const qint64 given = rebate ? m.rebated(c.id, exceptVoucher) : m.refunded(c.id, exceptVoucher);
-    if (const ModelCase* l = firstYearCase(sut, c)) {
-        // A case taken over: both years together.
-        if (sut.carry.behind)
-            return {};
-        const ModelYear& first = sut.years[0];
-        const qint64 left = rebate ? l->hire - first.rebated(l->id) - given : l->depositHeld - first.refunded(l->id) - given;
+    // A case and its take-over: both years together, as each stands now.
+    const ModelCase* l = firstYearCase(sut, c);
+    const ModelCase* t = takenOverIn(sut, c);
+    if (l || t) {
+        const ModelCase& first = l ? *l : c;
+        const qint64 other = l ? (rebate ? sut.years[0].rebated(l->id) : sut.years[0].refunded(l->id))
+                               : (rebate ? sut.years[1].rebated(t->id) : sut.years[1].refunded(t->id));
+        const qint64 left = (rebate ? first.hire : first.depositHeld) - other - given;
         if (amount <= left)
             return {};
+        // Within what this year alone leaves, it is the other year's part
+        // that must refuse it.
+        const qint64 alone = (rebate ? first.hire : (l ? c.recordedDeposit : c.depositHeld)) - given;
         return refuse(QStringLiteral("case %1 has %2 left to %3 over both years")
                           .arg(c.caseNo, text(left), rebate ? QStringLiteral("rebate") : QStringLiteral("refund")),
-            Road::BoundsOverBothYears);
+            amount <= alone ? std::optional<Road>(Road::BoundsOverBothYears) : std::nullopt);
     }
     const qint64 left = (rebate ? c.hire : c.depositHeld) - given;
     if (amount <= left)
@@ -204,12 +209,13 @@ Verdict chargeVerdict(const Days& sut, const ModelCase& c, int installmentNo, qi
     const ModelYear& m = sut.years[sut.in];
     if (m.charged(c.id, installmentNo, exceptVoucher))
         return refuse(QStringLiteral("installment %1 of case %2 is charged already").arg(installmentNo).arg(c.caseNo));
-    if (const ModelCase* l = firstYearCase(sut, c))
-        if (!sut.carry.behind && sut.years[0].charged(l->id, installmentNo))
-            return refuse(QStringLiteral("installment %1 of case %2 was charged the year before")
-                              .arg(installmentNo)
-                              .arg(c.caseNo),
-                Road::BoundsOverBothYears);
+    const ModelCase* l = firstYearCase(sut, c);
+    const ModelCase* t = takenOverIn(sut, c);
+    if ((l && sut.years[0].charged(l->id, installmentNo)) || (t && sut.years[1].charged(t->id, installmentNo)))
+        return refuse(QStringLiteral("installment %1 of case %2 was charged in the other year")
+                          .arg(installmentNo)
+                          .arg(c.caseNo),
+            Road::BoundsOverBothYears);
     return {};
 }
 
@@ -1043,6 +1049,17 @@ void OldCase::act(Days& sut) const
         o.c.date = kYearStart.addDays(day);
         if (otherParty)
             o.c.accountId = casefix::kOtherParty, o.c.accountName = QStringLiteral("Gita Devi");
+    }
+    // In the next year a hirer's opening balance is what the year before
+    // closed him at: a running case of books kept before is entered for a
+    // hirer who brought nothing from it (or again for its own).
+    if (sut.inNextYear()) {
+        if (m.opening.value(o.c.accountId) != 0
+            && !(stored && stored->party == o.c.accountId && m.opening.value(o.c.accountId) == stored->openingSet))
+            return;
+        for (const ModelCase& t : m.cases)
+            if (t.kind == CaseKind::TakenOver && t.party == o.c.accountId)
+                return;
     }
     if (const auto refusal = cases::CheckOldCase(o)) {
         countRefused("old case: the window refused", refusal->text);

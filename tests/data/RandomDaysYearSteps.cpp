@@ -281,14 +281,16 @@ void TakeOverCase::act(Days& sut) const
 {
     if (sut.nextYear.isEmpty())
         return;
-    // The first year's running cases not taken over yet.
+    // The first year's running cases not taken over yet (of a hirer the
+    // next year has entered no running case of books kept before for).
     QList<const ModelCase*> running;
     for (const ModelCase& c : sut.years[0].cases) {
         if (c.closed)
             continue;
         bool taken = false;
         for (const ModelCase& n : sut.years[1].cases)
-            taken = taken || (n.caseNo == c.caseNo && n.party == c.party);
+            taken = taken || (n.caseNo == c.caseNo && n.party == c.party)
+                || (n.kind == CaseKind::Old && n.party == c.party);
         if (!taken)
             running << &c;
     }
@@ -319,8 +321,9 @@ void TakeOverCase::act(Days& sut) const
     t.kind = CaseKind::TakenOver;
     t.atReceipt = l.atReceipt;
     t.hire = l.hire;
-    t.recordedDeposit = l.recordedDeposit;
-    t.depositHeld = l.depositHeld;
+    // What it records of the deposit: what the books held of it still.
+    t.recordedDeposit = paiseOf(o.c.contingencyDeposit);
+    t.depositHeld = t.recordedDeposit;
     t.firstYearId = l.id;
     t.record = o.c;
     bringToFirstYear(sut, t);

@@ -29,7 +29,9 @@
 //   QUILLARY_RANDOMDAYS_YEAREND=e   weight of the late first-year entries,
 //                                   the take-over saved again and the change
 //                                   run again, once the year is changed (8)
-//   QUILLARY_RANDOMDAYS_OFF=roads   roads kept off (RandomDays.h names them)
+//   QUILLARY_RANDOMDAYS_OFF=roads   roads kept off (RandomDays.h names them;
+//                                   the suite's run keeps off those through
+//                                   faults still open, tests/CMakeLists.txt)
 //   QUILLARY_RANDOMDAYS_SHRINK=s    seconds a fault's road is shrunk for (180)
 //   QUILLARY_RANDOMDAYS_ROADS=1     print what was saved and refused, by road
 // and prints walks, steps, refusals, faults and seeds.
@@ -173,11 +175,12 @@ class TestRandomDays : public QObject {
 public:
     TestRandomDays()
     {
-        // A long run walks for as long as it is given: Qt Test's watchdog
-        // waits for it.
+        // A long run walks for as long as it is given, and a fault's road
+        // is shrunk for its time on top: Qt Test's watchdog waits for both.
         const qint64 seconds = randomdays::envNumber("QUILLARY_RANDOMDAYS_SECONDS", 0);
-        if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 3600) * 1000));
+        const qint64 shrink = randomdays::envNumber("QUILLARY_RANDOMDAYS_SHRINK", 180);
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + shrink + 600) * 1000));
     }
 
 private slots:
