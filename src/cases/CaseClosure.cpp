@@ -277,6 +277,7 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
     });
     saved.voucherId = written.voucherId;
     saved.vchNo = written.vchNo;
+    saved.loaded = written.loaded;
     return saved;
 }
 
@@ -294,6 +295,7 @@ std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId)
     const QVariantList& f = v->further;
     StoredCloseCase e;
     e.voucherId = v->voucherId;
+    e.loaded = v->loaded;
     e.vchNo = v->vchNo;
     e.caseId = v->caseId;
     e.caseNo = v->caseNo;
@@ -335,14 +337,16 @@ std::optional<SavedClosingPrint> ReadSavedClosingPrint(qint64 voucherId)
     return p;
 }
 
-bool DeleteCloseCase(qint64 voucherId)
+bool DeleteCloseCase(const records::Loaded& loaded)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     const QVariant caseId = db::scalar(conn(),
         QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"), {voucherId});
     if (!caseId.isValid())
         return false;
-    vouchers::DeleteVoucher(voucherId);
+    vouchers::DeleteVoucher(loaded);
     // The case stays closed while another closing voucher names it.
     if (!ClosedOn(caseId.toLongLong()))
         db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = NULL, Closed = '' WHERE VoucherID = ?"),

@@ -104,6 +104,7 @@ struct CloseCaseEntry {
     // The balance the user agreed to leave on the case (see SaveCloseCase);
     // nothing until asked.
     std::optional<double> acceptedBalance;
+    records::Loaded loaded; // the stored closing as loaded (voucherId not 0)
 };
 
 // Where the hirer stands once the closing in the entry is posted: the
@@ -140,6 +141,7 @@ struct SavedClosing {
     qint64 voucherId = 0;
     double vchNo = 0; // the number stored (taken afresh when another user used the one shown)
     double balance = 0; // BalanceAfterClosing as saved
+    records::Loaded loaded; // the closing as written
 };
 // Writes the closing through casevouchers::SaveCaseVoucher (new when
 // entry.voucherId is 0, else the stored one again under its id, stamped with
@@ -175,9 +177,10 @@ struct StoredCloseCase : CloseCaseEntry {
 };
 std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId);
 
-// Deletes the closing (lines, row) and unmarks its case, in one transaction.
-// False when there was no such closing.
-bool DeleteCloseCase(qint64 voucherId);
+// Deletes the closing the window loaded (lines, row) and unmarks its case,
+// in one transaction: records::ChangedByAnotherUser when it is no longer
+// stored as loaded, false when what was loaded is no closing.
+bool DeleteCloseCase(const records::Loaded& loaded);
 
 // The NOC and Form 35 print only for a saved closing: the stored 'Close
 // Case' voucher's case, number and date; nothing when no closing of the id is

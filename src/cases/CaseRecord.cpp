@@ -509,10 +509,19 @@ void insertInstallment(const RowHeader& h, const InstallmentRow& row, qint64 id)
         values);
 }
 
+// The keys of new installments, consecutive, all given at once (and so
+// never given again); the first returned.
+qint64 newInstallmentKeys(qint64 count)
+{
+    return db::nextKeys(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"), count);
+}
+
 // A new case's schedule: every row gets a new key, consecutive in grid order.
 void writeNewInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
 {
-    qint64 next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+    if (rows.isEmpty())
+        return;
+    qint64 next = newInstallmentKeys(rows.size());
     for (const InstallmentRow& row : rows)
         insertInstallment(h, row, next++);
 }
@@ -537,11 +546,21 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
         if (!kept.contains(id))
             db::exec(conn(), QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {id});
 
-    qint64 next = 0;
+    // The first row naming a kept key keeps it; every other row gets a new
+    // key, the new keys given at once.
+    QList<bool> keeps;
     QSet<qint64> used;
     for (const InstallmentRow& row : rows) {
-        if (row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId)) {
+        const bool keep = row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId);
+        if (keep)
             used.insert(row.installmentId);
+        keeps << keep;
+    }
+    const qint64 fresh = keeps.count(false);
+    qint64 next = fresh > 0 ? newInstallmentKeys(fresh) : 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const InstallmentRow& row = rows.at(i);
+        if (keeps.at(i)) {
             QVariantList values{text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName)};
             values << scheduleValues(row) << row.installmentId;
             db::exec(conn(),
@@ -551,8 +570,6 @@ void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
                 values);
             continue;
         }
-        if (next == 0)
-            next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
         insertInstallment(h, row, next++);
     }
 }
@@ -841,6 +858,7 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
 
     CaseRecord r;
     r.voucherId = col("VoucherID").toLongLong();
+    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"));
     r.transactionType = col("TransactionType").toString();
     r.date = readDate(col("Date"));
     r.accountId = col("AccountID").toLongLong();
@@ -919,6 +937,7 @@ SaveResult SaveNewCase(const CaseRecord& record)
 SaveResult UpdateCase(const CaseRecord& record)
 {
     db::Transaction tx(conn());
+    records::RequireLoaded(record.loaded, record.voucherId);
     throwIfRefused(checkRecord(record, false, {}));
     const qint64 id = record.voucherId;
     QVariant sessionId, sessionName;
@@ -937,7 +956,7 @@ SaveResult UpdateCase(const CaseRecord& record)
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
     const bool atReceipt = BooksHireChargesAtReceipt(id);
-    vouchers::RewriteVoucher(id, header, checkedEntries(record, atReceipt));
+    vouchers::RewriteVoucher(record.loaded, header, checkedEntries(record, atReceipt));
     RecordHireChargesBasis(id, atReceipt);
 
     const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName, sessionId, sessionName};
@@ -982,9 +1001,11 @@ std::optional<CaseRefusal> DeleteRefusal(qint64 voucherId)
     return r;
 }
 
-bool DeleteCase(qint64 voucherId)
+bool DeleteCase(const records::Loaded& loaded)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     const QVariant type =
         db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!type.isValid() || type.toString() != kNewCase)

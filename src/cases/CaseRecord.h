@@ -26,6 +26,7 @@
 
 #include "cases/InstallmentSchedule.h"
 #include "cases/PlanBoxes.h"
+#include "data/LoadedRecord.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 #include "vouchers/VoucherPosting.h"
@@ -108,6 +109,9 @@ PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows);
 struct CaseRecord {
     // Key and header ------------------------------------------------------
     qint64 voucherId = 0;                // txtVoucherID: 0 for a case not yet stored
+    // The stored case as the window loaded it (LoadCase, LoadOldCase): what
+    // a save of it (voucherId not 0) checks is still stored.
+    records::Loaded loaded;
     QString transactionType = kNewCase;  // txtTransactionType (a save always stores "New Case")
     QString caseNo;                      // txtCaseNo -> CaseNo (text) and VchNo (its leading number)
     // The number ProposeCaseNumber gave the box, as text (empty when none).
@@ -453,8 +457,10 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // (BooksHireChargesAtReceipt), whatever the option says now. New rows carry the case's stored
 // session. Another party is refused (kPartyFixedByReceipts) once a receipt,
 // expense voucher, refund or closing names the case, and a date after the
-// first of them (DatedAfterItsVouchersText). Throws db::SqlError
-// 3021 when the case is no longer there (or the row is no 'New Case').
+// first of them (DatedAfterItsVouchersText). Throws
+// records::ChangedByAnotherUser when the case is no longer stored as the
+// window loaded it (record.loaded), and db::SqlError 3021 when the row is no
+// 'New Case'.
 SaveResult UpdateCase(const CaseRecord& record);
 
 // Why the case may not be deleted: a voucher of another type names it in
@@ -462,11 +468,12 @@ SaveResult UpdateCase(const CaseRecord& record);
 // Receipt row does; nothing when it may be.
 std::optional<CaseRefusal> DeleteRefusal(qint64 voucherId);
 
-// Deletes the case's Voucher row and its Installments, Tran, PDC,
-// Attachments, PaperHirer, PaperG1 and PaperG2 rows, after testing
-// DeleteRefusal again inside the transaction (throws CaseRefused). Returns
-// false when there was no such case.
-bool DeleteCase(qint64 voucherId);
+// Deletes the case the window loaded: its Voucher row and its Installments,
+// Tran, PDC, Attachments, PaperHirer, PaperG1 and PaperG2 rows, after testing
+// DeleteRefusal again inside the transaction (throws CaseRefused). Throws
+// records::ChangedByAnotherUser when the case is no longer stored as loaded;
+// returns false when what was loaded is no 'New Case'.
+bool DeleteCase(const records::Loaded& loaded);
 
 // ---------------------------------------------------------------------------
 // Side rows shared by the case windows (new and running cases)

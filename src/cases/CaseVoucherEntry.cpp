@@ -121,15 +121,17 @@ void RequireStoredVoucher(qint64 voucherId, const QString& transactionType)
         throw db::SqlError(3021, QStringLiteral("No current record."));
 }
 
-bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType)
+bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transactionType)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     if (!isStored(voucherId, transactionType))
         return false;
     const QVariant caseId = db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (const std::optional<QDate> closed = ClosedOn(qint64(caseId.toDouble()), voucherId))
         throw EntryRefused(AlreadyClosedText(*closed), 0);
-    vouchers::DeleteVoucher(voucherId);
+    vouchers::DeleteVoucher(loaded);
     tx.commit();
     return true;
 }
@@ -276,12 +278,13 @@ std::optional<QString> PenalChargeNotDue(qint64 caseId, qint64 installmentId, co
     return std::nullopt;
 }
 
-SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines)
+SavedVoucher WriteVoucher(const records::Loaded& stored, vouchers::VoucherHeader header,
+    const QList<vouchers::PostingLine>& lines)
 {
-    if (voucherId != 0) {
-        const double vchNo = vouchers::RewriteVoucher(voucherId, header, lines);
-        StampCurrentSession(voucherId);
-        return {voucherId, vchNo};
+    if (!stored.isEmpty()) {
+        const double vchNo = vouchers::RewriteVoucher(stored, header, lines);
+        StampCurrentSession(stored.key);
+        return {stored.key, vchNo};
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
     return {vouchers::PostVoucher(header, lines), header.vchNo};
@@ -320,6 +323,7 @@ std::optional<StoredCaseVoucher> LoadCaseVoucher(qint64 voucherId, const QString
         return std::nullopt;
     StoredCaseVoucher v;
     v.voucherId = StoredKey(q.value(0));
+    v.loaded = records::LoadedVoucher(voucherId, transactionType, q.value(1), q.value(2));
     v.vchNo = StoredPlain(q.value(1));
     v.date = StoredDay(q.value(2));
     v.longNarration = StoredText(q.value(3));
@@ -337,8 +341,17 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
 {
     db::Transaction tx(conn());
     const VoucherOfCase& v = s.voucher;
-    if (v.voucherId != 0)
+    if (v.voucherId != 0) {
+        records::RequireLoaded(s.loaded, v.voucherId);
         RequireStoredVoucher(v.voucherId, v.transactionType);
+        // Moved onto another case, the voucher goes from the case it is
+        // stored under as a delete would: not from a closed one.
+        const qint64 storedCase = qint64(
+            db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {v.voucherId}).toDouble());
+        if (storedCase != v.caseId)
+            if (const std::optional<QDate> closed = ClosedOn(storedCase, v.voucherId))
+                throw EntryRefused(AlreadyClosedText(*closed), s.caseField);
+    }
     const CaseChecked checked = CheckCaseRules(v);
     if (checked.broken) {
         switch (checked.broken->rule) {
@@ -369,7 +382,8 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
         {QStringLiteral("AccountName"), hirer.accountName},
     };
     h.columns += body.columns;
-    const SavedVoucher saved = WriteVoucher(v.voucherId, h, body.lines);
+    SavedVoucher saved = WriteVoucher(v.voucherId != 0 ? s.loaded : records::Loaded(), h, body.lines);
+    saved.loaded = records::ReadVoucher(saved.voucherId);
     if (then)
         then(saved);
     tx.commit();

@@ -112,12 +112,14 @@ bool IsCase(qint64 caseId);
 // Throws db::SqlError 3021 "No current record." unless a voucher of the type
 // is stored under the id.
 void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
-// Deletes the voucher of the type with its lines in one transaction; false
-// when no such voucher is stored. A delete is a write: a voucher of a closed
-// case is refused as its save is (EntryRefused, AlreadyClosedText, field 0),
-// tested inside the transaction; only the case's own closing reopens it.
-// Throws db::SqlError.
-bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
+// Deletes the voucher of the type the window loaded, with its lines, in one
+// transaction; records::ChangedByAnotherUser when it is no longer stored as
+// loaded, false when what was loaded is no voucher of the type (nothing is
+// deleted either way). A delete is a write: a voucher of a closed case is
+// refused as its save is (EntryRefused, AlreadyClosedText, field 0), tested
+// inside the transaction; only the case's own closing reopens it. Throws
+// db::SqlError.
+bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transactionType);
 
 // ---------------------------------------------------------------------------
 // The rules of every voucher that names a case
@@ -199,18 +201,22 @@ std::optional<QString> PenalChargeNotDue(qint64 caseId, qint64 installmentId, co
 struct SavedVoucher {
     qint64 voucherId = 0;
     double vchNo = 0;
+    records::Loaded loaded; // the voucher as written (SaveCaseVoucher): what a window showing it keeps
 };
-// Inside the caller's transaction: writes a new voucher (voucherId 0) under
-// the number taken for its type, or writes the stored one again with the
-// current session stamped on it. Throws numbering::DuplicateVoucherNumber,
+// Inside the caller's transaction: writes a new voucher (stored empty) under
+// the number taken for its type, or writes the stored one the window loaded
+// again with the current session stamped on it. Throws
+// numbering::DuplicateVoucherNumber, records::ChangedByAnotherUser,
 // db::SqlError.
-SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines);
+SavedVoucher WriteVoucher(const records::Loaded& stored, vouchers::VoucherHeader header,
+    const QList<vouchers::PostingLine>& lines);
 
 // The one save of the vouchers the case voucher windows write (Close Case,
 // Refund, Expense Voucher): what every kind shares, the kind's own part
 // given by a function.
 struct CaseVoucherSave {
     VoucherOfCase voucher;
+    records::Loaded loaded;  // the stored voucher as the window loaded it (voucher.voucherId not 0)
     QString caseNo;          // as the window shows it (written as typed)
     QString vchNo;           // the number box's text
     QString longNarration;
@@ -230,6 +236,7 @@ CaseVoucherSave SaveOfEntry(const Entry& e, const QString& transactionType, cons
 {
     CaseVoucherSave s;
     s.voucher = {e.voucherId, transactionType, e.caseId, e.accountId, e.date};
+    s.loaded = e.loaded;
     s.caseNo = e.caseNo;
     s.vchNo = e.vchNo;
     s.longNarration = e.longNarration;
@@ -248,8 +255,11 @@ struct CaseVoucherBody {
     QList<vouchers::PostingLine> lines;
 };
 using CaseVoucherKind = std::function<CaseVoucherBody(const HirerOfCase& hirer)>;
-// In one transaction: the stored voucher checked to be of the type (when
-// rewritten), the shared rules (CheckCaseRules: refused with EntryRefused,
+// In one transaction: the stored voucher checked to be still as the window
+// loaded it (records::ChangedByAnotherUser otherwise) and of the type (when
+// rewritten) and, moved onto another case, not to be of a closed one
+// (AlreadyClosedText at the case field, as its delete), the shared rules
+// (CheckCaseRules: refused with EntryRefused,
 // nothing written), the hirer in Account (noPartyText), the kind's part, then the voucher written
 // (WriteVoucher) with CaseID, CaseNo, the hirer's AccountID and stored name
 // and the kind's columns. The lines that post to the party are the kind's:

@@ -3,6 +3,8 @@
 // for its window: the columns the three share and the further ones of each
 // kind, read the one way.
 
+#include "data/LoadedRecord.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,7 @@ struct StoredCaseVoucher {
     qint64 accountId = 0;
     QString accountName;
     QVariantList further; // the further columns, in the order named
+    records::Loaded loaded; // what a save or delete of it checks
 };
 // The stored voucher of the type under the id; nothing when there is none.
 // The further column names are the kind's own (fixed in code). Throws

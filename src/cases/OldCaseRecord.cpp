@@ -352,6 +352,8 @@ bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
 SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
 {
     db::Transaction tx(conn());
+    if (record.c.voucherId != 0)
+        records::RequireLoaded(record.c.loaded, record.c.voucherId);
     if (auto r = CheckOldCase(record))
         throw CaseRefused(*r);
     // A change of party moves the balance the case set. The vouchers of a
@@ -422,7 +424,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         keepInstallmentsInUse(id, r.installments);
         if (before && before->accountId != r.accountId)
             takeBalanceBack(*before);
-        vouchers::RewriteVoucher(id, h, {}, vouchers::BalanceRule::NotChecked);
+        vouchers::RewriteVoucher(r.loaded, h, {}, vouchers::BalanceRule::NotChecked);
     }
 
     const CaseRowStamp stamp{id, kOldCase, caseNo, r.accountId, r.accountName, sessionId, sessionName};
@@ -467,6 +469,7 @@ std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
     OldCaseRecord o;
     CaseRecord& r = o.c;
     r.voucherId = col("VoucherID").toLongLong();
+    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"));
     r.transactionType = kOldCase;
     r.date = ReadStoredDate(col("Date"));
     r.caseNo = col("CaseNo").toString();
@@ -521,9 +524,11 @@ std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId)
     return r;
 }
 
-bool DeleteOldCase(qint64 voucherId)
+bool DeleteOldCase(const records::Loaded& loaded)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     const QVariant type =
         db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!type.isValid() || type.toString() != kOldCase)

@@ -138,9 +138,11 @@ std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId);
 // naming it (the message names its type); nothing when it may be.
 std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId);
 
-// Deletes the case's Voucher, Installments, Tran and Attachments rows after
-// testing OldCaseDeleteRefusal again (throws CaseRefused). The party's
-// opening balance stays. False when there was no such running case.
-bool DeleteOldCase(qint64 voucherId);
+// Deletes the running case the window loaded: its Voucher, Installments,
+// Tran and Attachments rows after testing OldCaseDeleteRefusal again (throws
+// CaseRefused). The party's opening balance stays. Throws
+// records::ChangedByAnotherUser when the case is no longer stored as loaded;
+// false when what was loaded is no running case.
+bool DeleteOldCase(const records::Loaded& loaded);
 
 } // namespace cases

@@ -200,8 +200,11 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         return result;
     }
     // The receipt's number, taken in the receipts' series, which holds it
-    // for the receipt from now on: no other receipt takes it meanwhile.
-    entry.vchNo = numbering::TakeReceiptNumber(entry.date, entry.vchNo, entry.raisedBefore);
+    // for the receipt from now on: no other receipt takes it meanwhile. The
+    // charges raised before share it only when they await this case's
+    // receipt.
+    entry.vchNo = numbering::TakeReceiptNumber(entry.date, entry.vchNo,
+        ChargesAwaitingReceipt(entry.caseId, entry.raisedBefore));
     for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
@@ -229,6 +232,19 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
     result.voucherIds = ids;
     result.vchNo = entry.vchNo;
     return result;
+}
+
+QList<qint64> ChargesAwaitingReceipt(qint64 caseId, const QList<qint64>& voucherIds)
+{
+    QList<qint64> awaiting;
+    for (qint64 id : voucherIds)
+        if (db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ? AND CaseID = ? "
+                               "AND PurchaseTypeID = ?"),
+                {id, kExpenseVoucherType, caseId, numbering::kAwaitingReceipt})
+                .isValid())
+            awaiting << id;
+    return awaiting;
 }
 
 } // namespace cases

@@ -105,4 +105,9 @@ struct ExpenseVoucherSave {
 // after rolling back the whole batch.
 ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& entry, const OverdueGrid& rows);
 
+// Of the vouchers named, those that are expense vouchers of the case
+// awaiting their receipt (numbering::kAwaitingReceipt): the charges a grid
+// of that case raised for the receipt being entered. Throws db::SqlError.
+QList<qint64> ChargesAwaitingReceipt(qint64 caseId, const QList<qint64>& voucherIds);
+
 } // namespace cases

@@ -3,6 +3,7 @@
 #include "cases/CaseVoucherEntry.h"
 
 #include "cases/CaseRecord.h"
+#include "cases/OverdueExpenses.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
@@ -761,15 +762,7 @@ double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
 // entry's that are its case's and await their receipt.
 QList<qint64> chargesOfReceipt(const ReceiptEntry& entry)
 {
-    QList<qint64> batch;
-    for (qint64 id : entry.chargeVoucherIds)
-        if (db::scalar(conn(),
-                QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher' "
-                               "AND CaseID = ? AND PurchaseTypeID = ?"),
-                {id, entry.caseId, numbering::kAwaitingReceipt})
-                .isValid())
-            batch << id;
-    return batch;
+    return cases::ChargesAwaitingReceipt(entry.caseId, entry.chargeVoucherIds);
 }
 } // namespace
 
@@ -901,6 +894,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
         return std::nullopt;
     StoredReceipt r;
     r.voucherId = q.value(0).toLongLong();
+    r.loaded = records::LoadedVoucher(r.voucherId, q.value(1), q.value(2), q.value(3));
     r.transactionType = textOf(q.value(1));
     r.vchNo = plainOf(q.value(2));
     r.date = storedDate(q.value(3));
@@ -928,9 +922,11 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     return r;
 }
 
-void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
+void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseId)
 {
+    const qint64 receiptId = receipt.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(receipt);
     const QVariant storedCase =
         db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {receiptId});
     if (storedCase.isValid() && !storedCase.isNull() && storedCase.toLongLong() != 0)

@@ -40,6 +40,7 @@
 
 #include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
+#include "data/LoadedRecord.h"
 #include "platform/ProgramError.h"
 
 #include <QDate>
@@ -383,14 +384,17 @@ struct StoredReceipt {
     QString salesmanName;
     QString hpChargesId;      // PurchaseTypeID; empty when Null or 0
     QList<InstallmentLine> lines;
+    records::Loaded loaded;   // what a delete of it checks
 };
 // The stored 'Installment Receipt' voucher; nothing when there is none.
 // Throws db::SqlError.
 std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 
-// Deletes the receipt (its Tran, Voucher and Receipt rows) and its 'HP
-// Charges' voucher (its Voucher and Tran rows), then recomputes the totals of
-// every installment of the case, in one transaction. linkedId is the 'HP
+// Deletes the receipt the window loaded (its Tran, Voucher and Receipt rows)
+// and its 'HP Charges' voucher (its Voucher and Tran rows), then recomputes
+// the totals of every installment of the case, in one transaction. The
+// receipt must be stored as it was loaded (records::ChangedByAnotherUser
+// otherwise, nothing deleted). linkedId is the 'HP
 // Charges' voucher the window loaded; it is removed only when it is the
 // receipt's, and the receipt's own 'HP Charges' voucher is removed even when
 // the window knew none. The case is the one the stored receipt names
@@ -399,7 +403,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 // had. A receipt of a closed case is refused as its save is
 // (ReceiptRefused, casevouchers::AlreadyClosedText), tested inside the
 // transaction. Throws db::SqlError.
-void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId);
+void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseId);
 
 // ---------------------------------------------------------------------------
 // Printed receipt

@@ -235,6 +235,7 @@ std::optional<RefundEntry> LoadRefund(qint64 voucherId)
         return std::nullopt;
     RefundEntry e;
     e.voucherId = v->voucherId;
+    e.loaded = v->loaded;
     e.vchNo = v->vchNo;
     e.date = v->date;
     e.longNarration = v->longNarration;
@@ -249,9 +250,9 @@ std::optional<RefundEntry> LoadRefund(qint64 voucherId)
     return e;
 }
 
-bool DeleteRefund(qint64 voucherId)
+bool DeleteRefund(const records::Loaded& loaded)
 {
-    return casevouchers::DeleteStoredVoucher(voucherId, casevouchers::kRefund);
+    return casevouchers::DeleteStoredVoucher(loaded, casevouchers::kRefund);
 }
 
 } // namespace refunds

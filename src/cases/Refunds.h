@@ -75,6 +75,7 @@ struct RefundEntry {
     qint64 refundAccountId = 0; // txtAccountID1
     QString refundAccountName;  // txtAccountName1
     QString amount;        // txtAmount
+    records::Loaded loaded; // the stored refund as loaded (voucherId not 0)
 };
 
 // What is left of a case's contingency deposit to refund: the deposit the
@@ -161,8 +162,9 @@ SavedRefund SaveRefund(const RefundEntry& entry);
 // The stored refund as the window shows it; nothing when there is none.
 std::optional<RefundEntry> LoadRefund(qint64 voucherId);
 
-// Deletes the refund's lines and row in one transaction; false when there was
-// no such refund.
-bool DeleteRefund(qint64 voucherId);
+// Deletes the refund the window loaded, its lines and row, in one
+// transaction: records::ChangedByAnotherUser when it is no longer stored as
+// loaded, false when what was loaded is no refund.
+bool DeleteRefund(const records::Loaded& loaded);
 
 } // namespace refunds

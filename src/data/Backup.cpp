@@ -5,6 +5,7 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/Huffman.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/FileHold.h"
 #include "platform/Paths.h"
@@ -300,6 +301,27 @@ QString snapshotPath(const QString& companyFolder)
             .arg(quintptr(QThread::currentThreadId())));
 }
 
+// The books put back give no key that the books they replace have given
+// (since the backup was made, keys went to records a window of another
+// clerk may still hold): the unpacked file keeps the table of the keys
+// given, raised to the replaced file's marks and keys where that file can
+// be read.
+void carryKeyMarks(const QString& unpacked, const QString& replaced)
+{
+    const QString c = connectionName("RestoredKeys");
+    try {
+        db::open(c, unpacked);
+        schemaupgrade::EnsureKeyMarks(c);
+        if (QFileInfo(replaced).isFile())
+            db::markKeysGiven(c, replaced, schemaupgrade::sharedKeys());
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    companyfiles::foldWriteAheadLog(unpacked);
+}
+
 // Checks the company database and copies it to snapshot, both of one moment:
 // one read transaction holds the database while the full check runs and
 // SQLite copies it.
@@ -563,6 +585,7 @@ Restored restoreCompany(const companyaccess::Grant& access, const QString& backu
         // moved; the old file is kept aside, then the checked file takes its
         // name.
         companyfiles::checkCompanyDatabase(unpacked);
+        carryKeyMarks(unpacked, database);
         const KeptAside kept = keepAside(database);
         if (!privatefiles::restrictFile(unpacked)
             || ::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(database).constData()) != 0) {

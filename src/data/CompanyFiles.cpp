@@ -5,6 +5,7 @@
 #include "data/CompanyDeletion.h"
 #include "data/DbModule.h"
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFiles.h"
@@ -55,7 +56,7 @@ QString findFault(const QString& file)
                 present.insert(q.value(0).toString().toLower());
             QStringList missing;
             for (const QString& table : companyTables())
-                if (!present.contains(table.toLower()))
+                if (!present.contains(table.toLower()) && !schemaupgrade::tablesMadeByUpgrade().contains(table))
                     missing << table;
             if (!missing.isEmpty())
                 fault = QStringLiteral("it lacks the company tables %1").arg(missing.join(QStringLiteral(", ")));

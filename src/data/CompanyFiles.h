@@ -26,7 +26,8 @@ const QStringList& companyTables();
 QString integrityFault(const QString& connection);
 
 // Throws ProgramError (the corrupt-file error) unless the file passes
-// PRAGMA integrity_check and holds every company table. Leaves no connection
+// PRAGMA integrity_check and holds every company table (but those the sign-in
+// upgrade makes in an older file: schemaupgrade::tablesMadeByUpgrade). Leaves no connection
 // and no journal file of its own behind.
 void checkCompanyDatabase(const QString& file);
 

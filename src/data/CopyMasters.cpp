@@ -151,6 +151,8 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         if (progress)
             progress(++done);
     }
+    // The copied rows keep their keys: none of them is given again.
+    db::markKeysGiven(targetConnection);
     t.commit();
 }
 

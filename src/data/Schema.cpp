@@ -97,6 +97,17 @@ const QStringList& tables(Kind kind)
     return package;
 }
 
+QString tableStatement(Kind kind, const QString& table)
+{
+    const QRegularExpression statement(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"`]?%1[\\]\"`]?\\s*\\(.*?\\);\\s*$")
+            .arg(QRegularExpression::escape(table)),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption
+            | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = statement.match(text(kind));
+    return m.hasMatch() ? m.captured(0).trimmed() : QString();
+}
+
 bool createWhenMissing(const QString& connection, Kind kind)
 {
     auto holdsAny = [&] {
@@ -135,6 +146,7 @@ void createTemplateCompany(const QString& connection)
     db::Transaction t(connection);
     db::execScript(connection, text(Kind::Company));
     db::execScript(connection, templateRows());
+    db::markKeysGiven(connection);
     t.commit();
     if (fresh && db::scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 0)
         db::exec(connection, QStringLiteral("VACUUM"));

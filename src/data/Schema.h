@@ -23,6 +23,11 @@ QString templateRows();
 // The tables the schema file of the kind creates, in its order.
 const QStringList& tables(Kind kind);
 
+// The statement of the schema file of the kind that creates the table (its
+// CREATE TABLE up to the ";" that ends it); empty when the file has none.
+// For a table that an upgrade adds to older files as the schema makes it.
+QString tableStatement(Kind kind, const QString& table);
+
 // Creates the tables of the kind on the open connection, in one transaction.
 void create(const QString& connection, Kind kind);
 // Creates the tables of the kind when the database holds none of them (a new
@@ -30,7 +35,8 @@ void create(const QString& connection, Kind kind);
 // the transaction; a database that holds them is left as it is. True when it
 // created them.
 bool createWhenMissing(const QString& connection, Kind kind);
-// Creates the tables of a company and writes the template's pre-defined rows.
+// Creates the tables of a company and writes the template's pre-defined rows,
+// their keys recorded as given (db::markKeysGiven).
 void createTemplateCompany(const QString& connection);
 
 } // namespace schema

@@ -1,5 +1,6 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/Schema.h"
 #include "data/Stock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -119,6 +120,36 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureKeyMarks(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void EnsureKeyMarks(const QString& connection)
+{
+    if (db::hasTable(connection, db::KeyMarkTable))
+        return;
+    db::Transaction t(connection);
+    // Another copy of the program may have made it meanwhile.
+    if (db::hasTable(connection, db::KeyMarkTable))
+        return;
+    db::exec(connection, schema::tableStatement(schema::Kind::Company, db::KeyMarkTable));
+    db::markKeysGiven(connection, {}, sharedKeys());
+    t.commit();
+}
+
+const QList<std::pair<QString, QString>>& sharedKeys()
+{
+    static const QList<std::pair<QString, QString>> keys{{QStringLiteral("VatJournal"), QStringLiteral("VatID")}};
+    return keys;
+}
+
+const QStringList& tablesMadeByUpgrade()
+{
+    static const QStringList tables{db::KeyMarkTable};
+    return tables;
 }
 
 QString OldCaseHireChargesToBookSql(const QString& alias, bool recorded)
@@ -153,24 +184,24 @@ void EnsureOldCaseHireCharges(const QString& connection)
     db::exec(connection, kOldCaseHireChargesTable);
 }
 
-QString HireChargesBasisOfPostingsSql(bool recorded)
+QString HireChargesBasisOfPostingsSql(bool recorded, const QString& alias)
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'Old Case' THEN "
-        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "(CASE WHEN %2.TransactionType = 'Old Case' THEN "
+        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' WHEN %1 > 0 THEN NULL ELSE 'N' END) "
-        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
+        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
         "THEN 'N' "
-        "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' "
-        "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
+        "WHEN IFNULL(%2.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID) "
         "THEN 'Y' "
-        "END)").arg(OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded));
+        "END)").arg(OldCaseHireChargesToBookSql(alias, recorded), alias);
 }
 
-QString HireChargesBasisOfEntriesSql(bool recorded)
+QString HireChargesBasisOfEntriesSql(bool recorded, const QString& alias)
 {
-    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded)
+    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded, alias)
         + QStringLiteral(", IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END "
                          "FROM Options o LIMIT 1), 'N'))");
 }

@@ -6,12 +6,15 @@
 // table that records how each case books its hire charges, the table of the
 // numbers kept over a change of numbering, and
 // rebuilds the indexes on name columns once under the collation that folds
-// case in every alphabet. Each step tests the schema first, so on an
+// case in every alphabet, and the table of the keys given. Each step tests the schema first, so on an
 // up-to-date database nothing changes. Failures are shown in a box and passed over; the upgrade
 // never stops the caller.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace schemaupgrade {
 
@@ -125,15 +128,16 @@ void EnsureOldCaseHireCharges(const QString& connection);
 // case is taken over. 'N' for a 'New Case' whose own voucher credits Hire
 // Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
 // for a 'New Case' whose opening entries left out hire charges it has; Null
-// when the postings show neither.
-QString HireChargesBasisOfPostingsSql(bool recorded = true);
+// when the postings show neither. alias: the alias of the case row.
+QString HireChargesBasisOfPostingsSql(bool recorded = true, const QString& alias = QStringLiteral("v"));
 
 // 'Y' when the case of the row aliased v books its hire charges with its
 // receipts, 'N' when they are booked otherwise (an SQL expression): as its
 // postings show (HireChargesBasisOfPostingsSql), the receipt-based option
 // (Options.PrintCompanyName) as it stands only where they show neither.
-// recorded: as for OldCaseHireChargesToBookSql.
-QString HireChargesBasisOfEntriesSql(bool recorded = true);
+// recorded: as for OldCaseHireChargesToBookSql; alias: the alias of the
+// case row.
+QString HireChargesBasisOfEntriesSql(bool recorded = true, const QString& alias = QStringLiteral("v"));
 
 // The table CaseHireChargesBasis, made when it is missing, and brought to
 // what each case's postings show: a case without a row gets
@@ -148,6 +152,19 @@ QString HireChargesBasisOfEntriesSql(bool recorded = true);
 // recorded, and a later change of the option decides nothing for it.
 void EnsureCaseHireChargesBasis(const QString& connection);
 inline const QString kOldCaseBasisStep = QStringLiteral("Old Case hire charges basis");
+
+// The table of the keys given (db::KeyMarkTable), as the schema makes it,
+// when the file lacks it: made and seeded in one transaction with the
+// largest key each table holds now (db::markKeysGiven), so that from then
+// on no key is given twice. Stored rows keep their keys.
+void EnsureKeyMarks(const QString& connection);
+// The keys given by number that are not a table's row key (db::markKeysGiven
+// takes them beside the row keys): the VatID that the lines of a VAT journal
+// entry share.
+const QList<std::pair<QString, QString>>& sharedKeys();
+// The tables of the company schema that this upgrade makes in a file made
+// before them: a company file (a backup among them) may lack them.
+const QStringList& tablesMadeByUpgrade();
 
 // The company list's SignInTries table (the sign-in throttle's counts, one
 // per company and user name), when it is missing or of the shape that kept

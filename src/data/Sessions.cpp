@@ -48,13 +48,20 @@ bool nameExists(const QString& name, qint64 exceptId)
         QStringLiteral("SessionID"), name, exceptId);
 }
 
-qint64 nextKey()
+namespace {
+// The largest session key the entries carry.
+qint64 carriedByEntries()
 {
     return db::scalar(db::CompanyDatabase,
-               QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(SessionID) FROM Session), 0), "
-                              "COALESCE((SELECT MAX(SessionID) FROM Voucher), 0), "
-                              "COALESCE((SELECT MAX(SessionID) FROM Tran), 0)) + 1"))
+               QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(SessionID) FROM Voucher), 0), "
+                              "COALESCE((SELECT MAX(SessionID) FROM Tran), 0))"))
         .toLongLong();
+}
+} // namespace
+
+qint64 nextKey()
+{
+    return db::proposedKey(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionID"), carriedByEntries());
 }
 
 QString storedActive(const QString& typed)
@@ -112,7 +119,8 @@ std::optional<qint64> add(const SessionRow& typed, bool makeOnlyActive, Refusal*
     row.name = masternames::normalForm(typed.name);
     if (refused(row, refusal))
         return std::nullopt;
-    const qint64 key = nextKey();
+    const qint64 key =
+        db::nextKey(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionID"), carriedByEntries());
     if (makeOnlyActive)
         markOthersInactive();
     db::exec(db::CompanyDatabase,
@@ -123,9 +131,16 @@ std::optional<qint64> add(const SessionRow& typed, bool makeOnlyActive, Refusal*
     return key;
 }
 
-bool update(const SessionRow& typed, bool makeOnlyActive, Refusal* refusal)
+records::Loaded loadedOf(const SessionRow& stored)
+{
+    return records::LoadedMaster(
+        QStringLiteral("Session"), QStringLiteral("SessionID"), stored.id, QStringLiteral("SessionName"), stored.name);
+}
+
+bool update(const SessionRow& typed, const records::Loaded& loaded, bool makeOnlyActive, Refusal* refusal)
 {
     db::Transaction t(db::CompanyDatabase);
+    records::RequireLoaded(loaded, typed.id);
     SessionRow row = typed;
     row.name = masternames::normalForm(typed.name);
     if (refused(row, refusal))
@@ -151,9 +166,11 @@ bool used(qint64 id)
     return false;
 }
 
-bool remove(qint64 id)
+bool remove(const records::Loaded& loaded)
 {
+    const qint64 id = loaded.key;
     db::Transaction t(db::CompanyDatabase);
+    records::RequireLoaded(loaded);
     if (used(id))
         return false;
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session WHERE SessionID = ?"), {id});

@@ -3,6 +3,8 @@
 // searching by the start of the name, adding, changing, deleting and moving
 // the active mark. Works on CompanyDatabase; failures throw db::SqlError.
 
+#include "data/LoadedRecord.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -26,8 +28,9 @@ std::optional<SessionRow> find(qint64 id);
 // to case).
 bool nameExists(const QString& name, qint64 exceptId = 0);
 
-// The key a new session takes: the largest SessionID of Session, Voucher and
-// Tran plus 1, so that no stored entry already carries it.
+// The key a new session takes: above every session key ever given and
+// above the largest SessionID of Voucher and Tran, so that no stored entry
+// already carries it (proposed: nothing is recorded; add gives it).
 qint64 nextKey();
 
 // The active mark as stored: the box's text upper-cased.
@@ -59,16 +62,23 @@ struct Refusal {
 // reason in refusal) when a session of that name exists or the period
 // overlaps another session's.
 std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive, Refusal* refusal = nullptr);
-// Writes the session back under its key, in one transaction with the
-// marking; the name and the period are tested inside it against the other
-// sessions. False (and nothing written, the reason in refusal) when another
-// session carries the name or shares days with the period.
-bool update(const SessionRow& row, bool makeOnlyActive, Refusal* refusal = nullptr);
+// The session as its window read it (find): what its update and delete act
+// on.
+records::Loaded loadedOf(const SessionRow& stored);
+// Writes the session the window loaded back under its key (row.id), in one
+// transaction with the marking; the name and the period are tested inside
+// it against the other sessions. False (and nothing written, the reason in
+// refusal) when another session carries the name or shares days with the
+// period; records::ChangedByAnotherUser (nothing written) when another user
+// has renamed or deleted the session since it was loaded.
+bool update(const SessionRow& row, const records::Loaded& loaded, bool makeOnlyActive, Refusal* refusal = nullptr);
 // True when a stored entry (voucher, line, case row or receipt) carries the
 // session's key.
 bool used(qint64 id);
-// Deletes the session in one transaction that tests it unused first. False
-// (and nothing deleted) when an entry carries its key.
-bool remove(qint64 id);
+// Deletes the session the window loaded in one transaction that tests it
+// unused first. False (and nothing deleted) when an entry carries its key;
+// records::ChangedByAnotherUser when another user has renamed or deleted it
+// since it was loaded.
+bool remove(const records::Loaded& loaded);
 
 } // namespace sessions

@@ -138,7 +138,7 @@ SignIn::SignIn(const QString& companyFolder)
 qint64 SignIn::proposedLoginNumber() const
 {
     CheckConnection c(m_databasePath);
-    return db::nextKey(c.name(), QStringLiteral("Login"), QStringLiteral("LoginNo"));
+    return db::proposedKey(c.name(), QStringLiteral("Login"), QStringLiteral("LoginNo"));
 }
 
 SignIn::Outcome SignIn::signIn(const Attempt& a)

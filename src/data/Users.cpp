@@ -3,6 +3,7 @@
 
 #include "data/Companies.h"
 #include "data/DbModule.h"
+#include "data/LoadedRecord.h"
 #include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -126,7 +127,7 @@ void setOnVerify(std::function<void(const QString& hash)> hook)
 
 qint64 proposedUserId()
 {
-    return db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
+    return db::proposedKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
 std::optional<UserRow> findUser(const QString& userName)
@@ -203,10 +204,16 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
     try {
         const QString hash = e.password.isEmpty() ? QString() : hashPassword(e.password);
         bool taken = false;
+        const records::Loaded found = records::LoadedMaster(
+            QStringLiteral("Users"), QStringLiteral("UserID"), userId, QStringLiteral("UserName"), foundName);
+        bool changed = false;
         {
             db::Transaction t(db::CompanyDatabase);
-            taken = e.userName != foundName && nameTakenByAnother(e.userName, userId);
-            if (!taken) {
+            // Another user may have renamed or deleted the user since it was
+            // found: nothing is written over that.
+            changed = !records::StillLoaded(found);
+            taken = !changed && e.userName != foundName && nameTakenByAnother(e.userName, userId);
+            if (!changed && !taken) {
                 QSqlQuery q = hash.isEmpty()
                     ? db::exec(db::CompanyDatabase,
                           QStringLiteral(
@@ -220,6 +227,10 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
                     throw noCurrentRecord();
                 t.commit();
             }
+        }
+        if (changed) {
+            msg::show(records::ChangedText(found), msg::Buttons::Ok, msg::Icon::Critical);
+            return Outcome::Failed;
         }
         if (taken) {
             info(exists);

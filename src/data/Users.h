@@ -74,8 +74,10 @@ std::optional<UserRow> findUser(const QString& userName);
 Outcome addUser(const UserEntry& entry, qint64* newUserId = nullptr);
 
 // Changes the user with that ID. foundName is the name as stored when the
-// user was found; an empty password (with an empty confirmation) keeps the
-// stored one.
+// user was found: a user another user has renamed or deleted since is
+// refused ("This master has been changed or deleted by another user",
+// Failed) and nothing is written. An empty password (with an empty
+// confirmation) keeps the stored one.
 Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry);
 
 // Deletes the user whose name stands in the box, after asking. The user

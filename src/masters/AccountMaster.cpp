@@ -213,7 +213,7 @@ void AccountMaster::openWith(int entryMode, qint64 accountId)
         if (rows.isEmpty())
             return;
         setWorking(rows);
-        loadRowIntoBoxes(rows.first());
+        loadStoredRow(rows.first());
         emit boxesChanged();
         setState(FrameState::Editing);
         qint64 groupId = 0;

@@ -141,6 +141,20 @@ QList<Row> MasterFrame::rowByKey(qint64 key) const
     return selectRows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
 }
 
+void MasterFrame::loadStoredRow(const Row& row)
+{
+    m_loaded = records::LoadedMaster(
+        m_table, m_keyColumn, row.value(m_keyColumn).toLongLong(), m_nameColumn, row.value(m_nameColumn));
+    loadRowIntoBoxes(row);
+}
+
+std::optional<Refusal> MasterFrame::changedRefusal() const
+{
+    if (records::StillLoaded(m_loaded, keyValue()))
+        return std::nullopt;
+    return Refusal{records::ChangedText(m_loaded), QString(), msg::Icon::Critical, {}};
+}
+
 QList<Row> MasterFrame::allRows()
 {
     return selectRows(QStringLiteral("SELECT * FROM %1").arg(m_table));
@@ -154,6 +168,9 @@ QList<Row> MasterFrame::searchRows(const QString& text)
 
 void MasterFrame::setState(FrameState state)
 {
+    // Only an edit acts on a stored row.
+    if (state != FrameState::Editing)
+        m_loaded = {};
     m_state = state;
     stateEntered(state);
     m_boxesEntered = m_boxes;
@@ -343,9 +360,10 @@ void MasterFrame::updateClicked()
         // A refusal writes nothing: the guard rolls back. A new name is
         // tested against the other rows where no other user can store it
         // between the test and the write.
-        if (nameTaken(m_boxes.value(m_nameColumn), keyValue()))
+        refusal = changedRefusal();
+        if (!refusal && nameTaken(m_boxes.value(m_nameColumn), keyValue()))
             refusal = Refusal{kMasterExists, m_texts.updateTitle, msg::Icon::Information, m_nameColumn};
-        else
+        if (!refusal)
             refusal = checkBeforeUpdate();
         if (!refusal) {
             const Row row = rowToUpdate();
@@ -432,6 +450,10 @@ void MasterFrame::deleteClicked()
     const qint64 key = keyValue();
     Row stored;
     try {
+        if (const std::optional<Refusal> changed = changedRefusal()) {
+            showRefusal(*changed);
+            return;
+        }
         if (refusePreDefined())
             return;
         if (const std::optional<Refusal> used = usedInRefusal(key)) {
@@ -455,7 +477,9 @@ void MasterFrame::deleteClicked()
         // Tested again together with the delete, so that nothing written
         // since the question slips through. A refusal deletes nothing: the
         // guard rolls back.
-        refusal = usedInRefusal(key);
+        refusal = changedRefusal();
+        if (!refusal)
+            refusal = usedInRefusal(key);
         if (!refusal) {
             const QSqlQuery q = db::exec(db::CompanyDatabase,
                 QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
@@ -502,7 +526,7 @@ void MasterFrame::listActivated(const QString& keyText, bool hasLine)
         m_working = rows;
         if (rows.isEmpty())
             return;
-        loadRowIntoBoxes(rows.first());
+        loadStoredRow(rows.first());
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -22,6 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "data/LoadedRecord.h"
 #include "data/MasterNames.h"
 #include "platform/MessageBox.h"
 
@@ -124,10 +125,14 @@ public:
     virtual void open();
     // cmdAdd: the first press prepares an addition, the second saves it.
     void addClicked();
-    // Update and Delete of a row that is no longer stored (another user
-    // deleted it) show the "no current record" error and change nothing.
+    // Update and Delete act only on the row as it was loaded (its key and
+    // name, records::Loaded): a row another user has deleted or renamed
+    // since is refused ("This master has been changed or deleted by another
+    // user", checked again inside the transaction) and nothing changes.
     void updateClicked();
     void deleteClicked();
+    // The row loaded for editing, as read (empty while none is).
+    const records::Loaded& loadedRow() const { return m_loaded; }
     // A double-click (or its keys) on the list line whose text is keyText;
     // hasLine is false when the list has no line or none is current.
     void listActivated(const QString& keyText, bool hasLine = true);
@@ -191,6 +196,9 @@ protected:
     bool settleName();
     QList<Row> selectRows(const QString& sql, const QVariantList& values = {}) const;
     QList<Row> rowByKey(qint64 key) const;
+    // A stored row taken for editing: kept as loaded (what Update and Delete
+    // act on) and shown in the boxes (loadRowIntoBoxes).
+    void loadStoredRow(const Row& row);
     void setState(FrameState state);
     void fillMasterList();
     void requestFocus(const QString& column, bool select = false);
@@ -210,10 +218,15 @@ private:
     void save();
     void rewriteNameCopies(const QString& oldName);
 
+    // The refusal of an update or delete of a row that is no longer the one
+    // loaded; nothing when it still is. Throws db::SqlError.
+    std::optional<Refusal> changedRefusal() const;
+
     QString m_table;
     QString m_keyColumn;
     QString m_nameColumn;
     MasterTexts m_texts;
+    records::Loaded m_loaded;
     FrameState m_state = FrameState::Idle;
     Boxes m_boxesEntered; // the boxes as the addition or edit began
     QList<Row> m_working;

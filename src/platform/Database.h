@@ -121,9 +121,45 @@ QList<ColumnInfo> columnsOf(const QString& connection, const QString& table, con
 // table).
 QStringList columnNames(const QString& connection, const QString& table);
 
-// Largest value of the key column plus 1 (1 for an empty table). Call it inside
-// the transaction that inserts the row. Table and column are code constants.
-qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn);
+// Keys. A file that holds the table KeyMark (a company file) keeps there, for
+// each table, the largest key ever given in it, so that a key once given is
+// never given again: not after its row is deleted, not after the newest row
+// is deleted. A window that still holds a key therefore never finds another
+// record under it. A file without the table (the company list, the scratch
+// database) gives the largest key plus 1. Table and column are code
+// constants.
+inline const QString KeyMarkTable = QStringLiteral("KeyMark");
+
+// Gives a key for a new row of the table: the largest key ever given in it
+// (its mark, or any larger key a row holds) plus 1, and above `above` (the
+// largest key of other tables that share the numbering); 1 for a table that
+// never had a row. The key is recorded as given at once. Call it inside the
+// transaction that inserts the row; outside one it records the key in a
+// transaction of its own.
+qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above = 0);
+// Gives `count` consecutive keys at once (a schedule's rows) and returns the
+// first; all of them are recorded as given.
+qint64 nextKeys(const QString& connection, const QString& table, const QString& keyColumn, qint64 count);
+// The key nextKey would give now, recording nothing: what a window shows
+// before the save takes the key.
+qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above = 0);
+// For a row carried from another file that keeps its own key where it can:
+// `wanted` when the table never gave it (above its mark, above `above`, and
+// no row holds it), else the next key (nextKey); recorded as given either
+// way.
+qint64 giveKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 wanted,
+    qint64 above = 0);
+// Raises the mark of every table of the file keyed by an integer, and of
+// each further (table, key column) given (a key that several rows share), to
+// the largest key its rows hold; with otherFile (another copy of the same
+// books: the file a restore replaces), to that file's marks and keys instead,
+// where they pass what this file keeps from giving (its mark and its rows).
+// For rows written with their keys as they stand (a new company's
+// pre-defined rows, copied masters, a generated company, a restored backup).
+// Does nothing on a file without KeyMark. Runs in one transaction; throws
+// SqlError (a file that cannot be read as otherFile is passed over).
+void markKeysGiven(const QString& connection, const QString& otherFile = {},
+    const QList<std::pair<QString, QString>>& furtherKeys = {});
 
 // Runs a script of statements separated by ";" at line ends (schema files).
 void execScript(const QString& connection, const QString& script);

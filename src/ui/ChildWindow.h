@@ -1,7 +1,11 @@
 #pragma once
 // Base of every window shown inside the main window. A window captures what
 // it was opened for (the OpenRequest) when it opens and reads no shared
-// hand-over value later.
+// hand-over value later. A window that shows a stored record keeps here what
+// it loaded of it (records::Loaded), and its save or delete by key passes
+// that, so that it acts only on that record as the window read it.
+
+#include "data/LoadedRecord.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,6 +43,10 @@ public:
 
     const OpenRequest& request() const { return m_request; }
 
+    // The stored record the window shows, as it read it (or last wrote it);
+    // empty while it shows none (a new entry).
+    const records::Loaded& loaded() const { return m_loaded; }
+
     // Asks "Do you want to Cancel Transaction?" when an entry is in progress;
     // true when the window may close. Every way of closing asks here (the
     // window's own close and the company closing its windows), so a window
@@ -61,6 +69,8 @@ protected:
     void moveFocusOutOf(QWidget* part, QWidget* to);
     // Set while the company closes its windows, so the question is not asked twice.
     bool m_closeConfirmed = false;
+    // The window now shows this stored record (empty: none).
+    void setLoaded(const records::Loaded& loaded) { m_loaded = loaded; }
     friend class WindowRegistry;
 
 private:
@@ -76,6 +86,7 @@ private:
     void focusControlAfter(QWidget* start);
 
     OpenRequest m_request;
+    records::Loaded m_loaded;
     QPointer<QWidget> m_lostFocus;
     // Set once a close of the window was accepted.
     bool m_closeAccepted = false;

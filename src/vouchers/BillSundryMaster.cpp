@@ -131,10 +131,17 @@ qint64 AddSundry(const BillSundryRow& typed)
     return id;
 }
 
-void UpdateSundry(const BillSundryRow& typed)
+records::Loaded LoadedSundry(const BillSundryRow& stored)
+{
+    return records::LoadedMaster(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), stored.id,
+        QStringLiteral("BillSundryName"), stored.name);
+}
+
+void UpdateSundry(const BillSundryRow& typed, const records::Loaded& loaded)
 {
     const BillSundryRow row = settled(typed);
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded, row.id);
     if (NameExists(row.name, row.id))
         throw SundryNameTaken();
     db::exec(conn(),
@@ -152,10 +159,12 @@ void UpdateSundry(const BillSundryRow& typed)
     tx.commit();
 }
 
-bool DeleteSundry(qint64 id)
+bool DeleteSundry(const records::Loaded& loaded)
 {
+    const qint64 id = loaded.key;
     // The use is checked again inside the transaction that deletes.
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     if (SundryUsed(id))
         return false;
     db::exec(conn(), QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});

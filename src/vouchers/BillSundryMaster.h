@@ -3,6 +3,7 @@
 // purchase bills add to or take off their items (BillSundry). A sundry is
 // used while any BillSundryTransaction line carries its id; a used sundry is
 // never deleted.
+#include "data/LoadedRecord.h"
 #include "platform/ProgramError.h"
 
 #include <QList>
@@ -60,11 +61,18 @@ public:
 // Writes a new sundry under the largest id plus 1 (taken inside the
 // transaction) and returns the id; SundryNameTaken when the name exists.
 qint64 AddSundry(const BillSundryRow& row);
-// Writes the sundry of row.id again; SundryNameTaken (nothing written) when
-// another sundry has the name.
-void UpdateSundry(const BillSundryRow& row);
-// Removes an unused sundry; false (and nothing removed) when it is used.
-bool DeleteSundry(qint64 id);
+// The sundry as its window shows it once read (ReadSundry): what its update
+// and delete act on.
+records::Loaded LoadedSundry(const BillSundryRow& stored);
+// Writes the sundry the window loaded (row.id) again; SundryNameTaken
+// (nothing written) when another sundry has the name,
+// records::ChangedByAnotherUser when another user has renamed or deleted it
+// since it was loaded.
+void UpdateSundry(const BillSundryRow& row, const records::Loaded& loaded);
+// Removes the unused sundry the window loaded; false (and nothing removed)
+// when it is used, records::ChangedByAnotherUser when another user has
+// renamed or deleted it since.
+bool DeleteSundry(const records::Loaded& loaded);
 
 // The accounts whose names begin with the text, by name: (id, name).
 QList<std::pair<qint64, QString>> AccountsFrom(const QString& typed);

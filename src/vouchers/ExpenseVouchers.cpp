@@ -131,6 +131,7 @@ std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
         return std::nullopt;
     ExpenseEntry e;
     e.voucherId = v->voucherId;
+    e.loaded = v->loaded;
     e.vchNo = v->vchNo;
     e.date = v->date;
     e.longNarration = v->longNarration;
@@ -147,9 +148,9 @@ std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
     return e;
 }
 
-bool DeleteExpenseVoucher(qint64 voucherId)
+bool DeleteExpenseVoucher(const records::Loaded& loaded)
 {
-    return casevouchers::DeleteStoredVoucher(voucherId, casevouchers::kExpenseVoucher);
+    return casevouchers::DeleteStoredVoucher(loaded, casevouchers::kExpenseVoucher);
 }
 
 CaseStatement BuildCaseStatement(qint64 caseId)

@@ -53,6 +53,7 @@ struct ExpenseEntry {
     QString bounce;        // txtBounceCharges
     QString collection;    // txtCollectionCharges
     QString biaInterest;   // txtBIAInterest
+    records::Loaded loaded; // the stored voucher as loaded (voucherId not 0)
 };
 
 struct SavedExpense {
@@ -79,9 +80,10 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& entry);
 // there is none.
 std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId);
 
-// Deletes the voucher's lines and row in one transaction; false when there
-// was no such voucher.
-bool DeleteExpenseVoucher(qint64 voucherId);
+// Deletes the voucher the window loaded, its lines and row, in one
+// transaction: records::ChangedByAnotherUser when it is no longer stored as
+// loaded, false when what was loaded is no expense voucher.
+bool DeleteExpenseVoucher(const records::Loaded& loaded);
 
 // One line of the statement, cell by cell.
 struct StatementLine {

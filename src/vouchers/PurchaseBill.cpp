@@ -411,6 +411,8 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
         if (!s.amount.trimmed().isEmpty())
             s.amount = plain(amounts::Rounded(num(s.amount)));
     db::Transaction tx(conn());
+    if (bill.voucherId != 0)
+        records::RequireLoaded(bill.loaded, bill.voucherId);
 
     const std::optional<TypeRow> type = readType(whole(bill.purchaseTypeId));
     if (type)
@@ -467,7 +469,7 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
         for (const QString& table :
             {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction"), QStringLiteral("Vat")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        saved.vchNo = vouchers::RewriteVoucher(bill.voucherId, header, lines);
+        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }
@@ -503,9 +505,11 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
     return saved;
 }
 
-void DeletePurchaseBill(qint64 voucherId)
+void DeletePurchaseBill(const records::Loaded& loaded)
 {
+    const qint64 voucherId = loaded.key;
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     for (const QString& table : {QStringLiteral("Voucher"), QStringLiteral("[Transaction]"),
              QStringLiteral("BillSundryTransaction"), QStringLiteral("Tran"), QStringLiteral("Vat")})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {voucherId});
@@ -527,6 +531,7 @@ std::optional<LoadedBill> LoadPurchaseBill(qint64 voucherId)
     LoadedBill loaded;
     PurchaseBill& b = loaded.bill;
     b.voucherId = voucherId;
+    b.loaded = records::LoadedVoucher(voucherId, q.value(0), q.value(1), q.value(2));
     b.transactionType = shown(q.value(0));
     b.vchNo = shown(q.value(1));
     b.date = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);

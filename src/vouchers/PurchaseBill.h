@@ -14,6 +14,7 @@
 // their leading number (vouchers::NumericValue); the window writes them in the
 // plain form (vouchers::PlainNumber).
 
+#include "data/LoadedRecord.h"
 #include "reports/PrintingTables.h"
 
 #include <QDate>
@@ -168,6 +169,9 @@ struct PurchaseBill {
     QHash<QString, QString> details; // by DetailColumns()
     QList<ItemLine> items;
     QList<SundryLine> sundries;
+    // The stored bill as the window loaded it (LoadPurchaseBill): what a save
+    // of it (voucherId not 0) checks is still stored.
+    records::Loaded loaded;
 
     QString detail(const QString& column) const { return details.value(column); }
 };
@@ -226,16 +230,20 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
 // vouchers::InvalidLineAmount, a line figure that is no amount ProgramError
 // (kInvalidFigure), a number beyond the bound numbering::NumberOutOfRange;
 // nothing is written then. The party, purchase
-// account and purchase type names are the stored ones of their ids.
+// account and purchase type names are the stored ones of their ids. A stored
+// bill is written again only while it is stored as it was loaded
+// (bill.loaded): records::ChangedByAnotherUser otherwise, nothing written.
 struct SavedBill {
     qint64 voucherId = 0;
     double vchNo = 0;
 };
 SavedBill SavePurchaseBill(const PurchaseBill& bill);
 
-// Removes the bill's Voucher, [Transaction], BillSundryTransaction, Tran and
-// Vat rows in one transaction.
-void DeletePurchaseBill(qint64 voucherId);
+// Removes the bill the window loaded (its Voucher, [Transaction],
+// BillSundryTransaction, Tran and Vat rows) in one transaction, once it is
+// checked to be stored as it was loaded (records::ChangedByAnotherUser
+// otherwise, nothing removed).
+void DeletePurchaseBill(const records::Loaded& loaded);
 
 // A stored bill as the window shows it. A Null value shows empty. A purchase
 // type or sundry master row that is gone leaves its cells empty and is named

@@ -324,6 +324,8 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
     };
 
     db::Transaction tx(conn());
+    if (bill.voucherId != 0)
+        records::RequireLoaded(bill.loaded, bill.voucherId);
     // What the list was built on may have changed since "&OK": another user
     // may have billed the period, or the window's salesman or dates may no
     // longer be those of the list.
@@ -361,7 +363,7 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
         saved.voucherId = bill.voucherId;
         for (const QString& table : {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        saved.vchNo = vouchers::RewriteVoucher(bill.voucherId, header, lines);
+        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }
@@ -393,6 +395,7 @@ std::optional<SalesmanBill> LoadSalesmanBill(qint64 voucherId)
         return std::nullopt;
     SalesmanBill b;
     b.voucherId = h.value(0).toLongLong();
+    b.loaded = records::LoadedVoucher(b.voucherId, kSalesmanBill, h.value(1), h.value(2));
     b.vchNo = h.value(1).toDouble();
     b.date = dateOf(h.value(2));
     b.from = dateOf(h.value(3));
@@ -422,11 +425,12 @@ std::optional<SalesmanBill> LoadSalesmanBill(qint64 voucherId)
     return b;
 }
 
-void DeleteSalesmanBill(qint64 voucherId)
+void DeleteSalesmanBill(const records::Loaded& loaded)
 {
     db::Transaction tx(conn());
-    db::exec(conn(), QStringLiteral("DELETE FROM [Transaction] WHERE VoucherID = ?"), {voucherId});
-    vouchers::DeleteVoucher(voucherId);
+    records::RequireLoaded(loaded);
+    db::exec(conn(), QStringLiteral("DELETE FROM [Transaction] WHERE VoucherID = ?"), {loaded.key});
+    vouchers::DeleteVoucher(loaded);
     tx.commit();
 }
 

@@ -12,6 +12,7 @@
 // amount), the hire charges being HireChargesFirst for installment 1 and
 // HireChargesRest for any other. An empty or missing case figure counts as 0,
 // and so does the share of an installment whose amount is 0.
+#include "data/LoadedRecord.h"
 #include "platform/ProgramError.h"
 #include "reports/PrintingTables.h"
 #include <QDate>
@@ -122,6 +123,9 @@ struct SalesmanBill {
     qint64 salesmanId = 0;
     QString salesmanName;
     QList<CommissionLine> lines;
+    // The stored bill as the window loaded it (LoadSalesmanBill): what a save
+    // of it (voucherId not 0) checks is still stored.
+    records::Loaded loaded;
 };
 
 // The refusal of a save whose bill no longer holds: its period meets that of
@@ -147,8 +151,11 @@ QString ForeignLinesMessage();
 // Inside the transaction it checks again that no other bill of the salesman
 // covers a day of the period and that every line is an installment receipt
 // of the salesman dated within the period; BillRefused otherwise.
-// The totals are worked out from the lines. Returns the VoucherID and the
-// number stored. Throws BillRefused or db::SqlError; nothing is written then.
+// The totals are worked out from the lines. A stored bill is written again
+// only while it is stored as it was loaded (bill.loaded):
+// records::ChangedByAnotherUser otherwise. Returns the VoucherID and the
+// number stored. Throws BillRefused, records::ChangedByAnotherUser or
+// db::SqlError; nothing is written then.
 struct SavedBill {
     qint64 voucherId = 0;
     double vchNo = 0;
@@ -159,8 +166,10 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill);
 // no salesman bill of that VoucherID.
 std::optional<SalesmanBill> LoadSalesmanBill(qint64 voucherId);
 
-// Removes the bill's Voucher, [Transaction] and Tran rows in one transaction.
-void DeleteSalesmanBill(qint64 voucherId);
+// Removes the bill the window loaded (its Voucher, [Transaction] and Tran
+// rows) in one transaction, once it is checked to be stored as it was loaded
+// (records::ChangedByAnotherUser otherwise, nothing removed).
+void DeleteSalesmanBill(const records::Loaded& loaded);
 
 // The browse buttons: the bill each finds from the bill shown (0: none).
 enum class Browse { First, Previous, Next, Last };

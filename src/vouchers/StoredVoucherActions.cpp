@@ -36,8 +36,9 @@ QString DeleteQuestionLines(qint64 voucherId)
 {
     try {
         QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT v.VchNo, (SELECT TOTAL(t.Amount) FROM Tran t WHERE t.VoucherID = v.VoucherID "
-                           "AND t.DC = 'D'), v.TransactionType, v.CaseNo FROM Voucher v WHERE v.VoucherID = ?"),
+            QStringLiteral("SELECT v.VchNo, CASE WHEN v.TransactionType = 'Old Case' THEN v.CaseBalance ELSE "
+                           "(SELECT TOTAL(t.Amount) FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.DC = 'D') END, "
+                           "v.TransactionType, v.CaseNo FROM Voucher v WHERE v.VoucherID = ?"),
             {voucherId});
         if (!q.next())
             return {};
@@ -53,16 +54,23 @@ QString DeleteQuestionLines(qint64 voucherId)
     }
 }
 
-bool AskAndDeleteVoucher(qint64 voucherId, const QDate& date, const QString& type)
+void ShowChangedByAnotherUser(const records::ChangedByAnotherUser& refusal)
+{
+    msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
+}
+
+bool AskAndDeleteVoucher(const records::Loaded& loaded, const QDate& date, const QString& type)
 {
     const QString question = QStringLiteral("Date: ") + dates::text(date) + QStringLiteral("\rType: ") + type
-        + QLatin1Char('\r') + DeleteQuestionLines(voucherId)
+        + QLatin1Char('\r') + DeleteQuestionLines(loaded.key)
         + QStringLiteral("Are you sure you want to Delete this Voucher?");
     if (!msg::askYesNo(question))
         return false;
     try {
-        if (!DeleteVoucher(voucherId))
-            throw noCurrentRecord();
+        DeleteVoucher(loaded);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        ShowChangedByAnotherUser(refusal);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return false;

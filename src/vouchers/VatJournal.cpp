@@ -74,17 +74,21 @@ qint64 SaveNewEntry(const QDate& date, const QList<Line>& lines)
     return key;
 }
 
-void RewriteEntry(qint64 vatId, const QDate& date, const QList<Line>& lines)
+void RewriteEntry(const records::Loaded& loaded, const QDate& date, const QList<Line>& lines)
 {
     db::Transaction t(db::CompanyDatabase);
-    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VatJournal WHERE VatID = ?"), {vatId});
-    writeLines(vatId, date, lines);
+    records::RequireLoaded(loaded);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VatJournal WHERE VatID = ?"), {loaded.key});
+    writeLines(loaded.key, date, lines);
     t.commit();
 }
 
-void DeleteEntry(qint64 vatId)
+void DeleteEntry(const records::Loaded& loaded)
 {
-    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VatJournal WHERE VatID = ?"), {vatId});
+    db::Transaction t(db::CompanyDatabase);
+    records::RequireLoaded(loaded);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VatJournal WHERE VatID = ?"), {loaded.key});
+    t.commit();
 }
 
 std::optional<Entry> LoadEntry(qint64 vatId)
@@ -98,6 +102,7 @@ std::optional<Entry> LoadEntry(qint64 vatId)
             entry.emplace();
             entry->vatId = vatId;
             entry->date = figures::dateFromSql(q.value(0));
+            entry->loaded = {QStringLiteral("VatJournal"), QStringLiteral("VatID"), vatId, {{QStringLiteral("Date"), q.value(0)}}};
         }
         entry->lines << Line{q.value(1).toString(), q.value(2).toString(),
             q.value(3).isNull() ? QString() : vouchers::PlainNumber(q.value(3).toDouble()), q.value(4).toString()};

@@ -3,6 +3,8 @@
 // every line of an entry under one VatID and one date. It posts nothing and
 // no other figure reads it.
 
+#include "data/LoadedRecord.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,6 +31,7 @@ struct Entry {
     qint64 vatId = 0;
     QDate date;
     QList<Line> lines;
+    records::Loaded loaded; // the entry as read (its key and date): what a save or delete of it checks
 };
 
 // A typed amount as a line shows it: the number the text starts with (an
@@ -49,11 +52,13 @@ QString FinancialYearRefusal(const QDate& date);
 // transaction, the key (largest VatID plus 1, or 1) taken inside it; returns
 // the key. A failure rolls back and throws db::SqlError.
 qint64 SaveNewEntry(const QDate& date, const QList<Line>& lines);
-// Replaces the rows of the entry with the lines (at least one) under its own
-// key and the new date, in one transaction.
-void RewriteEntry(qint64 vatId, const QDate& date, const QList<Line>& lines);
-// Removes every row of the entry.
-void DeleteEntry(qint64 vatId);
+// Replaces the rows of the entry the window loaded with the lines (at least
+// one) under its own key and the new date, in one transaction; an entry
+// another user has deleted or changed the date of since it was loaded is
+// refused (records::ChangedByAnotherUser) and nothing is written.
+void RewriteEntry(const records::Loaded& loaded, const QDate& date, const QList<Line>& lines);
+// Removes every row of the entry the window loaded, refused the same way.
+void DeleteEntry(const records::Loaded& loaded);
 
 // The entry with the key, its lines in stored order; nothing when it has no row.
 std::optional<Entry> LoadEntry(qint64 vatId);

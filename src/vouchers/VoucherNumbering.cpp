@@ -63,6 +63,7 @@ struct Series {
     QDate date;
     TradingPart part;
     QString only;
+    QVariantList onlyValues; // bound to the ? of `only`
     QList<qint64> besides;
 };
 
@@ -84,8 +85,10 @@ void seriesWhere(QString& sql, QVariantList& values, const Series& s)
         sql += QStringLiteral(" AND IFNULL(\"%1\", 0) = ?").arg(s.part.column);
         values << s.part.typeId;
     }
-    if (!s.only.isEmpty())
+    if (!s.only.isEmpty()) {
         sql += QStringLiteral(" AND (%1)").arg(s.only);
+        values << s.onlyValues;
+    }
 }
 
 // True when a voucher of the series (other than those besides) carries the
@@ -421,7 +424,7 @@ double takeIn(const QString& scheme, Series s, double number, qint64 modified, q
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
     qint64 voucherId, qint64 tradingTypeId)
 {
-    return takeIn(scheme, Series{transactionTypes, date, {}, {}, {voucherId}}, number, voucherId, tradingTypeId);
+    return takeIn(scheme, Series{transactionTypes, date, {}, {}, {}, {voucherId}}, number, voucherId, tradingTypeId);
 }
 
 namespace {
@@ -430,7 +433,7 @@ namespace {
 Series receiptSeries(const QDate& date)
 {
     return Series{{QStringLiteral("Installment Receipt"), QStringLiteral("Expense Voucher")}, date, {},
-        QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = %1").arg(kAwaitingReceipt), {}};
+        QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = ?"), {kAwaitingReceipt}, {}};
 }
 
 } // namespace
@@ -453,9 +456,8 @@ qint64 NextReceiptNumber()
 bool ReceiptSeriesHas(double number, qint64 exceptVoucherId, qint64 caseId)
 {
     Series s = receiptSeries(QDate());
-    s.only = QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = %1 AND IFNULL(CaseID, 0) <> %2")
-                 .arg(kAwaitingReceipt)
-                 .arg(caseId);
+    s.only = QStringLiteral("TransactionType = 'Installment Receipt' OR PurchaseTypeID = ? AND IFNULL(CaseID, 0) <> ?");
+    s.onlyValues = {kAwaitingReceipt, caseId};
     s.besides = {exceptVoucherId};
     return seriesHas(s, number);
 }

@@ -415,13 +415,16 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
     return posted;
 }
 
-double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+double RewriteVoucher(const records::Loaded& loaded, const VoucherHeader& header, const QList<PostingLine>& lines,
+    BalanceRule rule)
 {
+    const qint64 voucherId = loaded.key;
     CheckLines(lines, rule, emptyLinesOf(header));
     CheckSides(header.transactionType, lines);
     const QStringList extra = checkedColumns(header);
     yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
+    records::RequireLoaded(loaded);
     QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
     if (!stored.next())
@@ -454,16 +457,14 @@ double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList
     return vchNo;
 }
 
-bool DeleteVoucher(qint64 voucherId)
+void DeleteVoucher(const records::Loaded& loaded)
 {
     yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
-    db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
-    QSqlQuery q = db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    const bool removed = q.numRowsAffected() > 0;
-    q = QSqlQuery();
+    records::RequireLoaded(loaded);
+    db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {loaded.key});
+    db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {loaded.key});
     tx.commit();
-    return removed;
 }
 
 std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
@@ -482,6 +483,7 @@ std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
     v.longNarration = q.value(4).toString();
     v.sessionId = q.value(5);
     v.sessionName = q.value(6);
+    v.loaded = records::LoadedVoucher(v.voucherId, q.value(1), q.value(2), q.value(3));
     QSqlQuery lines = db::exec(conn(),
         QStringLiteral("SELECT AccountID, AccountName, DC, Amount, ShortNarration FROM Tran WHERE VoucherID = ? "
                        "ORDER BY rowid"),

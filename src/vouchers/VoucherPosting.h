@@ -55,6 +55,7 @@
 // The sides: a voucher of the double-entry and combined kinds never has one
 // account on both sides (AccountOnBothSides).
 
+#include "data/LoadedRecord.h"
 #include "platform/ProgramError.h"
 
 #include <QDate>
@@ -209,18 +210,21 @@ struct PostedVoucher {
 PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
     const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
-// Writes a stored voucher again: its Voucher row is edited in place (type,
-// number, date, narration and the further columns; every other column, the
-// session among them, keeps its value), its Tran rows are deleted and the
-// lines written anew, stamped with the stored row's session. header.session
-// is not used. Returns the number stored (an emptied number takes the
-// series' next). Throws db::SqlError 3021 when the voucher is not there.
-double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines,
+// Writes a stored voucher again: the voucher the window loaded (its key,
+// type, number and date as read), which must still be stored as it was read
+// (records::RequireLoaded: otherwise records::ChangedByAnotherUser, nothing
+// written). Its Voucher row is edited in place (type, number, date,
+// narration and the further columns; every other column, the session among
+// them, keeps its value), its Tran rows are deleted and the lines written
+// anew, stamped with the stored row's session. header.session is not used.
+// Returns the number stored (an emptied number takes the series' next).
+double RewriteVoucher(const records::Loaded& loaded, const VoucherHeader& header, const QList<PostingLine>& lines,
     BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
-// Removes the voucher's Tran rows, then its Voucher row. False when there was
-// no Voucher row.
-bool DeleteVoucher(qint64 voucherId);
+// Removes the voucher the window loaded: its Tran rows, then its Voucher row,
+// once it is checked to be still stored as it was read
+// (records::ChangedByAnotherUser otherwise, nothing removed).
+void DeleteVoucher(const records::Loaded& loaded);
 
 // A stored voucher as the modification windows show it.
 struct StoredVoucher {
@@ -232,6 +236,7 @@ struct StoredVoucher {
     QVariant sessionId;
     QVariant sessionName;
     QList<PostingLine> lines; // in the order written
+    records::Loaded loaded;   // what a save or delete of it checks
 };
 // The voucher and its lines; nothing when there is no such voucher.
 std::optional<StoredVoucher> ReadVoucher(qint64 voucherId);

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,14 +109,18 @@ std::optional<qint64> carriedGroup(const QString& s, const QString& t, qint64 gr
                 db::scalar(t, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
                     {*parent})});
         }
-        key = sameKey ? db::scalar(t, QStringLiteral("SELECT COALESCE(MAX(AccountsGroupID), 0) + 1 FROM AccountsGroup"))
-                            .toLongLong()
-                      : group;
+        key = db::giveKey(t, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), group);
         copyRow(s, t, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), group, *key, set);
     }
     db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CarriedGroup (OldGroupID, AccountsGroupID) VALUES (?, ?)"),
         {group, *key});
     return key;
+}
+
+// The largest account key the next year (t) carried an opening for.
+qint64 largestCarried(const QString& t)
+{
+    return db::scalar(t, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM CarriedOpening")).toLongLong();
 }
 
 // An account the old year opened after its next year was carried (so not
@@ -157,11 +162,8 @@ std::optional<qint64> carryNewAccount(const QString& s, const QString& t, qint64
                                            "SELECT 1 FROM CarriedOpening WHERE AccountID = ?"),
                   {id, id})
                   .isValid();
-        if (keyTaken)
-            key = db::scalar(t, QStringLiteral("SELECT MAX(k) FROM (SELECT COALESCE(MAX(AccountID), 0) + 1 AS k FROM "
-                                               "Account UNION ALL SELECT COALESCE(MAX(AccountID), 0) + 1 FROM "
-                                               "CarriedOpening)"))
-                      .toLongLong();
+        key = keyTaken ? db::nextKey(t, QStringLiteral("Account"), QStringLiteral("AccountID"), largestCarried(t))
+                       : db::giveKey(t, QStringLiteral("Account"), QStringLiteral("AccountID"), id);
         copyRow(s, t, QStringLiteral("Account"), QStringLiteral("AccountID"), id, key,
             {{QStringLiteral("AccountsGroupID"), *into},
                 {QStringLiteral("AccountsGroupName"),
@@ -188,10 +190,7 @@ std::optional<qint64> moveResultAside(const QString& t, const NewAccount& n)
 {
     if (keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), n.name))
         return std::nullopt;
-    const qint64 key = db::scalar(t, QStringLiteral("SELECT MAX(k) FROM (SELECT COALESCE(MAX(AccountID), 0) + 1 AS k "
-                                                    "FROM Account UNION ALL SELECT COALESCE(MAX(AccountID), 0) + 1 "
-                                                    "FROM CarriedOpening)"))
-                           .toLongLong();
+    const qint64 key = db::nextKey(t, QStringLiteral("Account"), QStringLiteral("AccountID"), largestCarried(t));
     addResultAccount(t, n, key, 0.0, QStringLiteral("D"));
     recordCarried(t, key, 0);
     return key;
@@ -312,7 +311,9 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
         wanted.insert(*key, signedPaise(it.value().value(0), it.value().value(1)));
         oldIdOf.insert(*key, id);
     }
-    // Those the old year opened since: carried now.
+    // Those the old year opened since: carried now, in the order it opened
+    // them, each under its own key where the next year never gave it.
+    std::sort(openedSince.begin(), openedSince.end());
     for (const qint64 id : openedSince) {
         const QString name
             = db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();

@@ -7,6 +7,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "platform/MessageBox.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "yearend/YearChange.h"
@@ -327,8 +328,15 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                 out = t;
             }
         }
-    } catch (const std::exception&) {
-        out.reset(); // that year cannot be read: the audit tells
+    } catch (const std::exception& e) {
+        // That year is listed but cannot be read now (damaged, or held past
+        // the wait by a long write): whether this is a take-over cannot be
+        // told, so nothing is saved as if it were none.
+        TakeOver t;
+        t.refusal = QStringLiteral("The year this company was carried from cannot be read (%1): %2\r"
+                                   "Save this Old Case again once that year's file can be read.")
+                        .arg(QDir::toNativeSeparators(*file), msg::errorDescription(e));
+        out = t;
     }
     db::close(c);
     return out;

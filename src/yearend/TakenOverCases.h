@@ -104,9 +104,10 @@ struct OldCaseFigures {
 // the voucher of this year to delete first where this year has received or
 // charged one that year paid); when its actual balance is not the party's
 // opening balance here, or its difference not the actual balance less the
-// installments (the figures to enter). Nothing when there is no such case,
-// the list is not open or that year's file cannot be read. Throws
-// db::SqlError on the company database.
+// installments (the figures to enter). Refused too, naming the file, when
+// that year is listed but its file cannot be read: whether the Old Case
+// takes over a case of it cannot be told then. Nothing when there is no
+// such case, or the list is not open.
 std::optional<TakeOver> checkTakeOver(const OldCaseFigures& figures);
 
 } // namespace takenover

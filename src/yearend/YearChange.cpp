@@ -723,7 +723,8 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         ensureCarriedResult(target);
         db::exec(target, QStringLiteral("DELETE FROM CarriedResult"));
         if (n.id != 0)
-            addResultAccount(target, n, n.id, n.opBal, n.dc);
+            addResultAccount(target, n, db::giveKey(target, QStringLiteral("Account"), QStringLiteral("AccountID"), n.id),
+                n.opBal, n.dc);
         // What each account and group was carried with, for a later update.
         recordGroups(target);
         ensureCarriedOpening(target);

@@ -55,6 +55,7 @@ private slots:
     void deleteRefusal_data();
     void deleteRefusal();
     void deleteRemovesTheWholeCase();
+    void keysOfADeletedCaseAreNotGivenAgain();
 
     void suggestionListsAreTheColumnsValues();
     void suggestionListsFollowTheBooks();
@@ -574,18 +575,15 @@ void TestCaseRecord::updateOfAMissingCaseChangesNothing()
     const qint64 id = saveFull();
     CaseRecord r = *LoadCase(id);
     r.voucherId = id + 100;
-    try {
-        UpdateCase(r);
-        QFAIL("no error");
-    } catch (const db::SqlError& e) {
-        QCOMPARE(e.number(), 3021L);
-    }
+    r.loaded = records::ReadVoucher(id + 100);
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, UpdateCase(r));
     QCOMPARE(count(QStringLiteral("PDC"), id + 100), 0);
     QCOMPARE(count(QStringLiteral("Installments"), id), 12);
 
     // Nor is a voucher of another type written over as a case.
     casefix::addCaseVoucher(700, QStringLiteral("Payment"), 0);
     r.voucherId = 700;
+    r.loaded = records::ReadVoucher(700);
     QVERIFY_THROWS_EXCEPTION(db::SqlError, UpdateCase(r));
     QCOMPARE(value(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = 700")).toString(),
         QStringLiteral("Payment"));
@@ -687,6 +685,7 @@ void TestCaseRecord::refusals()
                 const CaseRecord stored = *LoadCase(first);
                 const auto inst = attempt.installments;
                 attempt.voucherId = first;
+                attempt.loaded = stored.loaded;
                 attempt.installments = stored.installments;
                 if (what == 4 || what == 7)
                     attempt.installments[3].dueDate = inst[3].dueDate;
@@ -841,13 +840,35 @@ void TestCaseRecord::deleteRefusal()
     QCOMPARE(refusal->title, QStringLiteral("Can Not Delete...!"));
     QCOMPARE(refusal->icon, msg::Icon::Critical);
     try {
-        DeleteCase(id);
+        DeleteCase(records::ReadVoucher(id));
         QFAIL("not refused");
     } catch (const CaseRefused& e) {
         QCOMPARE(e.refusal().text, text);
     }
     QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
     QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+}
+
+// The newest case deleted: the next case takes neither its key nor the keys
+// of its installments (a window may still hold them).
+void TestCaseRecord::keysOfADeletedCaseAreNotGivenAgain()
+{
+    const qint64 first = saveFull();
+    const qint64 lastInstallment = value(QStringLiteral("SELECT MAX(InstallmentID) FROM Installments")).toLongLong();
+    QVERIFY(DeleteCase(records::ReadVoucher(first)));
+    const qint64 next = SaveNewCase(casefix::fullCase()).voucherId;
+    QCOMPARE(next, first + 1);
+    QCOMPARE(value(QStringLiteral("SELECT MIN(InstallmentID) FROM Installments WHERE VoucherID = ?"), {next}).toLongLong(),
+        lastInstallment + 1);
+    // Rewritten with its last row entered afresh, the stored row goes and the
+    // new one takes a key never given.
+    CaseRecord r = *LoadCase(next);
+    const qint64 last = r.installments.last().installmentId;
+    r.installments.last().installmentId = 0;
+    UpdateCase(r);
+    QCOMPARE(value(QStringLiteral("SELECT MAX(InstallmentID) FROM Installments WHERE VoucherID = ?"), {next}).toLongLong(),
+        last + 1);
+    QCOMPARE(count(QStringLiteral("Installments"), next), 12);
 }
 
 void TestCaseRecord::deleteRemovesTheWholeCase()
@@ -857,17 +878,18 @@ void TestCaseRecord::deleteRemovesTheWholeCase()
     other.caseNo = QStringLiteral("99");
     const qint64 keep = SaveNewCase(other).voucherId;
     QVERIFY(!DeleteRefusal(id));
-    QVERIFY(DeleteCase(id));
+    const records::Loaded loaded = records::ReadVoucher(id);
+    QVERIFY(DeleteCase(loaded));
     for (const QString& t : {QStringLiteral("Voucher"), QStringLiteral("Installments"), QStringLiteral("Tran"),
              QStringLiteral("PDC"), QStringLiteral("Attachments"), QStringLiteral("PaperHirer"),
              QStringLiteral("PaperG1"), QStringLiteral("PaperG2")}) {
         QCOMPARE(count(t, id), 0);
         QVERIFY(count(t, keep) > 0);
     }
-    QVERIFY(!DeleteCase(id));
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteCase(loaded));
     // A voucher of another type is not a case to delete.
     casefix::addCaseVoucher(700, QStringLiteral("Payment"), 0);
-    QVERIFY(!DeleteCase(700));
+    QVERIFY(!DeleteCase(records::ReadVoucher(700)));
     QCOMPARE(count(QStringLiteral("Voucher"), 700), 1);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 #include <QThread>
@@ -362,7 +363,7 @@ private slots:
         QList<SavedReceipt> saved;
         for (int i = 0; i < 3; ++i)
             saved << take(dates[i], first[i]);
-        DeleteReceipt(saved[retaken].voucherId, saved[retaken].hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(saved[retaken].voucherId), saved[retaken].hpChargesId, id);
         ledgerParts -= number(first[retaken].ledgerPart.value_or(QString()));
 
         Split again;
@@ -376,17 +377,20 @@ private slots:
     void duesOnOneFootingInBothSettings_data()
     {
         QTest::addColumn<QString>("receiptBased");
-        QTest::newRow("normal") << "N";
-        QTest::newRow("receipt-based") << "Y";
+        QTest::addColumn<double>("deposit"); // what the case balance holds of the deposit
+        QTest::newRow("normal") << "N" << 30.0;
+        QTest::newRow("receipt-based") << "Y" << 0.0;
     }
     void duesOnOneFootingInBothSettings()
     {
         // A case without an advance: its hirer owes the file, FOS and
         // insurance charges (75) beyond the case, before and after a receipt
         // of three installments, in both settings. The unbooked hire charges
-        // and the deposit that the receipt-based opening leaves off the
-        // ledger are left off the case balance too.
+        // that the receipt-based opening leaves off the ledger are left off
+        // the case balance too; the deposit it never posts is no part of the
+        // case balance.
         QFETCH(QString, receiptBased);
+        QFETCH(double, deposit);
         casefix::setReceiptBased(receiptBased);
         const qint64 party = 5010;
         cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Kamla Devi"), QStringLiteral("14C"));
@@ -396,7 +400,7 @@ private slots:
             const CaseBalances b = ReadCaseBalances(id, party, date);
             QCOMPARE(amounts::Paise(b.ledgerDues.value()), amounts::Paise(75));
             // The case balance is the one of the date as well.
-            QCOMPARE(b.caseBalance.value(), date < QDate(2024, 9, 1) ? 1350.0 : 1020.0);
+            QCOMPARE(b.caseBalance.value(), (date < QDate(2024, 9, 1) ? 1320.0 : 990.0) + deposit);
         }
     }
 
@@ -483,7 +487,7 @@ private slots:
             const SavedReceipt first = take(half, QDate(2025, 2, 1));
             take(amounts::Rounded(whole - half), QDate(2025, 3, 1));
             if (road == 2) {
-                DeleteReceipt(first.voucherId, first.hpChargesId, id);
+                DeleteReceipt(records::ReadVoucher(first.voucherId), first.hpChargesId, id);
                 take(half, QDate(2025, 2, 1));
             }
         }
@@ -670,20 +674,24 @@ private slots:
     {
         QTest::addColumn<QString>("receiptBased");
         QTest::addColumn<double>("hireCharges");
-        // The normal variant's opening entries have booked the hire charges.
-        QTest::newRow("normal") << "N" << 0.0;
-        QTest::newRow("receipt-based") << "Y" << 20.0;
+        QTest::addColumn<double>("caseValue");
+        // The normal variant's opening entries have booked the hire charges
+        // and the deposit (30); the receipt-based one posts no deposit, which
+        // the hirer so never owes.
+        QTest::newRow("normal") << "N" << 0.0 << 1350.0;
+        QTest::newRow("receipt-based") << "Y" << 20.0 << 1320.0;
     }
     void balancesAfterReceipt()
     {
         QFETCH(QString, receiptBased);
         QFETCH(double, hireCharges);
+        QFETCH(double, caseValue);
         casefix::setCaseReceiptBased(caseId, receiptBased);
         const CaseBalances before = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 1));
-        QCOMPARE(before.caseBalance.value(), 1350.0);
+        QCOMPARE(before.caseBalance.value(), caseValue);
         const SavedReceipt saved = SaveReceipt(entry(220));
         const CaseBalances after = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 2));
-        QCOMPARE(after.caseBalance.value(), 1130.0);
+        QCOMPARE(after.caseBalance.value(), caseValue - 220);
         // The party is credited with the receipt and, in the receipt-based
         // variant, debited with the hire charges of the two installments it
         // pays.
@@ -1286,7 +1294,7 @@ private slots:
         QCOMPARE(expensevouchers::SaveExpenseVoucher(*stored).vchNo, receipt);
         // Deleted, the receipt leaves its charges holding its number: no
         // other receipt takes it.
-        DeleteReceipt(saved.voucherId, saved.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(saved.voucherId), saved.hpChargesId, caseId);
         ReceiptEntry again = entry(110);
         again.vchNo = QString::number(receipt);
         if (scheme == QLatin1String("Manual")) {
@@ -1294,6 +1302,66 @@ private slots:
         } else {
             QVERIFY(SaveReceipt(again).vchNo != receipt);
         }
+    }
+
+    // The charges one receipt's grid raised hold their number for that
+    // receipt alone. A grid of another case that names them as raised
+    // before for its own receipt (a window that kept them over a look-up of
+    // that case) takes no share of their number: another one under
+    // "Automatic", refused as taken under "Manual".
+    void gridOfAnotherCaseTakesNoNumberHeld_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<double>("taken"); // -1: refused as taken
+        QTest::newRow("automatic") << "Automatic" << 102.0;
+        QTest::newRow("daily") << "Daily" << 102.0;
+        QTest::newRow("manual") << "Manual" << -1.0;
+    }
+    void gridOfAnotherCaseTakesNoNumberHeld()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(double, taken);
+        const qint64 otherCase = casefix::addOtherHirerCase();
+        ReceiptEntry before = entry(110);
+        before.vchNo = QStringLiteral("100");
+        SaveReceipt(before);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+        const auto charge = [&](qint64 caseOf, const QString& caseNo, qint64 party, const QString& name,
+                                const QList<qint64>& raisedBefore) {
+            cases::OverdueExpenseEntry e;
+            e.caseId = caseOf;
+            e.caseNo = caseNo;
+            e.accountId = party;
+            e.accountName = name;
+            e.date = QDate(2024, 9, 1);
+            e.vchNo = 101;
+            e.raisedBefore = raisedBefore;
+            cases::OverdueGridRow row;
+            row.setNumber(cases::OverdueColID,
+                value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND InstallmentNo = 12"),
+                    {caseOf})
+                    .toDouble());
+            row.setNumber(cases::OverdueColEmiNo, 12);
+            row.cells[cases::OverdueColCollection] = QStringLiteral("50");
+            row.ticked = true;
+            return cases::SaveExpenseVouchers(e, {row});
+        };
+        const cases::ExpenseVoucherSave first
+            = charge(caseId, QStringLiteral("12A"), casefix::kParty, QStringLiteral("Ramesh Kumar"), {});
+        QVERIFY(!first.refusal);
+        QCOMPARE(first.vchNo, 101.0);
+        double second = -1;
+        try {
+            const cases::ExpenseVoucherSave other = charge(otherCase, QStringLiteral("13B"), casefix::kOtherParty,
+                QStringLiteral("Gita Devi"), first.voucherIds);
+            QVERIFY(!other.refusal);
+            second = other.vchNo;
+        } catch (const numbering::DuplicateVoucherNumber&) {
+        }
+        QCOMPARE(second, taken);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Expense Voucher' AND "
+                                      "VchNo = 101")).toInt(),
+            1);
     }
 
     void storedInWholePaise()
@@ -1441,7 +1509,7 @@ private slots:
         const SavedReceipt b = SaveReceipt(entry(1020)); // 800 on installment 1, 110 on 2, 110 on 3
         QCOMPARE(totals(installmentIds[2]).on1, 110.0);
 
-        DeleteReceipt(b.voucherId, b.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(b.voucherId), b.hpChargesId, caseId);
         QVERIFY(testing::companyFree());
         const Totals t = totals(installmentIds[0]);
         QCOMPARE(t.on1, afterA.on1);
@@ -1456,7 +1524,7 @@ private slots:
         QCOMPARE(casefix::count(QStringLiteral("Receipt"), b.voucherId), 0);
         QCOMPARE(casefix::count(QStringLiteral("Receipt"), a.voucherId), 1);
 
-        DeleteReceipt(a.voucherId, a.hpChargesId, caseId);
+        DeleteReceipt(records::ReadVoucher(a.voucherId), a.hpChargesId, caseId);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND "
                                       "(ON1 <> 0 OR ON2 <> 0 OR ON3 <> 0)"), {caseId}).toInt(), 0);
         QCOMPARE(ListOutstandingInstallments(caseId).size(), 12);
@@ -1474,7 +1542,7 @@ private slots:
             kept << SaveReceipt(e);
             if (i == 2 || i == 5) {
                 const SavedReceipt gone = kept.takeAt(1);
-                DeleteReceipt(gone.voucherId, gone.hpChargesId, caseId);
+                DeleteReceipt(records::ReadVoucher(gone.voucherId), gone.hpChargesId, caseId);
             }
         }
         // Every voucher balances, and so do the books.
@@ -1687,10 +1755,10 @@ private slots:
         const SavedReceipt first = take(150.5);
         take(333.33, true);
         take(0.01);
-        DeleteReceipt(first.voucherId, first.hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(first.voucherId), first.hpChargesId, id);
         take(150.5);
         const SavedReceipt wrong = take(761.16);
-        DeleteReceipt(wrong.voucherId, wrong.hpChargesId, id);
+        DeleteReceipt(records::ReadVoucher(wrong.voucherId), wrong.hpChargesId, id);
         take(716.16);
         take(120, true);
         QVERIFY(ListOutstandingInstallments(id).isEmpty());
@@ -1769,7 +1837,7 @@ private slots:
         };
         const QString before = stored();
         try {
-            DeleteReceipt(r.voucherId, r.hpChargesId, id);
+            DeleteReceipt(records::ReadVoucher(r.voucherId), r.hpChargesId, id);
             QFAIL("the receipt of a closed case was deleted");
         } catch (const ReceiptRefused& e) {
             QCOMPARE(e.text(), casevouchers::AlreadyClosedText(QDate(2025, 3, 1)));

@@ -132,7 +132,7 @@ private slots:
         // The live window's list no longer offers the two installments paid.
         QCOMPARE(ListOutstandingInstallments(caseId).size(), 10);
 
-        DeleteReceipt(saved.voucherId, 0, caseId);
+        DeleteReceipt(records::ReadVoucher(saved.voucherId), 0, caseId);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 0);
         verifyTotalsMatchReceipts();

@@ -116,10 +116,11 @@ private slots:
         QCOMPARE(GetFormReceivable(kCase).value(), 250.5);
         QCOMPARE(GetContingencyBalanceAsOn(kCase, QDate(2024, 9, 1)).value(), 1500.0);
 
-        QVERIFY(DeleteRefund(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteRefund(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
-        QVERIFY(!DeleteRefund(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteRefund(asRead));
     }
 
     void refusals_data()
@@ -235,9 +236,9 @@ private slots:
                 // The closing took the deposit: the refund after it is
                 // refused as on a closed case; deleted, the refund saves.
                 if (closing)
-                    QVERIFY(closure::DeleteCloseCase(
+                    QVERIFY(closure::DeleteCloseCase(records::ReadVoucher(
                         db::scalar(db::CompanyDatabase, QStringLiteral("SELECT VoucherID FROM Voucher WHERE "
-                                                                       "TransactionType = 'Close Case'")).toLongLong()));
+                                                                       "TransactionType = 'Close Case'")).toLongLong())));
             } catch (const casevouchers::EntryRefused& r) {
                 QCOMPARE(held, qint64(0));
                 QCOMPARE(r.text(), RefundOverDepositText(0, 0));
@@ -306,8 +307,10 @@ private slots:
         RefundEntry e = entry(kind);
         e.vchNo = QStringLiteral("7");
         e.amount = amount;
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = earlierId;
+            e.loaded = records::ReadVoucher(earlierId);
+        }
         const int before = voucherRows();
         try {
             const SavedRefund s = SaveRefund(e);
@@ -346,8 +349,10 @@ private slots:
                             "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
             {casefix::kOtherParty});
         RefundEntry e = entry(kind);
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = SaveRefund(e).voucherId;
+            e.loaded = records::ReadVoucher(e.voucherId);
+        }
         const QStringList linesBefore = linesOf(e.voucherId);
         e.accountId = party;
         e.accountName = *casevouchers::StoredAccountName(party);
@@ -404,8 +409,10 @@ private slots:
         RefundEntry e = entry(kind);
         e.vchNo = QStringLiteral("7");
         e.amount = amount;
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = earlierId;
+            e.loaded = records::ReadVoucher(earlierId);
+        }
         const int before = voucherRows();
         try {
             const SavedRefund s = SaveRefund(e);
@@ -450,8 +457,10 @@ private slots:
         QFETCH(int, field);
         RefundEntry e = entry();
         e.date = QDate(2024, 8, 10);
-        if (rewrite)
+        if (rewrite) {
             e.voucherId = SaveRefund(e).voucherId;
+            e.loaded = records::ReadVoucher(e.voucherId);
+        }
         if (closed) {
             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
                                 "AccountName, ItemName, UnitName) VALUES (900, 'Close Case', 1, '2024-08-20', ?, ?, ?, "

@@ -3,6 +3,8 @@
 
 #include "data/RandomDaysSteps.h"
 
+#include "data/LoadedRecord.h"
+
 #include "cases/CaseClosure.h"
 #include "cases/CaseFixtures.h"
 #include "cases/CaseRecord.h"
@@ -525,7 +527,7 @@ void deleteReceipt(Days& sut, qint64 id)
     const auto stored = receipts::LoadReceipt(id);
     RC_ASSERT(stored.has_value());
     if (!attempt(sut, "receipt deletion",
-            [&] { receipts::DeleteReceipt(id, stored->hpChargesId.toLongLong(), stored->caseId); }, v.refuse))
+            [&] { receipts::DeleteReceipt(stored->loaded, stored->hpChargesId.toLongLong(), stored->caseId); }, v.refuse))
         return;
     m.vouchers.remove(id);
 }
@@ -844,7 +846,7 @@ void DeleteCaseVoucher::act(Days& sut) const
     RC_ASSERT(c != nullptr);
     if (which == 0) {
         // Only the closing's own delete opens its case again.
-        if (!attempt(sut, "closing deletion", [&] { closure::DeleteCloseCase(id); }))
+        if (!attempt(sut, "closing deletion", [&] { closure::DeleteCloseCase(records::ReadVoucher(id)); }))
             return;
         c->closed = false;
         m.vouchers.remove(id);
@@ -854,7 +856,8 @@ void DeleteCaseVoucher::act(Days& sut) const
     if (v.skip())
         return;
     const bool deleted = attempt(sut, which == 1 ? "refund deletion" : "expense voucher deletion", [&] {
-        if (!(which == 1 ? refunds::DeleteRefund(id) : expensevouchers::DeleteExpenseVoucher(id)))
+        if (!(which == 1 ? refunds::DeleteRefund(records::ReadVoucher(id))
+                          : expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(id))))
             throw std::runtime_error("no such voucher");
     }, v.refuse);
     if (deleted)

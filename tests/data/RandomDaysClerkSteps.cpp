@@ -4,6 +4,8 @@
 
 #include "data/RandomDaysSteps.h"
 
+#include "data/LoadedRecord.h"
+
 #include "cases/CaseClosure.h"
 #include "cases/CaseVoucherEntry.h"
 #include "cases/ReceiptEngine.h"
@@ -82,17 +84,19 @@ void deleteHeld(int kind, qint64 id, const Held& held)
 {
     bool deleted = true;
     switch (kind) {
-    case Plain: deleted = vouchers::DeleteVoucher(id); break;
-    case RefundKind: deleted = refunds::DeleteRefund(id); break;
-    case Expense: deleted = expensevouchers::DeleteExpenseVoucher(id); break;
-    case Closing: deleted = closure::DeleteCloseCase(id); break;
+    case Plain: vouchers::DeleteVoucher(std::get<vouchers::StoredVoucher>(held).loaded); break;
+    case RefundKind: deleted = refunds::DeleteRefund(std::get<refunds::RefundEntry>(held).loaded); break;
+    case Expense:
+        deleted = expensevouchers::DeleteExpenseVoucher(std::get<expensevouchers::ExpenseEntry>(held).loaded);
+        break;
+    case Closing: deleted = closure::DeleteCloseCase(std::get<closure::StoredCloseCase>(held).loaded); break;
     case Receipt: {
         const auto& r = std::get<receipts::StoredReceipt>(held);
-        receipts::DeleteReceipt(id, r.hpChargesId.toLongLong(), r.caseId);
+        receipts::DeleteReceipt(r.loaded, r.hpChargesId.toLongLong(), r.caseId);
         break;
     }
-    case Purchase: purchasebills::DeletePurchaseBill(id); break;
-    default: salesmanbills::DeleteSalesmanBill(id); break;
+    case Purchase: purchasebills::DeletePurchaseBill(std::get<purchasebills::PurchaseBill>(held).loaded); break;
+    default: salesmanbills::DeleteSalesmanBill(std::get<salesmanbills::SalesmanBill>(held).loaded); break;
     }
     if (!deleted)
         throw std::runtime_error("nothing to delete");
@@ -113,7 +117,7 @@ void saveHeld(int kind, qint64 id, const Held& held, qint64 paise)
         QList<vouchers::PostingLine> lines = v.lines;
         if (lines.size() == 2)
             lines[0].amount = lines[1].amount = rupees(paise);
-        vouchers::RewriteVoucher(id, h, lines);
+        vouchers::RewriteVoucher(v.loaded, h, lines);
         break;
     }
     case RefundKind: {
@@ -167,7 +171,7 @@ bool changeDate(Days& sut, int kind, qint64 id, int days)
             h.vchNo = stored->vchNo;
             h.date = date;
             h.longNarration = stored->longNarration;
-            vouchers::RewriteVoucher(id, h, stored->lines);
+            vouchers::RewriteVoucher(stored->loaded, h, stored->lines);
             break;
         }
         case RefundKind: {

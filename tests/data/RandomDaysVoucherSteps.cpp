@@ -4,6 +4,8 @@
 
 #include "data/RandomDaysSteps.h"
 
+#include "data/LoadedRecord.h"
+
 #include "cases/CaseFixtures.h"
 #include "data/CompanyOptions.h"
 #include "data/MasterNames.h"
@@ -207,8 +209,7 @@ void DeletePlainVoucher::act(Days& sut) const
         return;
     const qint64 id = ids.at(k % ids.size());
     if (attempt(sut, "voucher deletion", [&] {
-            if (!vouchers::DeleteVoucher(id))
-                throw std::runtime_error("no such voucher");
+            vouchers::DeleteVoucher(records::ReadVoucher(id));
         }))
         m.vouchers.remove(id);
 }
@@ -331,7 +332,7 @@ void ModifyVoucher::act(Days& sut) const
         }
     }
     const auto expected = m.expectedNumber(h.transactionType, h.date, qint64(h.vchNo), id);
-    if (!attempt(sut, "voucher modification", [&] { vouchers::RewriteVoucher(id, h, lines); },
+    if (!attempt(sut, "voucher modification", [&] { vouchers::RewriteVoucher(records::ReadVoucher(id), h, lines); },
             expected ? std::nullopt : std::optional<QString>(QStringLiteral("its number is another voucher's"))))
         return;
     ModelVoucher& v = m.vouchers[id];
@@ -486,7 +487,7 @@ void PurchaseBillStep::act(Days& sut) const
             return;
         id = stored.at(k % stored.size());
         if (action == 2) {
-            if (attempt(sut, "purchase bill deletion", [&] { purchasebills::DeletePurchaseBill(id); }))
+            if (attempt(sut, "purchase bill deletion", [&] { purchasebills::DeletePurchaseBill(records::ReadVoucher(id)); }))
                 m.vouchers.remove(id);
             return;
         }
@@ -580,7 +581,7 @@ void SalesmanBillStep::act(Days& sut) const
             return;
         id = stored.at(k % stored.size());
         if (action == 2) {
-            if (attempt(sut, "salesman bill deletion", [&] { salesmanbills::DeleteSalesmanBill(id); }))
+            if (attempt(sut, "salesman bill deletion", [&] { salesmanbills::DeleteSalesmanBill(records::ReadVoucher(id)); }))
                 m.vouchers.remove(id);
             return;
         }

@@ -8,6 +8,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/Huffman.h"
+#include "data/SchemaUpgrade.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
@@ -305,6 +306,59 @@ private slots:
         QCOMPARE(testing::readFile(out), inMemory);
         backup::checkDatabaseSize(out);
         QCOMPARE(contentOf(out), contentOf(paths::join(a, kCompanyDbName)));
+    }
+
+    // The books put back give no key that the books they replace gave since
+    // the backup (a window of another clerk may still hold it), a backup made
+    // before keys were marked too.
+    void restoreGivesNoKeyTheReplacedBooksGave_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("backup with the keys given") << false;
+        QTest::newRow("backup made before keys were marked") << true;
+    }
+    void restoreGivesNoKeyTheReplacedBooksGave()
+    {
+        QFETCH(bool, older);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        makeCompany(a, QStringLiteral("Kept"));
+        const QString file = paths::join(a, kCompanyDbName);
+        const QString c = QStringLiteral("clerk");
+        if (older) {
+            db::open(c, file);
+            db::exec(c, QStringLiteral("DROP TABLE KeyMark"));
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        // Since the backup: two vouchers and an account saved, the newer
+        // voucher deleted again.
+        db::open(c, file);
+        if (older)
+            schemaupgrade::EnsureKeyMarks(c);
+        qint64 voucher = 0;
+        qint64 account = 0;
+        {
+            db::Transaction t(c);
+            for (int i = 0; i < 2; ++i) {
+                voucher = db::nextKey(c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+                db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (?, 'Journal')"),
+                    {voucher});
+            }
+            db::exec(c, QStringLiteral("DELETE FROM Voucher"));
+            account = db::nextKey(c, QStringLiteral("Account"), QStringLiteral("AccountID"));
+            db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, 'Since')"), {account});
+            t.commit();
+        }
+        db::close(c);
+        backup::restoreCompany(testing::grantFor(a), bk, a);
+        db::open(c, file);
+        QVERIFY(!db::scalar(c, QStringLiteral("SELECT 1 FROM Account WHERE AccountName = 'Since'")).isValid());
+        QCOMPARE(db::nextKey(c, QStringLiteral("Voucher"), QStringLiteral("VoucherID")), voucher + 1);
+        QCOMPARE(db::nextKey(c, QStringLiteral("Account"), QStringLiteral("AccountID")), account + 1);
+        db::close(c);
+        companyfiles::checkCompanyDatabase(file);
     }
 
     // A backup made before backups had a digest restores, after the full check.

@@ -29,9 +29,7 @@
 //   QUILLARY_RANDOMDAYS_YEAREND=e   weight of the late first-year entries,
 //                                   the take-over saved again and the change
 //                                   run again, once the year is changed (8)
-//   QUILLARY_RANDOMDAYS_OFF=roads   roads kept off (RandomDays.h names them;
-//                                   the suite's run keeps off those through
-//                                   faults still open, tests/CMakeLists.txt)
+//   QUILLARY_RANDOMDAYS_OFF=roads   roads kept off (RandomDays.h names them)
 //   QUILLARY_RANDOMDAYS_SHRINK=s    seconds a fault's road is shrunk for (180)
 //   QUILLARY_RANDOMDAYS_ROADS=1     print what was saved and refused, by road
 // and prints walks, steps, refusals, faults and seeds.

@@ -150,7 +150,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 49);
+            QCOMPARE(made.size(), 50);
         if (kind == int(schema::Kind::Work))
             QCOMPARE(made.size(), 7);
         if (kind == int(schema::Kind::Printouts))

@@ -115,6 +115,43 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT ItemValuationMethod FROM Options")).toString(), QStringLiteral("FIFO"));
     }
 
+    // A file made before keys were marked gets the table of the keys given,
+    // seeded from the largest key each table holds: the rows keep their keys,
+    // and from then on no key is given twice, not even the newest deleted.
+    void marksTheKeysGivenOnce()
+    {
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        for (int id : {1, 2, 5, 7})
+            db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (?, 'Journal')"), {id});
+        db::exec(C, QStringLiteral("CREATE TABLE VatJournal (VatID INTEGER, Date TEXT, Amount REAL)"));
+        for (int id : {2, 3, 3})
+            db::exec(C, QStringLiteral("INSERT INTO VatJournal (VatID) VALUES (?)"), {id});
+        QVERIFY(!db::hasTable(C, db::KeyMarkTable));
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QStringList marks;
+        QSqlQuery q = db::exec(C, QStringLiteral("SELECT TableName, LastKey FROM KeyMark ORDER BY TableName"));
+        while (q.next())
+            marks << q.value(0).toString() + u' ' + q.value(1).toString();
+        QCOMPARE(marks, QStringList({u"AccountsGroup 98"_s, u"VatJournal 3"_s, u"Voucher 7"_s}));
+        QVERIFY(OldDatabases::schemaText(C).contains(u"TableName TEXT COLLATE NOCASE PRIMARY KEY"_s));
+        QStringList kept;
+        q = db::exec(C, QStringLiteral("SELECT VoucherID FROM Voucher ORDER BY 1"));
+        while (q.next())
+            kept << q.value(0).toString();
+        QCOMPARE(kept, QStringList({u"1"_s, u"2"_s, u"5"_s, u"7"_s}));
+
+        db::exec(C, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 7"));
+        db::exec(C, QStringLiteral("DELETE FROM VatJournal WHERE VatID = 3"));
+        QCOMPARE(db::nextKey(C, QStringLiteral("Voucher"), QStringLiteral("VoucherID")), qint64(8));
+        QCOMPARE(db::nextKey(C, QStringLiteral("VatJournal"), QStringLiteral("VatID")), qint64(4));
+        // A second run seeds nothing again.
+        schemaupgrade::UpgradeDatabase(C);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT LastKey FROM KeyMark WHERE TableName = 'Voucher'")).toLongLong(),
+            qint64(8));
+    }
+
     void runTwiceChangesNothing()
     {
         OldDatabases dbs;

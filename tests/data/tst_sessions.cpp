@@ -23,6 +23,12 @@ sessions::SessionRow row(const QString& name, const QString& active)
     return {0, name, QDate(year, 4, 1), QDate(year + 1, 3, 31), active};
 }
 
+// The session as its window reads it, for its update or delete.
+records::Loaded asRead(qint64 id)
+{
+    return sessions::loadedOf(*sessions::find(id));
+}
+
 QStringList marks()
 {
     QStringList m;
@@ -58,7 +64,7 @@ private slots:
         tran(10, "2013-05-01", 14, "C", 5.0);
         exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
         // A session that vouchers carry stays.
-        QVERIFY(!sessions::remove(second));
+        QVERIFY(!sessions::remove(asRead(second)));
         QVERIFY(sessions::find(second));
         // Lines carry 3, which no session has: the next key passes it.
         QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false).value_or(0), 4);
@@ -287,9 +293,34 @@ private slots:
         sessions::SessionRow r = *sessions::find(2);
         r.active = QStringLiteral("Y");
         r.name = QStringLiteral("changed");
-        QVERIFY_THROWS_EXCEPTION(db::SqlError, sessions::update(r, true));
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, sessions::update(r, asRead(2), true));
         QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=N")}));
         QCOMPARE(sessions::find(2)->name, QStringLiteral("b"));
+    }
+
+    // Another user renamed or deleted the session after the window read it:
+    // neither the update nor the delete writes over that.
+    void changedSinceReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("renamed") << "UPDATE Session SET SessionName = 'b' WHERE SessionID = 1";
+        QTest::newRow("deleted") << "DELETE FROM Session WHERE SessionID = 1";
+    }
+    void changedSinceReadIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        Company company;
+        sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
+        const records::Loaded loaded = asRead(1);
+        sessions::SessionRow r = *sessions::find(1);
+        r.name = QStringLiteral("renamed");
+        exec(meanwhile);
+        const std::optional<sessions::SessionRow> before = sessions::find(1);
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, sessions::update(r, loaded, false));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, sessions::remove(loaded));
+        QCOMPARE(sessions::find(1).has_value(), before.has_value());
+        if (before)
+            QCOMPARE(sessions::find(1)->name, before->name);
     }
 
     void updateWritesDatesAndName()
@@ -300,7 +331,7 @@ private slots:
         r.name = QStringLiteral("renamed");
         r.startDate = QDate(2020, 1, 31);
         r.active = QStringLiteral("n");
-        sessions::update(r, false);
+        sessions::update(r, asRead(1), false);
         const auto back = sessions::find(1);
         QCOMPARE(back->name, QStringLiteral("renamed"));
         QCOMPARE(back->startDate, QDate(2020, 1, 31));
@@ -346,8 +377,8 @@ private slots:
         moved.startDate = start;
         moved.endDate = end;
         if (added)
-            QVERIFY(sessions::remove(*added));
-        QCOMPARE(sessions::update(moved, false), !refused);
+            QVERIFY(sessions::remove(asRead(*added)));
+        QCOMPARE(sessions::update(moved, asRead(later), false), !refused);
         QCOMPARE(sessions::find(later)->startDate, refused ? QDate(2030, 4, 1) : start);
     }
 

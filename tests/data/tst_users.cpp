@@ -178,6 +178,31 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT UserName FROM Users WHERE UserID = 1")).toString(), QStringLiteral("admin"));
     }
 
+    // Another user renamed or deleted the user after it was found: the
+    // update writes nothing over that.
+    void updateOfAUserChangedSinceItWasFound_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("renamed") << "UPDATE Users SET UserName = 'chief' WHERE UserID = 1";
+        QTest::newRow("deleted") << "DELETE FROM Users WHERE UserID = 1";
+    }
+    void updateOfAUserChangedSinceItWasFound()
+    {
+        QFETCH(QString, meanwhile);
+        testing::TempCompany co;
+        insertUser(1, QStringLiteral("admin"));
+        insertUser(2, QStringLiteral("clerk"));
+        testing::MessageRecorder boxes;
+        db::exec(C, meanwhile);
+        const QVariant before = db::scalar(C, QStringLiteral("SELECT UserName || '|' || UserFullName FROM Users WHERE UserID = 1"));
+        QCOMPARE(users::updateUser(1, QStringLiteral("admin"), entry(QStringLiteral("boss"), QString(), QString())),
+            users::Outcome::Failed);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been changed or deleted by another user"));
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT UserName || '|' || UserFullName FROM Users WHERE UserID = 1")),
+            before);
+        QCOMPARE(users::userCount(), meanwhile.startsWith(QLatin1String("DELETE")) ? 1 : 2);
+    }
+
     void updateMayChangeOnlyTheCaseOfItsOwnName()
     {
         testing::TempCompany co;

@@ -106,10 +106,11 @@ private slots:
         testing::MessageRecorder boxes;
         AccountMaster f;
         f.open();
-        // The template's largest account is 62; free smaller ids stay free.
+        // The template's largest account is 62; free smaller ids stay free,
+        // and no key once given is given again, not even in an emptied table.
         QCOMPARE(addAccount(f, QStringLiteral("Ram Lal")), qint64(63));
         exec(QStringLiteral("DELETE FROM Account"));
-        QCOMPARE(addAccount(f, QStringLiteral("Shyam")), qint64(1));
+        QCOMPARE(addAccount(f, QStringLiteral("Shyam")), qint64(64));
     }
 
     void newAccountRow()

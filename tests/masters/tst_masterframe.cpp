@@ -83,18 +83,19 @@ void insertPayees(const QStringList& names)
 class tst_MasterFrame : public QObject {
     Q_OBJECT
 private slots:
-    void keysAreTheLargestPlusOne_data()
+    void keysAreTheLargestGivenPlusOne_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("deleted");
         QTest::addColumn<qint64>("expected");
         for (const char* t : {"Payee", "TDSCategory", "Article", "Paper"}) {
             QTest::addRow("%s: empty table", t) << QString::fromLatin1(t) << -1 << qint64(1);
-            QTest::addRow("%s: the largest deleted is given again", t) << QString::fromLatin1(t) << 3 << qint64(3);
+            // A key once given is never given again, not even the largest.
+            QTest::addRow("%s: the largest deleted is not given again", t) << QString::fromLatin1(t) << 3 << qint64(4);
             QTest::addRow("%s: a gap is not filled", t) << QString::fromLatin1(t) << 2 << qint64(4);
         }
     }
-    void keysAreTheLargestPlusOne()
+    void keysAreTheLargestGivenPlusOne()
     {
         QFETCH(QString, table);
         QFETCH(int, deleted);
@@ -826,17 +827,27 @@ private slots:
         QCOMPARE(f.listKeys(), (QList<qint64>{1}));
     }
 
-    // Another user deleted the loaded row: neither the update nor the delete
-    // reports success; the window keeps the row as it was.
+    // Another user deleted or renamed the loaded row: neither the update nor
+    // the delete reports success or writes; the window keeps the row as it
+    // was.
     void writesOnAVanishedRow_data()
     {
         QTest::addColumn<bool>("update");
-        QTest::newRow("update") << true;
-        QTest::newRow("delete") << false;
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("left");
+        const QString gone = QStringLiteral("DELETE FROM Payee WHERE PayeeID = 1");
+        const QString renamed = QStringLiteral("UPDATE Payee SET PayeeName = 'Alpha & Sons' WHERE PayeeID = 1");
+        const QStringList afterRename{QStringLiteral("1 Alpha & Sons"), QStringLiteral("2 Beta")};
+        QTest::newRow("update, deleted") << true << gone << QStringList{QStringLiteral("2 Beta")};
+        QTest::newRow("delete, deleted") << false << gone << QStringList{QStringLiteral("2 Beta")};
+        QTest::newRow("update, renamed") << true << renamed << afterRename;
+        QTest::newRow("delete, renamed") << false << renamed << afterRename;
     }
     void writesOnAVanishedRow()
     {
         QFETCH(bool, update);
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, left);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
@@ -844,20 +855,24 @@ private slots:
         f.open();
         f.listActivated(QStringLiteral("1"));
         f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Changed"));
-        exec(QStringLiteral("DELETE FROM Payee WHERE PayeeID = 1"));
+        exec(meanwhile);
         boxes.clear();
         if (update)
             f.updateClicked();
         else
             f.deleteClicked();
-        QCOMPARE(boxes.lastText(), msg::standardErrorText(3021, QStringLiteral("No current record.")));
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been changed or deleted by another user"));
         QVERIFY(!boxes.any(QStringLiteral("Payee Updated")));
         QVERIFY(!boxes.any(QStringLiteral("Payee Deleted")));
         QCOMPARE(f.state(), FrameState::Editing);
         QCOMPARE(f.box(QStringLiteral("PayeeID")), QStringLiteral("1"));
         QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Changed"));
         QCOMPARE(f.listKeys(), (QList<qint64>{1, 2}));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 1);
+        QStringList stored;
+        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT PayeeID, PayeeName FROM Payee ORDER BY PayeeID"));
+        while (q.next())
+            stored << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        QCOMPARE(stored, left);
     }
 
     // The row goes after the question, before the delete runs.

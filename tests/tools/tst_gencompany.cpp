@@ -90,6 +90,24 @@ private slots:
         QVERIFY(gencompany::generateRegistered(tiny(), QStringLiteral("Clerk"), &first));
     }
 
+    // The generated rows are keys given: a key whose row is deleted later is
+    // never given again.
+    void theKeysWrittenAreMarkedGiven()
+    {
+        const QString c = QStringLiteral("marks");
+        db::open(c, database());
+        for (const auto& [table, key] : {std::pair{"Voucher", "VoucherID"}, std::pair{"Installments", "InstallmentID"},
+                 std::pair{"Account", "AccountID"}, std::pair{"Items", "ItemId"}}) {
+            const QString t = QString::fromLatin1(table);
+            const qint64 largest = db::scalar(c, QStringLiteral("SELECT MAX(%1) FROM %2").arg(QString::fromLatin1(key), t))
+                                       .toLongLong();
+            QVERIFY2(largest > 0, table);
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT LastKey FROM KeyMark WHERE TableName = ?"), {t}).toLongLong(),
+                largest);
+        }
+        db::close(c);
+    }
+
     void theListShowsTheCompanyInItsOwnFolder()
     {
         QCOMPARE(first.companyName, QStringLiteral("Large Finance Company"));

@@ -27,6 +27,12 @@ BillSundryRow sundry(const QString& name)
     return r;
 }
 
+// The sundry as its window reads it, for its update or delete.
+records::Loaded asRead(qint64 id)
+{
+    return LoadedSundry(*ReadSundry(id));
+}
+
 QStringList names(const QList<BillSundryRow>& rows)
 {
     QStringList out;
@@ -52,14 +58,14 @@ private slots:
         QCOMPARE(AddSundry(sundry(QStringLiteral("Freight"))), qint64(1));
         QCOMPARE(AddSundry(sundry(QStringLiteral("Discount"))), qint64(2));
         const qint64 third = AddSundry(sundry(QStringLiteral("Octroi")));
-        QVERIFY(DeleteSundry(2));
-        // A freed id is taken again only at the top.
+        QVERIFY(DeleteSundry(asRead(2)));
+        // A freed id is never taken again.
         QCOMPARE(AddSundry(sundry(QStringLiteral("Cartage"))), third + 1);
         BillSundryRow changed = sundry(QStringLiteral("Freight Inward"));
         changed.id = 1;
         changed.symbol = QStringLiteral("0");
         changed.ie = QStringLiteral("I");
-        UpdateSundry(changed);
+        UpdateSundry(changed, asRead(1));
         QCOMPARE(ReadSundry(1).value(), changed);
         QCOMPARE(names(ReadSundries(AllByName())), (QStringList{"Cartage", "Freight Inward", "Octroi"}));
     }
@@ -97,7 +103,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ProgramError, AddSundry(sundry(bad)));
             BillSundryRow r = sundry(bad);
             r.id = id;
-            QVERIFY_THROWS_EXCEPTION(ProgramError, UpdateSundry(r));
+            QVERIFY_THROWS_EXCEPTION(ProgramError, UpdateSundry(r, asRead(id)));
         }
         QCOMPARE(names(ReadSundries(AllByName())), QStringList{QStringLiteral("Octroi Paid")});
     }
@@ -112,7 +118,7 @@ private slots:
         vfix::addAccount(900, QStringLiteral("Cartage Paid"), 18);
         r.id = id;
         r.accountId = 900;
-        UpdateSundry(r);
+        UpdateSundry(r, asRead(r.id));
         QCOMPARE(ReadSundry(id)->accountName, QStringLiteral("Cartage Paid"));
         // A name taken meanwhile is refused inside the save, whatever its case.
         QVERIFY_THROWS_EXCEPTION(SundryNameTaken, AddSundry(sundry(QStringLiteral("FREIGHT"))));
@@ -125,11 +131,11 @@ private slots:
         const qint64 id = AddSundry(sundry(QStringLiteral("Discount")));
         BillSundryRow r = *ReadSundry(id);
         r.name = QStringLiteral("FREIGHT");
-        QVERIFY_THROWS_EXCEPTION(SundryNameTaken, UpdateSundry(r));
+        QVERIFY_THROWS_EXCEPTION(SundryNameTaken, UpdateSundry(r, asRead(id)));
         QCOMPARE(ReadSundry(id)->name, QStringLiteral("Discount"));
         // Its own name in other letters is no clash.
         r.name = QStringLiteral("DISCOUNT");
-        UpdateSundry(r);
+        UpdateSundry(r, asRead(r.id));
         QCOMPARE(ReadSundry(id)->name, QStringLiteral("DISCOUNT"));
     }
 
@@ -156,7 +162,7 @@ private slots:
         }
         BillSundryRow r = *ReadSundry(id);
         r.name = QStringLiteral("Freight Inward");
-        UpdateSundry(r);
+        UpdateSundry(r, asRead(r.id));
         for (const char* table : {"BillSundryTransaction", "PurchaseType", "SaleType"}) {
             const auto nameIn = [table](qint64 s) {
                 return db::scalar(db::CompanyDatabase,
@@ -169,6 +175,28 @@ private slots:
         }
     }
 
+    // Another user renamed or deleted the sundry after the window read it:
+    // neither the update nor the delete writes over that.
+    void changedSinceReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("renamed") << "UPDATE BillSundry SET BillSundryName = 'Cartage' WHERE BillSundryID = ?";
+        QTest::newRow("deleted") << "DELETE FROM BillSundry WHERE BillSundryID = ?";
+    }
+    void changedSinceReadIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        const qint64 id = AddSundry(sundry(QStringLiteral("Freight")));
+        const records::Loaded loaded = asRead(id);
+        BillSundryRow r = *ReadSundry(id);
+        r.name = QStringLiteral("Freight Inward");
+        db::exec(db::CompanyDatabase, meanwhile, {id});
+        const std::optional<BillSundryRow> before = ReadSundry(id);
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, UpdateSundry(r, loaded));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteSundry(loaded));
+        QCOMPARE(ReadSundry(id), before);
+    }
+
     void usedSundryIsKept()
     {
         const qint64 used = AddSundry(sundry(QStringLiteral("Freight")));
@@ -176,9 +204,9 @@ private slots:
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID) VALUES (9, ?)"), {used});
         QVERIFY(SundryUsed(used));
-        QVERIFY(!DeleteSundry(used));
+        QVERIFY(!DeleteSundry(asRead(used)));
         QVERIFY(ReadSundry(used));
-        QVERIFY(DeleteSundry(unused));
+        QVERIFY(DeleteSundry(asRead(unused)));
         QVERIFY(!ReadSundry(unused));
     }
 

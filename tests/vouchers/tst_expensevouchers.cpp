@@ -206,10 +206,13 @@ private slots:
         if (rewriteOther) {
             e.installmentId = 1004;
             e.voucherId = SaveExpenseVoucher(e).voucherId;
+            e.loaded = records::ReadVoucher(e.voucherId);
             e.installmentId = 1003;
         }
-        if (rewriteItself)
+        if (rewriteItself) {
             e.voucherId = firstId;
+            e.loaded = records::ReadVoucher(firstId);
+        }
         const int before = voucherRows();
         try {
             SaveExpenseVoucher(e);
@@ -403,10 +406,11 @@ private slots:
         QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:D:100", "19:C:100"}));
         QCOMPARE(charges(s.voucherId), QStringLiteral("100 0 0 0 1004 4 2"));
 
-        QVERIFY(DeleteExpenseVoucher(s.voucherId));
+        const records::Loaded asRead = records::ReadVoucher(s.voucherId);
+        QVERIFY(DeleteExpenseVoucher(asRead));
         QVERIFY(linesOf(s.voucherId).isEmpty());
         QVERIFY(!LoadExpenseVoucher(s.voucherId));
-        QVERIFY(!DeleteExpenseVoucher(s.voucherId));
+        QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteExpenseVoucher(asRead));
     }
 
     void statementCreditsTheInstallmentReceipts()

@@ -619,7 +619,7 @@ void TestNumbering::emptyTradingNumberTakesItsPartsNext()
         voucherId = ++id;
         vfix::addVoucher(voucherId, type, 3, QStringLiteral("2024-05-01"), sale ? QVariant(1) : QVariant(),
             sale ? QVariant() : QVariant(1));
-        taken = vouchers::RewriteVoucher(voucherId, header, balancedLines());
+        taken = vouchers::RewriteVoucher(records::ReadVoucher(voucherId), header, balancedLines());
     } else {
         voucherId = vouchers::PostVoucher(header, balancedLines());
         taken = vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toDouble();
@@ -876,10 +876,10 @@ void TestNumbering::schemeChangeRoads()
             const QStringList before = vfix::numbers(t);
             const vouchers::VoucherHeader h = headerOf(t, w.at(3).toDouble(), date);
             if (w.at(0) == QLatin1String("refused")) {
-                QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber, vouchers::RewriteVoucher(id, h, balancedLines()));
+                QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber, vouchers::RewriteVoucher(records::ReadVoucher(id), h, balancedLines()));
                 QCOMPARE(vfix::numbers(t), before);
             } else {
-                vouchers::RewriteVoucher(id, h, balancedLines());
+                vouchers::RewriteVoucher(records::ReadVoucher(id), h, balancedLines());
             }
             continue;
         }
@@ -1027,7 +1027,7 @@ void TestNumbering::everySaveTakesItsNumber()
     const QList<vouchers::PostingLine> written = type == QLatin1String("Receipt") ? lines : QList<vouchers::PostingLine>{};
     auto save = [&] {
         if (modify)
-            return std::pair{own, vouchers::RewriteVoucher(own, h, written)};
+            return std::pair{own, vouchers::RewriteVoucher(records::ReadVoucher(own), h, written)};
         const qint64 id = vouchers::PostVoucher(h, written);
         return std::pair{id, vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble()};
     };
@@ -1073,7 +1073,7 @@ void TestNumbering::numberIsAWholeNumberFromOne()
     else if (road == QLatin1String("numbered post"))
         QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::PostNumberedVoucher({}, h, lines));
     else
-        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::RewriteVoucher(stored, h, lines));
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::RewriteVoucher(records::ReadVoucher(stored), h, lines));
     QCOMPARE(vfix::numbers(type), QStringList{QStringLiteral("%1:3").arg(stored)});
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 2);
     // The series goes on from what is stored.

@@ -240,7 +240,7 @@ void TestPosting::postRefusesInvalidLineAmounts()
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     const qint64 id = PostVoucher(header(),
         {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
-    QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, RewriteVoucher(id, header(), lines, BalanceRule::NotChecked));
+    QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, RewriteVoucher(records::ReadVoucher(id), header(), lines, BalanceRule::NotChecked));
     QCOMPARE(vfix::tranRows(id).size(), 2);
     QCOMPARE(vfix::value(QStringLiteral("SELECT sum(Amount) FROM Tran")).toDouble(), 200.0);
 }
@@ -337,7 +337,7 @@ void TestPosting::linesAreStoredInPaise()
     const qint64 id = PostVoucher(header(), lines);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            RewriteVoucher(id, header(), lines);
+            RewriteVoucher(records::ReadVoucher(id), header(), lines);
         QList<double> d, c;
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT DC, Amount FROM Tran WHERE VoucherID = ? ORDER BY rowid"), {id});
@@ -367,7 +367,7 @@ void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
     h.longNarration = QStringLiteral("changed");
     vfix::addAccount(15, QStringLiteral("B"), 18);
     vfix::addAccount(16, QStringLiteral("C"), 18);
-    RewriteVoucher(id, h,
+    RewriteVoucher(records::ReadVoucher(id), h,
         {line(15, QStringLiteral("B"), QStringLiteral("D"), 60), line(16, QStringLiteral("C"), QStringLiteral("D"), 40),
             line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100, QStringLiteral("n"))});
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
@@ -395,12 +395,8 @@ void TestPosting::rewriteOfMissingVoucherTouchesNothing()
         QStringLiteral("a line whose voucher row is gone, which a rewrite must not take for a voucher"));
     vfix::addTran(9, QStringLiteral("Payment"), QStringLiteral("2024-05-01"), 1, QStringLiteral("Cash"),
         QStringLiteral("C"), 5);
-    try {
-        RewriteVoucher(9, header(), {});
-        QFAIL("no error");
-    } catch (const db::SqlError& e) {
-        QCOMPARE(e.number(), 3021L);
-    }
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser,
+        RewriteVoucher(records::LoadedVoucher(9, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-01")), header(), {}));
     QCOMPARE(vfix::tranRows(9).size(), 1);
 }
 
@@ -409,7 +405,7 @@ void TestPosting::rewriteRefusesUnbalanced()
     const qint64 id = PostVoucher(header(),
         {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher,
-        RewriteVoucher(id, header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}));
+        RewriteVoucher(records::ReadVoucher(id), header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}));
     QCOMPARE(vfix::tranRows(id).size(), 2);
 }
 
@@ -419,11 +415,13 @@ void TestPosting::deleteRemovesLinesAndRow()
         {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0.01), line(14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 0.01)});
     const qint64 id = PostVoucher(header(QStringLiteral("Payment"), 8),
         {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
-    QVERIFY(DeleteVoucher(id));
+    const records::Loaded loaded = records::ReadVoucher(id);
+    DeleteVoucher(loaded);
     QCOMPARE(vfix::tranRows(id).size(), 0);
     QVERIFY(!vfix::value(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid());
     QCOMPARE(vfix::tranRows(keep).size(), 2);
-    QVERIFY(!DeleteVoucher(id));
+    // Gone: a second delete of what was loaded is refused.
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteVoucher(loaded));
 }
 
 void TestPosting::readGivesHeaderAndLinesInOrder()
@@ -468,7 +466,7 @@ void TestPosting::postRefusesALineForAMissingAccount()
         } catch (const MissingAccount& e) {
             QVERIFY2(e.description().contains(QStringLiteral("'Repairs'")), qPrintable(e.description()));
         }
-        QVERIFY_THROWS_EXCEPTION(MissingAccount, RewriteVoucher(stored, header(), lines, rule));
+        QVERIFY_THROWS_EXCEPTION(MissingAccount, RewriteVoucher(records::ReadVoucher(stored), header(), lines, rule));
     }
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), vouchers);
     QCOMPARE(vfix::tranRows(stored).size(), 1); // the Cash line left by the delete above
@@ -508,7 +506,7 @@ void TestPosting::postRefusesANameThatIsNotTheAccounts()
         } catch (const NameNotOfAccount& e) {
             QVERIFY2(e.description().contains(QStringLiteral("'Repairs'")), qPrintable(e.description()));
         }
-        QVERIFY_THROWS_EXCEPTION(NameNotOfAccount, RewriteVoucher(stored, header(), lines, rule));
+        QVERIFY_THROWS_EXCEPTION(NameNotOfAccount, RewriteVoucher(records::ReadVoucher(stored), header(), lines, rule));
     }
     // A second line of the same account under another name is refused too.
     QVERIFY_THROWS_EXCEPTION(NameNotOfAccount,
@@ -569,7 +567,7 @@ void TestPosting::postRefusesABalanceBeyondTheBooks()
         {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 1), line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 1)});
     const QStringList before = vfix::tranRows(id);
     QVERIFY_THROWS_EXCEPTION(BalanceBeyondBooks,
-        RewriteVoucher(id, header(QStringLiteral("Contra"), 100),
+        RewriteVoucher(records::ReadVoucher(id), header(QStringLiteral("Contra"), 100),
             {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 5e12),
                 line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 5e12)}));
     QCOMPARE(vfix::tranRows(id), before);
@@ -615,7 +613,7 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     const qint64 id = PostVoucher(withRecord, lines);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
-    RewriteVoucher(id, withRecord, lines);
+    RewriteVoucher(records::ReadVoucher(id), withRecord, lines);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // One line of a paisa is a voucher; only that line is stored.
     lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 0.01);
@@ -687,7 +685,7 @@ void TestPosting::oneAccountIsNeverOnBothSides()
     if (!refused) {
         const qint64 id = PostVoucher(header(type, 4), posting);
         QCOMPARE(vfix::tranRows(id).size(), lines.size());
-        RewriteVoucher(stored, header(type, 3), posting);
+        RewriteVoucher(records::ReadVoucher(stored), header(type, 3), posting);
         QCOMPARE(vfix::tranRows(stored).size(), lines.size());
         return;
     }
@@ -698,7 +696,7 @@ void TestPosting::oneAccountIsNeverOnBothSides()
         QCOMPARE(e.description(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
     }
     QVERIFY_THROWS_EXCEPTION(AccountOnBothSides, PostNumberedVoucher(QStringLiteral("Payment"), header(type, 4), posting));
-    QVERIFY_THROWS_EXCEPTION(AccountOnBothSides, RewriteVoucher(stored, header(type, 3), posting));
+    QVERIFY_THROWS_EXCEPTION(AccountOnBothSides, RewriteVoucher(records::ReadVoucher(stored), header(type, 3), posting));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     QCOMPARE(vfix::tranRows(stored).size(), 2);
 }
@@ -742,7 +740,7 @@ void TestPosting::datesOutsideTheBooksAreRefused()
         else if (road == QLatin1String("numbered post"))
             PostNumberedVoucher(QStringLiteral("Payment"), h, lines);
         else
-            RewriteVoucher(stored, h, lines);
+            RewriteVoucher(records::ReadVoucher(stored), h, lines);
     };
     if (!refused) {
         save();

@@ -372,8 +372,10 @@ private slots:
         testing::TempCompany::setBooks({}); // April 2024 to March 2025
         PurchaseBill b = pfix::bill();
         b.date = QDate(2024, 5, 1);
-        if (modify)
+        if (modify) {
             b.voucherId = SavePurchaseBill(b).voucherId;
+            b.loaded = records::ReadVoucher(b.voucherId);
+        }
         const int items = vfix::count("[Transaction]");
         b.date = date;
         if (!refused) {
@@ -451,6 +453,7 @@ private slots:
         QCOMPARE(first.voucherId, qint64(8)); // largest of all types plus 1
 
         b.voucherId = first.voucherId;
+        b.loaded = records::ReadVoucher(b.voucherId);
         b.items.removeLast();
         b.sundries = {pfix::sundry(2, "-", "10")};
         b.vchNo = "9";
@@ -463,7 +466,7 @@ private slots:
         QCOMPARE(tranLines(8).size(), 3);
         QCOMPARE(vfix::value("SELECT VchNo FROM [Transaction] WHERE VoucherID = 8").toDouble(), 9.0);
 
-        DeletePurchaseBill(8);
+        DeletePurchaseBill(records::ReadVoucher(8));
         for (const char* t : {"Voucher", "[Transaction]", "BillSundryTransaction", "Tran", "Vat"})
             QCOMPARE(rowsOf(t, 8), 0);
         QCOMPARE(vfix::count("Voucher"), 1);
@@ -481,6 +484,7 @@ private slots:
         PurchaseBill b = pfix::bill();
         b.sundries = {pfix::sundry(1, "+", "50")};
         b.voucherId = SavePurchaseBill(b).voucherId;
+        b.loaded = records::ReadVoucher(b.voucherId);
         const QStringList before = tranLines(b.voucherId);
 
         b.items.removeLast();
@@ -513,6 +517,7 @@ private slots:
         b.sundries = {pfix::sundry(1, "+", "50"), pfix::sundry(10, "+", "7.5", "5")};
         b.details.insert("Transport", "Road");
         b.voucherId = SavePurchaseBill(b).voucherId;
+        b.loaded = records::ReadVoucher(b.voucherId);
         const std::optional<LoadedBill> l = LoadPurchaseBill(b.voucherId);
         QVERIFY(l);
         QVERIFY(l->missing.isEmpty());
@@ -612,11 +617,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(numbering::DuplicateVoucherNumber, SavePurchaseBill(pfix::bill()));
         PurchaseBill b = pfix::bill();
         b.voucherId = id;
+        b.loaded = records::ReadVoucher(b.voucherId);
         QCOMPARE(SavePurchaseBill(b).vchNo, 5.0);
         b.voucherId = 0;
         b.vchNo = "6";
         const qint64 other = SavePurchaseBill(b).voucherId;
         b.voucherId = other;
+        b.loaded = records::ReadVoucher(other);
         b.vchNo = "5";
         QVERIFY_THROWS_EXCEPTION(numbering::DuplicateVoucherNumber, SavePurchaseBill(b));
         QCOMPARE(vfix::count("Voucher"), 2);

@@ -363,7 +363,7 @@ void TestSalesmanBill::roundTrip()
     QCOMPARE(tranLines(saved.voucherId), (QStringList{"501 C 12.5", "14 D 12.5"}));
     QCOMPARE(rows(QStringLiteral("Voucher"), saved.voucherId), 1);
 
-    DeleteSalesmanBill(saved.voucherId);
+    DeleteSalesmanBill(records::ReadVoucher(saved.voucherId));
     for (const QString& t : {QStringLiteral("Voucher"), QStringLiteral("[Transaction]"), QStringLiteral("Tran")})
         QCOMPARE(rows(t, saved.voucherId), 0);
     QVERIFY(!LoadSalesmanBill(saved.voucherId));

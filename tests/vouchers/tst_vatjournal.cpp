@@ -53,10 +53,10 @@ void TestVatJournal::keys()
     QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "1")}), qint64(1));
     QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "2")}), qint64(2));
     QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "3")}), qint64(3));
-    DeleteEntry(3);
-    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "4")}), qint64(3)); // the largest key is taken again
-    DeleteEntry(2);
-    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "5")}), qint64(4)); // a gap is never filled
+    DeleteEntry(LoadEntry(3)->loaded);
+    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "4")}), qint64(4)); // not even the largest key is given again
+    DeleteEntry(LoadEntry(2)->loaded);
+    QCOMPARE(SaveNewEntry(day, {line(kTaxIncreased, "5")}), qint64(5)); // a gap is never filled
     QCOMPARE(rowCount(QStringLiteral("WHERE VatID = 2")), 0);
 }
 
@@ -81,13 +81,20 @@ void TestVatJournal::rewriteKeepsTheKey()
 {
     SaveNewEntry(QDate(2024, 5, 1), {line(kTaxIncreased, "10")});
     const qint64 key = SaveNewEntry(QDate(2024, 6, 1), {line(kTaxIncreased, "20"), line(kTaxDecreased, "5")});
-    RewriteEntry(key, QDate(2024, 6, 9), {line(kTaxDecreased, "7", "edited")});
+    const records::Loaded read = LoadEntry(key)->loaded;
+    RewriteEntry(read, QDate(2024, 6, 9), {line(kTaxDecreased, "7", "edited")});
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(DISTINCT VatID) FROM VatJournal")).toInt(), 2);
     const std::optional<Entry> e = LoadEntry(key);
     QCOMPARE(e->date, QDate(2024, 6, 9));
     QCOMPARE(e->lines, QList<Line>{line(kTaxDecreased, "7", "edited")});
-    DeleteEntry(key);
+    // What was read before is no longer the entry: its date changed.
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, DeleteEntry(read));
+    DeleteEntry(e->loaded);
     QVERIFY(!LoadEntry(key));
+    QCOMPARE(rowCount(), 1);
+    // Nor is a deleted entry written back.
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser,
+        RewriteEntry(e->loaded, QDate(2024, 6, 9), {line(kTaxDecreased, "7", "edited")}));
     QCOMPARE(rowCount(), 1);
 }
 
@@ -97,7 +104,7 @@ void TestVatJournal::failedWriteLeavesTheEntryWhole()
     exec(QStringLiteral("CREATE TEMP TRIGGER failOnBoom BEFORE INSERT ON main.VatJournal "
                         "WHEN NEW.Description = 'boom' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     QVERIFY_THROWS_EXCEPTION(std::exception,
-        RewriteEntry(key, QDate(2024, 6, 2), {line(kTaxIncreased, "1"), line(kTaxIncreased, "2", "boom")}));
+        RewriteEntry(LoadEntry(key)->loaded, QDate(2024, 6, 2), {line(kTaxIncreased, "1"), line(kTaxIncreased, "2", "boom")}));
     QCOMPARE(LoadEntry(key)->lines, (QList<Line>{line(kTaxIncreased, "20"), line(kTaxDecreased, "5")}));
     QCOMPARE(LoadEntry(key)->date, QDate(2024, 6, 1));
     QVERIFY_THROWS_EXCEPTION(std::exception,

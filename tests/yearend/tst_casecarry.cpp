@@ -606,9 +606,9 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
             qPrintable(said));
         // Settled as the list says.
         if (what == What::Charge)
-            QVERIFY(expensevouchers::DeleteExpenseVoucher(twice));
+            QVERIFY(expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(twice)));
         else
-            QVERIFY(refunds::DeleteRefund(twice));
+            QVERIFY(refunds::DeleteRefund(records::ReadVoucher(twice)));
         OldCaseRecord settled = *LoadOldCase(y.oldCase);
         const qint64 opening = twoyears::hirerBalance();
         settled.actualBalance = std::abs(opening) / 100.0;

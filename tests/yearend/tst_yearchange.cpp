@@ -717,6 +717,9 @@ private slots:
             << "group key taken" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
         QTest::newRow("its key taken in the next year by an account of its own")
             << "key taken" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("its key given in the next year to an account deleted there since")
+            << "key given and deleted" << "Suresh" << "3579.3D"
+            << "Opened in this year since, and carried into that year: Suresh";
         QTest::newRow("its name opened in the next year too")
             << "name taken" << "Suresh" << "3679.3D" << "SURESH: 100.00 Dr. to 3,679.30 Dr. (3,579.30 Dr.)";
         QTest::newRow("renamed in the old year since")
@@ -770,6 +773,15 @@ private slots:
             inNextYear(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                       "VALUES (?, 'SURESH', 16, 100, 'D')"),
                 {nextKey});
+        if (road == QLatin1String("key given and deleted")) {
+            // A clerk of the next year opens an account and deletes it again:
+            // its key is given there, a window may still hold it.
+            db::open(n, paths::join(made.folder, kCompanyDbName));
+            db::Transaction given(n);
+            QCOMPARE(db::nextKey(n, QStringLiteral("Account"), QStringLiteral("AccountID")), nextKey);
+            given.commit();
+            db::close(n);
+        }
         if (road == QLatin1String("typed"))
             inNextYear(QStringLiteral("UPDATE Account SET OpBal = 100 WHERE AccountID = ?"), {before + 1});
         if (road == QLatin1String("result renamed"))
@@ -789,8 +801,9 @@ private slots:
                                 "'Sundry Debtors', 'Y', 'D')"));
             account(party, 100, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
         } else if (road == QLatin1String("opened") || road == QLatin1String("key taken")
-            || road == QLatin1String("name taken") || road == QLatin1String("key given since")) {
-            if (road == QLatin1String("key taken"))
+            || road == QLatin1String("name taken") || road == QLatin1String("key given since")
+            || road == QLatin1String("key given and deleted")) {
+            if (road == QLatin1String("key taken") || road == QLatin1String("key given and deleted"))
                 party = nextKey;
             account(party, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
         } else if (road == QLatin1String("renamed")) {
@@ -831,6 +844,12 @@ private slots:
                      .value(0)
                      .toLongLong(),
             1LL);
+        // A key the next year has given is never given again there.
+        if (road == QLatin1String("key given and deleted"))
+            QVERIFY(targetRow(made.folder, QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name})
+                        .value(0)
+                        .toLongLong()
+                > nextKey);
         // The old year's closing balances are what the next year was carried
         // with, the result's account as well.
         QCOMPARE(breachesIn(company.folder()), QString());

@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
         std::printf("%-58s %9.2f ms  (%.2fx)\n", "update the new case in place", update, update / bare);
 
         int next = 0;
-        const double remove = best(repeats, [&] { cases::DeleteCase(saved.at(next++ % saved.size())); });
+        const double remove = best(repeats, [&] { cases::DeleteCase(records::ReadVoucher(saved.at(next++ % saved.size()))); });
         std::printf("%-58s %9.2f ms  (%.2fx)\n", "delete a case with all its rows", remove, remove / bare);
         db::close(db::CompanyDatabase);
     } catch (const std::exception& e) {

@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
         std::printf("%-60s %9.2f ms\n", "update it in place, installment keys kept", update);
 
         int next = 0;
-        const double remove = best(repeats, [&] { cases::DeleteOldCase(saved.at(next++ % saved.size())); });
+        const double remove = best(repeats, [&] { cases::DeleteOldCase(records::ReadVoucher(saved.at(next++ % saved.size()))); });
         std::printf("%-60s %9.2f ms\n", "delete a running case with all its rows", remove);
         db::close(db::CompanyDatabase);
     } catch (const std::exception& e) {

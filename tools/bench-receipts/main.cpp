@@ -136,7 +136,7 @@ int main(int argc, char* argv[])
         int next = 0;
         const double remove = best(repeats, [&] {
             const receipts::SavedReceipt r = saved.at(next++ % saved.size());
-            receipts::DeleteReceipt(r.voucherId, r.hpChargesId, caseId);
+            receipts::DeleteReceipt(records::ReadVoucher(r.voucherId), r.hpChargesId, caseId);
         });
         std::printf("%-62s %9.2f ms\n", "delete a receipt, recomputing the case's totals", remove);
 

@@ -220,6 +220,7 @@ void CaseEntryWindow::ClearCaseEntry()
     m_attachmentPanel->showPicture(QString());
     m_entry.lblDay->clear();
     m_entry.lblClosed->clear();
+    setLoaded({});
     clearOwnEntry();
     // Nothing of the last case is carried into the next one: every list loses
     // its choice and its typed text, every tick is cleared and every date goes
@@ -411,9 +412,12 @@ void CaseEntryWindow::cmdDeleteClick()
             + QStringLiteral("Are you sure you want to delete this voucher?");
         if (!msg::askYesNo(question, windowTitle()))
             return;
-        m_own.deleteCase(id);
+        m_own.deleteCase(loaded());
     } catch (const CaseRefused& refused) {
         showRefusal(refused.refusal(), m_own.deleteRefusalTitle);
+        return;
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
         return;
     } catch (const std::exception& e) {
         msg::standardError(e);
@@ -429,6 +433,7 @@ void CaseEntryWindow::cmdDeleteClick()
 
 void CaseEntryWindow::showCommonRecord(const CaseRecord& r)
 {
+    setLoaded(r.loaded);
     m_entry.txtVoucherID->setText(QString::number(r.voucherId));
     setPickerDate(m_entry.dtpDate, r.date);
     m_entry.txtCaseNo->setText(r.caseNo);
@@ -453,6 +458,8 @@ void CaseEntryWindow::showCommonRecord(const CaseRecord& r)
 void CaseEntryWindow::readCommonRecord(CaseRecord& r) const
 {
     r.voucherId = qint64(NumericValue(m_entry.txtVoucherID->text()));
+    if (r.voucherId != 0)
+        r.loaded = loaded();
     r.caseNo = m_entry.txtCaseNo->text();
     r.proposedCaseNo = m_proposedCaseNo;
     r.date = m_entry.dtpDate->date();

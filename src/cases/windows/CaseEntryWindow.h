@@ -91,7 +91,7 @@ protected:
         QString transactionType{};            // the type a new entry is saved as
         QString caseNoBox{};                  // the number box the proposal counts in
         std::optional<cases::CaseRefusal> (*deleteRefusal)(qint64 voucherId) = nullptr;
-        bool (*deleteCase)(qint64 voucherId) = nullptr;
+        bool (*deleteCase)(const records::Loaded& stored) = nullptr;
         QTreeWidget* attachmentList = nullptr;
         QList<cases::CaseBoxes::Name> names{};  // see cases::CaseNameBoxes
         QList<QWidget*> frames{};             // locked while Idle, besides the common ones

@@ -10,6 +10,7 @@
 #include "ui/WindowKeys.h"
 #include "vouchers/AccountLookup.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -372,6 +373,7 @@ bool CaseVoucherWindow::confirmClose()
     if (!msg::askYesNo(kCancelQuestion))
         return false;
     clearEntry();
+    setLoaded({});
     return true;
 }
 
@@ -427,6 +429,7 @@ bool CaseVoucherWindow::beginModifying(const OpenRequest& request)
     if (request.entryMode != 1)
         return false;
     clearEntry();
+    setLoaded({});
     setModifying(true);
     setEntryInProgress(false);
     c.cmdDelete->setEnabled(true);
@@ -434,9 +437,10 @@ bool CaseVoucherWindow::beginModifying(const OpenRequest& request)
 }
 
 QString CaseVoucherWindow::showStoredVoucher(
-    qint64 voucherId, const QString& vchNo, const QDate& date, const QString& narration)
+    const records::Loaded& stored, const QString& vchNo, const QDate& date, const QString& narration)
 {
-    c.txtVoucherID->setText(QString::number(voucherId));
+    setLoaded(stored);
+    c.txtVoucherID->setText(QString::number(stored.key));
     c.txtTranType->setText(m_type);
     c.txtVchNo->setText(vchNo);
     const QString note = voucherwindows::AdmitStoredDate(c.dtpDate, date);
@@ -453,6 +457,8 @@ bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
         return true;
     } catch (const EntryRefused& r) {
         refuse(r);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
     } catch (const numbering::DuplicateVoucherNumber&) {
         msg::show(kVchNoExists);
         c.txtVchNo->setFocus();
@@ -491,11 +497,12 @@ bool CaseVoucherWindow::saveEntry(const std::function<double()>& write)
 void CaseVoucherWindow::startNextEntry()
 {
     clearEntry();
+    setLoaded({});
     FocusDateBox(c.dtpDate);
     setEntryInProgress(false);
 }
 
-void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>& remove)
+void CaseVoucherWindow::deleteEntry(const std::function<void(const records::Loaded& stored)>& remove)
 {
     if (!modifying())
         return;
@@ -504,7 +511,10 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>&
         != msg::Answer::Yes)
         return;
     try {
-        remove(idOf(c.txtVoucherID));
+        remove(loaded());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const EntryRefused& r) {
         showRefusal(r);
         return;
@@ -513,6 +523,7 @@ void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>&
         return;
     }
     clearEntry();
+    setLoaded({});
     c.cmdDelete->setEnabled(false);
     msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
     closeChildWindow(this);

@@ -88,9 +88,12 @@ protected:
     // Opened again onto a stored voucher: empties the window for it. False
     // unless entry mode 1.
     bool beginModifying(const OpenRequest& request);
-    // Shows the voucher number, date and narration of a stored voucher;
-    // returns the note on a date outside the picker's range (empty: none).
-    QString showStoredVoucher(qint64 voucherId, const QString& vchNo, const QDate& date, const QString& narration);
+    // Shows the voucher number, date and narration of a stored voucher, which
+    // the window keeps as loaded (its save and delete act only on it as
+    // read); returns the note on a date outside the picker's range (empty:
+    // none).
+    QString showStoredVoucher(
+        const records::Loaded& stored, const QString& vchNo, const QDate& date, const QString& narration);
     // Runs the save's write. A refusal, a number already taken or a failure
     // is shown; true when written.
     bool writeEntry(const std::function<void()>& write);
@@ -105,9 +108,10 @@ protected:
     // A new entry's number box shows the number proposed by the scheme
     // (under "Automatic"); a stored voucher keeps its own.
     void proposeNumber();
-    // The Delete button: asks, deletes the stored voucher through remove and
-    // closes the window.
-    void deleteEntry(const std::function<void(qint64 voucherId)>& remove);
+    // The Delete button: asks, deletes the stored voucher as loaded through
+    // remove and closes the window (a voucher another user changed or
+    // deleted meanwhile is refused and the window stays).
+    void deleteEntry(const std::function<void(const records::Loaded& stored)>& remove);
     // Shows a refusal of the save and puts the focus back on its box; a
     // refused party gives way to the hirer the refusal names (the party box
     // is the account box of owner 1).

@@ -109,6 +109,7 @@ void ReceiptWindow::LoadStoredReceipt(qint64 voucherId)
         if (!r)
             return;
         m_filling = true;
+        setLoaded(r->loaded);
         m_voucherId = r->voucherId;
         m_tranType = r->transactionType;
         const QString note = ShowStoredReceiptBoxes(m_boxes, *r);
@@ -363,7 +364,7 @@ void ReceiptWindow::DeleteClicked()
 {
     if (!m_modify || m_voucherId == 0)
         return;
-    if (!ConfirmAndDeleteReceipt(m_boxes.date->date(), m_tranType, m_voucherId, m_hpChargesId, m_caseId))
+    if (!ConfirmAndDeleteReceipt(m_boxes.date->date(), m_tranType, loaded(), m_hpChargesId, m_caseId))
         return;
     ClearReceiptWindow();
     afterDelete();
@@ -393,6 +394,7 @@ void ReceiptWindow::ClearReceiptWindow()
     if (m_controls.receiptFrame)
         m_controls.receiptFrame->hide();
     m_caseId = m_accountId = m_voucherId = m_hpChargesId = 0;
+    setLoaded({});
     m_salesmanId = 0;
     m_salesmanName.clear();
     m_tranType.clear();

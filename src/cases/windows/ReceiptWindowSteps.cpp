@@ -326,16 +326,19 @@ void OfferToPrintReceipt(bool rowFilled)
     }
 }
 
-bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 receiptId, qint64 linkedId,
-    qint64 caseId)
+bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, const records::Loaded& receipt,
+    qint64 linkedId, qint64 caseId)
 {
     const QString question = QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
-        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(receiptId)
+        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + vouchers::DeleteQuestionLines(receipt.key)
         + kDeleteQuestion;
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return false;
     try {
-        DeleteReceipt(receiptId, linkedId, caseId);
+        DeleteReceipt(receipt, linkedId, caseId);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return false;
     } catch (const ReceiptRefused& r) {
         msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
         return false;

@@ -194,9 +194,11 @@ void SaveFromWindow(const ReceiptFormBoxes& boxes, bool storedReceipt, const std
 void OfferToPrintReceipt(bool rowFilled);
 
 // Asks whether the stored receipt of that date and type is to be deleted and
-// deletes it. False when the user said no or the deletion failed (shown).
-bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 receiptId, qint64 linkedId,
-    qint64 caseId);
+// deletes the receipt the window loaded. False when the user said no or the
+// deletion failed (shown; a receipt changed or deleted by another user since
+// it was loaded is refused).
+bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, const records::Loaded& receipt,
+    qint64 linkedId, qint64 caseId);
 
 // The Print button: fills the printed row and shows the receipt.
 void PrintReceiptShown(const ReceiptPrint& print);

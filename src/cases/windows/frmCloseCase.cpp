@@ -190,7 +190,7 @@ void frmCloseCase::LoadCloseCaseVoucher(qint64 voucherId)
             return;
         setQuiet(true);
         m_loading = true;
-        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
+        const QString note = showStoredVoucher(e->loaded, e->vchNo, e->date, e->longNarration);
         ui->txtCaseID->setText(QString::number(e->caseId));
         ui->txtCaseNo->setText(e->caseNo);
         ui->txtAccountID->setText(QString::number(e->accountId));
@@ -259,6 +259,8 @@ CloseCaseEntry frmCloseCase::shownEntry() const
 {
     CloseCaseEntry e;
     e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
+    if (e.voucherId != 0)
+        e.loaded = loaded();
     e.caseId = idOf(ui->txtCaseID);
     e.caseNo = ui->txtCaseNo->text();
     e.vchNo = ui->txtVchNo->text();
@@ -300,6 +302,7 @@ void frmCloseCase::save()
         e.acceptedBalance = remains;
     }
     ui->txtVoucherID->setText(QString::number(saved.voucherId));
+    setLoaded(saved.loaded);
     ui->txtTranType->setText(casevouchers::kCloseCase);
     // Saved: what the window shows now is in the books, and closing it
     // (after the printouts, say) loses nothing.
@@ -336,7 +339,7 @@ void frmCloseCase::refuse(const EntryRefused& refusal)
 
 void frmCloseCase::DeleteClicked()
 {
-    deleteEntry([](qint64 voucherId) { DeleteCloseCase(voucherId); });
+    deleteEntry([](const records::Loaded& loaded) { DeleteCloseCase(loaded); });
 }
 
 void frmCloseCase::PrintClicked(const QString& layout, Viewer viewer)

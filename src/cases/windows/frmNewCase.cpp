@@ -21,6 +21,7 @@
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -393,6 +394,10 @@ void frmNewCase::SaveEntry()
     } catch (const CaseRefused& refused) {
         reopen();
         showRefusal(refused.refusal());
+        return;
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        reopen();
+        vouchers::ShowChangedByAnotherUser(refusal);
         return;
     } catch (const std::exception& e) {
         reopen();

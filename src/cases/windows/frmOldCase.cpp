@@ -17,6 +17,7 @@
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -222,6 +223,10 @@ void frmOldCase::SaveEntry()
         } catch (const CaseRefused& refused) {
             QApplication::restoreOverrideCursor();
             showRefusal(refused.refusal());
+            return;
+        } catch (const records::ChangedByAnotherUser& refusal) {
+            QApplication::restoreOverrideCursor();
+            vouchers::ShowChangedByAnotherUser(refusal);
             return;
         } catch (const std::exception& e) {
             // Nothing was written: the entry stays as it was.

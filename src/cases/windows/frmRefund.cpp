@@ -165,7 +165,7 @@ void frmRefund::LoadRefund(qint64 voucherId)
         if (!e)
             return;
         setQuiet(true);
-        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
+        const QString note = showStoredVoucher(e->loaded, e->vchNo, e->date, e->longNarration);
         ui->txtAccountID->setText(QString::number(e->accountId));
         ui->txtAccountName->setText(e->accountName);
         ui->txtAccountID1->setText(QString::number(e->refundAccountId));
@@ -204,6 +204,8 @@ void frmRefund::save()
 {
     RefundEntry e;
     e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
+    if (e.voucherId != 0)
+        e.loaded = loaded();
     e.caseId = idOf(ui->txtCaseID);
     e.caseNo = ui->txtCaseNo->text();
     e.kind = ui->cboAgainst->currentText();
@@ -233,5 +235,5 @@ void frmRefund::focusField(int field)
 
 void frmRefund::DeleteClicked()
 {
-    deleteEntry([](qint64 voucherId) { DeleteRefund(voucherId); });
+    deleteEntry([](const records::Loaded& loaded) { DeleteRefund(loaded); });
 }

@@ -1,7 +1,8 @@
 -- The company database Quillary12.db: one per company and financial year.
 --
 -- Keys are INTEGER PRIMARY KEY without AUTOINCREMENT: the program takes the
--- largest key plus 1 inside the saving transaction. Dates are 'yyyy-MM-dd'
+-- largest key ever given in the table plus 1 inside the saving transaction
+-- (KeyMark), so that no key is given twice. Dates are 'yyyy-MM-dd'
 -- text, amounts REAL, Y/N and D/C flags text compared exactly (BINARY); names
 -- and searched texts compare without regard to case (NOCASE). The database
 -- layer gives every connection a NOCASE (and a LIKE) that folds case in every
@@ -326,6 +327,16 @@ CREATE TABLE UpgradesDone (
   Step TEXT PRIMARY KEY
 );
 INSERT INTO UpgradesDone (Step) VALUES ('Old Case hire charges basis');
+
+-- The largest key ever given in each table keyed by a number (TableName as
+-- the schema names it): a new key is above it, so a key whose row was
+-- deleted is never given to another row, and a window still holding it
+-- finds no other record. Kept by the database layer's key routine; a file
+-- made before the table is seeded from its largest keys.
+CREATE TABLE KeyMark (
+  TableName TEXT COLLATE NOCASE PRIMARY KEY,
+  LastKey INTEGER NOT NULL
+);
 
 -- What each account of a year carried from the year before opened with, as
 -- the financial-year change carried it (OpBal, DC as on Account). Running the

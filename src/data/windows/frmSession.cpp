@@ -82,6 +82,7 @@ void frmSession::ClearSessionTextBoxes()
 {
     for (QLineEdit* e : {ui->txtSessionName, ui->txtActive, ui->txtSessionID, ui->txtSearch})
         e->clear();
+    setLoaded({});
 }
 
 void frmSession::FillSessionList()
@@ -199,6 +200,7 @@ void frmSession::lv1_DblClick()
         const auto s = sessions::find(item->text(0).toLongLong());
         if (!s)
             return;
+        setLoaded(sessions::loadedOf(*s));
         ui->fraSessionInformation->setEnabled(true);
         ui->txtSessionID->setText(QString::number(s->id));
         ui->txtSessionName->setText(s->name);
@@ -244,11 +246,14 @@ void frmSession::cmdUpdate_Click()
         ui->dtpStartDate->date(), ui->dtpEndDate->date(), ui->txtActive->text()};
     try {
         sessions::Refusal refusal;
-        if (!sessions::update(row, onlyActive, &refusal)) {
+        if (!sessions::update(row, loaded(), onlyActive, &refusal)) {
             // The edit stays for a new name or period.
             showRefusal(refusal);
             return;
         }
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
@@ -266,8 +271,8 @@ void frmSession::cmdDelete_Click()
     }
     try {
         const auto s = sessions::find(ui->txtSessionID->text().toLongLong());
-        if (!s)
-            return;
+        if (!s || !records::StillLoaded(loaded(), s->id))
+            throw records::ChangedByAnotherUser(QStringLiteral("master"));
         // A session that entries carry is never deleted: tested before the
         // question and again inside the delete's transaction.
         bool refused = sessions::used(s->id);
@@ -276,13 +281,16 @@ void frmSession::cmdDelete_Click()
                         + QStringLiteral("\rAre you sure you want to Delete this Session?"),
                     QStringLiteral(" ")))
                 return;
-            refused = !sessions::remove(s->id);
+            refused = !sessions::remove(loaded());
         }
         if (refused) {
             msg::show(QStringLiteral("This master has been used in transaction and can not be deleted"),
                 msg::Buttons::Ok, msg::Icon::Critical, QStringLiteral("Can Not Delete"));
             return;
         }
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

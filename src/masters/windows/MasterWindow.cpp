@@ -1,6 +1,7 @@
 #include "masters/windows/MasterWindow.h"
 
 #include "app/Images.h"
+#include "platform/MessageBox.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
     // A click on a row loads it, so that Update and Delete act on the row
     // the clerk sees chosen (during an addition it only chooses the row).
     connect(m_c.lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (m_clickLoads && item && m_frame->state() != FrameState::Adding)
+        if (m_clickLoads && item && m_frame->state() != FrameState::Adding && mayLoadOver())
             run([this, item] { m_frame->listActivated(item->text(0)); });
     });
     connect(m_frame, &masters::MasterFrame::listFilled, this, &MasterWindow::fillList);
@@ -250,8 +251,26 @@ void MasterWindow::focusChanged(QWidget* old, QWidget* now)
     m_inFocusChange = false;
 }
 
+bool MasterWindow::mayLoadOver()
+{
+    if (m_frame->state() != FrameState::Editing || !m_frame->entryChanged())
+        return true;
+    if (msg::askYesNo(masters::kCancelQuestion))
+        return true;
+    const QString loaded = m_frame->box(m_frame->keyColumn());
+    for (int i = 0; i < m_c.lv1->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = m_c.lv1->topLevelItem(i); item->text(0) == loaded) {
+            m_c.lv1->setCurrentItem(item);
+            m_c.lv1->scrollToItem(item);
+            break;
+        }
+    return false;
+}
+
 void MasterWindow::listDoubleClicked()
 {
+    if (m_frame->state() != FrameState::Adding && !mayLoadOver())
+        return;
     QTreeWidgetItem* item = m_c.lv1->currentItem();
     const bool hasLine = m_c.lv1->topLevelItemCount() > 0 && item;
     run([this, item, hasLine] { m_frame->listActivated(hasLine ? item->text(0) : QString(), hasLine); });

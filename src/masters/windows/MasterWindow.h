@@ -61,6 +61,11 @@ protected:
     virtual void showState();
     // Fills lv1 from the frame's list.
     virtual void fillList();
+    // Before a row of the list is loaded over the one being edited: a change
+    // typed there is asked about first ("Do you want to Cancel
+    // Transaction?"). False when the clerk keeps it; the list then shows the
+    // row loaded again.
+    bool mayLoadOver();
     // cmdDelete (the frame's delete by default).
     virtual void deleteClicked();
     // Writes the frame's boxes into the controls that differ.

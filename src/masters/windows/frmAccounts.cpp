@@ -305,6 +305,8 @@ bool frmAccounts::controlKey(QObject* watched, QKeyEvent* event)
     }
     if (watched == ui->lv1) {
         if (enter || key == Qt::Key_Space) {
+            if (m_accounts->state() != masters::FrameState::Adding && !mayLoadOver())
+                return true;
             QTreeWidgetItem* item = ui->lv1->currentItem();
             const bool hasLine = ui->lv1->topLevelItemCount() > 0 && item;
             run([this, item, hasLine] {

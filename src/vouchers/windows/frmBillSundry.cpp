@@ -8,6 +8,7 @@
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -162,6 +163,7 @@ void frmBillSundry::ClearBillSundryWindow()
     for (QLineEdit* box : {ui->txtBillSundryName, ui->txtPercentage, ui->txtAccountName, ui->txtSearch,
              ui->txtBillSundryID, ui->txtBillSundryType, ui->txtSymbol, ui->txtAccountID})
         box->clear();
+    setLoaded({});
 }
 
 void frmBillSundry::RepaintBillSundryBoxes(QLineEdit* focused)
@@ -201,6 +203,7 @@ void frmBillSundry::FillBillSundryAccountList()
 
 void frmBillSundry::ShowBillSundryRow(const BillSundryRow& r)
 {
+    setLoaded(LoadedSundry(r));
     ui->txtBillSundryID->setText(QString::number(r.id));
     ui->txtBillSundryName->setText(r.name);
     ui->txtPercentage->setText(vouchers::PlainNumber(r.percentage));
@@ -308,9 +311,12 @@ void frmBillSundry::UpdateClicked()
     }
     const BillSundryRow row = windowRow();
     try {
-        UpdateSundry(row);
+        UpdateSundry(row, loaded());
         setCurrentSet(OneSundry(row.id));
         FillBillSundryList();
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const SundryNameTaken&) {
         // Another sundry has the name: the edit stays for a new one.
         refuseTakenName();
@@ -335,6 +341,8 @@ void frmBillSundry::DeleteClicked()
     }
     const qint64 id = static_cast<qint64>(vouchers::NumericValue(ui->txtBillSundryID->text()));
     try {
+        if (!records::StillLoaded(loaded(), id))
+            throw records::ChangedByAnotherUser(QStringLiteral("master"));
         if (SundryUsed(id)) {
             msg::show(QStringLiteral("This master has been used in transaction and can not be deleted"),
                 msg::Buttons::Ok, msg::Icon::Critical, QStringLiteral("Can Not Delete"));
@@ -345,7 +353,7 @@ void frmBillSundry::DeleteClicked()
             + QLatin1Char('\r') + QStringLiteral("Are you sure you want to Delete this Bill Sundry?");
         if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
             return;
-        if (!DeleteSundry(id)) {
+        if (!DeleteSundry(loaded())) {
             msg::show(QStringLiteral("This master has been used in transaction and can not be deleted"),
                 msg::Buttons::Ok, msg::Icon::Critical, QStringLiteral("Can Not Delete"));
             return;
@@ -353,6 +361,9 @@ void frmBillSundry::DeleteClicked()
         ClearBillSundryWindow();
         setCurrentSet(AllByName());
         FillBillSundryList();
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -193,19 +193,20 @@ QString frmCombinedPayment::numberingColumn() const
     return type ? type->numberingColumn : QString();
 }
 
-void frmCombinedPayment::setVoucherLoaded(qint64 voucherId, const QString& type)
+void frmCombinedPayment::setVoucherLoaded(const records::Loaded& loaded, const QString& type)
 {
-    m_voucherId = voucherId;
+    setLoaded(loaded);
+    m_voucherId = loaded.key;
     m_storedType = type;
-    ui->cmdSave->setEnabled(voucherId != 0);
-    ui->cmdDelete->setEnabled(voucherId != 0);
+    ui->cmdSave->setEnabled(m_voucherId != 0);
+    ui->cmdDelete->setEnabled(m_voucherId != 0);
 }
 
 void frmCombinedPayment::LoadStoredVoucher(qint64 voucherId)
 {
     // Until the voucher is read the window holds none: a failed read must not
     // leave Save or Delete aimed at the voucher shown before.
-    setVoucherLoaded(0, QString());
+    setVoucherLoaded({}, QString());
     const std::optional<StoredVoucher> v = ReadVoucherOrReport(voucherId);
     if (!v)
         return;
@@ -217,7 +218,7 @@ void frmCombinedPayment::LoadStoredVoucher(qint64 voucherId)
     } catch (const std::exception& e) {
         msg::standardError(e, kTail);
     }
-    setVoucherLoaded(v->voucherId, v->transactionType);
+    setVoucherLoaded(v->loaded, v->transactionType);
     const QString note = voucherwindows::ShowStoredHeader(
         *v, ui->txtVoucherID, ui->txtTranType, ui->txtVchNo, ui->dtpDate, ui->txtLongNarration);
     const QString side = lineSide();
@@ -641,12 +642,16 @@ void frmCombinedPayment::SaveClicked()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         if (m_entryMode == 1) {
-            storedNumber = RewriteVoucher(m_voucherId, header, lines);
+            storedNumber = RewriteVoucher(loaded(), header, lines);
         } else {
             const PostedVoucher posted = PostNumberedVoucher(numberingColumn(), header, lines);
             ui->txtVoucherID->setText(QString::number(posted.voucherId));
             storedNumber = posted.vchNo;
         }
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        QApplication::restoreOverrideCursor();
+        ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const numbering::DuplicateVoucherNumber&) {
         // Another user stored the typed number since the box was left.
         QApplication::restoreOverrideCursor();
@@ -691,9 +696,9 @@ void frmCombinedPayment::DeleteClicked()
 {
     if (m_entryMode != 1 || m_voucherId == 0)
         return;
-    if (!AskAndDeleteVoucher(m_voucherId, ui->dtpDate->date(), ui->txtTranType->text()))
+    if (!AskAndDeleteVoucher(loaded(), ui->dtpDate->date(), ui->txtTranType->text()))
         return;
-    setVoucherLoaded(0, QString());
+    setVoucherLoaded({}, QString());
     ClearEntryBoxes();
     m_lines.clear();
     showLines();

@@ -78,7 +78,7 @@ private:
     void openVoucher(const OpenRequest& request);
     void LoadStoredVoucher(qint64 voucherId);
     // The stored voucher Save and Delete act on; none (0) disables both.
-    void setVoucherLoaded(qint64 voucherId, const QString& type);
+    void setVoucherLoaded(const records::Loaded& loaded, const QString& type);
     void ClearEntryBoxes();
     void showLines();
     void UpdateAddItemButton();

@@ -159,7 +159,7 @@ void frmExpenseVoucher::LoadExpenseVoucher(qint64 voucherId)
         const std::optional<ExpenseEntry> e = expensevouchers::LoadExpenseVoucher(voucherId);
         if (!e)
             return;
-        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
+        const QString note = showStoredVoucher(e->loaded, e->vchNo, e->date, e->longNarration);
         ui->txtCaseID->setText(QString::number(e->caseId));
         ui->txtCaseNo->setText(e->caseNo);
         ui->txtAccountID->setText(QString::number(e->accountId));
@@ -190,6 +190,8 @@ void frmExpenseVoucher::save()
 {
     ExpenseEntry e;
     e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
+    if (e.voucherId != 0)
+        e.loaded = loaded();
     e.caseId = idOf(ui->txtCaseID);
     e.caseNo = ui->txtCaseNo->text();
     e.vchNo = ui->txtVchNo->text();
@@ -219,5 +221,5 @@ void frmExpenseVoucher::focusField(int field)
 
 void frmExpenseVoucher::DeleteClicked()
 {
-    deleteEntry([](qint64 voucherId) { DeleteExpenseVoucher(voucherId); });
+    deleteEntry([](const records::Loaded& loaded) { DeleteExpenseVoucher(loaded); });
 }

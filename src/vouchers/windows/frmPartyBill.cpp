@@ -178,6 +178,7 @@ void frmPartyBill::ClearBill()
     for (QLineEdit* box : {ui->txtVchNo, ui->txtLongNarration, ui->txtTotalAmount, ui->txtVoucherID,
              ui->txtTransactionType, ui->txtAccountID})
         box->clear();
+    setLoaded({});
     ui->LV1->clear();
     for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges, ui->lblOPBal})
         l->clear();
@@ -311,6 +312,9 @@ void frmPartyBill::NewClicked()
                 ui->cmdOK->setEnabled(true);
             FocusDateBox(ui->dtpFromDate);
             return;
+        } catch (const records::ChangedByAnotherUser& refusal) {
+            vouchers::ShowChangedByAnotherUser(refusal);
+            return;
         } catch (const std::exception& e) {
             msg::standardError(e);
             return;
@@ -383,6 +387,8 @@ SalesmanBill frmPartyBill::shownBill() const
 {
     SalesmanBill b;
     b.voucherId = ui->cmdNew->text() == kUpdate ? voucherId() : 0;
+    if (b.voucherId != 0)
+        b.loaded = loaded();
     b.vchNo = vouchers::NumericValue(ui->txtVchNo->text());
     b.date = ui->dtpDate->date();
     b.from = ui->dtpFromDate->date();
@@ -399,6 +405,7 @@ void frmPartyBill::LoadSalesmanBill(qint64 id)
     const std::optional<SalesmanBill> bill = salesmanbills::LoadSalesmanBill(id);
     if (!bill)
         return;
+    setLoaded(bill->loaded);
     m_loading = true;
     ui->fraParty->setEnabled(true);
     ui->cmdNew->setText(kUpdate);
@@ -449,7 +456,10 @@ void frmPartyBill::DeleteClicked()
     if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
         return;
     try {
-        DeleteSalesmanBill(id);
+        DeleteSalesmanBill(loaded());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

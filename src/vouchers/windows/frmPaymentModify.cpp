@@ -72,22 +72,23 @@ void frmPaymentModify::reopenWith(const OpenRequest& request)
     m_changed = false;
 }
 
-void frmPaymentModify::setVoucherLoaded(qint64 voucherId)
+void frmPaymentModify::setVoucherLoaded(const records::Loaded& loaded)
 {
-    m_voucherId = voucherId;
-    ui->cmdUpdate->setEnabled(voucherId != 0);
-    ui->cmdDelete->setEnabled(voucherId != 0);
+    setLoaded(loaded);
+    m_voucherId = loaded.key;
+    ui->cmdUpdate->setEnabled(m_voucherId != 0);
+    ui->cmdDelete->setEnabled(m_voucherId != 0);
 }
 
 void frmPaymentModify::LoadStoredVoucher(qint64 voucherId)
 {
     // Until the voucher is read the window holds none: a failed read must not
     // leave Update or Delete aimed at the voucher shown before.
-    setVoucherLoaded(0);
+    setVoucherLoaded({});
     const std::optional<StoredVoucher> v = ReadVoucherOrReport(voucherId);
     if (!v)
         return;
-    setVoucherLoaded(v->voucherId);
+    setVoucherLoaded(v->loaded);
     const QString note = voucherwindows::ShowStoredHeader(
         *v, ui->txtVoucherID, ui->txtTranType, ui->txtVchNo, ui->dtpDate, ui->txtLongNarration);
     QList<EntryLine> lines;
@@ -136,7 +137,11 @@ void frmPaymentModify::UpdateClicked()
         double storedNumber = 0;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            storedNumber = RewriteVoucher(m_voucherId, header, lines);
+            storedNumber = RewriteVoucher(loaded(), header, lines);
+        } catch (const records::ChangedByAnotherUser& refusal) {
+            QApplication::restoreOverrideCursor();
+            ShowChangedByAnotherUser(refusal);
+            return;
         } catch (const numbering::DuplicateVoucherNumber&) {
             QApplication::restoreOverrideCursor();
             msg::show(QStringLiteral("Vch No Already exists"));
@@ -168,9 +173,9 @@ void frmPaymentModify::DeleteClicked()
 {
     if (m_voucherId == 0)
         return;
-    if (!AskAndDeleteVoucher(m_voucherId, ui->dtpDate->date(), ui->txtTranType->text()))
+    if (!AskAndDeleteVoucher(loaded(), ui->dtpDate->date(), ui->txtTranType->text()))
         return;
-    setVoucherLoaded(0);
+    setVoucherLoaded({});
     ClearEntryBoxes();
     clearLines();
     m_changed = false;

@@ -16,8 +16,11 @@
 // its own VoucherID in one transaction (its Tran lines stamped with the
 // session of the stored Voucher row), reports "<type> Transaction Updated"
 // and closes. Delete asks, removes the voucher in one transaction, reports
-// "Voucher Deleted." and closes as Close does. Print does nothing. A failure
-// keeps the window as it was.
+// "Voucher Deleted." and closes as Close does. Update and Delete act only on
+// the voucher as the window read it: one another user has changed or deleted
+// since is refused ("This voucher has been changed or deleted by another
+// user") and nothing is written. Print does nothing. A failure keeps the
+// window as it was.
 
 #include "vouchers/windows/DoubleEntryWindow.h"
 
@@ -42,8 +45,9 @@ public:
 
 private:
     void LoadStoredVoucher(qint64 voucherId);
-    // The voucher Update and Delete act on; none (0) disables both.
-    void setVoucherLoaded(qint64 voucherId);
+    // The voucher Update and Delete act on, as read; none (empty) disables
+    // both.
+    void setVoucherLoaded(const records::Loaded& loaded);
 
     Ui::frmPaymentModify* ui;
     qint64 m_voucherId = 0;

@@ -12,6 +12,7 @@
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -259,6 +260,7 @@ void frmPurchase::ClearPurchaseWindow()
     ui->LV2->clear();
     ui->lvwTemp->clear();
     ui->lvwTemp->hide();
+    setLoaded({});
     for (QLabel* l : {ui->lblSubAmount, ui->lblSubAmount1, ui->lblOPBal, ui->lblOPBal1, ui->lblCases, ui->lblQty,
              ui->lblDay})
         l->clear();
@@ -710,6 +712,8 @@ PurchaseBill frmPurchase::shownBill() const
 {
     PurchaseBill b;
     b.voucherId = ui->cmdNew->text() == kUpdate ? voucherId() : 0;
+    if (b.voucherId != 0)
+        b.loaded = loaded();
     b.transactionType = ui->txtTransactionType->text();
     b.vchNo = ui->txtVchNo->text();
     b.date = ui->dtpDate->date();
@@ -740,6 +744,7 @@ void frmPurchase::ShowPurchaseBill(qint64 id)
     if (!loaded)
         return;
     const PurchaseBill& b = loaded->bill;
+    setLoaded(b.loaded);
     m_loading = true;
     EnableEntryFrames(true);
     QString note;
@@ -811,6 +816,9 @@ void frmPurchase::NewClicked()
     SavedBill saved;
     try {
         saved = SavePurchaseBill(shownBill());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const numbering::DuplicateVoucherNumber&) {
         msg::show(QStringLiteral("Vch No Already exists"), msg::Buttons::Ok, msg::Icon::None, QStringLiteral(" "));
         ui->txtVchNo->setFocus();
@@ -879,7 +887,10 @@ void frmPurchase::DeleteClicked()
         != msg::Answer::Yes)
         return;
     try {
-        DeletePurchaseBill(id);
+        DeletePurchaseBill(loaded());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

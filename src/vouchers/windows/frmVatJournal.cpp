@@ -9,6 +9,7 @@
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QKeyEvent>
@@ -211,6 +212,7 @@ void frmVatJournal::recomputeTotal()
 void frmVatJournal::ClearVatJournalWindow()
 {
     ui->txtVatID->clear();
+    setLoaded({});
     ui->txtAmount->clear();
     ui->txtDescription->clear();
     ui->txtTotalDrAmount->clear();
@@ -250,9 +252,12 @@ void frmVatJournal::SaveClicked()
     const bool stored = ui->cmdNew->text() == kUpdate;
     try {
         if (stored)
-            RewriteEntry(shownKey(), date, lines);
+            RewriteEntry(loaded(), date, lines);
         else
             ui->txtVatID->setText(QString::number(SaveNewEntry(date, lines)));
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const std::exception& e) {
         // The entry stays in the window as it was, to be saved again.
         msg::standardError(e);
@@ -274,7 +279,10 @@ void frmVatJournal::DeleteClicked()
             + QStringLiteral("\rAre you sure you want to Delete this Voucher?")))
         return;
     try {
-        DeleteEntry(key);
+        DeleteEntry(loaded());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        vouchers::ShowChangedByAnotherUser(refusal);
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
@@ -322,6 +330,7 @@ void frmVatJournal::ShowVatJournalEntry(const Entry& entry)
 {
     ui->fraVoucher->setEnabled(true);
     ui->fraDr->setEnabled(true);
+    setLoaded(entry.loaded);
     ui->txtVatID->setText(QString::number(entry.vatId));
     const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, entry.date);
     if (entry.date.isValid())

@@ -19,6 +19,7 @@
 #include "common/WindowGeometry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "ui/DatePickers.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cmath>
 
 using namespace cases;
 using casefix::value;
@@ -133,6 +135,8 @@ private slots:
     void hireChargesSplitAsTheCaseWasMade();
     void planShowsWhatTheCaseCollects_data();
     void planShowsWhatTheCaseCollects();
+    void planAddsUp_data();
+    void planAddsUp();
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
     void oldYearReceiptOfWhatTheNextYearReceivedRefused();
@@ -268,7 +272,7 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
 
     type(w, "txtActualBalance", QStringLiteral("52000"));
-    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.69"));
     type(w, "txtNoOfInstallments", QStringLiteral("12"));
     type(w, "txtBalanceInstallments", QStringLiteral("5"));
     type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -438,7 +442,7 @@ void TestFrmOldCase::documentTakenBackIsSavedOrRefused()
         type(w, "txtParty", QStringLiteral("ram"));
         QTest::keyClick(find<QTreeWidget>(w, "lvwTemp"), Qt::Key_Return);
         type(w, "txtActualBalance", QStringLiteral("52000"));
-        type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+        type(w, "txtCaseBalance", QStringLiteral("49166.69"));
         type(w, "txtNoOfInstallments", QStringLiteral("12"));
         type(w, "txtBalanceInstallments", QStringLiteral("5"));
         type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -508,7 +512,7 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
     QVERIFY(find<QWidget>(w, "fraGuarantor1")->isEnabled());
-    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49166.65"));
+    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49166.69"));
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->text(7), QString::number(eighth));
@@ -549,6 +553,14 @@ void TestFrmOldCase::storedCaseDeleted()
     boxes.answer(msg::Answer::No);
     find<QPushButton>(w, "cmdDelete")->click();
     QVERIFY(boxes.lastText().endsWith(QStringLiteral("Are you sure you want to delete this voucher?")));
+    // The running case posts nothing: the amount it names is its Case
+    // Balance, what the hirer pays through it.
+    const QString caseLine = QStringLiteral("\rCase No: %1\rAmount: %2\r")
+                                 .arg(find(w, "txtCaseNo")->text(),
+                                     rounding::formatGrouped(
+                                         value(QStringLiteral("SELECT CaseBalance FROM Voucher WHERE VoucherID = ?"), {id})
+                                             .toDouble()));
+    QVERIFY2(boxes.lastText().contains(caseLine), qPrintable(boxes.lastText()));
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
 
     boxes.answer(msg::Answer::Yes);
@@ -707,7 +719,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     auto* cbo = find<QComboBox>(w, "cboCalculationMethod");
     QCOMPARE(cbo->currentText(), QStringLiteral("IRR"));
     type(w, "txtActualBalance", QStringLiteral("52000"));
-    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.69"));
     type(w, "txtNoOfInstallments", QStringLiteral("12"));
     type(w, "txtBalanceInstallments", QStringLiteral("5"));
     type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -721,7 +733,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->text(3), shown);
-    find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.35"));
+    find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.31"));
     find<QPushButton>(w, "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
     QCOMPARE(value(QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentNo = 8")).toDouble(),
@@ -771,6 +783,74 @@ void TestFrmOldCase::planShowsWhatTheCaseCollects()
     QCOMPARE(lv1->topLevelItem(0)->text(5), firstPrinciple);
     QCOMPARE(find(w, "txtX3")->text(), contiTotal);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestFrmOldCase::planAddsUp_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("lastRow");   // its "Value", "Interest ", "Conti" and "Principle"
+    QTest::addColumn<QStringList>("totals"); // txtX1 to txtX4
+    QTest::newRow("hire charges booked at entry")
+        << "N" << "5,208.35 208.33 400.00 6,600.02" << QStringList{"26041.67", "1041.67", "2000.00", "25000.00"};
+    QTest::newRow("hire charges booked at receipt")
+        << "Y" << "5,208.35 208.33 0.00 5,000.02" << QStringList{"26041.67", "1041.67", "0.00", "25000.00"};
+}
+
+void TestFrmOldCase::planAddsUp()
+{
+    // 25,000 over 5 flat installments with hire charges 1,041.67: the hire
+    // column rounded on its running total adds up to them, the last
+    // installment takes up the paise the others' rounding left, every row
+    // but a last one carrying the deposit adds up, and the totals are the
+    // exact sums; the save stores the rows as shown.
+    QFETCH(QString, option);
+    QFETCH(QString, lastRow);
+    QFETCH(QStringList, totals);
+    casefix::setReceiptBased(option);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, "txtActualBalance", QStringLiteral("26041.67"));
+    type(w, "txtCaseBalance", QStringLiteral("26041.67"));
+    type(w, "txtNoOfInstallments", QStringLiteral("5"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("25000"));
+    type(w, "txtHireCharges", QStringLiteral("1041.67"));
+    type(w, "txtContingencyDeposit", QStringLiteral("2000"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2024, 6, 5));
+    auto* cbo = find<QComboBox>(w, "cboCalculationMethod");
+    cbo->setFocus();
+    QTest::keyClicks(cbo, QStringLiteral("Flat"));
+    QCOMPARE(cbo->currentText(), QStringLiteral("Flat"));
+    auto* calculate = find<QPushButton>(w, "cmdCalculate");
+    calculate->setFocus();
+    QTest::keyClick(calculate, Qt::Key_Space);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 5);
+    const auto cents = [](QString cell) { return qint64(std::llround(cell.remove(QLatin1Char(',')).toDouble() * 100)); };
+    for (int i = 0; i < 4; ++i) {
+        const QTreeWidgetItem* r = lv1->topLevelItem(i);
+        QCOMPARE(cents(r->text(2)), cents(r->text(3)) + cents(r->text(4)) + cents(r->text(5)));
+    }
+    const QTreeWidgetItem* last = lv1->topLevelItem(4);
+    QCOMPARE(QStringList({last->text(2), last->text(3), last->text(4), last->text(5)}).join(QLatin1Char(' ')), lastRow);
+    QCOMPARE(last->text(6), QStringLiteral("0.00"));
+    QCOMPARE((QStringList{find(w, "txtX1")->text(), find(w, "txtX2")->text(), find(w, "txtX3")->text(),
+                 find(w, "txtX4")->text()}),
+        totals);
+
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f', TOTAL(InstallmentAmt), TOTAL(HireChargesAmt), "
+                                  "TOTAL(CapitalAmt)) FROM Installments"))
+                 .toString(),
+        QStringLiteral("26041.67 1041.67 25000.00"));
+    QCOMPARE(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f %.2f', InstallmentAmt, HireChargesAmt, "
+                                  "ContingencyAmt, CapitalAmt) FROM Installments WHERE InstallmentNo = 5"))
+                 .toString(),
+        QString(lastRow).remove(QLatin1Char(',')));
 }
 
 // A new entry with the balance date and the party filled, ready to save.
@@ -1192,7 +1272,7 @@ void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
     QCOMPARE(eighth->text(0), QStringLiteral("8"));
     eighth->setCheckState(0, Qt::Unchecked);
     lv1->setCurrentItem(lv1->topLevelItem(0));
-    find(w(), "txtCaseBalance")->setText(QStringLiteral("39333.32"));
+    find(w(), "txtCaseBalance")->setText(QStringLiteral("39333.36")); // installments 9 to 12
     find(w(), "txtCaseBalance")->setFocus();
     find<QPushButton>(w(), "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Installment No. 8 has been received or charged (Installment Receipt No. "

@@ -1027,6 +1027,70 @@ private slots:
         QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
     }
 
+    // A change typed over a loaded row is not lost to a click (or a
+    // double-click) on another row: the clerk is asked, No keeps the row
+    // and what was typed, Yes loads the row clicked.
+    void loadingAnotherRowAsksBeforeDroppingAChange_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("click") << false;
+        QTest::newRow("double-click") << true;
+    }
+    void loadingAnotherRowAsksBeforeDroppingAChange()
+    {
+        QFETCH(bool, doubleClick);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        for (const auto& [key, name] : {std::pair{900, "Temp Parent"}, std::pair{901, "Temp Other"}})
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Payee (PayeeID, PayeeName) VALUES (?, ?)"),
+                {key, QString::fromLatin1(name)});
+        QWidget* w = openActive(QStringLiteral("frmPayee"));
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* name = control<QLineEdit>(w, "txtPayeeName");
+        const auto rowNamed = [lv](const QString& text) {
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(1) == text)
+                    return lv->topLevelItem(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        const auto choose = [&](const QString& text) {
+            QTreeWidgetItem* row = rowNamed(text);
+            QVERIFY(row);
+            lv->scrollToItem(row);
+            if (doubleClick) {
+                lv->setCurrentItem(row);
+                emit lv->itemDoubleClicked(row, 1);
+            } else {
+                QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+            }
+        };
+        choose(QStringLiteral("Temp Parent"));
+        QCOMPARE(name->text(), QStringLiteral("Temp Parent"));
+        boxes.clear();
+        name->setFocus(Qt::OtherFocusReason);
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral(" Traders"));
+        QCOMPARE(name->text(), QStringLiteral("Temp Parent Traders"));
+
+        boxes.answer(msg::Answer::No);
+        choose(QStringLiteral("Temp Other"));
+        QVERIFY(boxes.any(masters::kCancelQuestion));
+        QCOMPARE(name->text(), QStringLiteral("Temp Parent Traders"));
+        // The list shows the row the boxes hold.
+        QVERIFY(lv->currentItem());
+        QCOMPARE(lv->currentItem()->text(1), QStringLiteral("Temp Parent"));
+
+        boxes.answer(msg::Answer::Yes);
+        choose(QStringLiteral("Temp Other"));
+        QCOMPARE(name->text(), QStringLiteral("Temp Other"));
+        QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Payee WHERE PayeeName LIKE '%Traders'"))
+                     .isValid());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    }
+
     // Nothing chosen: the first row made current by the filling is no choice.
     void deleteWithNothingChosen()
     {

@@ -1,10 +1,13 @@
 // The modification window: a stored voucher opened by its id, changed and
 // rewritten under the same key with the stored row's session, refused when
 // unequal or dated outside the session, deleted, and replaced by a second
-// voucher dispatched to the open window.
+// voucher dispatched to the open window; a voucher another clerk deleted or
+// changed after the window loaded it is neither rewritten nor deleted, and
+// neither is a record saved since.
 
 #include "VoucherWindowFixtures.h"
 #include "app/Dispatcher.h"
+#include "cases/CaseFixtures.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/windows/frmPaymentModify.h"
@@ -60,6 +63,8 @@ private slots:
     void outsideTheSessionOpensAndRefusesUpdate();
     void dispatcherOpensAndReloads();
     void missingVoucherLeavesNothingToDelete();
+    void staleWindowActsOnNoOtherRecord_data();
+    void staleWindowActsOnNoOtherRecord();
     void lookupOfTheModificationWindow();
     void addItemNeedsTextAndANumber();
     void printDoesNothing();
@@ -404,6 +409,81 @@ void TestFrmPaymentModify::dispatcherOpensAndReloads()
     QCOMPARE(w->voucherId(), first);
     QCOMPARE(f.txtTranType->text(), QStringLiteral("Payment"));
     QVERIFY(!w->hasEntryInProgress());
+}
+
+void TestFrmPaymentModify::staleWindowActsOnNoOtherRecord_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what clerk B does to the payment, from a copy of its own
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?");
+    QTest::newRow("renumbered") << QStringLiteral("UPDATE Voucher SET VchNo = 6 WHERE VoucherID = ?");
+    QTest::newRow("redated") << QStringLiteral("UPDATE Voucher SET Date = '2024-05-11' WHERE VoucherID = ?");
+}
+
+// Clerk A has payment 1 open; clerk B deletes (or changes) it; clerk C then
+// saves a new case. A's Update and A's Delete are both refused, and C's
+// case stands as C saved it.
+void TestFrmPaymentModify::staleWindowActsOnNoOtherRecord()
+{
+    QFETCH(QString, meanwhile);
+    testing::MessageRecorder boxes;
+    casefix::prepareCompany();
+    const qint64 payment = storePayment();
+    QCOMPARE(payment, qint64(1));
+    QPointer<frmPaymentModify> w = openModify(payment);
+    QVERIFY(activate(w));
+    Form f(w);
+    {
+        const QString clerkB = QStringLiteral("ClerkB");
+        db::open(clerkB, db::filePath(db::CompanyDatabase));
+        db::Transaction t(clerkB);
+        db::exec(clerkB, meanwhile, {payment});
+        if (meanwhile.startsWith(QLatin1String("DELETE")))
+            db::exec(clerkB, QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {payment});
+        t.commit();
+        db::close(clerkB);
+    }
+    const qint64 caseId = cases::SaveNewCase(casefix::fullCase()).voucherId;
+    const QStringList caseSaved = casefix::dump(*cases::LoadCase(caseId));
+    const QStringList caseLines = vfix::tranRows(caseId);
+    const QStringList paymentLeft = vfix::tranRows(payment);
+    const QVariant paymentRow = vfix::value(
+        QStringLiteral("SELECT TransactionType || '/' || VchNo || '/' || Date FROM Voucher WHERE VoucherID = ?"), {payment});
+    const QString refused = QStringLiteral("This voucher has been changed or deleted by another user");
+
+    // Update, pressed with the keyboard.
+    boxes.clear();
+    f.cmdUpdate->setFocus();
+    press(Qt::Key_Space);
+    flush();
+    QCOMPARE(boxes.lastText(), refused);
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Critical);
+    QVERIFY(!boxes.any(QStringLiteral("Payment Transaction Updated")));
+    QVERIFY(w);
+    QCOMPARE(f.txtVoucherID->text(), QString::number(payment));
+
+    // Delete asks about the payment the window shows, then refuses.
+    boxes.clear();
+    f.cmdDelete->setFocus();
+    press(Qt::Key_Space);
+    flush();
+    QCOMPARE(boxes.shown().size(), 2);
+    QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("Date: 10-05-2024\rType: Payment\r")));
+    QVERIFY(boxes.shown().first().text.endsWith(QStringLiteral("Are you sure you want to Delete this Voucher?")));
+    QCOMPARE(boxes.lastText(), refused);
+    QVERIFY(!boxes.any(QStringLiteral("Voucher Deleted.")));
+    QVERIFY(w);
+
+    // C's case stands whole, and what B left of the payment too.
+    QCOMPARE(vfix::value(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {caseId}).toString(),
+        QStringLiteral("New Case"));
+    QCOMPARE(casefix::dump(*cases::LoadCase(caseId)), caseSaved);
+    QCOMPARE(casefix::count(QStringLiteral("Installments"), caseId), 12);
+    QCOMPARE(vfix::tranRows(caseId), caseLines);
+    QCOMPARE(vfix::tranRows(payment), paymentLeft);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT TransactionType || '/' || VchNo || '/' || Date FROM Voucher "
+                                        "WHERE VoucherID = ?"),
+                 {payment}),
+        paymentRow);
 }
 
 void TestFrmPaymentModify::missingVoucherLeavesNothingToDelete()

@@ -208,7 +208,7 @@ void TestAccountReportWindows::dayBookFollowsASaveAtOnce()
     QCOMPARE(rows(w), 4);
     QWidget other;
     QVERIFY(activate(&other));
-    QVERIFY(vouchers::DeleteVoucher(3));
+    vouchers::DeleteVoucher(records::ReadVoucher(3));
     QCoreApplication::processEvents();
     QCOMPARE(rows(w), 2);
     QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("300.00"));

@@ -1,0 +1,499 @@
+// Several clerks on one company. A key once given is never given again, so a
+// key a window still holds never leads to another clerk's record; and every
+// save and delete by key acts only on the record as its window loaded it: one
+// another clerk has deleted or changed since is refused, nothing written, for
+// every kind of voucher, bill, receipt and case, and for the masters. Clerk B
+// and clerk C work on a connection of their own on the same file.
+
+#include "cases/CaseFixtures.h"
+#include "cases/ClosureFixtures.h"
+#include "cases/OldCaseFixtures.h"
+#include "common/BooksAuditFixture.h"
+#include "common/TestSupport.h"
+#include "vouchers/PurchaseFixtures.h"
+#include "vouchers/VoucherFixtures.h"
+
+#include "cases/CaseClosure.h"
+#include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
+#include "data/LoadedRecord.h"
+#include "masters/AccountMaster.h"
+#include "masters/AccountsGroupMaster.h"
+#include "masters/MasterFrame.h"
+#include "platform/Database.h"
+#include "vouchers/ExpenseVouchers.h"
+#include "vouchers/PurchaseBill.h"
+#include "vouchers/SalesmanBill.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kClerk = QStringLiteral("OtherClerk");
+const QString kRefused = QStringLiteral("This %1 has been changed or deleted by another user");
+
+// Another clerk: a connection of its own on the company's file, each write in
+// a transaction of its own.
+class OtherClerk {
+public:
+    OtherClerk() { db::open(kClerk, db::filePath(db::CompanyDatabase)); }
+    ~OtherClerk() { db::close(kClerk); }
+    void run(const QString& sql, const QVariantList& values)
+    {
+        db::Transaction t(kClerk);
+        db::exec(kClerk, sql, values);
+        t.commit();
+    }
+    // Clerk C's journal voucher (Salesman Commission to Cash), under the key
+    // this connection is given.
+    qint64 savesJournal()
+    {
+        db::Transaction t(kClerk);
+        const qint64 id = db::nextKey(kClerk, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+        db::exec(kClerk,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, "
+                           "SessionName) VALUES (?, 'Journal', 77, '2024-06-15', 'Clerk C', 1, '2024-2025')"),
+            {id});
+        for (const auto& [account, name, dc] : {std::tuple{14, "Salesman Commission", "D"}, std::tuple{1, "Cash", "C"}})
+            db::exec(kClerk,
+                QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, "
+                               "SessionID, SessionName) VALUES (?, '2024-06-15', 'Journal', ?, ?, ?, 5000, 1, "
+                               "'2024-2025')"),
+                {id, account, QString::fromLatin1(name), QString::fromLatin1(dc)});
+        t.commit();
+        return id;
+    }
+};
+
+// What stands under a voucher key: its row's type, number and date, and its
+// lines.
+QStringList voucherState(qint64 id)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT TransactionType || '|' || IFNULL(VchNo, '') || '|' || IFNULL(Date, '') FROM Voucher "
+                       "WHERE VoucherID = ?"),
+        {id});
+    while (q.next())
+        out << q.value(0).toString();
+    out << vfix::tranRows(id);
+    return out;
+}
+
+vouchers::PostingLine postingLine(qint64 account, const QString& name, const QString& dc, double amount)
+{
+    vouchers::PostingLine l;
+    l.accountId = account;
+    l.accountName = name;
+    l.dc = dc;
+    l.amount = amount;
+    return l;
+}
+
+// A stored record of one kind as its window loads it, with that window's
+// save of it (none where the kind is never saved again) and delete.
+struct Stored {
+    records::Loaded loaded;
+    std::function<void(const records::Loaded&)> saveAgain;
+    std::function<void(const records::Loaded&)> remove;
+};
+
+// Stores one record of the kind (through its own save), the company holding
+// the case of closurefix, and loads it as its window does.
+Stored storeKind(const QString& kind)
+{
+    using namespace vouchers;
+    Stored s;
+    if (kind == QLatin1String("payment") || kind == QLatin1String("combined receipt")) {
+        VoucherHeader h;
+        h.transactionType = kind == QLatin1String("payment") ? QStringLiteral("Payment") : QStringLiteral("Combined Receipt");
+        h.vchNo = 5;
+        h.date = QDate(2024, 5, 10);
+        h.session = VoucherSession::current();
+        const QList<PostingLine> lines = kind == QLatin1String("payment")
+            ? QList<PostingLine>{postingLine(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 1234.10),
+                  postingLine(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)}
+            : QList<PostingLine>{postingLine(1, QStringLiteral("Cash"), QStringLiteral("D"), 3579.30),
+                  postingLine(14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 1234.10),
+                  postingLine(casefix::kSalesman, QStringLiteral("Suresh"), QStringLiteral("C"), 2345.20)};
+        s.loaded = ReadVoucher(PostVoucher(h, lines))->loaded;
+        s.saveAgain = [h, lines](const records::Loaded& l) { RewriteVoucher(l, h, lines); };
+        s.remove = [](const records::Loaded& l) { DeleteVoucher(l); };
+    } else if (kind == QLatin1String("purchase bill")) {
+        pfix::setUp();
+        purchasebills::PurchaseBill b = pfix::bill();
+        b.date = QDate(2024, 6, 1);
+        b = purchasebills::LoadPurchaseBill(purchasebills::SavePurchaseBill(b).voucherId)->bill;
+        s.loaded = b.loaded;
+        s.saveAgain = [b](const records::Loaded& l) {
+            purchasebills::PurchaseBill again = b;
+            again.loaded = l;
+            purchasebills::SavePurchaseBill(again);
+        };
+        s.remove = [](const records::Loaded& l) { purchasebills::DeletePurchaseBill(l); };
+    } else if (kind == QLatin1String("salesman bill")) {
+        salesmanbills::SalesmanBill b;
+        b.vchNo = 1;
+        b.date = QDate(2024, 7, 1);
+        b.from = QDate(2024, 6, 1);
+        b.to = QDate(2024, 6, 30);
+        b.salesmanId = casefix::kSalesman;
+        b.salesmanName = QStringLiteral("Suresh");
+        b = *salesmanbills::LoadSalesmanBill(salesmanbills::SaveSalesmanBill(b).voucherId);
+        s.loaded = b.loaded;
+        s.saveAgain = [b](const records::Loaded& l) {
+            salesmanbills::SalesmanBill again = b;
+            again.loaded = l;
+            salesmanbills::SaveSalesmanBill(again);
+        };
+        s.remove = [](const records::Loaded& l) { salesmanbills::DeleteSalesmanBill(l); };
+    } else if (kind == QLatin1String("installment receipt")) {
+        // Receipt 201 of the case (100 on installment 4); a receipt is never
+        // saved again, only deleted.
+        s.loaded = receipts::LoadReceipt(201)->loaded;
+        s.remove = [](const records::Loaded& l) { receipts::DeleteReceipt(l, 0, closurefix::kCase); };
+    } else if (kind == QLatin1String("new case")) {
+        cases::CaseRecord r = *cases::LoadCase(cases::SaveNewCase(casefix::fullCase()).voucherId);
+        s.loaded = r.loaded;
+        s.saveAgain = [r](const records::Loaded& l) {
+            cases::CaseRecord again = r;
+            again.loaded = l;
+            cases::UpdateCase(again);
+        };
+        s.remove = [](const records::Loaded& l) { cases::DeleteCase(l); };
+    } else if (kind == QLatin1String("old case")) {
+        cases::OldCaseRecord r = *cases::LoadOldCase(cases::SaveOldCase(oldfix::record(), true).voucherId);
+        s.loaded = r.c.loaded;
+        s.saveAgain = [r](const records::Loaded& l) {
+            cases::OldCaseRecord again = r;
+            again.c.loaded = l;
+            cases::SaveOldCase(again, true);
+        };
+        s.remove = [](const records::Loaded& l) { cases::DeleteOldCase(l); };
+    } else if (kind == QLatin1String("refund") || kind == QLatin1String("rebate")) {
+        const QString against = kind == QLatin1String("refund") ? refunds::kContingency : refunds::kRebate;
+        const std::optional<refunds::RefundCase> c = refunds::LookUpRefundCase(closurefix::kCaseNo, against);
+        refunds::RefundEntry e;
+        e.caseId = c->caseId;
+        e.caseNo = closurefix::kCaseNo;
+        e.kind = against;
+        e.vchNo = QStringLiteral("1");
+        e.date = QDate(2024, 9, 1);
+        e.accountId = c->accountId;
+        e.accountName = c->accountName;
+        e.refundAccountId = c->refundAccountId;
+        e.refundAccountName = c->refundAccountName;
+        e.amount = QStringLiteral("400");
+        e = *refunds::LoadRefund(refunds::SaveRefund(e).voucherId);
+        s.loaded = e.loaded;
+        s.saveAgain = [e](const records::Loaded& l) {
+            refunds::RefundEntry again = e;
+            again.loaded = l;
+            refunds::SaveRefund(again);
+        };
+        s.remove = [](const records::Loaded& l) { refunds::DeleteRefund(l); };
+    } else if (kind == QLatin1String("closing")) {
+        const QDate on(2024, 12, 20);
+        const closure::ClosingLookup found = closure::LookUpClosingCase(closurefix::kCaseNo, on);
+        closure::CloseCaseEntry e;
+        e.caseId = found.found.caseId;
+        e.caseNo = closurefix::kCaseNo;
+        e.vchNo = QStringLiteral("4");
+        e.date = on;
+        e.accountId = found.found.accountId;
+        e.accountName = found.found.accountName;
+        closure::SavedClosing saved;
+        try {
+            saved = closure::SaveCloseCase(e);
+        } catch (const closure::BalanceRemains& b) {
+            e.acceptedBalance = b.balance();
+            saved = closure::SaveCloseCase(e);
+        }
+        const closure::StoredCloseCase stored = *closure::LoadCloseCase(saved.voucherId);
+        closure::CloseCaseEntry again = stored;
+        again.acceptedBalance = e.acceptedBalance;
+        s.loaded = stored.loaded;
+        s.saveAgain = [again](const records::Loaded& l) {
+            closure::CloseCaseEntry e = again;
+            e.loaded = l;
+            closure::SaveCloseCase(e);
+        };
+        s.remove = [](const records::Loaded& l) { closure::DeleteCloseCase(l); };
+    } else if (kind == QLatin1String("expense voucher")) {
+        expensevouchers::ExpenseEntry e;
+        e.caseId = closurefix::kCase;
+        e.caseNo = closurefix::kCaseNo;
+        e.vchNo = QStringLiteral("3");
+        e.date = QDate(2024, 9, 10);
+        e.accountId = casefix::kParty;
+        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.installmentId = 1003;
+        e.installmentNo = QStringLiteral("3");
+        e.penal = QStringLiteral("100");
+        e = *expensevouchers::LoadExpenseVoucher(expensevouchers::SaveExpenseVoucher(e).voucherId);
+        s.loaded = e.loaded;
+        s.saveAgain = [e](const records::Loaded& l) {
+            expensevouchers::ExpenseEntry again = e;
+            again.loaded = l;
+            expensevouchers::SaveExpenseVoucher(again);
+        };
+        s.remove = [](const records::Loaded& l) { expensevouchers::DeleteExpenseVoucher(l); };
+    }
+    return s;
+}
+
+// The kinds, with the noun their refusal names them by.
+const QList<std::pair<const char*, const char*>>& kinds()
+{
+    static const QList<std::pair<const char*, const char*>> k{{"payment", "voucher"},
+        {"combined receipt", "voucher"}, {"purchase bill", "bill"}, {"salesman bill", "bill"},
+        {"installment receipt", "voucher"}, {"new case", "case"}, {"old case", "case"}, {"refund", "voucher"},
+        {"rebate", "voucher"}, {"closing", "voucher"}, {"expense voucher", "voucher"}};
+    return k;
+}
+
+// Clerk B's change of a voucher: its number, or its date, with every copy of
+// them its side rows keep.
+void changeVoucher(OtherClerk& b, qint64 id, const QString& change)
+{
+    const bool date = change == QLatin1String("redated");
+    const QString set = date ? QStringLiteral("Date = date(Date, '+1 day')") : QStringLiteral("VchNo = VchNo + 100");
+    b.run(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(set), {id});
+    for (const char* side : {"Receipt", "[Transaction]"})
+        b.run(QStringLiteral("UPDATE %1 SET %2 WHERE VoucherID = ?").arg(QString::fromLatin1(side), set), {id});
+    if (date)
+        b.run(QStringLiteral("UPDATE Tran SET Date = date(Date, '+1 day') WHERE VoucherID = ?"), {id});
+}
+
+} // namespace
+
+class TestLoadedRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void keysAreNeverGivenTwice_data();
+    void keysAreNeverGivenTwice();
+    void staleWritesByKeyAreRefused_data();
+    void staleWritesByKeyAreRefused();
+    void staleMasterWritesAreRefused_data();
+    void staleMasterWritesAreRefused();
+};
+
+// Keys given on one connection are never given again on another, whichever
+// row was deleted since: the newest, the only one, or one in the middle.
+void TestLoadedRecord::keysAreNeverGivenTwice_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<int>("deleted"); // the how-manieth of the three keys given
+    for (const auto& [table, key] : {std::pair{"Voucher", "VoucherID"}, std::pair{"Installments", "InstallmentID"},
+             std::pair{"Account", "AccountID"}, std::pair{"AccountsGroup", "AccountsGroupID"}, std::pair{"Payee", "PayeeID"}})
+        for (int deleted : {3, 2})
+            QTest::addRow("%s, key %d of 3 deleted", table, deleted)
+                << QString::fromLatin1(table) << QString::fromLatin1(key) << deleted;
+}
+
+void TestLoadedRecord::keysAreNeverGivenTwice()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, keyColumn);
+    QFETCH(int, deleted);
+    testing::TempCompany company;
+    OtherClerk other;
+    QList<qint64> given;
+    for (int i = 0; i < 3; ++i) {
+        const QString c = i % 2 ? kClerk : db::CompanyDatabase;
+        db::Transaction t(c);
+        given << db::nextKey(c, table, keyColumn);
+        db::exec(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, keyColumn), {given.last()});
+        t.commit();
+    }
+    QCOMPARE(given.at(1), given.at(0) + 1);
+    QCOMPARE(given.at(2), given.at(1) + 1);
+    other.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {given.at(deleted - 1)});
+    // What a window proposes gives nothing away; the save's key is the next.
+    const qint64 proposed = db::proposedKey(db::CompanyDatabase, table, keyColumn);
+    QCOMPARE(proposed, given.at(2) + 1);
+    QCOMPARE(db::proposedKey(kClerk, table, keyColumn), proposed);
+    QCOMPARE(db::nextKey(kClerk, table, keyColumn), proposed);
+    QCOMPARE(db::nextKey(db::CompanyDatabase, table, keyColumn), proposed + 1);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?, ?)").arg(table, keyColumn),
+        {given.at(0), given.at(1), given.at(2)});
+}
+
+// For every kind: clerk A's window holds a stored record; clerk B deletes it
+// (and clerk C saves a voucher, which must take a key of its own), renumbers
+// it or redates it. A's save and A's delete are refused, nothing written; with
+// nothing done meanwhile both go through.
+void TestLoadedRecord::staleWritesByKeyAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("noun");
+    QTest::addColumn<QString>("meanwhile");
+    for (const auto& [kind, noun] : kinds())
+        for (const char* meanwhile : {"nothing", "deleted", "renumbered", "redated"})
+            QTest::addRow("%s, %s", kind, meanwhile)
+                << QString::fromLatin1(kind) << QString::fromLatin1(noun) << QString::fromLatin1(meanwhile);
+}
+
+void TestLoadedRecord::staleWritesByKeyAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, noun);
+    QFETCH(QString, meanwhile);
+    testing::TempCompany company;
+    closurefix::addCase();
+    const Stored s = storeKind(kind);
+    QVERIFY(!s.loaded.isEmpty());
+    const qint64 id = s.loaded.key;
+    if (meanwhile == QLatin1String("nothing")) {
+        if (s.saveAgain)
+            s.saveAgain(s.loaded);
+        s.remove(s.loaded);
+        QVERIFY(voucherState(id).isEmpty());
+        return;
+    }
+    OtherClerk other;
+    qint64 clerkC = 0;
+    if (meanwhile == QLatin1String("deleted")) {
+        // Clerk B deletes it from a window of its own (as loaded there),
+        // then clerk C saves a voucher.
+        s.remove(records::ReadVoucher(id));
+        QVERIFY(voucherState(id).isEmpty());
+        clerkC = other.savesJournal();
+        QVERIFY(clerkC > id);
+    } else {
+        changeVoucher(other, id, meanwhile);
+    }
+    const QStringList before = voucherState(id);
+    const QStringList clerkCBefore = voucherState(clerkC);
+    const qint64 vouchers = vfix::count(QStringLiteral("Voucher"));
+    const qint64 lines = vfix::count(QStringLiteral("Tran"));
+    if (s.saveAgain) {
+        try {
+            s.saveAgain(s.loaded);
+            QFAIL("the save went through");
+        } catch (const records::ChangedByAnotherUser& e) {
+            QCOMPARE(e.description(), kRefused.arg(noun));
+        }
+    }
+    try {
+        s.remove(s.loaded);
+        QFAIL("the delete went through");
+    } catch (const records::ChangedByAnotherUser& e) {
+        QCOMPARE(e.description(), kRefused.arg(noun));
+    }
+    QCOMPARE(voucherState(id), before);
+    QCOMPARE(voucherState(clerkC), clerkCBefore);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), vouchers);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), lines);
+}
+
+// The masters the same way, through the frame their windows share: clerk A
+// has a row open for editing; clerk B deletes it and clerk C adds one (5,000.00
+// opening, for an account), or B renames it. A's Update and Delete are
+// refused and change nothing.
+void TestLoadedRecord::staleMasterWritesAreRefused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("deleted");
+    for (const char* table : {"Account", "AccountsGroup", "Payee"}) {
+        QTest::addRow("%s deleted, another added", table) << QString::fromLatin1(table) << true;
+        QTest::addRow("%s renamed", table) << QString::fromLatin1(table) << false;
+    }
+}
+
+void TestLoadedRecord::staleMasterWritesAreRefused()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, deleted);
+    testing::TempCompany company;
+    testing::MessageRecorder boxes;
+    std::unique_ptr<masters::MasterFrame> frame;
+    QString insert;
+    if (table == QLatin1String("Account")) {
+        frame = std::make_unique<masters::AccountMaster>();
+        insert = QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
+                                "AccountsGroupName, OpBal, DC) VALUES (?, ?, ?, 16, 'Sundry Debtors', 5000, 'D')");
+    } else if (table == QLatin1String("AccountsGroup")) {
+        frame = std::make_unique<masters::AccountsGroupMaster>();
+        insert = QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                "UnderGroupID, UnderGroup, DC) VALUES (?, ?, 'N', 16, 'Sundry Debtors', 'D')");
+    } else {
+        frame = std::make_unique<masters::SimpleMaster>(masters::payeeMaster());
+        insert = QStringLiteral("INSERT INTO Payee (PayeeID, PayeeName) VALUES (?, ?)");
+    }
+    masters::MasterFrame& f = *frame;
+    f.open();
+    // Clerk A's own addition, then open for editing.
+    f.addClicked();
+    f.setBox(f.nameColumn(), QStringLiteral("Kamla Traders"));
+    if (table == QLatin1String("Account")) {
+        f.setBox(QStringLiteral("AccountsGroupID"), QStringLiteral("16"));
+        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("Sundry Debtors"));
+    } else if (table == QLatin1String("AccountsGroup")) {
+        f.setBox(QStringLiteral("UnderGroupID"), QStringLiteral("16"));
+        f.setBox(QStringLiteral("UnderGroup"), QStringLiteral("Sundry Debtors"));
+    }
+    f.addClicked();
+    const qint64 key = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'Kamla Traders'").arg(f.keyColumn(), table, f.nameColumn()))
+                           .toLongLong();
+    QVERIFY2(key != 0, qPrintable(boxes.lastText()));
+    f.listActivated(QString::number(key));
+    QCOMPARE(f.state(), masters::FrameState::Editing);
+
+    OtherClerk other;
+    qint64 clerkC = 0;
+    if (deleted) {
+        other.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, f.keyColumn()), {key});
+        db::Transaction t(kClerk);
+        clerkC = db::nextKey(kClerk, table, f.keyColumn());
+        QVariantList values{clerkC, QStringLiteral("Clerk C")};
+        if (table == QLatin1String("Account"))
+            values << QStringLiteral("Clerk C");
+        db::exec(kClerk, insert, values);
+        t.commit();
+        QVERIFY(clerkC > key);
+    } else {
+        other.run(QStringLiteral("UPDATE %1 SET %2 = 'Kamla & Sons' WHERE %3 = ?").arg(table, f.nameColumn(), f.keyColumn()),
+            {key});
+    }
+    const auto rows = [&] {
+        QStringList out;
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (?, ?) ORDER BY 1").arg(table, f.keyColumn()), {key, clerkC});
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList before = rows();
+    f.setBox(f.nameColumn(), QStringLiteral("Kamla Traders (Ludhiana)"));
+    boxes.clear();
+    f.updateClicked();
+    QCOMPARE(boxes.lastText(), kRefused.arg(QStringLiteral("master")));
+    QCOMPARE(f.state(), masters::FrameState::Editing);
+    boxes.clear();
+    f.deleteClicked();
+    QCOMPARE(boxes.lastText(), kRefused.arg(QStringLiteral("master")));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(rows(), before);
+    if (deleted && table == QLatin1String("Account")) {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {clerkC});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Clerk C"));
+        QCOMPARE(q.value(1).toDouble(), 5000.0);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
+    }
+}
+
+QTEST_MAIN(TestLoadedRecord)
+#include "tst_loadedrecord.moc"
