@@ -7,6 +7,7 @@
 #include "vouchers/NumberText.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace cases {
 
@@ -106,18 +107,52 @@ std::optional<double> monthlyRate(int n, double payment, double d)
 
 enum class LastRow { TakesBalance, MiddleRule };
 
+double rupees(qint64 paise)
+{
+    return paise == 0 ? 0.0 : double(paise) / 100.0;
+}
+
+// What the installments repay: the disbursment and the hire charges. The
+// contingency deposit is part of the agreed value, not of the installments,
+// as for a new case.
+double installmentsTotal(const OldCaseBoxes& b)
+{
+    return num(b.disbursment) + num(b.hireCharges);
+}
+
+// The last installment in paise: Rest, taking up the paise that rounding
+// First and Rest to paise left against what the installments repay.
+// Rounding leaves at most half a paisa an installment; installments further
+// off than that (typed by hand) keep the last one as Rest.
+qint64 lastInstallmentPaise(const OldCaseBoxes& b, int n)
+{
+    const qint64 rest = amounts::Paise(num(b.installmentRest));
+    const qint64 left = amounts::Paise(installmentsTotal(b)) - amounts::Paise(num(b.installmentFirst))
+        - qint64(n - 1) * rest;
+    return 2 * std::llabs(left) <= n ? rest + left : rest;
+}
+
 // The rows of a schedule at the monthly rate r: row 1 of First (plain),
 // rows 2.. of Rest ("0.00"), the last row as `last` says; the last B rows
-// ticked when `ticks`.
+// ticked when `ticks`. Every amount is whole paise: the hire-charge parts
+// are rounded on their running total, so that they add up to the hire
+// charges the rows carry (a last row that takes the balance takes what is
+// left of the case's hire charges); the principal is the rest of the
+// installment, so that the row adds up; the balance is the disbursment
+// less the principal so far. A last row that takes the balance has the
+// whole balance left as its principal and Rest taking up the paise the
+// rounding of the installments left, so that the installments add up to
+// what they repay; it adds up to its installment too unless the rows carry
+// a contingency part (which the installments do not repay).
 OldCaseSchedule buildRows(const OldCaseBoxes& b, double r, LastRow last, bool ticks)
 {
     const int n = int(num(b.noOfInstallments));
     const double d = num(b.disbursment);
     // What each installment shows of the deposit: nothing where the case
     // collects none of it.
-    const double c = b.depositInBooks ? num(b.contingencyDeposit) / n : 0;
-    const double first = num(b.installmentFirst);
-    const double rest = num(b.installmentRest);
+    const qint64 c = b.depositInBooks ? amounts::Paise(num(b.contingencyDeposit) / n) : 0;
+    const qint64 first = amounts::Paise(num(b.installmentFirst));
+    const qint64 rest = amounts::Paise(num(b.installmentRest));
 
     OldCaseSchedule out;
     auto dateText = [&](int k) { return OldCaseDueDate(b.firstDueDate, k).toString(QStringLiteral("dd-MM-yyyy")); };
@@ -128,44 +163,37 @@ OldCaseSchedule buildRows(const OldCaseBoxes& b, double r, LastRow last, bool ti
         return flat ? flatPart : cases::interestOf(rate, k, count, loan);
     };
 
-    OldCaseRow row1;
-    const double i1 = interestOf(r, 1, n, d);
-    const double k1 = (first - i1) - c;
-    double s = d - k1;
-    row1.number = QStringLiteral("1");
-    row1.date = dateText(1);
-    row1.value = plain(first);
-    row1.interest = plain(round2(i1));
-    row1.conti = plain(round2(c));
-    row1.principle = plain(round2(k1));
-    row1.balance = plain(round2(s));
-    out.rows << row1;
-
-    for (int k = 2; k <= n; ++k) {
+    qint64 balance = amounts::Paise(d);
+    double hireSoFar = 0;
+    qint64 hireShown = 0;
+    for (int k = 1; k <= n; ++k) {
+        hireSoFar += interestOf(r, k, n, d);
+        const bool takesBalance = k == n && last == LastRow::TakesBalance;
+        const qint64 hire = amounts::Paise(takesBalance ? num(b.hireCharges) : hireSoFar) - hireShown;
+        hireShown += hire;
+        const qint64 installment = k == 1 ? first : takesBalance ? lastInstallmentPaise(b, n) : rest;
+        const qint64 principal = takesBalance ? balance : installment - hire - c;
+        balance -= principal;
+        // Row 1's amounts plain, every later row's "0.00".
+        const auto text = [k](qint64 paise) {
+            return k == 1 ? plain(rupees(paise)) : rounding::formatPlain(rupees(paise), 2);
+        };
         OldCaseRow row;
-        const double ik = interestOf(r, k, n, d);
         row.number = QString::number(k);
         row.date = dateText(k);
-        row.value = fixed(rest, 2);
-        row.interest = fixed(ik, 2);
-        row.conti = fixed(c, 2);
-        if (k == n && last == LastRow::TakesBalance) {
-            row.principle = fixed(s, 2);
-            row.balance = fixed(0, 2);
-        } else {
-            const double kk = (rest - ik) - c;
-            s -= kk;
-            row.principle = fixed(kk, 2);
-            row.balance = fixed(s, 2);
-        }
+        row.value = text(installment);
+        row.interest = text(hire);
+        row.conti = text(c);
+        row.principle = text(principal);
+        row.balance = text(balance);
         out.rows << row;
     }
 
     out.totals = OldCaseScheduleTotals(out.rows);
     if (ticks) {
-        const int balance = int(num(b.balanceInstallments));
+        const int balanceInstallments = int(num(b.balanceInstallments));
         for (int i = 0; i < out.rows.size(); ++i)
-            out.rows[i].ticked = i >= out.rows.size() - balance;
+            out.rows[i].ticked = i >= out.rows.size() - balanceInstallments;
     }
     return out;
 }
@@ -178,14 +206,6 @@ std::optional<double> shownRate(const OldCaseBoxes& b)
     const double d = num(b.disbursment);
     const double hc = d * num(b.interestRate) * (n / 12.0) / 100;
     return monthlyRate(n, (hc + d) / n, d);
-}
-
-// What the installments repay: the disbursment and the hire charges. The
-// contingency deposit is part of the agreed value, not of the installments,
-// as for a new case.
-double installmentsTotal(const OldCaseBoxes& b)
-{
-    return num(b.disbursment) + num(b.hireCharges);
 }
 
 // First and Rest: a typed First stays. A First equal to Rest is the level
@@ -235,14 +255,15 @@ std::optional<OldCaseRefusal> takeSchedule(const OldCaseBoxes& b, OldCaseBoxes& 
 
 OldCaseTotals OldCaseScheduleTotals(const QList<OldCaseRow>& rows)
 {
-    double v = 0, i = 0, c = 0, p = 0;
+    // Each cell in whole paise: the totals are what the rows add up to.
+    qint64 v = 0, i = 0, c = 0, p = 0;
     for (const OldCaseRow& r : rows) {
-        v += num(r.value);
-        i += num(r.interest);
-        c += num(r.conti);
-        p += num(r.principle);
+        v += amounts::Paise(num(r.value));
+        i += amounts::Paise(num(r.interest));
+        c += amounts::Paise(num(r.conti));
+        p += amounts::Paise(num(r.principle));
     }
-    auto total = [](double x) { return rounding::formatPlain(rounding::roundHalfEven(x, 0), 2); };
+    auto total = [](qint64 paise) { return rounding::formatPlain(rupees(paise), 2); };
     return {total(v), total(i), total(c), total(p)};
 }
 

@@ -18,7 +18,15 @@
 // the flat rate as the rate box shows it (3 decimals). The contingency part
 // of every row is CD / N where the books hold the case's deposit, else 0
 // (nothing of it is collected), the principal the installment less both
-// parts.
+// parts. Every amount of a row is whole paise, as in a new case's plan: the
+// hire-charge parts are rounded on their running total, the contingency
+// part is CD / N rounded, and the principal takes the rest of the
+// installment, so that each row adds up to its installment; the last row of
+// the schedule in use takes the rest of HC and the capital left, and its
+// installment takes up the paise that rounding First and Rest left against
+// D + HC, so that the columns add up to D + HC, HC and D (the last row adds
+// up too unless the rows carry a contingency part, which the installments do
+// not repay).
 //
 // Refused (nothing changes, the message names the box to go back to):
 // N = 0 ("Installments not entered"), HC = 0 ("Hire Charges not entered"),
@@ -85,8 +93,8 @@ struct OldCaseRow {
 };
 
 // The hidden totals txtX1 to txtX4 of "Value", "Interest ", "Conti" and
-// "Principle" over every row, ticked or not, each rounded to whole units
-// (halves to even) and written "0.00".
+// "Principle" over every row, ticked or not: each the exact sum of the
+// cells in whole paise, written "0.00".
 struct OldCaseTotals {
     QString value, interest, conti, principle;
 };
@@ -115,8 +123,9 @@ std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSched
 std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, OldCaseSchedule& schedule);
 
 // The schedule the boxes give, with the last B rows ticked. Rows 2 to N - 1
-// carry the running balance; the last row takes the capital left and ends
-// on "0.00".
+// carry the running balance; the last row takes the rest of the hire
+// charges and the capital left, ends on "0.00", and its installment takes up
+// the paise the rounding of the installments left.
 OldCaseSchedule BuildOldCaseSchedule(const OldCaseBoxes& boxes);
 
 // The date of installment k (1 for the first): the first due date plus

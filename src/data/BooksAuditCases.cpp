@@ -476,7 +476,13 @@ void Auditor::caseVoucherRules()
         k.difference = it->difference;
         k.outstanding = it->schedule - it->received;
         k.installments = it->installmentRows;
-        k.value = it->value;
+        // What the case makes its hirer owe: a New Case booking its hire
+        // charges at receipt posts no deposit, which its hirer never owes
+        // (figures::AgreedValueHeldSql).
+        k.value = it->value
+            - (!it->old && m_basis.value(it.key()) == QLatin1String("Y")
+                    ? std::max<qint64>(0, it->deposit - it->depositBooked)
+                    : 0);
         caseRows.insert(it.key(), k);
     }
     if (caseRows.isEmpty())

@@ -28,14 +28,10 @@ const QString kMaterializedCases = QStringLiteral(
     "json_extract(value, '$[2]') FROM json_each(?)) ");
 
 // What a case row adds to the case value, with or without the old-case
-// difference (the expressions of CaseFigures).
-const QString kDifference = QStringLiteral(
-    "(CASE DifferenceDC WHEN 'D' THEN DifferenceAmt WHEN 'C' THEN -DifferenceAmt ELSE 0 END)");
+// difference (the expression of the single figures).
 QString caseValue(bool withDifference)
 {
-    return QStringLiteral("CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance%1 "
-                          "ELSE 0 END")
-        .arg(withDifference ? QStringLiteral(" + ") + kDifference : QString());
+    return CaseValueSql(QStringLiteral("v"), withDifference);
 }
 const QString kCaseRow = QStringLiteral("Voucher v ON v.VoucherID = c.k AND v.TransactionType IN ('New Case','Old Case')");
 const QString kReceipts = QStringLiteral("Voucher r ON r.CaseID = c.k AND r.TransactionType = 'Installment Receipt'");
@@ -224,11 +220,12 @@ CaseFigurePair caseBalances(const CasePeriods& cases)
 }
 
 // The contingency balance before each case's from-date and as on its
-// to-date: the deposit read once, the refunds and closures once for both.
+// to-date: the deposit the books hold read once, the refunds and closures
+// once for both.
 CaseFigurePair contingencyBalances(const CasePeriods& cases)
 {
     const QString j = json(cases);
-    const CaseFigures deposit = sumBy(cases, j, QStringLiteral("v.ContingencyDeposit"), kCaseRow);
+    const CaseFigures deposit = sumBy(cases, j, DepositHeldSql(QStringLiteral("v")), kCaseRow);
     const QString before = QStringLiteral("x.Date < c.f"), asOn = QStringLiteral("x.Date <= c.t");
     const QString refund = QStringLiteral("x.TotalAmount"), issued = QStringLiteral("x.FormIssuableAmount");
     const TwoFigures refunded = sumByTwo(cases, j, refund, before, refund, asOn,

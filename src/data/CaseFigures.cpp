@@ -14,13 +14,12 @@ using figures::trapped;
 
 namespace {
 
-// What a case row adds to the case value.
-const QString kCaseValue = QStringLiteral(
-    "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance ELSE 0 END");
+const QString kCaseValue = figures::CaseValueSql(QStringLiteral("v"));
 // The old-case difference of a row: added for 'D', subtracted for 'C'.
 const QString kDifference = QStringLiteral(
     "(CASE DifferenceDC WHEN 'D' THEN DifferenceAmt WHEN 'C' THEN -DifferenceAmt ELSE 0 END)");
-const QString kCaseRows = QStringLiteral("FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ?");
+const QString kCaseRows =
+    QStringLiteral("FROM Voucher v WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ?");
 const QString kReceipts = QStringLiteral("FROM Voucher WHERE TransactionType = 'Installment Receipt' AND CaseID = ?");
 
 Figure receipts(qint64 caseId, const QString& condition = {}, const QVariantList& more = {})
@@ -31,7 +30,7 @@ Figure receipts(qint64 caseId, const QString& condition = {}, const QVariantList
 Figure contingencyBalance(qint64 caseId, const QString& comparison, const QDate& date)
 {
     return trapped(Box::Standard, [&]() -> Figure {
-        const Figure deposit = sumRows(QStringLiteral("ContingencyDeposit"), kCaseRows, {caseId});
+        const Figure deposit = sumRows(figures::DepositHeldSql(QStringLiteral("v")), kCaseRows, {caseId});
         Figure refunded = sumRows(QStringLiteral("TotalAmount"),
             QStringLiteral("FROM Voucher WHERE TransactionType IN ('Refund') AND CaseID = ? "
                            "AND ProcessName = 'Contingency' AND Date ")
@@ -77,9 +76,7 @@ Figure GetCaseBalance(qint64 caseId)
 Figure GetCaseBalanceBefore(qint64 caseId, const QDate& date)
 {
     return trapped(Box::Standard, [&] {
-        const QString valueWithDifference = QStringLiteral(
-            "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance + %1 ELSE 0 END")
-                                                .arg(kDifference);
+        const QString valueWithDifference = figures::CaseValueSql(QStringLiteral("v"), true);
         const Figure value = sumRows(valueWithDifference, kCaseRows + QStringLiteral(" AND Date < ?"),
             {caseId, sqlDate(date)});
         return value - receipts(caseId, QStringLiteral(" AND Date < ?"), {sqlDate(date)});
@@ -111,12 +108,10 @@ Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date)
         hireCharges += sumRows(schemaupgrade::OldCaseHireChargesToBookSql(),
             QStringLiteral("FROM Voucher v WHERE v.TransactionType = 'Old Case' AND v.VoucherID = ? AND v.Date <= ?"),
             {caseId, sqlDate(date)});
-        const Figure deposit = sumRows(QStringLiteral("IFNULL(ContingencyDeposit, 0)"),
-            QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
         const Figure booked = sumRows(QStringLiteral("IFNULL(TotalAmount, 0)"),
             QStringLiteral("FROM Voucher WHERE TransactionType = 'HP Charges' AND CaseID = ? AND Date <= ?"),
             {caseId, sqlDate(date)});
-        return hireCharges + deposit - booked;
+        return hireCharges - booked;
     });
 }
 
@@ -267,3 +262,45 @@ QDate GetCaseCloseDate(qint64 caseId)
         return ZeroDate();
     }
 }
+
+namespace figures {
+
+QString DepositNotHeldSql(const QString& alias)
+{
+    // What the case's own lines credit to the Contingency Deposit account
+    // (62), read by the account and the case's date, which its opening
+    // entries carry.
+    const QString posted = QStringLiteral(
+        "(SELECT TOTAL(CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = 62 "
+        "AND t.Date = %1.Date AND t.VoucherID = %1.VoucherID)")
+                               .arg(alias);
+    return QStringLiteral("(CASE WHEN IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = "
+                          "%1.VoucherID), %2) = 'Y' THEN (CASE %1.TransactionType WHEN 'New Case' THEN "
+                          "MAX(0, IFNULL(%1.ContingencyDeposit, 0) - %3) ELSE IFNULL(%1.ContingencyDeposit, 0) END) "
+                          "ELSE 0 END)")
+        .arg(alias, schemaupgrade::HireChargesBasisOfEntriesSql(true, alias), posted);
+}
+
+QString AgreedValueHeldSql(const QString& alias)
+{
+    return QStringLiteral("(%1.AgreedValue - %2)").arg(alias, DepositNotHeldSql(alias));
+}
+
+QString CaseValueSql(const QString& alias, bool withDifference)
+{
+    const QString difference = withDifference
+        ? QStringLiteral(" + (CASE %1.DifferenceDC WHEN 'D' THEN %1.DifferenceAmt WHEN 'C' THEN -%1.DifferenceAmt "
+                         "ELSE 0 END)")
+              .arg(alias)
+        : QString();
+    return QStringLiteral("(CASE %1.TransactionType WHEN 'New Case' THEN %2 WHEN 'Old Case' THEN %1.CaseBalance%3 "
+                          "ELSE 0 END)")
+        .arg(alias, AgreedValueHeldSql(alias), difference);
+}
+
+QString DepositHeldSql(const QString& alias)
+{
+    return QStringLiteral("(%1.ContingencyDeposit - %2)").arg(alias, DepositNotHeldSql(alias));
+}
+
+} // namespace figures

@@ -11,8 +11,11 @@
 
 #include <QDate>
 
-// Case value (agreed value of a new case, case balance of an old one) less the
-// installment part of every receipt.
+// The case value (what the case makes its hirer owe: the agreed value of a
+// new case, the case balance of an old one; figures::CaseValueSql) less the
+// installment part of every receipt. The deposit of a new case that books its
+// hire charges at receipt is none of it: its opening entries post no deposit
+// and its installments collect none of it, so the hirer never owes it.
 Figure GetCaseBalance(qint64 caseId);
 // At the start of the date: a case opened before the date (an old case with
 // its difference) less receipts before the date.
@@ -22,8 +25,9 @@ Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date);
 // The part of the case balance as on the date that the hirer's ledger does
 // not carry when the case books its hire charges on its receipts: the "Hire
 // Charges" of a new case less what its 'HP Charges' vouchers dated up to and
-// including the date have booked, and the contingency deposit of a new case
-// (the opening entries of that form post neither). A running case taken
+// including the date have booked (the opening entries of that form post
+// none; its deposit, which they do not post either, is no part of its case
+// balance). A running case taken
 // over has only the hire charges its balance is short of its installments
 // by (schemaupgrade::OldCaseHireChargesToBookSql) less what its 'HP
 // Charges' vouchers have booked: the rest of it is inside its party's
@@ -44,7 +48,11 @@ Figure GetHireChargesDueBetween(qint64 caseId, const QDate& from, const QDate& t
 // Hire charges of the installments falling due after the date.
 Figure GetUnearnedHireChargesAfter(qint64 caseId, const QDate& date);
 
-// Contingency, rebate and closure.
+// Contingency, rebate and closure. The contingency deposit as the case
+// records it; the contingency balance is the deposit the books hold for the
+// case (figures::DepositHeldSql: none for a case that books its hire charges
+// at receipt and posted none) less its refunds and the refunds of its closings dated before,
+// or up to and including, the date.
 Figure GetCaseHireCharges(qint64 caseId);
 Figure GetCaseContingencyDeposit(qint64 caseId);
 Figure GetContingencyBalanceBefore(qint64 caseId, const QDate& date);
@@ -59,3 +67,34 @@ QDate GetCaseCloseDate(qint64 caseId);
 
 // The zero date of GetCaseCloseDate.
 QDate ZeroDate();
+
+namespace figures {
+
+// SQL expressions over the case row ('New Case' or 'Old Case' of Voucher)
+// aliased `alias`, shared by the single figures, their set forms and the
+// lists that work a case's figures out with their own rows, so that every
+// road reads the same value.
+//
+// The part of the deposit the case records that the books do not hold: none
+// where the case books its hire charges at entry (its opening entries post
+// the deposit, or a running case taken over brought it with its party's
+// opening balance); where it books them at its receipts (its recorded basis,
+// else as its postings show: cases::BooksHireChargesAtReceipt), what its own
+// opening entries did not credit to the Contingency Deposit account of a new
+// case (the receipt-based form posts no deposit line), and the whole deposit
+// of a running case taken over from books that posted none either. Its
+// installments collect none of it: a new case's repay its loan and hire
+// charges.
+QString DepositNotHeldSql(const QString& alias);
+// The agreed value less the deposit the books do not hold: what the case
+// makes its hirer owe over its life.
+QString AgreedValueHeldSql(const QString& alias);
+// The case value: a New Case's agreed value as AgreedValueHeldSql gives it;
+// an Old Case's case balance, with its difference when asked (added for 'D',
+// subtracted for 'C'); 0 for any other row.
+QString CaseValueSql(const QString& alias, bool withDifference = false);
+// The deposit the books hold for the case: the deposit it records less
+// DepositNotHeldSql (Null where the recorded deposit is).
+QString DepositHeldSql(const QString& alias);
+
+} // namespace figures

@@ -184,24 +184,24 @@ void EnsureOldCaseHireCharges(const QString& connection)
     db::exec(connection, kOldCaseHireChargesTable);
 }
 
-QString HireChargesBasisOfPostingsSql(bool recorded)
+QString HireChargesBasisOfPostingsSql(bool recorded, const QString& alias)
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'Old Case' THEN "
-        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "(CASE WHEN %2.TransactionType = 'Old Case' THEN "
+        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' WHEN %1 > 0 THEN NULL ELSE 'N' END) "
-        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
+        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
         "THEN 'N' "
-        "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' "
-        "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
+        "WHEN IFNULL(%2.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID) "
         "THEN 'Y' "
-        "END)").arg(OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded));
+        "END)").arg(OldCaseHireChargesToBookSql(alias, recorded), alias);
 }
 
-QString HireChargesBasisOfEntriesSql(bool recorded)
+QString HireChargesBasisOfEntriesSql(bool recorded, const QString& alias)
 {
-    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded)
+    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded, alias)
         + QStringLiteral(", IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END "
                          "FROM Options o LIMIT 1), 'N'))");
 }

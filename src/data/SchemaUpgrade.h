@@ -128,15 +128,16 @@ void EnsureOldCaseHireCharges(const QString& connection);
 // case is taken over. 'N' for a 'New Case' whose own voucher credits Hire
 // Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
 // for a 'New Case' whose opening entries left out hire charges it has; Null
-// when the postings show neither.
-QString HireChargesBasisOfPostingsSql(bool recorded = true);
+// when the postings show neither. alias: the alias of the case row.
+QString HireChargesBasisOfPostingsSql(bool recorded = true, const QString& alias = QStringLiteral("v"));
 
 // 'Y' when the case of the row aliased v books its hire charges with its
 // receipts, 'N' when they are booked otherwise (an SQL expression): as its
 // postings show (HireChargesBasisOfPostingsSql), the receipt-based option
 // (Options.PrintCompanyName) as it stands only where they show neither.
-// recorded: as for OldCaseHireChargesToBookSql.
-QString HireChargesBasisOfEntriesSql(bool recorded = true);
+// recorded: as for OldCaseHireChargesToBookSql; alias: the alias of the
+// case row.
+QString HireChargesBasisOfEntriesSql(bool recorded = true, const QString& alias = QStringLiteral("v"));
 
 // The table CaseHireChargesBasis, made when it is missing, and brought to
 // what each case's postings show: a case without a row gets

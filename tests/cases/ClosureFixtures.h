@@ -16,7 +16,9 @@
 // rebate proposed 600 (installments 1005 and 1006; 1004 has a receipt).
 
 #include "cases/CaseFixtures.h"
+#include "cases/ReceiptEngine.h"
 #include "common/TestSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -152,6 +154,45 @@ inline QStringList linesOf(qint64 voucherId)
 inline int voucherRows()
 {
     return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+}
+
+// Case 13B of Gita Devi (casefix::kOtherParty), saved under the posting
+// setting in force: 1,200.00 lent over 12 installments of 110.00 from
+// 05-06-2024 with hire charges of 120.00 and a deposit of 30.00, nothing
+// else charged or taken at its opening.
+inline qint64 addDepositCase()
+{
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, 16, 0, "
+                        "'D')"),
+        {casefix::kOtherParty, QStringLiteral("Gita Devi")});
+    cases::CaseRecord r = casefix::fullCase();
+    r.caseNo = QStringLiteral("13B");
+    r.accountId = casefix::kOtherParty;
+    r.accountName = QStringLiteral("Gita Devi");
+    r.fileCharges = r.fos = r.insurancePrepaid = r.advanceReceipt = 0;
+    r.agreedValue = 1350;
+    return cases::SaveNewCase(r).voucherId;
+}
+
+// A receipt of that case's next installments, as many as named, into the
+// bank, saved as the receipt window saves it.
+inline void payInstallments(qint64 caseId, const QDate& on, int installments)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = QStringLiteral("13B");
+    e.accountId = casefix::kOtherParty;
+    e.accountName = QStringLiteral("Gita Devi");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = on;
+    e.lines = receipts::ListOutstandingInstallments(caseId);
+    qint64 part = 0;
+    for (int i = 0; i < installments && i < e.lines.size(); ++i)
+        part += amounts::Paise(e.lines.at(i).outstanding.toDouble());
+    e.installmentPart = part / 100.0;
+    receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+    receipts::SaveReceipt(e);
 }
 
 } // namespace closurefix

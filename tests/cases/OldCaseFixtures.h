@@ -63,11 +63,13 @@ inline cases::OldCaseRecord record()
     o.c.attachments = {{QStringLiteral("RC"), QStringLiteral("Registration"), QStringLiteral("/tmp/rc.jpg")},
         {QStringLiteral("Agreement"), QString(), QString()}};
     o.articleId = kArticle;
-    o.caseBalance = 49166.65;
+    // Installments 8 to 11 of 9,833.33 and the last of 9,833.37, which takes
+    // up the paise the rounding left.
+    o.caseBalance = 49166.69;
     o.caseDC = QStringLiteral("D");
     o.actualBalance = 52000;
     o.actualDC = QStringLiteral("D");
-    o.differenceAmt = 2833.35;
+    o.differenceAmt = 2833.31;
     o.differenceDC = QStringLiteral("D");
     o.balanceInstallments = 5;
     return o;

@@ -9,9 +9,16 @@
 #include "cases/Refunds.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "data/CaseFigureSets.h"
 #include "data/Lists.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "reports/ReportLibrary.h"
+#include "reports/accounts/RunningStock.h"
+#include "reports/cases/DuesLists.h"
+#include "reports/cases/PortfolioReports.h"
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -84,6 +91,11 @@ QVariant column(qint64 voucherId, const QString& name)
         {voucherId});
 }
 
+QString amountOf(const Figure& f)
+{
+    return f.isNull() ? QStringLiteral("Null") : rounding::formatGrouped(f.value(), 2);
+}
+
 } // namespace
 
 class TestCaseClosure : public QObject {
@@ -97,6 +109,116 @@ private slots:
         addCase();
     }
     void cleanup() { company.reset(); }
+
+    // Once every installment is paid, the case figures say what the books
+    // hold: where its hire charges and its deposit were booked at entry the
+    // hirer's ledger holds the deposit until it is refunded, and the case
+    // balance with it; where the receipts book the hire charges no entry
+    // posted the deposit, the hirer owes nothing, and no figure shows a
+    // deposit held for him. Every road that reads them agrees: the figures
+    // one by one and in sets, the receipt window, Close a Case, the Refund
+    // window, the overall balance report, the dues list and the running
+    // stock; the closing then leaves the hirer owing nothing.
+    void figuresHoldTheDepositTheBooksHold_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("owed");    // the case balance, and the hirer's ledger
+        QTest::addColumn<QString>("deposit"); // the deposit held for the case
+        QTest::newRow("booked at entry") << "N" << "30.00" << "30.00";
+        QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "0.00";
+    }
+    void figuresHoldTheDepositTheBooksHold()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, owed);
+        QFETCH(QString, deposit);
+        casefix::setReceiptBased(option);
+        const qint64 id = addDepositCase();
+        const QDate paid(2025, 3, 10);
+        payInstallments(id, QDate(2024, 12, 10), 7);
+        payInstallments(id, paid, 5);
+        QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+        // A company file from before the cases' posting setting was recorded,
+        // whose option was turned since: the sign-in's upgrade reads it from
+        // the case's own entries.
+        casefix::setReceiptBased(option == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE CaseHireChargesBasis"));
+        schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+        casefix::setReceiptBased(option);
+
+        QCOMPARE(amountOf(GetAccountBalanceAsOn(casefix::kOtherParty, paid)), owed);
+        QCOMPARE(amountOf(GetCaseBalance(id)), owed);
+        QCOMPARE(amountOf(GetCaseBalanceAsOn(id, paid)), owed);
+        QCOMPARE(amountOf(GetCaseBalanceBefore(id, paid.addDays(1))), owed);
+        QCOMPARE(amountOf(GetContingencyBalanceAsOn(id, paid)), deposit);
+        QCOMPARE(amountOf(GetContingencyBalanceBefore(id, paid.addDays(1))), deposit);
+        // Before the case, nothing of it.
+        QCOMPARE(amountOf(GetCaseBalanceAsOn(id, QDate(2024, 5, 9))), QStringLiteral("0.00"));
+        const figures::CaseDates on{{id, paid}};
+        QCOMPARE(amountOf(figures::CaseBalanceSet({id}).value(id)), owed);
+        QCOMPARE(amountOf(figures::CaseBalanceAsOnSet(on).value(id)), owed);
+        QCOMPARE(amountOf(figures::ContingencyBalanceAsOnSet(on).value(id)), deposit);
+        const figures::CaseFigurePair around = figures::ContingencyBalanceBeforeAndAsOnSet({{id, {paid, paid}}});
+        QCOMPARE(amountOf(around.before.value(id)), deposit);
+
+        // The receipt window, Close a Case and the Refund window.
+        const receipts::CaseBalances b = receipts::ReadCaseBalances(id, casefix::kOtherParty, paid);
+        QCOMPARE(receipts::BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance),
+            QStringLiteral("Case Balance: %1 Dr.").arg(owed));
+        QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues), QStringLiteral("Ledger Bal: 0.00 Dr."));
+        const ClosingLookup l = LookUpClosingCase(QStringLiteral("13B"), paid);
+        QCOMPARE(l.found.caseBalance, owed);
+        QCOMPARE(l.found.contingencyBalance, deposit);
+        QCOMPARE(l.found.ledgerBalance, QStringLiteral("0.00 Dr."));
+        const std::optional<refunds::RefundCase> r = refunds::LookUpRefundCase(QStringLiteral("13B"), refunds::kContingency);
+        QVERIFY(r);
+        QCOMPARE(amountOf(r->caseBalance), owed);
+        QCOMPARE(refunds::DepositLeftText(r->depositLeft), QStringLiteral("Contingency Bal.: ") + deposit);
+
+        // The reports.
+        const QDate from(2024, 4, 1);
+        bool listed = false;
+        for (const registers::Row& row : portfolio::OverallBalanceRows(from, paid))
+            if (row.voucherId == id) {
+                listed = true;
+                // Case, ledger beyond the case and deposit, as on the date.
+                QCOMPARE((QStringList{row.cells.at(3), row.cells.at(5), row.cells.at(7)}),
+                    (QStringList{owed, QStringLiteral("0.00"), deposit}));
+            }
+        QVERIFY(listed);
+        // The status by installment amounts: what is left of the agreed value.
+        const QList<registers::Row> status
+            = portfolio::StatusRows({id}, paid, portfolio::StatusBasis::InstallmentAmounts);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().cells.at(9), owed); // "C/o HP Amt."
+        const QList<dues::Row> detailed = dues::DetailedRows({id}, {QDate(2025, 3, 1), paid});
+        QCOMPARE(detailed.size(), 1);
+        QCOMPARE(detailed.first().cells.at(9), owed); // "Balance"
+        listed = false;
+        for (const QStringList& row : accountreports::BuildRunningStock(from, paid, 1))
+            if (row.value(accountreports::RsKey) == QString::number(id)) {
+                listed = true;
+                QCOMPARE(row.value(accountreports::RsClosing), owed);
+            }
+        QVERIFY(listed);
+
+        // Closed, with the deposit refunded where it is held: nothing left,
+        // no question asked.
+        CloseCaseEntry c;
+        c.caseId = id;
+        c.caseNo = QStringLiteral("13B");
+        c.vchNo = QStringLiteral("4");
+        c.date = paid;
+        c.accountId = casefix::kOtherParty;
+        c.accountName = QStringLiteral("Gita Devi");
+        if (deposit != QLatin1String("0.00"))
+            tickRefund(c, deposit);
+        QCOMPARE(amounts::Paise(BalanceAfterClosing(c)), 0);
+        const SavedClosing s = SaveCloseCase(c);
+        QCOMPARE(amounts::Paise(GetAccountBalance(casefix::kOtherParty).value()), 0);
+        QCOMPARE(amountOf(Figure::fromVariant(column(s.voucherId, QStringLiteral("TotalAmount")))), owed);
+        QCOMPARE(amountOf(GetContingencyBalanceAsOn(id, paid)), QStringLiteral("0.00"));
+    }
 
     void lookupGivesTheClosingFigures()
     {

@@ -4,6 +4,7 @@
 #include "cases/OldCasePlan.h"
 
 #include <QtTest>
+#include <cmath>
 
 using namespace cases;
 
@@ -25,6 +26,19 @@ OldCaseBoxes workedCase()
 QStringList cells(const OldCaseRow& r)
 {
     return {r.number, r.date, r.value, r.interest, r.conti, r.principle, r.balance};
+}
+
+// A cell in whole paise: the cells of a plan hold no fraction of a paisa.
+qint64 paiseOf(const QString& cell)
+{
+    const double v = cell.toDouble();
+    const qint64 p = qint64(std::llround(v * 100));
+    return std::fabs(v * 100 - double(p)) < 1e-6 ? p : -1;
+}
+
+QString paiseText(qint64 p)
+{
+    return QString::number(double(p) / 100, 'f', 2);
 }
 
 QList<int> tickedNumbers(const QList<OldCaseRow>& rows)
@@ -59,6 +73,8 @@ private slots:
     void installmentsRepayTheCasesFigures();
     void depositPartOnlyWhereTheBooksHoldIt_data();
     void depositPartOnlyWhereTheBooksHoldIt();
+    void planAddsUp_data();
+    void planAddsUp();
 };
 
 void tst_OldCasePlan::calculateFillsTheBoxes()
@@ -88,8 +104,9 @@ void tst_OldCasePlan::calculateBuildsTheSchedule()
         (QStringList{"2", "29-02-2024", "9833.33", "2452.99", "100.00", "7280.34", "85629.36"}));
     QCOMPARE(s.rows.at(2).date, QStringLiteral("31-03-2024"));
     QCOMPARE(s.rows.at(3).date, QStringLiteral("30-04-2024"));
+    // The last installment takes up the paise that rounding the others left.
     QCOMPARE(cells(s.rows.at(11)),
-        (QStringList{"12", "31-12-2024", "9833.33", "253.21", "100.00", "10680.16", "0.00"}));
+        (QStringList{"12", "31-12-2024", "9833.37", "253.21", "100.00", "10680.16", "0.00"}));
     QCOMPARE(s.totals.value, QStringLiteral("118000.00"));
     QCOMPARE(s.totals.interest, QStringLiteral("18000.00"));
     QCOMPARE(s.totals.conti, QStringLiteral("1200.00"));
@@ -230,7 +247,9 @@ void tst_OldCasePlan::installmentsRepayTheCasesFigures()
     QCOMPARE(b.installmentFirst, first);
     QCOMPARE(b.installmentRest, rest);
     QCOMPARE(s.rows.at(0).value.toDouble(), first.toDouble());
-    QCOMPARE(s.rows.at(23).value.toDouble(), rest.toDouble());
+    QCOMPARE(s.rows.at(22).value.toDouble(), rest.toDouble());
+    // The last installment takes up the paise the rounding left.
+    QCOMPARE(s.totals.value, QStringLiteral("89280.00"));
 }
 
 // The plan shows what the case collects: a contingency part in each
@@ -266,6 +285,96 @@ void tst_OldCasePlan::depositPartOnlyWhereTheBooksHoldIt()
     QCOMPARE(s.rows.at(11).balance, QStringLiteral("0.00"));
     QCOMPARE(s.totals.conti, contiTotal);
     QCOMPARE(s.totals.principle, QStringLiteral("100000.00"));
+}
+
+// The plan adds up as a new case's does: every cell whole paise, each row
+// its hire charges, contingency and principal (the last row takes the
+// capital left, and with it the contingency the rows carry), the hire
+// column rounded on its running total so that it adds up to the case's hire
+// charges, the last installment taking up the paise the rounding left, and
+// the totals the exact sums of the rows.
+void tst_OldCasePlan::planAddsUp_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("disbursment");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("hireCharges");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<bool>("inBooks");
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("lastValue");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("flat, paise left by the installments")
+        << "Flat" << "25000" << "5" << "1041.67" << "2000" << false << "" << "5208.35"
+        << QStringList{"26041.67", "1041.67", "0.00", "25000.00"};
+    QTest::newRow("flat, the deposit held")
+        << "Flat" << "25000" << "5" << "1041.67" << "2000" << true << "" << "5208.35"
+        << QStringList{"26041.67", "1041.67", "2000.00", "25000.00"};
+    QTest::newRow("effective rate, the worked case")
+        << "IRR" << "100000" << "12" << "18000" << "1200" << true << "" << "9833.37"
+        << QStringList{"118000.00", "18000.00", "1200.00", "100000.00"};
+    QTest::newRow("effective rate, amounts inexact in binary, a typed first")
+        << "IRR" << "72000.10" << "24" << "17280.35" << "0" << false << "4000.10" << "3707.87"
+        << QStringList{"89280.45", "17280.35", "0.00", "72000.10"};
+    QTest::newRow("effective rate off the case's hire charges by the rate's rounding")
+        << "IRR" << "100000" << "36" << "31234.56" << "0" << false << "" << "3645.56"
+        << QStringList{"131234.56", "31234.56", "0.00", "100000.00"};
+}
+
+void tst_OldCasePlan::planAddsUp()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, disbursment);
+    QFETCH(QString, count);
+    QFETCH(QString, hireCharges);
+    QFETCH(QString, deposit);
+    QFETCH(bool, inBooks);
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, lastValue);
+    QFETCH(QStringList, totals);
+    OldCaseBoxes b = workedCase();
+    b.calculationMethod = method;
+    b.disbursment = disbursment;
+    b.noOfInstallments = count;
+    b.hireCharges = hireCharges;
+    b.contingencyDeposit = deposit;
+    b.depositInBooks = inBooks;
+    b.installmentFirst = typedFirst;
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    const int n = count.toInt();
+    QCOMPARE(s.rows.size(), n);
+    QCOMPARE(s.rows.last().value, lastValue);
+
+    const qint64 loan = paiseOf(disbursment);
+    qint64 sums[4] = {0, 0, 0, 0};
+    qint64 left = loan;
+    for (const OldCaseRow& r : s.rows) {
+        const qint64 cells[5] = {paiseOf(r.value), paiseOf(r.interest), paiseOf(r.conti), paiseOf(r.principle),
+            paiseOf(r.balance)};
+        for (qint64 c : cells)
+            QVERIFY2(c >= 0, qPrintable(QStringLiteral("row %1 holds a fraction of a paisa").arg(r.number)));
+        for (int i = 0; i < 4; ++i)
+            sums[i] += cells[i];
+        left -= cells[3];
+        QCOMPARE(cells[4], left);
+        if (r.number.toInt() < n || !inBooks)
+            QVERIFY2(cells[0] == cells[1] + cells[2] + cells[3],
+                qPrintable(QStringLiteral("row %1: %2 is not %3 + %4 + %5")
+                               .arg(r.number, r.value, r.interest, r.conti, r.principle)));
+    }
+    QCOMPARE(left, 0);
+    QCOMPARE(sums[1], paiseOf(hireCharges));
+    QCOMPARE(sums[3], loan);
+    QCOMPARE(sums[0], loan + paiseOf(hireCharges));
+    const QStringList shown{s.totals.value, s.totals.interest, s.totals.conti, s.totals.principle};
+    QCOMPARE(shown, totals);
+    QCOMPARE(shown, (QStringList{paiseText(sums[0]), paiseText(sums[1]), paiseText(sums[2]), paiseText(sums[3])}));
+    // The totals of any list are the exact sums of its cells.
+    QList<OldCaseRow> two = s.rows.mid(0, 2);
+    two[1].value = QStringLiteral("1234.10");
+    two[0].value = QStringLiteral("2345.20");
+    QCOMPARE(OldCaseScheduleTotals(two).value, QStringLiteral("3579.30"));
 }
 
 void tst_OldCasePlan::twoInstallments()

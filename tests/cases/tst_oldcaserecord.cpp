@@ -85,9 +85,10 @@ OldCaseRecord reloaded(qint64 id)
 
 // The walk of a case across the year end: New Case 41 of 1 October 2024,
 // 80,000 over 12 installments of 7,466.67 with hire charges 9,600 (800 an
-// installment; the last one's principal takes the rest of the loan), no
-// deposit or charges, paid in part in the old year, then taken over as an
-// Old Case in the next year and paid off there.
+// installment; the last one of 7,466.63 takes up the paise the rounding
+// left, and its principal the rest of the loan), no deposit or charges,
+// paid in part in the old year, then taken over as an Old Case in the next
+// year and paid off there.
 namespace walk {
 
 const QString kHirer = QStringLiteral("Ramesh Kumar");
@@ -99,7 +100,7 @@ QList<InstallmentRow> schedule()
         InstallmentRow r;
         r.installmentNo = n;
         r.dueDate = QDate(2024, 11, 1).addMonths(n - 1).toString(QStringLiteral("dd-MM-yyyy"));
-        r.installmentAmt = 7466.67;
+        r.installmentAmt = n < 12 ? 7466.67 : 7466.63;
         r.hireChargesAmt = 800;
         r.capitalAmt = n < 12 ? 6666.67 : 6666.63;
         r.capitalBalance = n < 12 ? amounts::Rounded(80000 - 6666.67 * n) : 0;
@@ -172,8 +173,11 @@ receipts::SavedReceipt pay(qint64 caseId, const QDate& on, int installments)
     e.paymentAccountId = casefix::kBank;
     e.paymentAccountName = QStringLiteral("State Bank");
     e.date = on;
-    e.installmentPart = amounts::Rounded(7466.67 * installments);
     e.lines = receipts::ListOutstandingInstallments(caseId);
+    qint64 part = 0;
+    for (int i = 0; i < std::min<int>(installments, e.lines.size()); ++i)
+        part += amounts::Paise(e.lines.at(i).outstanding.toDouble());
+    e.installmentPart = part / 100.0;
     receipts::AllocateOverInstallments(e.lines, e.installmentPart);
     return receipts::SaveReceipt(e);
 }
@@ -278,6 +282,17 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
     y.oldCase = SaveOldCase(o, false).voucherId;
     db::close(db::CompanyDatabase);
     return y;
+}
+
+// The work done while the next year cannot find the old year's file (its
+// record in the company list moved), found again after: how a receipt
+// reaches both years, each year refusing it where it finds the other.
+inline void withTheOldYearNotFound(const TwoYears& y, const std::function<void()>& work)
+{
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
+    work();
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
 }
 
 } // namespace walk
@@ -392,7 +407,7 @@ void TestOldCaseRecord::saveStoresTheTakenOverCase()
                         q.value(8).toString(), vouchers::PlainNumber(q.value(9).toDouble()));
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows.first(), QStringLiteral("8 2024-07-05 9833.33 1202.49 37665.67 Old Case 12A 5000 1 0"));
-    QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9833.33 253.21 0 ")));
+    QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9833.37 253.21 0 ")));
     QCOMPARE(installmentIds(1), (QList<qint64>{1, 2, 3, 4, 5}));
     // No postings; the party's opening balance is the actual balance.
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
@@ -407,7 +422,7 @@ void TestOldCaseRecord::saveStoresTheTakenOverCase()
     QVERIFY(v.value(1).isNull());
     QVERIFY(v.value(2).isNull());
     QVERIFY(v.value(3).isNull());
-    QCOMPARE(v.value(4).toDouble(), 49166.65);
+    QCOMPARE(v.value(4).toDouble(), 49166.69);
     QCOMPARE(v.value(5).toString(), QStringLiteral("D"));
     QCOMPARE(v.value(6).toLongLong(), oldfix::kArticle);
     QCOMPARE(ProposeCaseNumber(), 13);
@@ -507,7 +522,7 @@ void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
     const QDate on(2024, 8, 1);
     receipts::CaseBalances b = receipts::ReadCaseBalances(id, casefix::kParty, on);
     QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues), QStringLiteral("Ledger Bal: 0.00 Dr."));
-    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.65));
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.69));
     // The amount received goes to the installments, not to ledger dues.
     const receipts::Split split = receipts::SplitReceivedAmount(3720, receipts::DuesBeyondCase(id, casefix::kParty, on));
     QCOMPARE(split.ledgerPart.value_or(QString()), QStringLiteral("0.00"));
@@ -522,8 +537,8 @@ void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")).toInt(), 0);
     b = receipts::ReadCaseBalances(id, casefix::kParty, on);
     QCOMPARE(amounts::Paise(b.ledgerDues.value()), 0);
-    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.65 - 3720));
-    QCOMPARE(amounts::Paise(b.ledgerBalance.value()), amounts::Paise(49166.65 - 3720));
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.69 - 3720));
+    QCOMPARE(amounts::Paise(b.ledgerBalance.value()), amounts::Paise(49166.69 - 3720));
 }
 
 void TestOldCaseRecord::caseBalanceHeldByTheSchedule_data()
@@ -531,19 +546,19 @@ void TestOldCaseRecord::caseBalanceHeldByTheSchedule_data()
     QTest::addColumn<double>("caseBalance");
     QTest::addColumn<QString>("caseDC");
     QTest::addColumn<QString>("refusal"); // empty: saved
-    QTest::newRow("the installments still to be paid") << 49166.65 << "D" << "";
+    QTest::newRow("the installments still to be paid") << 49166.69 << "D" << "";
     QTest::newRow("more than the installments")
         << 150000.0 << "D"
-        << "The Case Balance (150,000.00 Dr.) is not the sum of the installments still to be paid (49,166.65 Dr.).\r"
-           "Enter 49,166.65 Dr. as Case Balance, and the difference of 2,833.35 Dr. as Case Difference.";
-    QTest::newRow("a paisa short") << 49166.64 << "D"
-                                   << "The Case Balance (49,166.64 Dr.) is not the sum of the installments still to "
-                                      "be paid (49,166.65 Dr.).\rEnter 49,166.65 Dr. as Case Balance, and the "
-                                      "difference of 2,833.35 Dr. as Case Difference.";
-    QTest::newRow("on the other side") << 49166.65 << "C"
-                                       << "The Case Balance (49,166.65 Cr.) is not the sum of the installments still "
-                                          "to be paid (49,166.65 Dr.).\rEnter 49,166.65 Dr. as Case Balance, and the "
-                                          "difference of 2,833.35 Dr. as Case Difference.";
+        << "The Case Balance (150,000.00 Dr.) is not the sum of the installments still to be paid (49,166.69 Dr.).\r"
+           "Enter 49,166.69 Dr. as Case Balance, and the difference of 2,833.31 Dr. as Case Difference.";
+    QTest::newRow("a paisa short") << 49166.68 << "D"
+                                   << "The Case Balance (49,166.68 Dr.) is not the sum of the installments still to "
+                                      "be paid (49,166.69 Dr.).\rEnter 49,166.69 Dr. as Case Balance, and the "
+                                      "difference of 2,833.31 Dr. as Case Difference.";
+    QTest::newRow("on the other side") << 49166.69 << "C"
+                                       << "The Case Balance (49,166.69 Cr.) is not the sum of the installments still "
+                                          "to be paid (49,166.69 Dr.).\rEnter 49,166.69 Dr. as Case Balance, and the "
+                                          "difference of 2,833.31 Dr. as Case Difference.";
 }
 
 void TestOldCaseRecord::caseBalanceHeldByTheSchedule()
@@ -621,7 +636,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise_data()
     QTest::addColumn<double>("stored");
     QTest::newRow("opening balance") << "SELECT OpBal FROM Account WHERE AccountID = 5000" << 52000.01;
     QTest::newRow("actual balance") << "SELECT ActualBalance FROM Voucher" << 52000.01;
-    QTest::newRow("difference") << "SELECT DifferenceAmt FROM Voucher" << 2833.36;
+    QTest::newRow("difference") << "SELECT DifferenceAmt FROM Voucher" << 2833.32;
     QTest::newRow("hire charges per installment") << "SELECT HireChargesFirst FROM Voucher" << 1500.12;
     QTest::newRow("cost of the vehicle") << "SELECT CostOfVehicle FROM Voucher" << 1500.5;
     QTest::newRow("an installment") << "SELECT InstallmentAmt FROM Installments WHERE InstallmentNo = 8" << 9833.33;
@@ -639,7 +654,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise()
     QFETCH(double, stored);
     OldCaseRecord o = oldfix::record();
     o.actualBalance = 52000.0061;
-    o.differenceAmt = 2833.3551;
+    o.differenceAmt = 2833.3151;
     o.c.hireChargesFirst = 1500.1249;
     o.c.costOfVehicle = 1500.4951;
     o.c.interestRate = 18.0005;
@@ -647,7 +662,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise()
     first.installmentAmt += 0.0031;
     first.hireChargesAmt += 0.0049;
     first.capitalBalance -= 0.0032;
-    o.caseBalance = 49166.65;
+    o.caseBalance = 49166.69;
     SaveOldCase(o, false);
     QCOMPARE(value(query).toDouble(), stored);
 }
@@ -685,7 +700,7 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
         9833.33);
     const auto balances = receipts::ReadCaseBalances(id, casefix::kParty, QDate(2024, 8, 2));
     // The case balance is the balance taken over less what was received since.
-    QCOMPARE(amounts::Paise(balances.caseBalance.value()), amounts::Paise(49166.65 - 15000 - 4866.66));
+    QCOMPARE(amounts::Paise(balances.caseBalance.value()), amounts::Paise(49166.69 - 15000 - 4866.66));
     QCOMPARE(value(QStringLiteral("SELECT DifferenceAmt FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 1000.0);
 }
 
@@ -695,7 +710,7 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
     receive(id, 100);
     OldCaseRecord o = reloaded(id);
     o.c.installments.removeFirst(); // installment 8, received in part
-    o.caseBalance = 4 * 9833.33;
+    o.caseBalance = 3 * 9833.33 + 9833.37;
     try {
         SaveOldCase(o, false);
         QFAIL("saved");
@@ -1019,6 +1034,8 @@ void TestOldCaseRecord::handTickedInstallmentsKeptByAnUpdate()
     }
     OldCaseRecord in = oldfix::record();
     in.c.installments = TickedInstallments(rows);
+    in.caseBalance = 49166.65; // five installments of 9,833.33
+    in.differenceAmt = 2833.35;
     const qint64 id = SaveOldCase(in, false).voucherId;
     const QString dump = QStringLiteral(
         "SELECT group_concat(InstallmentID || ' ' || InstallmentNo || ' ' || InstallmentDate || ' ' || InstallmentAmt "
@@ -1050,13 +1067,13 @@ void TestOldCaseRecord::basisDecidedOnceWhenSaved_data()
     QTest::addColumn<bool>("atReceipt");     // as the save decided it, and after every later sign-in
     QTest::addColumn<double>("booked");      // hire charges its receipts book
     QTest::addColumn<double>("ledgerAfter"); // the hirer's ledger once every installment is paid
-    QTest::newRow("booked at entry, the option turned on since") << "N" << "Y" << false << 0.0 << -8000.04;
-    QTest::newRow("booked at receipt, the option turned off since") << "Y" << "N" << true << 8000.04 << 0.0;
+    QTest::newRow("booked at entry, the option turned on since") << "N" << "Y" << false << 0.0 << -8000.0;
+    QTest::newRow("booked at receipt, the option turned off since") << "Y" << "N" << true << 8000.0 << 0.0;
 }
 
 void TestOldCaseRecord::basisDecidedOnceWhenSaved()
 {
-    // A running case short of its installments by 8,000.04: the option at its
+    // A running case short of its installments by 8,000.00: the option at its
     // save decides what that is (an advance of the hirer, or hire charges
     // still to be booked). The sign-ins after a change of the option leave it
     // as saved, and so do its dues and its receipts.
@@ -1098,7 +1115,7 @@ void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold_data()
 void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold()
 {
     // A running case with a deposit of 1,200 recorded, short of its
-    // installments by 8,000.04: taken over booking its hire charges at
+    // installments by 8,000.00: taken over booking its hire charges at
     // receipt, it comes from books that posted no deposit either, so none of
     // it is refunded and its plan shows no deposit part in its installments;
     // otherwise the deposit it records came with the account's opening.
@@ -1113,6 +1130,14 @@ void TestOldCaseRecord::depositOfATakeOverIsWhatTheBooksHold()
     QCOMPARE(BooksHireChargesAtReceipt(id), !held);
     QCOMPARE(refunds::OldCaseDepositInBooks(id), held);
     QCOMPARE(refunds::ReadDepositLeft(id, 0).depositPaise, held ? qint64(120000) : qint64(0));
+    // The reports' contingency balance is what the books hold, one by one
+    // and in sets; the case balance is its installments still to be paid.
+    const QDate on(2024, 6, 1);
+    const qint64 deposit = held ? 120000 : 0;
+    QCOMPARE(amounts::Paise(GetContingencyBalanceAsOn(id, on).value()), deposit);
+    QCOMPARE(amounts::Paise(GetContingencyBalanceBefore(id, on).value()), deposit);
+    QCOMPARE(amounts::Paise(figures::ContingencyBalanceAsOnSet({{id, on}}).value(id).value()), deposit);
+    QCOMPARE(amounts::Paise(GetCaseBalance(id).value()), amounts::Paise(o.caseBalance));
 
     OldCaseBoxes boxes = oldfix::boxes();
     boxes.depositInBooks = refunds::OldCaseDepositInBooks(id);
@@ -1150,8 +1175,7 @@ void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
     // A flat case (800 of hire charges an installment) booking them at
     // receipt, taken over in the next year as a flat case: each receipt
     // there books its installment's 800, as the old year's did, so each
-    // year's income is its own installments' (the last one takes the
-    // schedule's 0.04).
+    // year's income is its own installments'.
     QFETCH(int, paidInOldYear);
     walk::SchemaTemplate expander;
     const QString oldYear = m_company->folder();
@@ -1180,10 +1204,9 @@ void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
     for (int k = 1; k <= left; ++k)
         QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10).addMonths(k - 1), 1).hireCharges, 800.0);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
-    // The case books its hire charges, no more: the 0.04 its installments
-    // add up to beyond the agreed value stays with the hirer, as in one year.
+    // The case books its hire charges, no more, and the hirer owes nothing.
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * left));
-    QCOMPARE(walk::hirerBalance(), -4);
+    QCOMPARE(walk::hirerBalance(), 0);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
@@ -1204,16 +1227,15 @@ static void lateReceiptRows(bool withPartDeletedSince)
     // that receipt deleted since: the old year has received nothing more of
     // it since the change, yet the Old Case asks less than it leaves unpaid.
     QTest::addColumn<bool>("partDeletedSince");
-    // The installments add up to 0.04 more than the agreed value, which
-    // the hirer keeps in credit (as in one year): the case books its hire
-    // charges, no more.
-    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.0 << qint64(-4) << false << false;
-    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4) << false << false;
+    // The installments add up to the agreed value: the case books its hire
+    // charges, no more, and the hirer owes nothing.
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.0 << qint64(0) << false << false;
+    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(0) << false << false;
     QTest::newRow("booked at receipt, case opened after the change")
-        << "Y" << 2400.0 << 7200.0 << qint64(-4) << true << false;
+        << "Y" << 2400.0 << 7200.0 << qint64(0) << true << false;
     if (withPartDeletedSince)
         QTest::newRow("booked at receipt, a part received before the take-over deleted since")
-            << "Y" << 1600.0 << 8000.0 << qint64(-4) << false << true;
+            << "Y" << 1600.0 << 8000.0 << qint64(0) << false << true;
 }
 
 void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
@@ -1258,9 +1280,9 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     const QString said = yearchange::updatedText(again);
     QVERIFY2(said.contains(partDeletedSince
                  ? QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
-                                  "73,432.60 Dr. to 74,666.70 Dr.")
+                                  "73,432.56 Dr. to 74,666.66 Dr.")
                  : QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
-                                  "74,666.70 Dr. to 67,200.03 Dr.")),
+                                  "74,666.66 Dr. to 67,199.99 Dr.")),
         qPrintable(said));
     QVERIFY(again.casesToCheck.isEmpty());
 
@@ -1268,7 +1290,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     const OldCaseRecord after = *LoadOldCase(oldCase);
     QCOMPARE(after.c.installments.size(), partDeletedSince ? 10 : 9);
     QCOMPARE(after.c.installments.first().installmentNo, partDeletedSince ? 3.0 : 4.0);
-    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(partDeletedSince ? 74666.70 : 67200.03));
+    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(partDeletedSince ? 74666.66 : 67199.99));
     // The actual balance is the hirer's opening, what the old year closes it at.
     QCOMPARE(amounts::Paise(after.actualBalance), hirerClosing);
     if (!openedAfterTheChange && !partDeletedSince)
@@ -1303,10 +1325,10 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes_data()
     // Installment 3 paid off in the old year before the take-over, so not
     // in the Old Case, rather than after it and taken off by the change.
     QTest::addColumn<bool>("takenOverPaidOff");
-    QTest::newRow("taken off by the change, booked at receipt") << "Y" << qint64(-4) << false;
-    QTest::newRow("taken off by the change, booked at entry") << "N" << qint64(-4) << false;
-    QTest::newRow("taken over paid off, booked at receipt") << "Y" << qint64(-4) << true;
-    QTest::newRow("taken over paid off, booked at entry") << "N" << qint64(-4) << true;
+    QTest::newRow("taken off by the change, booked at receipt") << "Y" << qint64(0) << false;
+    QTest::newRow("taken off by the change, booked at entry") << "N" << qint64(0) << false;
+    QTest::newRow("taken over paid off, booked at receipt") << "Y" << qint64(0) << true;
+    QTest::newRow("taken over paid off, booked at entry") << "N" << qint64(0) << true;
 }
 
 void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
@@ -1344,7 +1366,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
     const QString said = yearchange::updatedText(again);
     QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
-                                          "67,200.03 Dr. to 74,666.70 Dr.")),
+                                          "67,199.99 Dr. to 74,666.66 Dr.")),
         qPrintable(said));
 
     db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
@@ -1353,7 +1375,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     QCOMPARE(after.c.installments.first().installmentNo, 3.0);
     QCOMPARE(after.c.installments.first().dueDate, QStringLiteral("01-01-2025"));
     QCOMPARE(amounts::Paise(after.c.installments.first().installmentAmt), amounts::Paise(7466.67));
-    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(74666.70));
+    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(74666.66));
     QCOMPARE(amounts::Paise(after.differenceAmt) * (after.differenceDC == QLatin1String("C") ? -1 : 1),
         amounts::Paise(after.actualBalance) - amounts::Paise(after.caseBalance));
     // Its dues and its receipts take it in its place in the schedule.
@@ -1455,9 +1477,10 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 {
     // Installment 3 keyed late in the old year, then received in the next
-    // year as well before the change runs again (the old year refuses it
-    // the other way round): the change run again cannot take it off the Old
-    // Case, so it leaves the case as it is and lists it for the clerk.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file (each year refuses it where it finds the
+    // other): the change run again cannot take it off the Old Case, so it
+    // leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
     QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
@@ -1467,10 +1490,13 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    const OldCaseRecord before = *LoadOldCase(y.oldCase);
-    db::close(db::CompanyDatabase);
+    OldCaseRecord before;
+    walk::withTheOldYearNotFound(y, [&] {
+        db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+        walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+        before = *LoadOldCase(y.oldCase);
+        db::close(db::CompanyDatabase);
+    });
 
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
@@ -1508,7 +1534,8 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 {
     // Installment 3 keyed late in the old year and received in the next year
-    // too: the change run again lists the Old Case, and from then on the
+    // too (while that year could not find the old year's file): the change
+    // run again lists the Old Case, and from then on the
     // next year saves no receipt or other voucher of it. The clerk settles
     // it: the next year's receipt of installment 3 deleted, the Old Case
     // brought to what the old year left unpaid (installments 4 to 12 against
@@ -1526,9 +1553,12 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    db::close(db::CompanyDatabase);
+    receipts::SavedReceipt twice;
+    walk::withTheOldYearNotFound(y, [&] {
+        db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+        twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+        db::close(db::CompanyDatabase);
+    });
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
@@ -1614,14 +1644,12 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     // A running case taken over in the next year carries the hirer's closing
     // balance. A case booking its hire charges at receipt closes short of its
     // installments still to be paid by the hire charges not booked yet
-    // (8,000.04: its 12 installments of 7,466.67 add up to 89,600.04, 0.04
-    // beyond its agreed value): the next year's receipts book the 8,000.00
-    // of its hire charges the old year left unbooked, whatever hire-charge
-    // parts the Old Case's own schedule gives its installments, and the
-    // hirer's ledger ends 0.04 Cr. once every installment is paid, as it
-    // would kept in one year. A case booked at entry closes at its
-    // installments but for those 0.04, books nothing more and ends 0.04 Cr.
-    // too.
+    // (8,000.00): the next year's receipts book the 8,000.00 of its hire
+    // charges the old year left unbooked, whatever hire-charge parts the Old
+    // Case's own schedule gives its installments, and the hirer's ledger ends
+    // at 0.00 once every installment is paid, as it would kept in one year.
+    // A case booked at entry closes at its installments, books nothing more
+    // and ends at 0.00 too.
     QFETCH(QString, option);
     QFETCH(bool, lateReceipt);
     QFETCH(QString, carried);
@@ -1653,19 +1681,17 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     const qint64 oldCase
         = SaveOldCase(walk::takeOver(QDate(2025, 4, 5), 3, walk::hirerBalance() / 100.0), false).voucherId;
     QCOMPARE(BooksHireChargesAtReceipt(oldCase), atReceipt);
-    // The receipt window: the case is the hirer's whole balance, but for
-    // the 0.04 he holds in credit beyond it.
+    // The receipt window: the case is the hirer's whole balance.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
     QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
-        QStringLiteral("Ledger Bal: 0.04 Cr."));
+        QStringLiteral("Ledger Bal: 0.00 Dr."));
     // The dues: the installments fallen due, whole; a credit difference is an
-    // advance only where it is not hire charges still to be booked (the
-    // 0.04 is).
+    // advance only where it is not hire charges still to be booked.
     const QDate duesDate(2025, 6, 1);
     const double due = value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
                                             "AND InstallmentDate < ?"), {oldCase, duesDate.toString(Qt::ISODate)})
                            .toDouble();
-    const qint64 dues = amounts::Paise(due) - 4;
+    const qint64 dues = amounts::Paise(due);
     QCOMPARE(amounts::Paise(GetCaseOverdueBefore(oldCase, duesDate).value()), dues);
     QCOMPARE(amounts::Paise(figures::CaseOverdueBeforeSet({{oldCase, duesDate}}).value(oldCase).value()), dues);
     db::close(db::CompanyDatabase);
@@ -1698,7 +1724,7 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     walk::pay(oldCase, QDate(2025, 9, 10), lateReceipt ? 8 : 9);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
-    QCOMPARE(walk::hirerBalance(), -4);
+    QCOMPARE(walk::hirerBalance(), 0);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
@@ -1709,15 +1735,15 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
 
 void TestOldCaseRecord::takenOverWithoutAnEarlierYear_data()
 {
-    QTest::addColumn<double>("actualBalance"); // the hirer's balance as typed; installments 3 to 12 hold 74,666.70
+    QTest::addColumn<double>("actualBalance"); // the hirer's balance as typed; installments 3 to 12 hold 74,666.66
     QTest::addColumn<bool>("atReceipt");       // in a company booking hire charges at receipt
     QTest::addColumn<double>("booked");        // hire charges its receipts book then
     QTest::addColumn<double>("ledgerAfter");   // the hirer's ledger once every installment is paid
-    QTest::newRow("its balance holds its hire charges") << 74666.70 << false << 0.0 << 0.0;
-    QTest::newRow("a credit difference within the schedule's rounding") << 74666.66 << false << 0.0 << -0.04;
-    QTest::newRow("short of its installments by hire charges") << 66666.66 << true << 8000.04 << 0.0;
-    QTest::newRow("short by more than its hire charges") << 60000.0 << true << 9600.0 << -5066.70;
-    QTest::newRow("short by part of them") << 70000.0 << true << 4666.70 << 0.0;
+    QTest::newRow("its balance holds its hire charges") << 74666.66 << false << 0.0 << 0.0;
+    QTest::newRow("a credit difference within the schedule's rounding") << 74666.62 << false << 0.0 << -0.04;
+    QTest::newRow("short of its installments by hire charges") << 66666.66 << true << 8000.0 << 0.0;
+    QTest::newRow("short by more than its hire charges") << 60000.0 << true << 9600.0 << -5066.66;
+    QTest::newRow("short by part of them") << 70000.0 << true << 4666.66 << 0.0;
 }
 
 void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
@@ -1740,7 +1766,7 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
         const bool receiptBased = option == QLatin1String("Y");
         const bool atReceipt = receiptBased && atReceiptWhenReceiptBased;
         const double booked = receiptBased ? bookedWhenReceiptBased : 0.0;
-        const double ledgerAfter = receiptBased ? ledgerAfterWhenReceiptBased : actualBalance - 74666.70;
+        const double ledgerAfter = receiptBased ? ledgerAfterWhenReceiptBased : actualBalance - 74666.66;
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
             {casefix::kParty});
         const qint64 id = SaveOldCase(walk::takeOver(QDate(2024, 5, 10), 3, actualBalance), false).voucherId;

@@ -377,17 +377,20 @@ private slots:
     void duesOnOneFootingInBothSettings_data()
     {
         QTest::addColumn<QString>("receiptBased");
-        QTest::newRow("normal") << "N";
-        QTest::newRow("receipt-based") << "Y";
+        QTest::addColumn<double>("deposit"); // what the case balance holds of the deposit
+        QTest::newRow("normal") << "N" << 30.0;
+        QTest::newRow("receipt-based") << "Y" << 0.0;
     }
     void duesOnOneFootingInBothSettings()
     {
         // A case without an advance: its hirer owes the file, FOS and
         // insurance charges (75) beyond the case, before and after a receipt
         // of three installments, in both settings. The unbooked hire charges
-        // and the deposit that the receipt-based opening leaves off the
-        // ledger are left off the case balance too.
+        // that the receipt-based opening leaves off the ledger are left off
+        // the case balance too; the deposit it never posts is no part of the
+        // case balance.
         QFETCH(QString, receiptBased);
+        QFETCH(double, deposit);
         casefix::setReceiptBased(receiptBased);
         const qint64 party = 5010;
         cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Kamla Devi"), QStringLiteral("14C"));
@@ -397,7 +400,7 @@ private slots:
             const CaseBalances b = ReadCaseBalances(id, party, date);
             QCOMPARE(amounts::Paise(b.ledgerDues.value()), amounts::Paise(75));
             // The case balance is the one of the date as well.
-            QCOMPARE(b.caseBalance.value(), date < QDate(2024, 9, 1) ? 1350.0 : 1020.0);
+            QCOMPARE(b.caseBalance.value(), (date < QDate(2024, 9, 1) ? 1320.0 : 990.0) + deposit);
         }
     }
 
@@ -671,20 +674,24 @@ private slots:
     {
         QTest::addColumn<QString>("receiptBased");
         QTest::addColumn<double>("hireCharges");
-        // The normal variant's opening entries have booked the hire charges.
-        QTest::newRow("normal") << "N" << 0.0;
-        QTest::newRow("receipt-based") << "Y" << 20.0;
+        QTest::addColumn<double>("caseValue");
+        // The normal variant's opening entries have booked the hire charges
+        // and the deposit (30); the receipt-based one posts no deposit, which
+        // the hirer so never owes.
+        QTest::newRow("normal") << "N" << 0.0 << 1350.0;
+        QTest::newRow("receipt-based") << "Y" << 20.0 << 1320.0;
     }
     void balancesAfterReceipt()
     {
         QFETCH(QString, receiptBased);
         QFETCH(double, hireCharges);
+        QFETCH(double, caseValue);
         casefix::setCaseReceiptBased(caseId, receiptBased);
         const CaseBalances before = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 1));
-        QCOMPARE(before.caseBalance.value(), 1350.0);
+        QCOMPARE(before.caseBalance.value(), caseValue);
         const SavedReceipt saved = SaveReceipt(entry(220));
         const CaseBalances after = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 2));
-        QCOMPARE(after.caseBalance.value(), 1130.0);
+        QCOMPARE(after.caseBalance.value(), caseValue - 220);
         // The party is credited with the receipt and, in the receipt-based
         // variant, debited with the hire charges of the two installments it
         // pays.

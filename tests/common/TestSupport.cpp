@@ -3,6 +3,7 @@
 #include "common/BooksAuditFixture.h"
 #include "common/PendingWaivers.h"
 
+#include "data/CaseFigures.h"
 #include "data/DbModule.h"
 #include "data/Schema.h"
 #include "data/SignInThrottle.h"
@@ -420,12 +421,12 @@ ThrottleHeld::~ThrottleHeld()
 void recordClosingBalance(qint64 closingId)
 {
     db::exec(db::CompanyDatabase,
-        QStringLiteral("UPDATE Voucher SET TotalAmount = (SELECT round(IFNULL(CASE c.TransactionType WHEN 'New Case' "
-                       "THEN c.AgreedValue ELSE c.CaseBalance END, 0) - (SELECT TOTAL(r.TotalAmount) FROM Voucher r "
-                       "WHERE r.TransactionType = 'Installment Receipt' AND r.CaseID = c.VoucherID "
+        QStringLiteral("UPDATE Voucher SET TotalAmount = (SELECT round(IFNULL(%1, 0) - (SELECT TOTAL(r.TotalAmount) "
+                       "FROM Voucher r WHERE r.TransactionType = 'Installment Receipt' AND r.CaseID = c.VoucherID "
                        "AND r.Date <= Voucher.Date), 2) FROM Voucher c WHERE c.VoucherID = Voucher.CaseID "
                        "AND c.TransactionType IN ('New Case', 'Old Case')) "
-                       "WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
+                       "WHERE VoucherID = ? AND TransactionType = 'Close Case'")
+            .arg(figures::CaseValueSql(QStringLiteral("c"))),
         {closingId});
 }
 

@@ -124,8 +124,8 @@ void addTestUser(const QString& folder);
 companyaccess::Grant grantFor(const QString& folder);
 
 // A closing written straight into the open company database records the
-// case balance its save records: the case's value (a New Case's agreed value,
-// an Old Case's case balance) less its receipts up to the closing's date.
+// case balance its save records: the case's value (figures::CaseValueSql)
+// less its receipts up to the closing's date.
 void recordClosingBalance(qint64 closingId);
 
 // Holds the password throttle in its wait for that user name at the company

@@ -1021,7 +1021,9 @@ void write(Generator& g)
     for (size_t i = 9; i < g.cases.size(); i += 10) {
         const Case& c = g.cases[i];
         const QString date = iso(kYearEnd);
-        qint64 caseBalance = c.agreed;
+        // A case booking its hire charges at receipt posted no deposit: its
+        // hirer never owes it.
+        qint64 caseBalance = c.agreed - (c.hireChargesAtReceipt ? c.contingency : 0);
         for (const Installment& in : c.inst)
             caseBalance -= in.received;
         db::exec(kConn, QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = ? WHERE VoucherID = ?"),

@@ -1,5 +1,6 @@
 #include "reports/accounts/RunningStock.h"
 
+#include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
@@ -16,13 +17,8 @@ namespace {
 using figures::sqlDate;
 
 // The same expressions as the single-case figures.
-const QString kCaseValue = QStringLiteral(
-    "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance ELSE 0 END");
 const QString kDifference = QStringLiteral(
     "(CASE DifferenceDC WHEN 'D' THEN DifferenceAmt WHEN 'C' THEN -DifferenceAmt ELSE 0 END)");
-const QString kValueWithDifference = QStringLiteral(
-    "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance + %1 ELSE 0 END")
-                                         .arg(kDifference);
 
 // The end of each case's period, as "ends(id, endDate)"; binds from, to, to.
 const QString kEnds = QStringLiteral(
@@ -83,8 +79,9 @@ QString amountText(const Figure& f)
 
 QHash<qint64, Figure> CaseBalancesBefore(const QDate& date)
 {
-    const QHash<qint64, Figure> values = groupedSums(sums(QStringLiteral("VoucherID"), kValueWithDifference)
-            + QStringLiteral("FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND Date < ? "
+    const QHash<qint64, Figure> values
+        = groupedSums(sums(QStringLiteral("VoucherID"), figures::CaseValueSql(QStringLiteral("v"), true))
+            + QStringLiteral("FROM Voucher v WHERE TransactionType IN ('New Case','Old Case') AND Date < ? "
                              "GROUP BY VoucherID"),
         {sqlDate(date)});
     return difference(values, receiptsBefore(date));
@@ -110,7 +107,7 @@ QHash<qint64, QDate> CasePeriodEnds(const QDate& from, const QDate& to)
 
 QHash<qint64, Figure> CaseValuesOpenedInPeriods(const QDate& from, const QDate& to)
 {
-    return groupedSums(kEnds + sums(QStringLiteral("c.VoucherID"), kCaseValue)
+    return groupedSums(kEnds + sums(QStringLiteral("c.VoucherID"), figures::CaseValueSql(QStringLiteral("c")))
             + QStringLiteral("FROM Voucher c JOIN ends e ON e.id = c.VoucherID "
                              "WHERE c.TransactionType IN ('New Case','Old Case') AND c.Date BETWEEN ? AND e.endDate "
                              "GROUP BY c.VoucherID"),

@@ -60,7 +60,7 @@ struct CaseInfo {
     QString caseNo;
     bool caseNoNull = true;
     QString accountName, gName1, gMobile1, gName2, gMobile2, phone, cstNo;
-    QVariant agreedValue, caseBalance, differenceAmt, differenceDC;
+    QVariant value, valueWithDifference; // figures::CaseValueSql
     QVariant graceDays, overdueRate;
     QDate end; // E
 };
@@ -71,10 +71,10 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
     out.reserve(keys.size());
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT v.VoucherID, v.TransactionType, v.Date, v.CaseNo, v.AccountName, v.GName1, v.GMobile1, "
-                       "v.GName2, v.GMobile2, a.Phone, a.CSTNo, v.AgreedValue, v.CaseBalance, v.DifferenceAmt, "
-                       "v.DifferenceDC, v.GraceDays, v.OverdueHireMoney "
+                       "v.GName2, v.GMobile2, a.Phone, a.CSTNo, %1, %2, v.GraceDays, v.OverdueHireMoney "
                        "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value "
-                       "LEFT JOIN Account a ON a.AccountID = v.AccountID"),
+                       "LEFT JOIN Account a ON a.AccountID = v.AccountID")
+            .arg(figures::CaseValueSql(QStringLiteral("v")), figures::CaseValueSql(QStringLiteral("v"), true)),
         {json});
     // A text column: empty for Null.
     const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.toString(column); };
@@ -92,12 +92,10 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
         c.gMobile2 = text(8);
         c.phone = text(9);
         c.cstNo = text(10);
-        c.agreedValue = q.value(11);
-        c.caseBalance = q.value(12);
-        c.differenceAmt = q.value(13);
-        c.differenceDC = q.value(14);
-        c.graceDays = q.value(15);
-        c.overdueRate = q.value(16);
+        c.value = q.value(11);
+        c.valueWithDifference = q.value(12);
+        c.graceDays = q.value(13);
+        c.overdueRate = q.value(14);
         c.end = to;
         out.insert(c.id, c);
     }
@@ -126,23 +124,12 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
     return out;
 }
 
-// The case value as the case figures count it: the agreed value of a new
-// case, the case balance of an old one, with its difference when asked.
+// The case value as the case figures count it (figures::CaseValueSql): the
+// agreed value of a new case less a deposit its books do not hold, the case
+// balance of an old one, with its difference when asked.
 Figure caseValue(const CaseInfo& c, bool withDifference)
 {
-    if (c.type == QLatin1String("New Case"))
-        return Figure::fromVariant(c.agreedValue);
-    if (c.type != QLatin1String("Old Case"))
-        return 0.0;
-    Figure v = Figure::fromVariant(c.caseBalance);
-    if (withDifference) {
-        const QString dc = c.differenceDC.toString();
-        if (dc == QLatin1String("D"))
-            v += Figure::fromVariant(c.differenceAmt);
-        else if (dc == QLatin1String("C"))
-            v -= Figure::fromVariant(c.differenceAmt);
-    }
-    return v;
+    return Figure::fromVariant(withDifference ? c.valueWithDifference : c.value);
 }
 
 // The cases with their case numbers and ends, for the statements by case

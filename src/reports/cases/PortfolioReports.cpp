@@ -1,6 +1,7 @@
 #include "reports/cases/PortfolioReports.h"
 
 #include "data/CaseFigureSets.h"
+#include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
 #include "data/RowSum.h"
 #include "reports/AmountNumber.h"
@@ -488,10 +489,12 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         {
             QSqlQuery q = db::exec(db::CompanyDatabase,
                 QStringLiteral("SELECT v.VoucherID, v.AccountName, v.CaseNo, v.HireCharges, v.%1, v.%2, "
-                               "v.NoOfInstallments, v.Disbursment, v.AgreedValue "
+                               "v.NoOfInstallments, v.Disbursment, %3 "
                                "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value")
                     .arg(byAmounts ? QStringLiteral("InstallmentFirst") : QStringLiteral("HireChargesFirst"),
-                        byAmounts ? QStringLiteral("InstallmentRest") : QStringLiteral("HireChargesRest")),
+                        byAmounts ? QStringLiteral("InstallmentRest") : QStringLiteral("HireChargesRest"),
+                        // What the hirer owes over the case's life: not a deposit the books never held.
+                        byAmounts ? figures::AgreedValueHeldSql(QStringLiteral("v")) : QStringLiteral("NULL")),
                 {json});
             while (q.next())
                 info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),

@@ -906,6 +906,73 @@ private slots:
         QVERIFY(!IsCaseClosed(kCase));
     }
 
+    // A case paid off in either posting setting, looked up by keys in the
+    // Refund window and in Close a Case: both show what the books hold,
+    // the hirer owing the deposit until it is refunded where the books hold
+    // it, nothing where they do not; the closing then saves with F2 and no
+    // question, and leaves the hirer owing nothing.
+    void paidOffCaseClosesAtWhatTheBooksHold_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("owed");    // the case balance shown
+        QTest::addColumn<QString>("deposit"); // what is left of the deposit
+        QTest::newRow("booked at entry") << "N" << "30.00" << "30.00";
+        QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "0.00";
+    }
+    void paidOffCaseClosesAtWhatTheBooksHold()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, owed);
+        QFETCH(QString, deposit);
+        casefix::setReceiptBased(option);
+        const qint64 id = addDepositCase();
+        const QDate paid(2025, 3, 10);
+        payInstallments(id, QDate(2024, 12, 10), 7);
+        payInstallments(id, paid, 5);
+        testing::MessageRecorder boxes;
+
+        QPointer<frmRefund> refund = openWindow<frmRefund>("frmRefund");
+        QVERIFY(activate(refund));
+        child<QDateEdit>(refund, "dtpDate")->setDate(paid);
+        child<QLineEdit>(refund, "txtCaseNo")->setFocus();
+        type(QStringLiteral("13B"));
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(refund, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(child<QLabel>(refund, "lblCaseBalance")->text(), QStringLiteral("Case Balance: %1 Dr.").arg(owed));
+        QCOMPARE(child<QLabel>(refund, "lblContingencyBalance")->text(), QStringLiteral("Contingency Bal.: ") + deposit);
+        refund->close();
+        flush();
+
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(paid);
+        child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(QStringLiteral("13B"));
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), owed);
+        QCOMPARE(child<QLineEdit>(w, "txtContingencyBalance")->text(), deposit);
+        QCOMPARE(child<QLineEdit>(w, "txtLedgerBalance")->text(), QStringLiteral("0.00 Dr."));
+        if (deposit != QLatin1String("0.00")) {
+            child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+            child<QLineEdit>(w, "txtAmount")->setFocus();
+            type(deposit);
+        }
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        boxes.clear();
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::No); // no NOC printed
+        press(Qt::Key_F2);
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().first().text, QStringLiteral("Close Case Transaction Saved"));
+        QCOMPARE(boxes.lastText(), closure::kPrintNocQuestion);
+        QVERIFY(IsCaseClosed(id));
+        QCOMPARE(amounts::Paise(GetAccountBalance(casefix::kOtherParty).value()), 0);
+        QCOMPARE(amounts::Paise(GetContingencyBalanceAsOn(id, paid).value()), 0);
+    }
+
     void closingQuestionNamesTheHirersLedger()
     {
         // A case booking its hire charges at receipt has posted neither them

@@ -529,9 +529,10 @@ private slots:
         QTest::addColumn<QString>("caseBalance"); // as on 01-09
         // The normal opening credits the hirer with her advance; the
         // receipt-based one does not, so she owes her 75 of charges and the
-        // first receipt pays them.
+        // first receipt pays them. Nor does it post her deposit (30), which
+        // she so never owes.
         QTest::newRow("normal") << "N" << "Case Balance: 1,020.00 Dr.";
-        QTest::newRow("receipt-based") << "Y" << "Case Balance: 1,095.00 Dr.";
+        QTest::newRow("receipt-based") << "Y" << "Case Balance: 1,065.00 Dr.";
     }
     void retakenReceiptProposesItsFirstSplit()
     {

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cmath>
 
 using namespace cases;
 using casefix::value;
@@ -134,9 +135,12 @@ private slots:
     void hireChargesSplitAsTheCaseWasMade();
     void planShowsWhatTheCaseCollects_data();
     void planShowsWhatTheCaseCollects();
+    void planAddsUp_data();
+    void planAddsUp();
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
     void oldYearReceiptOfWhatTheNextYearReceivedRefused();
+    void nextYearReceiptOfWhatTheYearBeforeReceivedRefused();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -269,7 +273,7 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
 
     type(w, "txtActualBalance", QStringLiteral("52000"));
-    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.69"));
     type(w, "txtNoOfInstallments", QStringLiteral("12"));
     type(w, "txtBalanceInstallments", QStringLiteral("5"));
     type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -439,7 +443,7 @@ void TestFrmOldCase::documentTakenBackIsSavedOrRefused()
         type(w, "txtParty", QStringLiteral("ram"));
         QTest::keyClick(find<QTreeWidget>(w, "lvwTemp"), Qt::Key_Return);
         type(w, "txtActualBalance", QStringLiteral("52000"));
-        type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+        type(w, "txtCaseBalance", QStringLiteral("49166.69"));
         type(w, "txtNoOfInstallments", QStringLiteral("12"));
         type(w, "txtBalanceInstallments", QStringLiteral("5"));
         type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -509,7 +513,7 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
     QVERIFY(find<QWidget>(w, "fraGuarantor1")->isEnabled());
-    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49166.65"));
+    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49166.69"));
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->text(7), QString::number(eighth));
@@ -716,7 +720,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     auto* cbo = find<QComboBox>(w, "cboCalculationMethod");
     QCOMPARE(cbo->currentText(), QStringLiteral("IRR"));
     type(w, "txtActualBalance", QStringLiteral("52000"));
-    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.69"));
     type(w, "txtNoOfInstallments", QStringLiteral("12"));
     type(w, "txtBalanceInstallments", QStringLiteral("5"));
     type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -730,7 +734,7 @@ void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->text(3), shown);
-    find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.35"));
+    find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.31"));
     find<QPushButton>(w, "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
     QCOMPARE(value(QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentNo = 8")).toDouble(),
@@ -780,6 +784,74 @@ void TestFrmOldCase::planShowsWhatTheCaseCollects()
     QCOMPARE(lv1->topLevelItem(0)->text(5), firstPrinciple);
     QCOMPARE(find(w, "txtX3")->text(), contiTotal);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestFrmOldCase::planAddsUp_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("lastRow");   // its "Value", "Interest ", "Conti" and "Principle"
+    QTest::addColumn<QStringList>("totals"); // txtX1 to txtX4
+    QTest::newRow("hire charges booked at entry")
+        << "N" << "5,208.35 208.33 400.00 6,600.02" << QStringList{"26041.67", "1041.67", "2000.00", "25000.00"};
+    QTest::newRow("hire charges booked at receipt")
+        << "Y" << "5,208.35 208.33 0.00 5,000.02" << QStringList{"26041.67", "1041.67", "0.00", "25000.00"};
+}
+
+void TestFrmOldCase::planAddsUp()
+{
+    // 25,000 over 5 flat installments with hire charges 1,041.67: the hire
+    // column rounded on its running total adds up to them, the last
+    // installment takes up the paise the others' rounding left, every row
+    // but a last one carrying the deposit adds up, and the totals are the
+    // exact sums; the save stores the rows as shown.
+    QFETCH(QString, option);
+    QFETCH(QString, lastRow);
+    QFETCH(QStringList, totals);
+    casefix::setReceiptBased(option);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, "txtActualBalance", QStringLiteral("26041.67"));
+    type(w, "txtCaseBalance", QStringLiteral("26041.67"));
+    type(w, "txtNoOfInstallments", QStringLiteral("5"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("25000"));
+    type(w, "txtHireCharges", QStringLiteral("1041.67"));
+    type(w, "txtContingencyDeposit", QStringLiteral("2000"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2024, 6, 5));
+    auto* cbo = find<QComboBox>(w, "cboCalculationMethod");
+    cbo->setFocus();
+    QTest::keyClicks(cbo, QStringLiteral("Flat"));
+    QCOMPARE(cbo->currentText(), QStringLiteral("Flat"));
+    auto* calculate = find<QPushButton>(w, "cmdCalculate");
+    calculate->setFocus();
+    QTest::keyClick(calculate, Qt::Key_Space);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 5);
+    const auto cents = [](QString cell) { return qint64(std::llround(cell.remove(QLatin1Char(',')).toDouble() * 100)); };
+    for (int i = 0; i < 4; ++i) {
+        const QTreeWidgetItem* r = lv1->topLevelItem(i);
+        QCOMPARE(cents(r->text(2)), cents(r->text(3)) + cents(r->text(4)) + cents(r->text(5)));
+    }
+    const QTreeWidgetItem* last = lv1->topLevelItem(4);
+    QCOMPARE(QStringList({last->text(2), last->text(3), last->text(4), last->text(5)}).join(QLatin1Char(' ')), lastRow);
+    QCOMPARE(last->text(6), QStringLiteral("0.00"));
+    QCOMPARE((QStringList{find(w, "txtX1")->text(), find(w, "txtX2")->text(), find(w, "txtX3")->text(),
+                 find(w, "txtX4")->text()}),
+        totals);
+
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f', TOTAL(InstallmentAmt), TOTAL(HireChargesAmt), "
+                                  "TOTAL(CapitalAmt)) FROM Installments"))
+                 .toString(),
+        QStringLiteral("26041.67 1041.67 25000.00"));
+    QCOMPARE(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f %.2f', InstallmentAmt, HireChargesAmt, "
+                                  "ContingencyAmt, CapitalAmt) FROM Installments WHERE InstallmentNo = 5"))
+                 .toString(),
+        QString(lastRow).remove(QLatin1Char(',')));
 }
 
 // A new entry with the balance date and the party filled, ready to save.
@@ -1005,13 +1077,17 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
     db::close(db::CompanyDatabase);
     // Installment 4 keyed late in the old year, then received in the next
-    // year as well before the change runs again.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file.
     y.open(y.oldYear);
     twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
     y.open(y.nextYear);
     twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
     yearchange::Result listed;
     QVERIFY(!y.rerun(&listed));
     QCOMPARE(listed.casesToCheck.size(), 1);
@@ -1175,6 +1251,83 @@ void TestFrmOldCase::oldYearReceiptOfWhatTheNextYearReceivedRefused()
     y.open(y.oldYear);
 }
 
+// In the next year, a receipt on the Old Case of an installment the old
+// year has received since the take-over (keyed late): the receipt window's
+// save is refused naming that receipt and the change run again that
+// carries it, nothing is written, and the amount box has the focus. After
+// the change run again the Old Case takes the receipt of what is left.
+void TestFrmOldCase::nextYearReceiptOfWhatTheYearBeforeReceivedRefused()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("Y"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.nextYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    QString saidAtSave, focusAtSave;
+    const auto receiptOf = [&](int installments) {
+        QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+        QVERIFY(r && wfix::activate(r));
+        rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 5, 10));
+        rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+        auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+        wfix::type(QString::number(5500 * installments));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+        wfix::press(Qt::Key_F2);
+        saidAtSave = boxes.lastText();
+        focusAtSave = focusName();
+        boxes.answer(msg::Answer::Yes);
+        r->close();
+        flush();
+    };
+    const qint64 vouchers = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    receiptOf(1);
+    QVERIFY2(saidAtSave == QStringLiteral("Installment 4 of this case has been received in the year before since the case "
+                                      "was taken over here: Installment Receipt No. 2 of 20-03-2025 in the Financial "
+                                      "Year 01-04-2024 to 31-03-2025.\rRun Change Financial Year again for that year "
+                                      "(From 01-04-2025) first: it carries that receipt into this Old Case."),
+        qPrintable(saidAtSave));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchers);
+    QCOMPARE(focusAtSave, QStringLiteral("txtAmount"));
+    db::close(db::CompanyDatabase);
+
+    // The change runs with no company signed into.
+    shared::SignedIn = false;
+    yearchange::Result carried;
+    QVERIFY2(y.rerun(&carried), qPrintable(carried.errorText + carried.casesToCheck.join(QLatin1Char('\n'))));
+    y.open(y.nextYear);
+    shared::SignedIn = true;
+    receiptOf(5);
+    QCOMPARE(saidAtSave, QStringLiteral("Installment Receipt Transaction Saved as number 1"));
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(twoyears::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    const booksaudit::Report nextYear = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextYear.sound(), qPrintable(nextYear.text()));
+    y.open(y.oldYear);
+}
+
 // An Update refused for an installment leaves the focus on that
 // installment's row of the list, ticked or not, where Space ticks it again.
 void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
@@ -1201,7 +1354,7 @@ void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
     QCOMPARE(eighth->text(0), QStringLiteral("8"));
     eighth->setCheckState(0, Qt::Unchecked);
     lv1->setCurrentItem(lv1->topLevelItem(0));
-    find(w(), "txtCaseBalance")->setText(QStringLiteral("39333.32"));
+    find(w(), "txtCaseBalance")->setText(QStringLiteral("39333.36")); // installments 9 to 12
     find(w(), "txtCaseBalance")->setFocus();
     find<QPushButton>(w(), "cmdNew")->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Installment No. 8 has been received or charged (Installment Receipt No. "

@@ -155,15 +155,26 @@ inline void statusBook(const testing::TempCompany& company)
         {{"CaseNo", "A5"}, {"AccountName", "Amrit"}, {"SessionID", 2}, {"HireCharges", 1.0}});
 }
 
-// The summary book: five cases around the period.
+// A new case of the summary book entered in the normal way: its opening
+// entries debit the hirer with its agreed value and credit its hire charges
+// and its deposit, the rest against cash.
+inline void bookedAtEntry(qint64 caseId, const char* date, qint64 hirer, double agreed, double hire, double deposit)
+{
+    fixture::exec(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'N' WHERE VoucherID = ?"), {caseId});
+    fixture::tran(caseId, date, hirer, "D", agreed);
+    fixture::tran(caseId, date, 1, "C", agreed - hire - deposit);
+    fixture::tran(caseId, date, 26, "C", hire);
+    fixture::tran(caseId, date, 62, "C", deposit);
+}
+
+// The summary book: five cases around the period; those with a deposit
+// entered in the normal way, so that the books hold it.
 inline void summaryBook(const testing::TempCompany& company)
 {
-    testing::breaksOnPurpose(company,
-        {testing::caseRow(booksaudit::Rule::DepositInDebit, 11), testing::caseRow(booksaudit::Rule::DepositInDebit, 13)},
-        QStringLiteral("deposits refunded that no opening entries of the cases booked"));
+    Q_UNUSED(company);
     fixture::account(601, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer One"));
     fixture::account(602, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer Two"));
-    fixture::account(603, 16, 3000.0, QStringLiteral("D"), QStringLiteral("Hirer Three"));
+    fixture::account(603, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer Three"));
     fixture::account(604, 16, 0.0, QStringLiteral("D"), QStringLiteral("Hirer Four"));
     // 11: running at the from-date; receipts ahead of the dues.
     caseRow(11, "New Case", "2024-01-15",
@@ -178,11 +189,10 @@ inline void summaryBook(const testing::TempCompany& company)
     caseVoucher(1113, "Refund", 11, "2024-05-05", {{"ProcessName", "Contingency"}, {"TotalAmount", 100.0}});
     // The party's other postings (beside its receipts' and refund's), each
     // against cash.
+    bookedAtEntry(11, "2024-01-15", 601, 6000.0, 600.0, 300.0);
     fixture::voucher(1114, QStringLiteral("Journal"), "2024-05-01");
-    for (const auto& [v, d, dc, amount] : {std::tuple{11, "2024-01-15", "D", 6000.0}, std::tuple{1114, "2024-05-01", "D", 50.0}}) {
-        fixture::tran(v, d, 601, dc, amount);
-        fixture::tran(v, d, 1, qstrcmp(dc, "D") == 0 ? "C" : "D", amount);
-    }
+    fixture::tran(1114, "2024-05-01", 601, "D", 50.0);
+    fixture::tran(1114, "2024-05-01", 1, "C", 50.0);
     // 12: an old case added in the period with a debit difference.
     caseRow(12, "Old Case", "2024-05-01",
         {{"CaseNo", "B2"}, {"AccountID", 602}, {"AccountName", "Hirer Two"}, {"CaseBalance", 3000.0},
@@ -193,6 +203,7 @@ inline void summaryBook(const testing::TempCompany& company)
     caseRow(13, "New Case", "2024-02-01",
         {{"CaseNo", "C3"}, {"AccountID", 603}, {"AccountName", "Hirer Three"}, {"AgreedValue", 3000.0},
             {"HireCharges", 300.0}, {"ContingencyDeposit", 100.0}});
+    bookedAtEntry(13, "2024-02-01", 603, 3000.0, 300.0, 100.0);
     installment(1301, 13, 1, "2024-04-10", 1000.0, 100.0);
     installment(1302, 13, 2, "2024-05-10", 1000.0, 100.0);
     installment(1303, 13, 3, "2024-06-10", 1000.0, 100.0);
@@ -209,6 +220,7 @@ inline void summaryBook(const testing::TempCompany& company)
     caseRow(15, "New Case", "2024-08-01",
         {{"CaseNo", "E5"}, {"AccountID", 602}, {"AccountName", "Hirer Two"}, {"AgreedValue", 1000.0},
             {"HireCharges", 100.0}, {"ContingencyDeposit", 50.0}});
+    bookedAtEntry(15, "2024-08-01", 602, 1000.0, 100.0, 50.0);
     installment(1501, 15, 1, "2024-09-01", 1000.0, 100.0);
 }
 

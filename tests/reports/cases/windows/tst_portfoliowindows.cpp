@@ -5,6 +5,7 @@
 // status report read off the GUI thread, an earlier read dropped when a
 // keystroke has listed meanwhile, and its long printout filled off it.
 #include "../PortfolioFixtures.h"
+#include "cases/ClosureFixtures.h"
 #include "common/BackgroundTesting.h"
 #include "ListWindowDriving.h"
 #include "common/TestSupport.h"
@@ -153,6 +154,8 @@ private slots:
     void printedStatusReportNotBuiltAgainWhileItsRowsGo();
     void hireMoneyRefusesAReversedPeriod();
     void overallBalancesTotalsAndPrint();
+    void overallBalancesOfAPaidOffCase_data();
+    void overallBalancesOfAPaidOffCase();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -392,6 +395,48 @@ void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(printed("T17"), QStringLiteral("OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024"));
     QCOMPARE(printed("T3"), QStringLiteral("5,000.00"));
+}
+
+void tst_PortfolioWindows::overallBalancesOfAPaidOffCase_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("owed");    // the case balance, and the hirer's ledger
+    QTest::addColumn<QString>("deposit"); // what the books hold of the deposit
+    QTest::newRow("booked at entry") << "N" << "30.00" << "30.00";
+    QTest::newRow("hire charges booked at receipt") << "Y" << "0.00" << "0.00";
+}
+
+void tst_PortfolioWindows::overallBalancesOfAPaidOffCase()
+{
+    // A case with a deposit of 30.00, every installment paid: the window
+    // shows what the books hold, in either posting setting. Where the
+    // receipts book its hire charges the deposit was never posted: no case
+    // balance, no ledger beyond the case and no deposit held.
+    QFETCH(QString, option);
+    QFETCH(QString, owed);
+    QFETCH(QString, deposit);
+    casefix::prepareCompany();
+    casefix::setReceiptBased(option);
+    const qint64 id = closurefix::addDepositCase();
+    const QDate paid(2024, 12, 10);
+    closurefix::payInstallments(id, paid, 12);
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmOtherBalanceReport>("frmOtherBalanceReport");
+    QVERIFY(w);
+    setDate(w, "dtpFromDate", QDate(2024, 4, 1));
+    setDate(w, "dtpToDate", paid);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = lv1->topLevelItem(0);
+    QCOMPARE(row->text(0), QString::number(id));
+    // Case, ledger beyond the case and deposit, as on the to-date.
+    QCOMPARE((QStringList{row->text(4), row->text(6), row->text(8)}), (QStringList{owed, "0.00", deposit}));
+    QStringList totals;
+    for (int i : {2, 4, 6})
+        totals << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
+    QCOMPARE(totals, (QStringList{owed, "0.00", deposit}));
 }
 
 QTEST_MAIN(tst_PortfolioWindows)
