@@ -381,6 +381,8 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
     vouchers::VoucherHeader h;
     h.transactionType = v.transactionType;
     h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, s.vchNo);
+    if (body.numberAnew)
+        h.vchNo = 0;
     h.date = v.date;
     h.longNarration = s.longNarration;
     h.session = vouchers::VoucherSession::current();

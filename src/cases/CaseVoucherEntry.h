@@ -260,6 +260,9 @@ CaseVoucherSave SaveOfEntry(const Entry& e, const QString& transactionType, cons
 struct CaseVoucherBody {
     QList<std::pair<QString, QVariant>> columns;
     QList<vouchers::PostingLine> lines;
+    // The number the box shows is given up: the voucher takes the next of
+    // its series.
+    bool numberAnew = false;
 };
 using CaseVoucherKind = std::function<CaseVoucherBody(const HirerOfCase& hirer)>;
 // In one transaction: the stored voucher checked to be still as the window

@@ -33,6 +33,33 @@ QString amountText(double v)
 // The fixed accounts the charges are credited to, in the order of their lines.
 constexpr qint64 kChargeAccounts[] = {19, 20, 21, 22};
 
+// A charge raised from a receipt's overdue grid carries the receipt's
+// number while it stays with it: saved with the receipt, on the receipt's
+// case; awaiting it, on the grid's case and date, as the others the grid
+// raised with it. Written again off its receipt, it is one voucher of its
+// own: the link goes (inside the caller's transaction, before the number is
+// taken) and the receipt's number, still in its box, is given up for the
+// next of its series. True when that number is given up.
+bool leavesItsReceipt(const ExpenseEntry& e)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT v.PurchaseTypeID, IFNULL(v.CaseID, 0), v.Date, v.VchNo FROM Voucher v "
+                       "LEFT JOIN Voucher r ON r.VoucherID = v.PurchaseTypeID AND r.TransactionType = "
+                       "'Installment Receipt' WHERE v.VoucherID = ? AND (v.PurchaseTypeID = ? OR r.VoucherID IS NOT NULL)"),
+        {e.voucherId, numbering::kAwaitingReceipt});
+    if (!q.next())
+        return false;
+    const bool awaiting = qint64(q.value(0).toDouble()) == numbering::kAwaitingReceipt;
+    const bool sameCase = qint64(q.value(1).toDouble()) == e.caseId;
+    const bool sameDate = casevouchers::StoredDay(q.value(2)) == e.date;
+    const double held = q.value(3).toDouble();
+    q = QSqlQuery();
+    if (sameCase && (sameDate || !awaiting))
+        return false;
+    db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 0 WHERE VoucherID = ?"), {e.voucherId});
+    return numbering::TypedNumber(numbering::kVchNoBox, e.vchNo) == held;
+}
+
 } // namespace
 
 QList<InstallmentChoice> CaseInstallments(qint64 caseId)
@@ -90,6 +117,8 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
                 throw EntryRefused(*early, PenalCharges);
 
         casevouchers::CaseVoucherBody body;
+        if (e.voucherId != 0)
+            body.numberAnew = leavesItsReceipt(e);
         vouchers::PostingLine debit;
         debit.accountId = hirer.accountId;
         debit.accountName = hirer.accountName;

@@ -1304,6 +1304,93 @@ private slots:
         }
     }
 
+    // Changed in the expense voucher window, a charge the grid raised keeps
+    // its receipt's number while it stays with its receipt: saved with it
+    // (whatever its date), or awaiting it on the grid's case and date. Moved
+    // to another date before its receipt is saved, it leaves the grid's
+    // batch and takes a number of its own, which no other voucher carries.
+    void chargeChangedKeepsItsReceiptsNumber_data()
+    {
+        QTest::addColumn<bool>("receiptSaved");
+        QTest::addColumn<int>("days");      // the date moved by
+        QTest::addColumn<QString>("typed"); // the number box when saved again
+        QTest::addColumn<bool>("keeps");    // its receipt's number and link
+        QTest::newRow("awaiting, amount changed") << false << 0 << "101" << true;
+        QTest::newRow("awaiting, date moved") << false << 5 << "101" << false;
+        QTest::newRow("awaiting, date moved, box emptied") << false << 5 << "" << false;
+        QTest::newRow("receipt saved, date moved") << true << 5 << "101" << true;
+    }
+    void chargeChangedKeepsItsReceiptsNumber()
+    {
+        QFETCH(bool, receiptSaved);
+        QFETCH(int, days);
+        QFETCH(QString, typed);
+        QFETCH(bool, keeps);
+        ReceiptEntry before = entry(110);
+        before.vchNo = QStringLiteral("100");
+        SaveReceipt(before);
+        // Collection charges on the last two installments, raised together.
+        cases::OverdueExpenseEntry charged;
+        charged.caseId = caseId;
+        charged.caseNo = QStringLiteral("12A");
+        charged.accountId = casefix::kParty;
+        charged.accountName = QStringLiteral("Ramesh Kumar");
+        charged.date = QDate(2024, 9, 1);
+        charged.vchNo = 101;
+        QList<cases::OverdueGridRow> rows;
+        for (int n : {11, 12}) {
+            cases::OverdueGridRow row;
+            row.setNumber(cases::OverdueColID, double(installmentIds.at(n - 1)));
+            row.setNumber(cases::OverdueColEmiNo, n);
+            row.cells[cases::OverdueColCollection] = QStringLiteral("50");
+            row.ticked = true;
+            rows << row;
+        }
+        const cases::ExpenseVoucherSave raised = cases::SaveExpenseVouchers(charged, rows);
+        QVERIFY(!raised.refusal);
+        QCOMPARE(raised.voucherIds.size(), 2);
+        QCOMPARE(raised.vchNo, 101.0);
+        qint64 receiptId = numbering::kAwaitingReceipt;
+        if (receiptSaved) {
+            ReceiptEntry e = entry(110);
+            e.vchNo = QStringLiteral("101");
+            e.date = QDate(2024, 9, 1);
+            e.chargeVoucherIds = raised.voucherIds;
+            receiptId = SaveReceipt(e).voucherId;
+        }
+        std::optional<expensevouchers::ExpenseEntry> stored = expensevouchers::LoadExpenseVoucher(raised.voucherIds.first());
+        QVERIFY(stored);
+        stored->date = stored->date.addDays(days);
+        stored->collection = QStringLiteral("1234.10");
+        stored->vchNo = typed;
+        const double number = expensevouchers::SaveExpenseVoucher(*stored).vchNo;
+        const auto link = [](qint64 id) {
+            return value(QStringLiteral("SELECT IFNULL(PurchaseTypeID, 0) FROM Voucher WHERE VoucherID = ?"), {id})
+                .toLongLong();
+        };
+        QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {raised.voucherIds.last()})
+                     .toDouble(),
+            101.0);
+        QCOMPARE(link(raised.voucherIds.last()), receiptId);
+        if (keeps) {
+            QCOMPARE(number, 101.0);
+            QCOMPARE(link(raised.voucherIds.first()), receiptId);
+        } else {
+            QVERIFY(number != 101.0 && number != 100.0);
+            QCOMPARE(link(raised.voucherIds.first()), 0);
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VchNo = ?"), {number}).toInt(), 1);
+            // The receipt saved after names only the charge still awaiting it.
+            ReceiptEntry e = entry(110);
+            e.vchNo = QString();
+            e.date = QDate(2024, 9, 1);
+            e.chargeVoucherIds = raised.voucherIds;
+            const SavedReceipt saved = SaveReceipt(e);
+            QCOMPARE(saved.vchNo, 101.0);
+            QCOMPARE(link(raised.voucherIds.first()), 0);
+            QCOMPARE(link(raised.voucherIds.last()), saved.voucherId);
+        }
+    }
+
     // The charges one receipt's grid raised hold their number for that
     // receipt alone. A grid of another case that names them as raised
     // before for its own receipt (a window that kept them over a look-up of

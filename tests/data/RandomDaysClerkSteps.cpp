@@ -196,6 +196,8 @@ bool changeDate(Days& sut, int kind, qint64 id, int days)
     }, refusal);
     if (!saved)
         return false;
+    if (v.date != date)
+        v.awaiting = false;
     v.date = date;
     v.number = *number;
     m.vouchers.insert(id, v);

@@ -240,9 +240,15 @@ std::optional<qint64> ModelYear::expectedNumber(const QString& type, const QDate
     const QString scheme = column.isEmpty() ? kAutomatic : schemes.value(column);
     if (modified != 0 && vouchers.contains(modified)) {
         const ModelVoucher& stored = vouchers.value(modified);
-        // The expense vouchers of a receipt's grid carry their receipt's.
-        if (stored.awaiting)
-            return stored.number;
+        // The expense vouchers of a receipt's grid carry their receipt's
+        // on the grid's date; moved to another, one takes a number of its
+        // own, the receipt's in its box given up.
+        if (stored.awaiting) {
+            if (stored.date == date)
+                return stored.number;
+            if (typed == stored.number)
+                typed = 0;
+        }
         // A voucher written again under its number, date and type keeps it.
         if (typed != 0 && stored.type == type && stored.number == typed && stored.date == date
             && stored.tradingType == tradingType)

@@ -755,6 +755,17 @@ void tst_BooksAudit::numberSeries_data()
         run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1, VchNo = 2 WHERE VoucherID = 8"));
         expenseVoucher(7, 2, QStringLiteral("2024-07-21"), 1);
     }) << true << twice;
+    // Awaiting their receipt, the vouchers one grid raised share its number
+    // on the grid's case and date; one moved to another date carries a
+    // number of its own.
+    QTest::newRow("expense vouchers awaiting their receipt, raised together") << Break([] {
+        expenseVoucher(7, 2, QStringLiteral("2024-07-20"), 1);
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1, VchNo = 2 WHERE VoucherID IN (7, 8)"));
+    }) << true << twice;
+    QTest::newRow("expense vouchers awaiting their receipt, of two dates, one number") << Break([] {
+        expenseVoucher(7, 2, QStringLiteral("2024-07-21"), 1);
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = -1, VchNo = 2 WHERE VoucherID IN (7, 8)"));
+    }) << false << twice;
 }
 
 void tst_BooksAudit::numberSeries()

@@ -315,7 +315,14 @@ void CaseEntryWindow::ProposeEntryNumber()
 {
     if (NumericValue(m_entry.txtVoucherID->text()) != 0)
         return;
-    m_proposedCaseNo = QString::number(ProposeCaseNumber(m_own.caseNoBox));
+    // A series at its last number proposes none: the box stays empty, the
+    // entry goes on.
+    m_proposedCaseNo.clear();
+    try {
+        m_proposedCaseNo = QString::number(ProposeCaseNumber(m_own.caseNoBox));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
     m_entry.txtCaseNo->setText(m_proposedCaseNo);
 }
 

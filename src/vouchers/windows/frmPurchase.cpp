@@ -601,12 +601,19 @@ void frmPurchase::ChooseLookupRow()
 
 void frmPurchase::ProposePurchaseBillNumber()
 {
-    const NumberProposal p = purchasebills::ProposePurchaseBillNumber(ui->txtTransactionType->text(),
-        ui->dtpDate->date(), ui->txtPurchaseTypeID->text());
-    if (p.number)
-        ui->txtVchNo->setText(QString::number(*p.number));
-    if (p.notRequired)
-        voucherwindows::GreyNumberBox(ui->txtVchNo);
+    // The number proposed for another type goes with its pick; a series at
+    // its last number proposes none and says why.
+    ui->txtVchNo->clear();
+    try {
+        const NumberProposal p = purchasebills::ProposePurchaseBillNumber(ui->txtTransactionType->text(),
+            ui->dtpDate->date(), ui->txtPurchaseTypeID->text());
+        if (p.number)
+            ui->txtVchNo->setText(QString::number(*p.number));
+        if (p.notRequired)
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void frmPurchase::checkVoucherNumber()

@@ -367,15 +367,21 @@ void TestFrmNewCase::newProposesTheNumberAndFillsTheLists_data()
     QTest::addColumn<QString>("proposed");
     QTest::newRow("no case yet") << "" << "1";
     QTest::newRow("old cases count") << "Old Case" << "42";
+    // No number after the last: the box stays empty, the lists fill.
+    QTest::newRow("series at its last number") << "last" << "";
 }
 
 void TestFrmNewCase::newProposesTheNumberAndFillsTheLists()
 {
     QFETCH(QString, stored);
+    QFETCH(QString, proposed);
+    testing::MessageRecorder boxes;
     if (!stored.isEmpty()) {
+        const double last = stored == QLatin1String("last") ? 999999999999.0 : 41.0;
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
-                           "(70, 'Old Case', 41, '41', '2024-04-02'), (71, 'New Case', 35, '35', '2024-04-03')"));
+                           "(70, 'Old Case', ?, ?, '2024-04-02'), (71, 'New Case', 35, '35', '2024-04-03')"),
+            {last, QString::number(qint64(last))});
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (70, 'N'), (71, 'N')"));
     }
@@ -384,6 +390,13 @@ void TestFrmNewCase::newProposesTheNumberAndFillsTheLists()
     Form form(w);
     auto* f = &form;
     f->cmdNew->click();
+    if (proposed.isEmpty()) {
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.lastText().contains(QStringLiteral("the next number, 1000000000000, is not valid")),
+            qPrintable(boxes.lastText()));
+    } else {
+        QVERIFY(boxes.shown().isEmpty());
+    }
     QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
     QCOMPARE(f->cmdClose->text(), QStringLiteral("&Cancel"));
     QVERIFY(!f->cmdDelete->isEnabled());

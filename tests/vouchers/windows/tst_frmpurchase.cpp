@@ -191,6 +191,44 @@ private slots:
             QString("1 2"));
     }
 
+    // A series at its last number proposes none when the clerk picks the
+    // purchase type: the box says why and stays empty (no number of the
+    // type picked before), and the entry goes on from the type box.
+    void seriesAtItsLastNumber_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("before"); // a type picked first ("": none)
+        QTest::newRow("automatic") << "Automatic" << "";
+        QTest::newRow("type-wise, after another type") << "TypeWise" << "Tax";
+    }
+    void seriesAtItsLastNumber()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, before);
+        testing::MessageRecorder boxes;
+        vfix::setScheme("Purchase", scheme);
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE"));
+        QVERIFY(w);
+        PurchaseBill last = pfix::bill(purchasebills::kPurchase, pfix::kTaxable);
+        last.vchNo = QStringLiteral("999999999999");
+        last.date = child<QDateEdit>(w, "dtpDate")->date();
+        QCOMPARE(purchasebills::SavePurchaseBill(last).vchNo, 999999999999.0);
+        child<QPushButton>(w, "cmdNew")->click();
+        if (!before.isEmpty()) {
+            pick(w, "txtPurchaseTypeName", before);
+            QCOMPARE(child(w, "txtVchNo")->text(), QString("1"));
+            child(w, "txtPurchaseTypeName")->clear();
+        }
+        pick(w, "txtPurchaseTypeName", "VAT");
+        QCOMPARE(child(w, "txtPurchaseTypeID")->text(), QString::number(pfix::kTaxable));
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.shown().first().text.contains(QStringLiteral("the next number, 1000000000000, is not valid")),
+            qPrintable(boxes.shown().first().text));
+        QCOMPARE(child(w, "txtVchNo")->text(), QString());
+        QCOMPARE(focusName(), QString("txtVchNo")); // Enter moved on from the type box
+        QCOMPARE(bills(), 1);
+    }
+
     void mainButtonRefusals_data()
     {
         QTest::addColumn<int>("filled");
