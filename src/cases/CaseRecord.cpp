@@ -858,7 +858,7 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
 
     CaseRecord r;
     r.voucherId = col("VoucherID").toLongLong();
-    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"));
+    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"), col("CaseNo"));
     r.transactionType = col("TransactionType").toString();
     r.date = readDate(col("Date"));
     r.accountId = col("AccountID").toLongLong();

@@ -230,11 +230,20 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
         {installmentId, caseId});
     if (!number.isValid())
         return std::nullopt;
-    const QList<acrossyears::Given> there
-        = acrossyears::ofCase(caseId).onInstallment(number.toInt(), acrossyears::Kind::Charge);
+    const QList<acrossyears::Given> there = acrossyears::ofCase(caseId).charged().value(number.toInt());
     if (there.isEmpty())
         return std::nullopt;
     return acrossyears::ChargedInAnotherYearText(number.toInt(), there);
+}
+
+std::optional<QString> ReceivedInTheYearBefore(qint64 caseId, qint64 installmentId)
+{
+    const QVariant number = db::scalar(conn(),
+        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+        {installmentId, caseId});
+    if (!number.isValid())
+        return std::nullopt;
+    return acrossyears::receivedInTheYearBefore(acrossyears::ofCase(caseId), number.toInt());
 }
 
 QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,
@@ -284,10 +293,10 @@ SavedVoucher WriteVoucher(const records::Loaded& stored, vouchers::VoucherHeader
     if (!stored.isEmpty()) {
         const double vchNo = vouchers::RewriteVoucher(stored, header, lines);
         StampCurrentSession(stored.key);
-        return {stored.key, vchNo};
+        return {stored.key, vchNo, {}};
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
-    return {vouchers::PostVoucher(header, lines), header.vchNo};
+    return {vouchers::PostVoucher(header, lines), header.vchNo, {}};
 }
 
 QString StoredText(const QVariant& v)

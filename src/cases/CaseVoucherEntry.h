@@ -184,6 +184,13 @@ CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
 // db::SqlError.
 std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
 
+// The refusal of a voucher of this year (a charge) on an Old Case's
+// installment that the year before has received since the case was taken
+// over, until the change run again carries that receipt into the Old Case
+// (acrossyears::receivedInTheYearBefore); nothing otherwise. Throws
+// db::SqlError.
+std::optional<QString> ReceivedInTheYearBefore(qint64 caseId, qint64 installmentId);
+
 // A penal (late) charge is raised only on an installment that is late on the
 // voucher's date: past its due date, and not received in full on or before
 // it (the receipts of the installment dated up to its due date). The other

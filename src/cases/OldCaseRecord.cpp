@@ -469,7 +469,7 @@ std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
     OldCaseRecord o;
     CaseRecord& r = o.c;
     r.voucherId = col("VoucherID").toLongLong();
-    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"));
+    r.loaded = records::LoadedVoucher(r.voucherId, col("TransactionType"), col("VchNo"), col("Date"), col("CaseNo"));
     r.transactionType = kOldCase;
     r.date = ReadStoredDate(col("Date"));
     r.caseNo = col("CaseNo").toString();

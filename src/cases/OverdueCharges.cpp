@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "yearend/CaseAcrossYears.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -288,6 +289,11 @@ QList<OverdueInstallment> LoadOverdueInstallments(qint64 caseId, const QDate& re
     QList<OverdueInstallment> out;
     if (!receiptDate.isValid())
         return out;
+    // The installments not charged yet: not by this year's expense
+    // vouchers, nor by the case's other year (the next year's take-over of
+    // it, or the case of the year before an Old Case took over), one charge
+    // an installment over both years.
+    const QMap<int, QList<acrossyears::Given>> chargedElsewhere = acrossyears::ofCase(caseId).charged();
     // An expense voucher without an installment must not hide the others
     // (NOT IN over a Null finds nothing).
     QSqlQuery q = db::exec(db::CompanyDatabase,
@@ -302,7 +308,8 @@ QList<OverdueInstallment> LoadOverdueInstallments(qint64 caseId, const QDate& re
         inst.installmentNo = q.value(1).toDouble();
         inst.installmentDate = figures::dateFromSql(q.value(2));
         inst.installmentAmt = q.value(3).toDouble();
-        out << inst;
+        if (!chargedElsewhere.contains(q.value(1).toInt()))
+            out << inst;
     }
     q = QSqlQuery();
     for (OverdueInstallment& inst : out) {

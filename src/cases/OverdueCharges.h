@@ -10,7 +10,8 @@
 // An installment is listed when it is due on or before the receipt date and
 // something of it is unpaid, in the order due date, installment number,
 // InstallmentID; installments that already carry an 'Expense Voucher' of the
-// case are never listed (LoadOverdueInstallments leaves them out).
+// case, or of the case's other year across the year end, are never listed
+// (LoadOverdueInstallments leaves them out).
 //
 // Days late: with R the receipt date, I the due date and G the grace days,
 // Days = R - (I + G) when R is later than I + G, else 0.
@@ -137,8 +138,10 @@ struct OverdueTerms {
     std::optional<double> bounceCharge; // Options.BillFooter3 by its leading number
 };
 
-// The case's installments without an 'Expense Voucher' of the case, due on
-// or before the receipt date, in the grid's order, with E and A. Throws
+// The case's installments without an 'Expense Voucher' of the case (nor of
+// its other year: acrossyears::OtherYears::charged, the count the save's
+// bound takes), due on or before the receipt date, in the grid's order,
+// with E and A. Throws
 // db::SqlError (or error 94 for an installment amount without a value).
 QList<OverdueInstallment> LoadOverdueInstallments(qint64 caseId, const QDate& receiptDate);
 // GraceDays and OverdueHireMoney of the case row, MaintainBillingDetails and

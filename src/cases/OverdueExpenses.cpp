@@ -82,6 +82,8 @@ std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<Exp
         // One expense voucher an installment, whichever road raises it.
         if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(entry.caseId, ch.installmentId, 0))
             return refusalAt(ch.row, *raised);
+        if (const std::optional<QString> received = casevouchers::ReceivedInTheYearBefore(entry.caseId, ch.installmentId))
+            return refusalAt(ch.row, *received);
         // A penal charge only on an installment late on the receipt's date.
         if (amounts::Paise(ch.penal) != 0)
             if (const std::optional<QString> early = casevouchers::PenalChargeNotDue(entry.caseId, ch.installmentId, entry.date)) {

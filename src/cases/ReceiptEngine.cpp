@@ -629,13 +629,16 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
     return std::nullopt;
 }
 
-// An installment the case's take-over in the next year has received or
-// charged there is not received in this year as well: the change run again
-// could not carry this year's receipt into the Old Case.
-std::optional<ReceiptRefused> checkTakenInTheNextYear(const ReceiptEntry& entry)
+// An installment is received in one year of a case and its take-over: one
+// the case's take-over in the next year has received or charged there is
+// not received in this year as well (the change run again could not carry
+// this year's receipt into the Old Case), nor is an Old Case's installment
+// the year before has received since the take-over (until the change run
+// again carries that receipt into it).
+std::optional<ReceiptRefused> checkTakenInAnotherYear(const ReceiptEntry& entry)
 {
-    const acrossyears::OtherYears other = acrossyears::ofCase(entry.caseId, false);
-    if (other.nextYear.isEmpty())
+    const acrossyears::OtherYears other = acrossyears::ofCase(entry.caseId);
+    if (other.nextYear.isEmpty() && other.receivedSince.isEmpty())
         return std::nullopt;
     for (const InstallmentLine& l : entry.lines) {
         if (!l.ticked)
@@ -649,6 +652,8 @@ std::optional<ReceiptRefused> checkTakenInTheNextYear(const ReceiptEntry& entry)
                 there << g;
         if (!there.isEmpty())
             return ReceiptRefused(acrossyears::TakenInTheNextYearText(no, there), ReceiptField::Installments);
+        if (const std::optional<QString> before = acrossyears::receivedInTheYearBefore(other, no))
+            return ReceiptRefused(*before, ReceiptField::Installments);
     }
     return std::nullopt;
 }
@@ -775,7 +780,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     const ReceiptEntry entry = entryToWrite(shown);
     if (auto refusal = checkStillOutstanding(entry))
         throw *refusal;
-    if (auto refusal = checkTakenInTheNextYear(entry))
+    if (auto refusal = checkTakenInAnotherYear(entry))
         throw *refusal;
 
     SavedReceipt saved;

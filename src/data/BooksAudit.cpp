@@ -62,6 +62,7 @@ const RuleInfo kRules[] = {
     {Rule::TakenOverRefunds, 7, "taken-over deposit refunds"},
     {Rule::TakenOverRebates, 7, "taken-over rebates"},
     {Rule::TakenOverCharges, 7, "taken-over charges"},
+    {Rule::TakenOverClosedCase, 7, "taken-over closed case"},
 };
 
 const RuleInfo& infoOf(Rule rule)

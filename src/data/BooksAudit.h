@@ -168,6 +168,7 @@ enum class Rule {
     TakenOverRefunds,
     TakenOverRebates,
     TakenOverCharges,
+    TakenOverClosedCase,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

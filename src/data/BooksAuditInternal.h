@@ -364,6 +364,9 @@ private:
     // refunded, its hire charges rebated, an installment charged, beyond the
     // case over both years.
     void carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64 oldCaseId);
+    // An Old Case of the next year running on after this year closed the
+    // case it takes over (its party by its key here).
+    void carriedClosedCase(const QString& nextYear, qint64 oldCaseId, qint64 accountId, const QString& caseNo);
     struct Account {
         QByteArray name;
         qint64 group = 0;

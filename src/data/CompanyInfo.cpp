@@ -40,20 +40,23 @@ const QStringList& columns()
     return list;
 }
 
-QStringList load()
+QStringList load(records::Loaded* asLoaded)
 {
     // Column names come from the fixed list above.
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT %1 FROM Company ORDER BY rowid LIMIT 1").arg(quotedList(QStringLiteral("\"%1\""))));
+        QStringLiteral("SELECT %1, rowid FROM Company ORDER BY rowid LIMIT 1").arg(quotedList(QStringLiteral("\"%1\""))));
     if (!q.next())
         throw noCurrentRecord();
     QStringList values;
     for (int i = 0; i < columns().size(); ++i)
         values << (q.value(i).isNull() ? QString() : q.value(i).toString());
+    if (asLoaded)
+        *asLoaded = records::LoadedMaster(QStringLiteral("Company"), QStringLiteral("rowid"),
+            q.value(int(columns().size())).toLongLong(), columns().first(), q.value(0));
     return values;
 }
 
-void save(const QStringList& values)
+void save(const QStringList& values, const records::Loaded& loaded)
 {
     QVariantList bound;
     for (int i = 0; i < columns().size(); ++i)
@@ -68,6 +71,8 @@ void save(const QStringList& values)
     if (listed)
         listTx.emplace(db::CompaniesDatabase);
     db::Transaction t(db::CompanyDatabase);
+    if (!loaded.isEmpty())
+        records::RequireLoaded(loaded);
     qint64 record = 0;
     if (listed) {
         // Tested inside the transaction: the name the company is given must

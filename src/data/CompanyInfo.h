@@ -2,6 +2,8 @@
 // The company's own row in its database (Company): the particulars the
 // company information window edits, thirty-six text columns.
 
+#include "data/LoadedRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -16,7 +18,8 @@ const QStringList& columns();
 
 // The texts of the first Company row, one per column; a column that holds no
 // value gives an empty text. Throws db::SqlError when the table has no row.
-QStringList load();
+// asLoaded, when given, takes the row as read (its name), for the save.
+QStringList load(records::Loaded* asLoaded = nullptr);
 
 // Writes the texts (one per column, same order) into the first Company row in
 // one statement. Throws db::SqlError when the table has no row or the
@@ -24,8 +27,10 @@ QStringList load();
 // open the company's record there takes the name in the same save, and a new
 // name that another company of the list holds (compared as Create Company
 // compares it, companies::nameExists) is refused: NameHeld is thrown and
-// nothing is stored. The company's own years may hold the name.
-void save(const QStringList& values);
+// nothing is stored. The company's own years may hold the name. With the
+// row as a window loaded it, a row another user has renamed since is
+// refused (records::ChangedByAnotherUser) and nothing is stored.
+void save(const QStringList& values, const records::Loaded& loaded = {});
 
 inline const QString kNameHeld = QStringLiteral("Master Already Exists");
 

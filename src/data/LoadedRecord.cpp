@@ -10,6 +10,12 @@ namespace records {
 namespace {
 const QString kVoucherTable = QStringLiteral("Voucher");
 
+bool isCaseType(const QVariant& transactionType)
+{
+    const QString type = transactionType.toString();
+    return type == QLatin1String("New Case") || type == QLatin1String("Old Case");
+}
+
 // The noun the refusal uses for the record.
 QString refusalNounOf(const Loaded& loaded)
 {
@@ -18,7 +24,7 @@ QString refusalNounOf(const Loaded& loaded)
     for (const auto& [column, value] : loaded.identity)
         if (column == QLatin1String("TransactionType")) {
             const QString type = value.toString();
-            if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
+            if (isCaseType(value))
                 return QStringLiteral("case");
             if (type == QLatin1String("Purchase") || type == QLatin1String("Purchase Return")
                 || type == QLatin1String("Salesman Bill"))
@@ -28,20 +34,24 @@ QString refusalNounOf(const Loaded& loaded)
 }
 } // namespace
 
-Loaded LoadedVoucher(qint64 voucherId, const QVariant& transactionType, const QVariant& vchNo, const QVariant& date)
+Loaded LoadedVoucher(
+    qint64 voucherId, const QVariant& transactionType, const QVariant& vchNo, const QVariant& date, const QVariant& caseNo)
 {
-    return {kVoucherTable, QStringLiteral("VoucherID"), voucherId,
+    Loaded loaded{kVoucherTable, QStringLiteral("VoucherID"), voucherId,
         {{QStringLiteral("TransactionType"), transactionType}, {QStringLiteral("VchNo"), vchNo},
             {QStringLiteral("Date"), date}}};
+    if (isCaseType(transactionType))
+        loaded.identity.append({QStringLiteral("CaseNo"), caseNo});
+    return loaded;
 }
 
 Loaded ReadVoucher(qint64 voucherId)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT TransactionType, VchNo, Date FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        QStringLiteral("SELECT TransactionType, VchNo, Date, CaseNo FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!q.next())
         return {};
-    return LoadedVoucher(voucherId, q.value(0), q.value(1), q.value(2));
+    return LoadedVoucher(voucherId, q.value(0), q.value(1), q.value(2), q.value(3));
 }
 
 Loaded LoadedMaster(const QString& table, const QString& keyColumn, qint64 key, const QString& nameColumn,

@@ -32,8 +32,12 @@ struct Loaded {
 };
 
 // A voucher as read: its key with the type, number and date of the same
-// read (the stored values as they came, VchNo and Date unconverted).
-Loaded LoadedVoucher(qint64 voucherId, const QVariant& transactionType, const QVariant& vchNo, const QVariant& date);
+// read (the stored values as they came, VchNo and Date unconverted). A case
+// (a 'New Case' or 'Old Case' row) is known by its case number too, of
+// which its voucher number is only the leading number ("12A" and "12B" are
+// both 12).
+Loaded LoadedVoucher(qint64 voucherId, const QVariant& transactionType, const QVariant& vchNo, const QVariant& date,
+    const QVariant& caseNo = {});
 // The voucher as stored now (empty when there is none). Throws db::SqlError.
 Loaded ReadVoucher(qint64 voucherId);
 // A master row as read: its key and its name.

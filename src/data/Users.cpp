@@ -278,14 +278,24 @@ Outcome deleteUser(const QString& userName)
             + QStringLiteral("Are you sure you want to Delete this user?");
         if (!msg::askYesNo(question, kTitle))
             return Outcome::Declined;
+        // The user as found for the question: one another user has renamed
+        // or deleted since is not deleted.
+        const records::Loaded found = records::LoadedMaster(
+            QStringLiteral("Users"), QStringLiteral("UserID"), user->userId, QStringLiteral("UserName"), user->userName);
+        bool changed = false;
         bool last = false;
         {
             db::Transaction t(db::CompanyDatabase);
-            last = userCount() <= 1;
-            if (!last) {
+            changed = !records::StillLoaded(found);
+            last = !changed && userCount() <= 1;
+            if (!changed && !last) {
                 db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {user->userId});
                 t.commit();
             }
+        }
+        if (changed) {
+            msg::show(records::ChangedText(found), msg::Buttons::Ok, msg::Icon::Critical);
+            return Outcome::Failed;
         }
         if (last) {
             info(lastUser);

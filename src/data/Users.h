@@ -81,7 +81,9 @@ Outcome addUser(const UserEntry& entry, qint64* newUserId = nullptr);
 Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry);
 
 // Deletes the user whose name stands in the box, after asking. The user
-// signed in here and the company's last user are never deleted.
+// signed in here and the company's last user are never deleted; nor is one
+// another user renamed or deleted while the question was asked (refused as
+// updateUser refuses, Failed).
 Outcome deleteUser(const QString& userName);
 inline const QString kSignedInUser = QStringLiteral("You are signed in as this user: it cannot be deleted.");
 

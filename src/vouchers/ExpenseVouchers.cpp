@@ -82,6 +82,8 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
         // One expense voucher an installment, whichever road raises it.
         if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(e.caseId, e.installmentId, e.voucherId))
             throw EntryRefused(*raised, Installment);
+        if (const std::optional<QString> received = casevouchers::ReceivedInTheYearBefore(e.caseId, e.installmentId))
+            throw EntryRefused(*received, Installment);
         // A penal charge only on an installment late on the voucher's date.
         if (amounts::Paise(charges[0]) != 0)
             if (const std::optional<QString> early = casevouchers::PenalChargeNotDue(e.caseId, e.installmentId, e.date))

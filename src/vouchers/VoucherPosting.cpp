@@ -470,7 +470,7 @@ void DeleteVoucher(const records::Loaded& loaded)
 std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
 {
     QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, SessionName "
+        QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, SessionName, CaseNo "
                        "FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
     if (!q.next())
@@ -483,7 +483,7 @@ std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
     v.longNarration = q.value(4).toString();
     v.sessionId = q.value(5);
     v.sessionName = q.value(6);
-    v.loaded = records::LoadedVoucher(v.voucherId, q.value(1), q.value(2), q.value(3));
+    v.loaded = records::LoadedVoucher(v.voucherId, q.value(1), q.value(2), q.value(3), q.value(7));
     QSqlQuery lines = db::exec(conn(),
         QStringLiteral("SELECT AccountID, AccountName, DC, Amount, ShortNarration FROM Tran WHERE VoucherID = ? "
                        "ORDER BY rowid"),

@@ -288,14 +288,18 @@ void Auditor::carriedCases(const QString& nextYear)
             taken << Taken{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()};
     }
     for (const Taken& t : taken) {
-        // The case of this year it took over: the one of that party and
-        // number, not closed.
+        // The case of this year it took over: the one of that party (by its
+        // key here) and number, not closed.
+        const qint64 accountId = acrossyears::keyInYearBefore(nextYear, t.accountId);
         QSqlQuery q = db::exec(c,
             QStringLiteral("SELECT VoucherID, IFNULL(HireCharges, 0) FROM Voucher WHERE TransactionType IN "
                            "('New Case','Old Case') AND AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
-            {t.accountId, t.caseNo});
-        if (!q.next())
+            {accountId, t.caseNo});
+        if (!q.next()) {
+            q.finish();
+            carriedClosedCase(nextYear, t.id, accountId, t.caseNo);
             continue;
+        }
         const qint64 caseId = q.value(0).toLongLong();
         const qint64 hireCharges = amounts::Paise(q.value(1).toDouble());
         if (q.next())
@@ -353,12 +357,12 @@ void Auditor::carriedCases(const QString& nextYear)
         o.finish();
         // It carries its hirer's balance as this year closes it (what else
         // that holds stays his), and books what this year left unbooked.
-        const Account* hirer = m_accounts.find(t.accountId);
+        const Account* hirer = m_accounts.find(accountId);
         if (hirer && actual != hirer->balance)
             add(Rule::TakenOverOpening, QStringLiteral("Old Case %1 (%2) of the next year carries an actual balance of "
                                                        "%3, this year closes its hirer (account %4) at %5")
-                    .arg(t.id).arg(t.caseNo).arg(money(actual)).arg(t.accountId).arg(money(hirer->balance)),
-                0, caseId, 0, t.accountId);
+                    .arg(t.id).arg(t.caseNo).arg(money(actual)).arg(accountId).arg(money(hirer->balance)),
+                0, caseId, 0, accountId);
         if (std::abs(toBook - leftHere) > std::max(here.rows, rows))
             add(Rule::TakenOverOpening, QStringLiteral("Old Case %1 (%2) of the next year books %3 of hire charges, case "
                                                        "%4 left %5 of them unbooked")
@@ -454,6 +458,36 @@ void Auditor::carriedCaseVouchers(const QString& nextYear, qint64 caseId, qint64
                         .arg(g.installmentNo).arg(caseId).arg(caseNo, g.named()).arg(oldCaseId).arg(n.named()),
                     g.voucherId, caseId);
     }
+}
+
+void Auditor::carriedClosedCase(const QString& nextYear, qint64 oldCaseId, qint64 accountId, const QString& caseNo)
+{
+    if (db::scalar(nextYear, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
+            {oldCaseId})
+            .isValid())
+        return;
+    const std::optional<qint64> caseId
+        = acrossyears::caseTakenOver(c, accountId, caseNo, acrossyears::pendingOf(nextYear, oldCaseId));
+    if (!caseId)
+        return;
+    QSqlQuery q = db::exec(c,
+        QStringLiteral("SELECT (SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = v.VoucherID "
+                       "ORDER BY VoucherID LIMIT 1), v.ClosedOn FROM Voucher v "
+                       "WHERE v.VoucherID = ? AND IFNULL(v.Closed, 'N') = 'Y'"),
+        {*caseId});
+    if (!q.next())
+        return;
+    const qint64 closing = q.value(0).toLongLong();
+    q.finish();
+    const qint64 rows
+        = db::scalar(nextYear, QStringLiteral("SELECT COUNT(*) FROM Installments WHERE VoucherID = ?"), {oldCaseId})
+              .toLongLong();
+    add(Rule::TakenOverClosedCase, QStringLiteral("case %1 (%2) was closed this year%3, its Old Case %4 of the next year "
+                                                  "runs on with %5 installments")
+            .arg(*caseId).arg(caseNo)
+            .arg(closing != 0 ? QStringLiteral(" by ") + takenover::voucherName(c, closing) : QString())
+            .arg(oldCaseId).arg(rows),
+        closing, *caseId);
 }
 
 Report Auditor::listed(const QString& companyList, qint64 companyId)

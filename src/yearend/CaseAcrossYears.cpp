@@ -55,10 +55,10 @@ QList<std::pair<qint64, Given>> read(const QString& c, const QString& filter, co
         "UNION ALL SELECT v.CaseID, 'Charge', v.VoucherID, v.TransactionType, v.VchNo, v.Date, 0, i.InstallmentNo "
         "FROM Voucher v JOIN Installments i ON i.InstallmentID = v.InstallmentID AND i.VoucherID = v.CaseID "
         "WHERE v.TransactionType = 'Expense Voucher' AND %1 "
-        "UNION ALL SELECT DISTINCT v.CaseID, 'Receipt', v.VoucherID, v.TransactionType, v.VchNo, v.Date, 0, "
-        "i.InstallmentNo FROM Receipt r JOIN Voucher v ON v.VoucherID = r.VoucherID "
+        "UNION ALL SELECT v.CaseID, 'Receipt', v.VoucherID, v.TransactionType, v.VchNo, v.Date, "
+        "TOTAL(r.ReceiptAmt), i.InstallmentNo FROM Receipt r JOIN Voucher v ON v.VoucherID = r.VoucherID "
         "JOIN Installments i ON i.InstallmentID = r.InstallmentID AND i.VoucherID = r.CaseID "
-        "WHERE r.CaseID = v.CaseID AND %1 ORDER BY 1, 3");
+        "WHERE r.CaseID = v.CaseID AND %1 GROUP BY v.CaseID, v.VoucherID, i.InstallmentNo ORDER BY 1, 3");
     QVariantList all;
     for (int k = 0; k < 4; ++k)
         all += values;
@@ -74,6 +74,30 @@ QList<std::pair<qint64, Given>> read(const QString& c, const QString& filter, co
         g.paise = amounts::Paise(q.value(6).toDouble());
         g.installmentNo = q.value(7).toInt();
         out.append({q.value(0).toLongLong(), g});
+    }
+    return out;
+}
+
+// The receipts of the year before (given there, in key order) of each
+// installment an Old Case asks more of (pending) than that year leaves
+// unpaid of its case (the schedule there): the latest of them that make up
+// what it asks beyond, by installment number.
+QMap<int, QList<Given>> receivedBeyond(const takenover::CaseSchedule& there, const QMap<int, qint64>& pending,
+    const QList<Given>& given)
+{
+    QMap<int, QList<Given>> out;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        qint64 beyond = it.value() - there.unpaid.value(it.key(), 0);
+        if (beyond <= 0)
+            continue;
+        QList<Given> receipts;
+        for (auto g = given.crbegin(); g != given.crend() && beyond > 0; ++g)
+            if (g->kind == Kind::Receipt && g->installmentNo == it.key()) {
+                receipts.prepend(*g);
+                beyond -= g->paise;
+            }
+        if (!receipts.isEmpty())
+            out.insert(it.key(), receipts);
     }
     return out;
 }
@@ -173,6 +197,16 @@ QStringList OtherYears::named(Kind kind) const
     return out;
 }
 
+QMap<int, QList<Given>> OtherYears::charged() const
+{
+    QMap<int, QList<Given>> out;
+    for (const QList<Given>* year : {&yearBefore, &nextYear})
+        for (const Given& g : *year)
+            if (g.kind == Kind::Charge)
+                out[g.installmentNo] << g;
+    return out;
+}
+
 QList<Given> OtherYears::onInstallment(int installmentNo, Kind kind) const
 {
     QList<Given> out;
@@ -217,7 +251,13 @@ qint64 keyInYearBefore(const QString& c, qint64 accountId)
         return accountId;
     const QVariant k
         = db::scalar(c, QStringLiteral("SELECT OldAccountID FROM CarriedAccountKey WHERE AccountID = ?"), {accountId});
-    return k.isValid() ? k.toLongLong() : accountId;
+    if (k.isValid())
+        return k.toLongLong();
+    // The account of that key in the year before was carried under another:
+    // this one is none of that year's.
+    if (db::scalar(c, QStringLiteral("SELECT 1 FROM CarriedAccountKey WHERE OldAccountID = ?"), {accountId}).isValid())
+        return 0;
+    return accountId;
 }
 
 qint64 keyInNextYear(const QString& nextYear, qint64 oldAccountId)
@@ -292,6 +332,7 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore)
                 QList<Given> given = givenBy(c, *taken);
                 markYear(given, yearOf(c));
                 out.yearBefore = given;
+                out.receivedSince = receivedBeyond(takenover::scheduleOf(c, *taken), pending, given);
             }
         });
         if (!read)
@@ -361,6 +402,24 @@ QString TakenInTheNextYearText(int installmentNo, const QList<Given>& there)
                           "in this year.")
         .arg(installmentNo)
         .arg(named.join(QStringLiteral(", ")));
+}
+
+std::optional<QString> receivedInTheYearBefore(const OtherYears& other, int installmentNo)
+{
+    const QList<Given> there = other.receivedSince.value(installmentNo);
+    if (there.isEmpty())
+        return std::nullopt;
+    QStringList named;
+    for (const Given& g : there)
+        named << g.named();
+    const QDate start = companies::dateFromStored(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT StartDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
+    return QStringLiteral("Installment %1 of this case has been received in the year before since the case was taken "
+                          "over here: %2.\rRun Change Financial Year again for that year (From %3) first: it carries "
+                          "%4 into this Old Case.")
+        .arg(installmentNo)
+        .arg(named.join(QStringLiteral(", ")), dates::text(start),
+            there.size() > 1 ? QStringLiteral("those receipts") : QStringLiteral("that receipt"));
 }
 
 QString ChargedInAnotherYearText(int installmentNo, const QList<Given>& there)

@@ -53,11 +53,21 @@ QMap<qint64, QList<Given>> givenByRunningCases(const QString& connection);
 struct OtherYears {
     QList<Given> nextYear;
     QList<Given> yearBefore;
+    // Of an Old Case whose year before is read from its file: the receipts
+    // there of each installment it asks more of than that year leaves
+    // unpaid (received there since it was taken over, not yet carried into
+    // it by the change run again), the latest that make up the excess, by
+    // installment number.
+    QMap<int, QList<Given>> receivedSince;
     // Of both years: the deposit refunded, the hire charges rebated (paise),
     // the vouchers of a kind (named), those of an installment.
     qint64 total(Kind kind) const;
     QStringList named(Kind kind) const;
     QList<Given> onInstallment(int installmentNo, Kind kind) const;
+    // The charges of both years by installment number: what the one charge
+    // of an installment counts, in the save's bound and in the overdue
+    // grid's offer alike.
+    QMap<int, QList<Given>> charged() const;
 };
 // Reads the other years' files, found through the company list on the
 // application's thread (a file that cannot be read counts as not found; a
@@ -78,8 +88,10 @@ std::optional<qint64> caseTakenOver(const QString& connection, qint64 accountId,
 QMap<int, qint64> pendingOf(const QString& connection, qint64 oldCaseId);
 
 // The key in the year before of a party of the year open on the connection
-// (CarriedAccountKey: an account carried under another key), and the other
-// way.
+// (CarriedAccountKey: an account carried under another key; 0 when the
+// account of that key there was carried under another, so that this one is
+// none of that year's), and the other way. Every match of a case across
+// the year end goes through them.
 qint64 keyInYearBefore(const QString& connection, qint64 accountId);
 qint64 keyInNextYear(const QString& nextYear, qint64 oldAccountId);
 
@@ -104,6 +116,12 @@ QString yearOf(const QString& connection);
 // The refusal of an old-year receipt of an installment the next year has
 // received or charged on the case's take-over, naming those vouchers.
 QString TakenInTheNextYearText(int installmentNo, const QList<Given>& there);
+
+// The refusal of a save in this year (a receipt or a charge) of an Old
+// Case's installment the year before has received since the case was taken
+// over (OtherYears::receivedSince), naming those receipts and the change
+// run again that carries them into the Old Case; nothing when it has not.
+std::optional<QString> receivedInTheYearBefore(const OtherYears& other, int installmentNo);
 
 // The refusal of a charge of an installment another year has charged.
 QString ChargedInAnotherYearText(int installmentNo, const QList<Given>& there);

@@ -31,12 +31,14 @@ void ensureCarriedCaseReceipts(const QString& c)
                                "HireCharges REAL NOT NULL, PRIMARY KEY (AccountID, CaseNo, InstallmentNo))"));
 }
 
-// A running case taken over in the next year.
+// A running case taken over in the next year: its party by its key there
+// and by the key the old year knows it by.
 struct OldCase {
     qint64 id;
     qint64 accountId;
     QString caseNo, party;
     double caseBalance;
+    qint64 oldAccountId = 0;
 };
 
 // The installments of the old year's case whose receipts moved since the
@@ -56,7 +58,7 @@ ReceiptsSince receiptsSince(const QString& t, const OldCase& o, const QMap<int, 
         QSqlQuery c = db::exec(t,
             QStringLiteral("SELECT Received, HireCharges FROM CarriedCaseReceipts WHERE AccountID = ? AND "
                            "CaseNo = ? AND InstallmentNo = ?"),
-            {o.accountId, o.caseNo, i.number});
+            {o.oldAccountId, o.caseNo, i.number});
         qint64 before = 0;
         if (c.next()) {
             before = amounts::Paise(c.value(0).toDouble());
@@ -237,6 +239,33 @@ bool setOldCaseFigures(const QString& t, const OldCase& o, qint64 oldYearCase, C
     return moved;
 }
 
+// An Old Case still running here whose case the old year (the source, open
+// as the company database) has closed: the hirer owes nothing more of that
+// case, so the Old Case must not ask its installments. The reason it is
+// listed for, naming the closing and the steps that settle it; nothing
+// otherwise.
+std::optional<QString> closedInTheOldYear(const QString& t, const OldCase& o)
+{
+    const QString s = db::CompanyDatabase;
+    if (db::scalar(t, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"), {o.id})
+            .isValid())
+        return std::nullopt;
+    const std::optional<qint64> taken
+        = acrossyears::caseTakenOver(s, o.oldAccountId, o.caseNo, acrossyears::pendingOf(t, o.id));
+    if (!taken
+        || !db::scalar(s, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
+               {*taken})
+                .isValid())
+        return std::nullopt;
+    const QVariant closing = db::scalar(s,
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {*taken});
+    return QStringLiteral("its case was closed in the last year%1; delete this Old Case here (its vouchers here "
+                          "first), or that closing there and run Change Financial Year again for the last year")
+        .arg(closing.isValid() ? QStringLiteral(" by ") + takenover::voucherName(s, closing.toLongLong()) : QString());
+}
+
 } // namespace
 
 QList<OldYearInstallment> oldYearInstallments(const QString& source)
@@ -316,16 +345,22 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             oldCases << OldCase{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
                 q.value(3).toString(), q.value(4).toDouble()};
     }
+    for (OldCase& o : oldCases)
+        o.oldAccountId = acrossyears::keyInYearBefore(t, o.accountId);
     for (const OldCase& o : oldCases) {
         // The case it took over: the party's case of that number. One
         // numbered afresh is not told from another case of the party: when
         // the party's balance moved, it is listed.
-        const Key key{o.accountId, o.caseNo};
+        const Key key{o.oldAccountId, o.caseNo};
         const auto found = received.constFind(key);
         if (found == received.cend()) {
+            if (const std::optional<QString> closed = closedInTheOldYear(t, o)) {
+                toSettle(o.id, caseLabel(o.caseNo, o.party), *closed);
+                continue;
+            }
             const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
                 [&](const OpeningMove& m) { return m.takenOver && m.name == o.party; });
-            if (moved && casesOfParty.contains(o.accountId))
+            if (moved && casesOfParty.contains(o.oldAccountId))
                 toSettle(o.id, caseLabel(o.caseNo, o.party),
                     QStringLiteral("the party's running cases in this year bear other numbers"));
             continue; // not a case of the old year

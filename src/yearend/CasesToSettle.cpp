@@ -47,8 +47,8 @@ void clear(const QString& c, qint64 caseId)
 QString refusalText(const QString& caseNo, const QString& reason)
 {
     return QStringLiteral("Old Case %1 was listed by the financial-year change: %2.\r"
-                          "Bring the Old Case to what the last year left unpaid and save it; "
-                          "vouchers of the case can be saved after that.")
+                          "Settle it so (the Old Case brought to what the last year left unpaid and saved, or "
+                          "deleted); vouchers of the case can be saved after that.")
         .arg(caseNo, reason);
 }
 

@@ -3,14 +3,16 @@
 // change, run again on the year before, could not bring along to what that
 // year received of them since (received in both years, several cases of
 // the number, an Old Case of another number, a year carried before its
-// receipts were recorded). The change marks each such case in this year and
+// receipts were recorded), or whose case that year has closed since. The
+// change marks each such case in this year and
 // lists it; until the clerk settles it nothing more is saved against it
 // here (the case voucher rules refuse it), and the books audit reports a
 // voucher of it written after the mark.
 //
 // It is settled by the Old Case brought to what the old year left unpaid
-// (a receipt entered in both years deleted in one of them first) and saved:
-// the save clears the mark. The table is made by the change when it first
+// (a receipt entered in both years deleted in one of them first) and saved,
+// or by the Old Case deleted (that of a case closed there): the save or the
+// delete clears the mark. The table is made by the change when it first
 // marks a case; a file without it has no case to settle.
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/YearChange.h"
 
 #include <QDate>
@@ -172,6 +173,22 @@ QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int 
     return out;
 }
 
+namespace {
+// The case of the year before (open on the connection) of the party (its
+// key there) and number that an Old Case takes over, where that year has
+// closed it; nothing otherwise.
+std::optional<qint64> closedCaseTakenOver(const QString& c, qint64 oldKey, const OldCaseFigures& f)
+{
+    const std::optional<qint64> taken = acrossyears::caseTakenOver(c, oldKey, f.caseNo, f.pending);
+    if (!taken
+        || !db::scalar(c, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
+               {*taken})
+                .isValid())
+        return std::nullopt;
+    return taken;
+}
+} // namespace
+
 std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
 {
     const std::optional<QString> file = yearBeforeFile();
@@ -182,13 +199,7 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
         db::scalar(here, QStringLiteral("SELECT StartDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
     // The party's key in the year before: its own, unless this year carried
     // it under another.
-    qint64 oldKey = f.accountId;
-    if (db::hasTable(here, QStringLiteral("CarriedAccountKey"))) {
-        const QVariant k = db::scalar(here,
-            QStringLiteral("SELECT OldAccountID FROM CarriedAccountKey WHERE AccountID = ?"), {f.accountId});
-        if (k.isValid())
-            oldKey = k.toLongLong();
-    }
+    const qint64 oldKey = acrossyears::keyInYearBefore(here, f.accountId);
     const QString c = QStringLiteral("YearBeforeTakeOver_%1").arg(quintptr(QThread::currentThreadId()));
     std::optional<TakeOver> out;
     try {
@@ -201,7 +212,29 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
         const bool alone = caseId != 0 && !q.next();
         q.finish();
         const CaseSchedule s = alone ? scheduleOf(c, caseId) : CaseSchedule{};
-        if (alone && couldTakeOver(s.asked, f.pending)) {
+        const std::optional<qint64> closed = caseId == 0 ? closedCaseTakenOver(c, oldKey, f) : std::nullopt;
+        if (closed) {
+            // Closed there: the hirer owes nothing more of it.
+            TakeOver t;
+            t.caseId = *closed;
+            const QVariant closing = db::scalar(c,
+                QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
+                               "ORDER BY VoucherID LIMIT 1"),
+                {*closed});
+            t.refusal = QStringLiteral("Case No. %1 of this party was closed in the year before%2; nothing of it is "
+                                       "left to take over here.\r%3")
+                            .arg(f.caseNo,
+                                closing.isValid() ? QStringLiteral(" by ") + voucherName(c, closing.toLongLong())
+                                                  : QString(),
+                                (f.oldCaseId != 0 ? QStringLiteral("Delete this Old Case (its vouchers here first), or "
+                                                                   "delete that closing there and run Change Financial "
+                                                                   "Year again for that year (From %1).")
+                                                  : QStringLiteral("Save no Old Case of it here, or delete that closing "
+                                                                   "there and run Change Financial Year again for "
+                                                                   "that year (From %1) first."))
+                                    .arg(dates::text(start)));
+            out = t;
+        } else if (alone && couldTakeOver(s.asked, f.pending)) {
             TakeOver t;
             t.caseId = caseId;
             t.hireChargesToBook = hireChargesLeftToBook(c, caseId, &t.atReceipt);

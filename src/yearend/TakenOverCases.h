@@ -102,7 +102,9 @@ struct OldCaseFigures {
 // here (Change Financial Year for that year runs first); when it holds other
 // installments than that year leaves unpaid (which to tick or untick, and
 // the voucher of this year to delete first where this year has received or
-// charged one that year paid); when its actual balance is not the party's
+// charged one that year paid); when that year has closed the case it would
+// take over (nothing of it is left to take over: the closing named, and
+// the Old Case to delete); when its actual balance is not the party's
 // opening balance here, or its difference not the actual balance less the
 // installments (the figures to enter). Refused too, naming the file, when
 // that year is listed but its file cannot be read: whether the Old Case

@@ -164,7 +164,8 @@ struct Result {
     // which the update could not bring along (an installment received in
     // the next year as well, one the Old Case does not hold, more than one
     // case of that number, a year carried before the receipts were
-    // recorded): left as they are, for the clerk to bring up to date, and
+    // recorded), and those whose case the old year has closed: left as
+    // they are, for the clerk to bring up to date (or delete), and
     // marked there (casestosettle): nothing more is saved against them until
     // the Old Case is saved again, brought up to date.
     QStringList casesToCheck;
@@ -234,8 +235,10 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // actual balance (the party's opening) and difference are set again, with
 // what it books of hire charges (what the old year leaves unbooked of the
 // case's); an Old Case whose party's opening the update moves is brought
-// to it the same way, and listed (casesCarried). A case
-// that cannot be brought so (or one still marked from an earlier run) is left
+// to it the same way, and listed (casesCarried). An Old Case is matched to
+// its case by its party's key in the old year (CarriedAccountKey). A case
+// that cannot be brought so, one whose case the old year has closed (or one
+// still marked from an earlier run) is left
 // as it is, listed (casesToCheck) and marked in the next year
 // (casestosettle). This needs nextYearAccess, a
 // grant for the next year's company too (else AccessDenied); it is written

@@ -284,6 +284,17 @@ TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option, b
     return y;
 }
 
+// The work done while the next year cannot find the old year's file (its
+// record in the company list moved), found again after: how a receipt
+// reaches both years, each year refusing it where it finds the other.
+inline void withTheOldYearNotFound(const TwoYears& y, const std::function<void()>& work)
+{
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
+    work();
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
+}
+
 } // namespace walk
 
 
@@ -1466,9 +1477,10 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
 void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
 {
     // Installment 3 keyed late in the old year, then received in the next
-    // year as well before the change runs again (the old year refuses it
-    // the other way round): the change run again cannot take it off the Old
-    // Case, so it leaves the case as it is and lists it for the clerk.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file (each year refuses it where it finds the
+    // other): the change run again cannot take it off the Old Case, so it
+    // leaves the case as it is and lists it for the clerk.
     QFETCH(QString, option);
     QFETCH(bool, openedAfterTheChange);
     walk::SchemaTemplate expander;
@@ -1478,10 +1490,13 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    const OldCaseRecord before = *LoadOldCase(y.oldCase);
-    db::close(db::CompanyDatabase);
+    OldCaseRecord before;
+    walk::withTheOldYearNotFound(y, [&] {
+        db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+        walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+        before = *LoadOldCase(y.oldCase);
+        db::close(db::CompanyDatabase);
+    });
 
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
@@ -1519,7 +1534,8 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled_data()
 void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 {
     // Installment 3 keyed late in the old year and received in the next year
-    // too: the change run again lists the Old Case, and from then on the
+    // too (while that year could not find the old year's file): the change
+    // run again lists the Old Case, and from then on the
     // next year saves no receipt or other voucher of it. The clerk settles
     // it: the next year's receipt of installment 3 deleted, the Old Case
     // brought to what the old year left unpaid (installments 4 to 12 against
@@ -1537,9 +1553,12 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     walk::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
-    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
-    const receipts::SavedReceipt twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
-    db::close(db::CompanyDatabase);
+    receipts::SavedReceipt twice;
+    walk::withTheOldYearNotFound(y, [&] {
+        db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+        twice = walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+        db::close(db::CompanyDatabase);
+    });
     const yearchange::Result again
         = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));

@@ -173,6 +173,35 @@ private slots:
         QCOMPARE(listed(3), QStringLiteral("Star Finance"));
     }
 
+    // Another clerk renames the company while the window shows it: the
+    // window's Update is refused and writes nothing over the new name; shown
+    // again, the window updates.
+    void companyRenamedByAnotherClerkIsNotWrittenOver()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        QCOMPARE(w.boxes().at(0)->text(), QStringLiteral("Sample Finance"));
+        const QString other = QStringLiteral("OtherClerk");
+        db::open(other, db::filePath(C));
+        db::exec(other, QStringLiteral("UPDATE Company SET CompanyName = 'Sample Motor Finance'"));
+        db::close(other);
+        w.boxes().at(4)->setText(QStringLiteral("Westgate"));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been changed or deleted by another user"));
+        QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Motor Finance"));
+        QVERIFY(stored(QStringLiteral("City")).toString().isEmpty());
+        QCOMPARE(w.boxes().at(4)->text(), QStringLiteral("Westgate"));
+        w.openWith({});
+        QCOMPARE(w.boxes().at(0)->text(), QStringLiteral("Sample Motor Finance"));
+        w.boxes().at(4)->setText(QStringLiteral("Westgate"));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
+        QCOMPARE(stored(QStringLiteral("City")).toString(), QStringLiteral("Westgate"));
+    }
+
     // Enter on Update updates once: the focus goes back to the first box, so
     // the next Enter moves on from there.
     void enterOnUpdateUpdatesOnce()

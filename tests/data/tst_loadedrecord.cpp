@@ -75,8 +75,8 @@ QStringList voucherState(qint64 id)
 {
     QStringList out;
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT TransactionType || '|' || IFNULL(VchNo, '') || '|' || IFNULL(Date, '') FROM Voucher "
-                       "WHERE VoucherID = ?"),
+        QStringLiteral("SELECT TransactionType || '|' || IFNULL(VchNo, '') || '|' || IFNULL(Date, '') || '|' || "
+                       "IFNULL(CaseNo, '') FROM Voucher WHERE VoucherID = ?"),
         {id});
     while (q.next())
         out << q.value(0).toString();
@@ -257,9 +257,18 @@ const QList<std::pair<const char*, const char*>>& kinds()
 }
 
 // Clerk B's change of a voucher: its number, or its date, with every copy of
-// them its side rows keep.
+// them its side rows keep; or the number of a case ("12A" to "12AX", its
+// voucher number still 12), with every row of the case that carries it.
 void changeVoucher(OtherClerk& b, qint64 id, const QString& change)
 {
+    if (change == QLatin1String("case renumbered")) {
+        const QString set = QStringLiteral("CaseNo = CaseNo || 'X'");
+        b.run(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ? OR CaseID = ?").arg(set), {id, id});
+        for (const char* side : {"Installments", "PDC", "PaperHirer", "PaperG1", "PaperG2", "Attachments"})
+            b.run(QStringLiteral("UPDATE %1 SET %2 WHERE VoucherID = ?").arg(QString::fromLatin1(side), set), {id});
+        b.run(QStringLiteral("UPDATE Receipt SET %1 WHERE CaseID = ?").arg(set), {id});
+        return;
+    }
     const bool date = change == QLatin1String("redated");
     const QString set = date ? QStringLiteral("Date = date(Date, '+1 day')") : QStringLiteral("VchNo = VchNo + 100");
     b.run(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(set), {id});
@@ -333,10 +342,16 @@ void TestLoadedRecord::staleWritesByKeyAreRefused_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("noun");
     QTest::addColumn<QString>("meanwhile");
-    for (const auto& [kind, noun] : kinds())
-        for (const char* meanwhile : {"nothing", "deleted", "renumbered", "redated"})
+    for (const auto& [kind, noun] : kinds()) {
+        QList<const char*> changes{"nothing", "deleted", "renumbered", "redated"};
+        // A case is known by its case number, whose leading number alone is
+        // its voucher number.
+        if (QByteArray(noun) == "case")
+            changes << "case renumbered";
+        for (const char* meanwhile : changes)
             QTest::addRow("%s, %s", kind, meanwhile)
                 << QString::fromLatin1(kind) << QString::fromLatin1(noun) << QString::fromLatin1(meanwhile);
+    }
 }
 
 void TestLoadedRecord::staleWritesByKeyAreRefused()

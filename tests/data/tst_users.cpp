@@ -288,6 +288,35 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT UserName FROM Users")).toString(), QStringLiteral("clerk"));
     }
 
+    // Another clerk renames or deletes the user while the delete's question
+    // is on the screen: the Yes deletes nothing, and says why.
+    void deleteOfAUserChangedWhileAsked_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("renamed") << "UPDATE Users SET UserName = 'chief' WHERE UserID = 2";
+        QTest::newRow("deleted") << "DELETE FROM Users WHERE UserID = 2";
+    }
+    void deleteOfAUserChangedWhileAsked()
+    {
+        QFETCH(QString, meanwhile);
+        testing::TempCompany co;
+        insertUser(1, QStringLiteral("admin"));
+        insertUser(2, QStringLiteral("clerk"));
+        insertUser(3, QStringLiteral("cashier"));
+        const QString other = QStringLiteral("OtherClerk");
+        db::open(other, db::filePath(C));
+        testing::MessageRecorder boxes;
+        boxes.onShown([&](const msg::Shown& s) {
+            if (s.text.startsWith(QLatin1String("User Name: clerk")))
+                db::exec(other, meanwhile);
+        });
+        boxes.answer(msg::Answer::Yes);
+        QCOMPARE(users::deleteUser(QStringLiteral("clerk")), users::Outcome::Failed);
+        db::close(other);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been changed or deleted by another user"));
+        QCOMPARE(users::userCount(), meanwhile.startsWith(QLatin1String("DELETE")) ? 2 : 3);
+    }
+
     // The user signed in here is never deleted, whatever the case of the
     // name typed; another user is.
     void signedInUserStays()

@@ -27,6 +27,7 @@
 #include "yearend/CasesToSettle.h"
 #include "yearend/YearChange.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
 
@@ -94,14 +95,21 @@ qint64 voucherCount()
 // What a year gives the case, through the save routines.
 enum class What { Receipt, Charge, Refund, Rebate };
 
+// A hirer and the number of his case.
+struct Hirer {
+    qint64 accountId = casefix::kParty;
+    QString name = kHirer;
+    QString caseNo = kCaseNo;
+};
+
 // A receipt of the case's next installments, as many as named.
-receipts::SavedReceipt pay(qint64 caseId, const QDate& on, int installments)
+receipts::SavedReceipt pay(qint64 caseId, const QDate& on, int installments, const Hirer& hirer = {})
 {
     receipts::ReceiptEntry e;
     e.caseId = caseId;
-    e.caseNo = kCaseNo;
-    e.accountId = casefix::kParty;
-    e.accountName = kHirer;
+    e.caseNo = hirer.caseNo;
+    e.accountId = hirer.accountId;
+    e.accountName = hirer.name;
     e.paymentAccountId = casefix::kBank;
     e.paymentAccountName = QStringLiteral("State Bank");
     e.date = on;
@@ -221,6 +229,57 @@ QString tryGiving(What what, qint64 caseId, const QDate& on, bool otherRoad = fa
     return QString();
 }
 
+// The case's installments 8 to 12 taken over in the next year (open)
+// against the hirer's opening balance there (his key there given).
+OldCaseRecord takeOver(const Hirer& hirer = {}, qint64 keyThere = casefix::kParty)
+{
+    OldCaseRecord o;
+    o.c = newCase();
+    o.c.transactionType = kOldCase;
+    o.c.caseNo = hirer.caseNo;
+    o.c.accountId = keyThere;
+    o.c.accountName = hirer.name;
+    o.c.date = QDate(2025, 4, 5);
+    o.c.installments = schedule().mid(7);
+    o.caseBalance = 840.0 * 5;
+    o.caseDC = QStringLiteral("D");
+    QSqlQuery a = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+        {keyThere});
+    const qint64 opening = a.next() ? amounts::Paise(a.value(0).toDouble())
+            * (a.value(1).toString() == QLatin1String("C") ? -1 : 1)
+                                    : 0;
+    o.actualBalance = std::abs(opening) / 100.0;
+    o.actualDC = opening < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    const qint64 difference = opening - amounts::Paise(o.caseBalance);
+    o.differenceAmt = std::abs(difference) / 100.0;
+    o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    o.balanceInstallments = 5;
+    return o;
+}
+
+// The case closed: its deposit refunded with it where the books hold one.
+qint64 close(qint64 caseId, const QDate& on, bool refundDeposit)
+{
+    if (refundDeposit)
+        return giveBack(caseId, What::Refund, QStringLiteral("853.37"), on, true);
+    closure::CloseCaseEntry e;
+    e.caseId = caseId;
+    e.caseNo = kCaseNo;
+    e.date = on;
+    e.accountId = casefix::kParty;
+    e.accountName = kHirer;
+    return closure::SaveCloseCase(e).voucherId;
+}
+
+// The installments the receipt window's overdue grid offers to charge.
+QList<int> offeredToCharge(qint64 caseId, const QDate& on)
+{
+    QList<int> out;
+    for (const OverdueInstallment& i : LoadOverdueInstallments(caseId, on))
+        out << int(i.installmentNo);
+    return out;
+}
+
 struct SchemaTemplate {
     SchemaTemplate() { companycreation::setTemplateExpander(fixtures::schemaExpander); }
     ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
@@ -269,25 +328,90 @@ TwoYears twoYears(const QString& oldYear, const QString& option, const std::func
     if (made.status != yearchange::Status::Changed)
         return y;
     y.nextYear = made.folder;
-    inYear(y.nextYear, [&] {
-        OldCaseRecord o;
-        o.c = newCase();
-        o.c.transactionType = kOldCase;
-        o.c.date = QDate(2025, 4, 5);
-        o.c.installments = schedule().mid(7);
-        o.caseBalance = 840.0 * 5;
-        o.caseDC = QStringLiteral("D");
-        const qint64 opening = twoyears::hirerBalance();
-        o.actualBalance = std::abs(opening) / 100.0;
-        o.actualDC = opening < 0 ? QStringLiteral("C") : QStringLiteral("D");
-        const qint64 difference = opening - amounts::Paise(o.caseBalance);
-        o.differenceAmt = std::abs(difference) / 100.0;
-        o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
-        o.balanceInstallments = 5;
-        y.oldCase = SaveOldCase(o, false).voucherId;
-    });
+    // The user the change run again signs into the next year with.
+    testing::addTestUser(y.nextYear);
+    inYear(y.nextYear, [&] { y.oldCase = SaveOldCase(takeOver(), false).voucherId; });
     return y;
 }
+
+// The two years of twoYears built once a test function for each thing asked
+// of them (the company made and its year changed is most of a row's time),
+// then copied into each row's data folder: the company list and both
+// years' folders, the list's paths moved to the row's folder. Each row
+// works on its own copy, so that rows stay as independent as before.
+class KeptYears {
+public:
+    TwoYears get(const QString& dataFolder, const QString& key, const std::function<TwoYears()>& build)
+    {
+        const QByteArray function(QTest::currentTestFunction());
+        if (function != m_function) {
+            m_kept.clear();
+            m_function = function;
+        }
+        const auto found = m_kept.constFind(key);
+        if (found == m_kept.cend()) {
+            const TwoYears y = build();
+            if (y.oldCase != 0)
+                keep(dataFolder, key, y);
+            return y;
+        }
+        return copied(dataFolder, *found);
+    }
+
+private:
+    struct Kept {
+        QString root;
+        QHash<QString, QByteArray> files; // by their paths in the data folder
+        TwoYears y;
+    };
+
+    // The files of the data folder, every database closed (a write-ahead
+    // log left beside one would be lost by a copy).
+    void keep(const QString& root, const QString& key, const TwoYears& y)
+    {
+        db::close(db::CompanyDatabase);
+        db::close(db::CompaniesDatabase);
+        Kept k{root, {}, y};
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        const QByteArray rootBytes = root.toUtf8();
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QDir(root).relativeFilePath(file);
+            if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-journal")))
+                QFAIL(qPrintable(QStringLiteral("%1 is open still").arg(name)));
+            const QByteArray bytes = testing::readFile(file);
+            // Only the company list may name the folder: the copies move it.
+            if (name != kCompaniesDbName && bytes.contains(rootBytes))
+                QFAIL(qPrintable(QStringLiteral("%1 names the data folder").arg(name)));
+            k.files.insert(name, bytes);
+        }
+        m_kept.insert(key, k);
+        OpenCompaniesDatabase();
+    }
+
+    TwoYears copied(const QString& root, const Kept& k)
+    {
+        db::close(db::CompanyDatabase);
+        db::close(db::CompaniesDatabase);
+        for (auto f = k.files.cbegin(); f != k.files.cend(); ++f) {
+            const QString path = QDir(root).filePath(f.key());
+            QDir().mkpath(QFileInfo(path).path());
+            QFile::remove(path + QStringLiteral("-shm"));
+            testing::writeFile(path, f.value());
+        }
+        OpenCompaniesDatabase();
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("UPDATE Company SET Path = ? || substr(Path, ?) WHERE substr(Path, 1, ?) = ?"),
+            {root, k.root.size() + 1, k.root.size(), k.root});
+        TwoYears y = k.y;
+        y.oldYear = root + y.oldYear.mid(k.root.size());
+        y.nextYear = root + y.nextYear.mid(k.root.size());
+        return y;
+    }
+
+    QByteArray m_function;
+    QHash<QString, Kept> m_kept;
+};
 
 // The old year's record in the company list points to no file: the year
 // before is not found from the next year (and back again).
@@ -322,17 +446,6 @@ ToolRun auditTool(const TwoYears& y)
         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
-const char* whatName(What w)
-{
-    switch (w) {
-    case What::Receipt: return "receipt";
-    case What::Charge: return "charge";
-    case What::Refund: return "deposit refund";
-    case What::Rebate: return "rebate";
-    }
-    return "";
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(What)
@@ -345,7 +458,6 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         m_boxes = std::make_unique<testing::MessageRecorder>();
-        oldfix::prepareCompany();
     }
     void cleanup()
     {
@@ -361,10 +473,30 @@ private slots:
     void nextYearCountsWhatTheYearBeforeGave();
     void changeRunAgainListsWhatBothYearsGave_data();
     void changeRunAgainListsWhatBothYearsGave();
+    void nextYearRefusesWhatTheYearBeforeReceivedSince_data();
+    void nextYearRefusesWhatTheYearBeforeReceivedSince();
+    void hirerCarriedUnderAnotherKey_data();
+    void hirerCarriedUnderAnotherKey();
+    void caseClosedInTheOldYearAfterItsTakeOver_data();
+    void caseClosedInTheOldYearAfterItsTakeOver();
 
 private:
+    // The two years of the option given (what is given before the change
+    // named in the key), kept for the test function's other rows: the
+    // company is prepared only where they are built.
+    TwoYears twoYearsOf(const QString& option, const QString& key = {},
+        const std::function<void(qint64)>& beforeTheChange = {})
+    {
+        return m_kept.get(m_company->dataFolder(), option + QLatin1Char('/') + key,
+            [&] {
+                oldfix::prepareCompany();
+                return twoYears(m_company->folder(), option, beforeTheChange);
+            });
+    }
+
     std::unique_ptr<testing::TempCompany> m_company;
     std::unique_ptr<testing::MessageRecorder> m_boxes;
+    KeptYears m_kept;
 };
 
 void TestCaseCarry::oldYearRefusesWhatTheNextYearTook_data()
@@ -416,7 +548,7 @@ void TestCaseCarry::oldYearRefusesWhatTheNextYearTook()
     QFETCH(bool, otherRoad);
     QFETCH(QString, refusal);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.nextYear, [&] { give(there, y.oldCase, QDate(2025, 4, 10)); });
     // The next year is found by its link, whatever it is named since.
@@ -424,6 +556,11 @@ void TestCaseCarry::oldYearRefusesWhatTheNextYearTook()
                                                    "WHERE Path = ?"), {y.nextYear});
 
     inYear(y.oldYear, [&] {
+        // The overdue grid leaves out an installment the next year charged.
+        if (there == What::Charge) {
+            const QList<int> offered = offeredToCharge(y.caseId, QDate(2025, 3, 25));
+            QVERIFY2(!offered.contains(8) && offered.contains(9), qPrintable(QVariant::fromValue(offered).toString()));
+        }
         const qint64 before = voucherCount();
         const QString said = tryGiving(here, y.caseId, QDate(2025, 3, 25), otherRoad);
         QVERIFY2(said.contains(refusal), qPrintable(said));
@@ -451,7 +588,7 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave_data()
     for (const char* option : {"Y", "N"}) {
         const QString o = QString::fromLatin1(option);
         const QString setting = o == QLatin1String("Y") ? QStringLiteral("at receipt") : QStringLiteral("at entry");
-        for (const QString when : {QStringLiteral("before the change"), QStringLiteral("late, changed again"),
+        for (const QString& when : {QStringLiteral("before the change"), QStringLiteral("late, changed again"),
                  QStringLiteral("late")})
             for (const bool found : {true, false}) {
                 // Keyed late and not carried yet: only that year's file tells.
@@ -497,7 +634,7 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave()
     QFETCH(QString, refusal);
     SchemaTemplate expander;
     const bool beforeTheChange = when == QLatin1String("before the change");
-    const TwoYears y = twoYears(m_company->folder(), option, [&](qint64 caseId) {
+    const TwoYears y = twoYearsOf(option, beforeTheChange ? QString::number(int(what)) : QString(), [&](qint64 caseId) {
         if (beforeTheChange)
             give(what, caseId, QDate(2025, 3, 10));
     });
@@ -518,6 +655,9 @@ void TestCaseCarry::nextYearCountsWhatTheYearBeforeGave()
     yearBeforeFound(found, y.oldYear);
 
     inYear(y.nextYear, [&] {
+        // The overdue grid leaves out an installment the year before charged.
+        if (what == What::Charge)
+            QCOMPARE(offeredToCharge(y.oldCase, QDate(2025, 4, 10)), (QList<int>{9, 10}));
         const qint64 before = voucherCount();
         const QString said = tryGiving(what, y.oldCase, QDate(2025, 4, 10), otherRoad);
         QVERIFY2(said.contains(refusal), qPrintable(said));
@@ -576,7 +716,7 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
     QFETCH(int, rule);
     QFETCH(QString, listed);
     SchemaTemplate expander;
-    const TwoYears y = twoYears(m_company->folder(), option);
+    const TwoYears y = twoYearsOf(option);
     QVERIFY(y.oldCase != 0);
     inYear(y.oldYear, [&] { give(what, y.caseId, QDate(2025, 3, 20)); });
     yearBeforeFound(false, y.oldYear);
@@ -626,6 +766,202 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
     QVERIFY2(next.sound(), qPrintable(next.text()));
     const ToolRun sound = auditTool(y);
     QVERIFY2(sound.exitCode == 0, qPrintable(sound.out));
+}
+
+void TestCaseCarry::nextYearRefusesWhatTheYearBeforeReceivedSince_data()
+{
+    // The old year receives installment 8 late, after its take-over; before
+    // the change is run again the next year receives it, or charges it, on
+    // the Old Case.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<What>("what");
+    QTest::addColumn<bool>("grid");
+    for (const char* option : {"Y", "N"}) {
+        const QString o = QString::fromLatin1(option);
+        const QString setting = o == QLatin1String("Y") ? QStringLiteral("at receipt") : QStringLiteral("at entry");
+        QTest::addRow("receipt, %s", qPrintable(setting)) << o << What::Receipt << false;
+        QTest::addRow("charge, %s", qPrintable(setting)) << o << What::Charge << false;
+        QTest::addRow("charge by the overdue grid, %s", qPrintable(setting)) << o << What::Charge << true;
+    }
+}
+
+void TestCaseCarry::nextYearRefusesWhatTheYearBeforeReceivedSince()
+{
+    // Refused, naming the old year's receipt and the step that works: the
+    // change run again carries it into the Old Case, and the next year
+    // receives what is left.
+    QFETCH(QString, option);
+    QFETCH(What, what);
+    QFETCH(bool, grid);
+    SchemaTemplate expander;
+    const TwoYears y = twoYearsOf(option);
+    QVERIFY(y.oldCase != 0);
+    inYear(y.oldYear, [&] { pay(y.caseId, QDate(2025, 3, 20), 1); });
+
+    inYear(y.nextYear, [&] {
+        const qint64 before = voucherCount();
+        QCOMPARE(tryGiving(what, y.oldCase, QDate(2025, 4, 10), grid),
+            QStringLiteral("Installment 8 of this case has been received in the year before since the case was taken "
+                           "over here: Installment Receipt No. 2 of 20-03-2025 in the Financial Year %1.\r"
+                           "Run Change Financial Year again for that year (From 01-04-2025) first: it carries that "
+                           "receipt into this Old Case.").arg(kOldYear));
+        QCOMPARE(voucherCount(), before);
+    });
+
+    const yearchange::Result again = y.changeAgain();
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
+    QCOMPARE(again.casesCarried.size(), 1);
+    inYear(y.nextYear, [&] {
+        QCOMPARE(installmentId(y.oldCase, 8), 0);
+        QCOMPARE(tryGiving(What::Receipt, y.oldCase, QDate(2025, 4, 10)), QString());
+    });
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+    const booksaudit::Report next = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(next.sound(), qPrintable(next.text()));
+}
+
+void TestCaseCarry::hirerCarriedUnderAnotherKey_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("at receipt") << QStringLiteral("Y");
+    QTest::newRow("at entry") << QStringLiteral("N");
+}
+
+void TestCaseCarry::hirerCarriedUnderAnotherKey()
+{
+    // The old year opens a hirer after its change (Sunil, case 9) while the
+    // next year gives his key to an account of its own: the change run
+    // again carries him under another key. His case is taken over there;
+    // an installment the old year receives late is carried into that Old
+    // Case by the change run again, and the audit of both years judges the
+    // Old Case by his case, not by the case of the key's account there.
+    QFETCH(QString, option);
+    SchemaTemplate expander;
+    const TwoYears y = twoYearsOf(option);
+    QVERIFY(y.oldCase != 0);
+    const Hirer sunil{0, QStringLiteral("Sunil Verma"), QStringLiteral("9")};
+    qint64 sunilHere = 0, sunilsCase = 0;
+    // The next key free in both years.
+    for (const QString& year : {y.oldYear, y.nextYear})
+        inYear(year, [&] {
+            sunilHere = std::max(sunilHere, value(QStringLiteral("SELECT MAX(AccountID) + 1 FROM Account")).toLongLong());
+        });
+    inYear(y.oldYear, [&] {
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, "
+                                                     "OpBal, DC) VALUES (?, ?, 16, 0, 'D')"),
+            {sunilHere, sunil.name});
+        CaseRecord r = newCase();
+        r.caseNo = sunil.caseNo;
+        r.accountId = sunilHere;
+        r.accountName = sunil.name;
+        sunilsCase = SaveNewCase(r).voucherId;
+        pay(sunilsCase, QDate(2025, 1, 20), 7, {sunilHere, sunil.name, sunil.caseNo});
+    });
+    inYear(y.nextYear, [&] {
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, "
+                                                     "OpBal, DC) VALUES (?, 'Gita Devi', 16, 0, 'D')"),
+            {sunilHere});
+    });
+    yearchange::Result again = y.changeAgain();
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    qint64 sunilThere = 0, sunilsOldCase = 0;
+    inYear(y.nextYear, [&] {
+        sunilThere = value(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {sunil.name})
+                         .toLongLong();
+        QVERIFY(sunilThere != 0 && sunilThere != sunilHere);
+        sunilsOldCase = SaveOldCase(takeOver(sunil, sunilThere), false).voucherId;
+    });
+    QVERIFY(sunilsOldCase != 0);
+
+    inYear(y.oldYear, [&] { pay(sunilsCase, QDate(2025, 3, 20), 1, {sunilHere, sunil.name, sunil.caseNo}); });
+    again = y.changeAgain();
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
+    QCOMPARE(again.casesCarried.size(), 1);
+    QCOMPARE(again.casesCarried.first().party, sunil.name);
+    inYear(y.nextYear, [&] { QCOMPARE(installmentId(sunilsOldCase, 8), 0); });
+    booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+
+    // Its actual balance a rupee off his closing balance: named.
+    auto actualOff = [&](double by) {
+        inYear(y.nextYear, [&] {
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("UPDATE Voucher SET ActualBalance = ActualBalance + ? WHERE VoucherID = ?"),
+                {by, sunilsOldCase});
+        });
+    };
+    actualOff(1);
+    books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.breaches.size() == 1 && books.breaches.first().rule == booksaudit::Rule::TakenOverOpening
+            && books.breaches.first().caseId == sunilsCase,
+        qPrintable(books.text()));
+    actualOff(-1);
+    books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+    const booksaudit::Report next = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(next.sound(), qPrintable(next.text()));
+}
+
+void TestCaseCarry::caseClosedInTheOldYearAfterItsTakeOver_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("at receipt") << QStringLiteral("Y");
+    QTest::newRow("at entry") << QStringLiteral("N");
+}
+
+void TestCaseCarry::caseClosedInTheOldYearAfterItsTakeOver()
+{
+    // The old year receives the installments the next year took over and
+    // closes the case, keyed late: the change run again lists the Old Case
+    // and marks it, the audit names it, the Old Case's save is refused; the
+    // clerk deletes the Old Case as the list says and the books are sound.
+    QFETCH(QString, option);
+    SchemaTemplate expander;
+    const TwoYears y = twoYearsOf(option);
+    QVERIFY(y.oldCase != 0);
+    inYear(y.oldYear, [&] {
+        pay(y.caseId, QDate(2025, 3, 20), 5);
+        close(y.caseId, QDate(2025, 3, 25), option == QLatin1String("N"));
+    });
+    const QString listed = QStringLiteral("Old Case 7 of Ramesh Kumar: its case was closed in the last year by Close "
+                                          "Case No. 1 of 25-03-2025; delete this Old Case here (its vouchers here "
+                                          "first), or that closing there and run Change Financial Year again for the "
+                                          "last year");
+
+    const yearchange::Result again = y.changeAgain();
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QCOMPARE(again.casesToCheck, QStringList{listed});
+    QVERIFY(yearchange::updatedText(again).contains(listed));
+    booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.breaches.size() == 1 && books.breaches.first().rule == booksaudit::Rule::TakenOverClosedCase
+            && books.breaches.first().caseId == y.caseId,
+        qPrintable(books.text()));
+
+    inYear(y.nextYear, [&] {
+        QVERIFY(casestosettle::reasonOf(db::CompanyDatabase, y.oldCase));
+        QVERIFY(tryGiving(What::Receipt, y.oldCase, QDate(2025, 4, 10))
+                    .startsWith(QStringLiteral("Old Case 7 was listed by the financial-year change: its case was closed")));
+        // Saved as it stands, it is refused: nothing of the case is left to take over.
+        try {
+            SaveOldCase(*LoadOldCase(y.oldCase), true);
+            QFAIL("saved");
+        } catch (const CaseRefused& e) {
+            QVERIFY2(e.refusal().text.startsWith(QStringLiteral("Case No. 7 of this party was closed in the year "
+                                                                "before by Close Case No. 1 of 25-03-2025")),
+                qPrintable(e.refusal().text));
+        }
+        QVERIFY(DeleteOldCase(records::ReadVoucher(y.oldCase)));
+    });
+    books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+    const booksaudit::Report next = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(next.sound(), qPrintable(next.text()));
+    const yearchange::Result settled = y.changeAgain();
+    QVERIFY2(settled.status == yearchange::Status::OpeningsUpdated, qPrintable(settled.errorText));
+    QVERIFY2(settled.casesToCheck.isEmpty(), qPrintable(settled.casesToCheck.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestCaseCarry)

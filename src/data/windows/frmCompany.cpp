@@ -62,8 +62,11 @@ void frmCompany::ClearTextBoxes()
 
 void frmCompany::ShowCompanyRow()
 {
+    setLoaded({});
     try {
-        const QStringList values = companyinfo::load();
+        records::Loaded row;
+        const QStringList values = companyinfo::load(&row);
+        setLoaded(row);
         for (int i = 0; i < m_boxes.size(); ++i)
             m_boxes.at(i)->setText(values.value(i));
     } catch (const std::exception& e) {
@@ -83,7 +86,11 @@ void frmCompany::updateClicked()
     for (QLineEdit* box : m_boxes)
         values << box->text();
     try {
-        companyinfo::save(values);
+        companyinfo::save(values, loaded());
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        // Nothing was stored; the boxes keep what was typed.
+        msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
+        return;
     } catch (const companyinfo::NameHeld&) {
         msg::show(companyinfo::kNameHeld, msg::Buttons::Ok, msg::Icon::Information, companyinfo::kTitle);
         focusFirstBox();

@@ -278,6 +278,7 @@ private slots:
     void caseThatCannotBeReadLeavesNothingToUpdate();
     void deleteRefusedWhileVouchersNameTheCase();
     void deleteAsksAndEmpties();
+    void caseRenumberedByAnotherClerkIsNotWrittenOver();
     void calculateFillsTheGridAndTheSavePasses_data();
     void calculateFillsTheGridAndTheSavePasses();
     void typedPlanAddsUpToWhatTheHirerOwes();
@@ -1253,6 +1254,44 @@ void TestFrmNewCase::deleteAsksAndEmpties()
     QVERIFY(!f->cmdDelete->isEnabled());
     QCOMPARE(f->txtVoucherID->text(), QString());
     QVERIFY(!f->SSTab1->isEnabled());
+}
+
+// Clerk A has case 12A open; clerk B, on a connection of his own, makes it
+// 12B (its voucher number still 12). A's Update and Delete are refused and
+// leave B's case as B left it.
+void TestFrmNewCase::caseRenumberedByAnotherClerkIsNotWrittenOver()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    QPointer<frmNewCase> w = openStored(id);
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    QCOMPARE(f->txtCaseNo->text(), QStringLiteral("12A"));
+    {
+        const QString clerkB = QStringLiteral("ClerkB");
+        db::open(clerkB, db::filePath(db::CompanyDatabase));
+        db::Transaction t(clerkB);
+        for (const char* table : {"Voucher", "Installments", "PDC", "PaperHirer", "PaperG1", "PaperG2", "Attachments"})
+            db::exec(clerkB, QStringLiteral("UPDATE %1 SET CaseNo = '12B' WHERE VoucherID = ?").arg(QLatin1String(table)),
+                {id});
+        t.commit();
+        db::close(clerkB);
+    }
+    const QString refused = QStringLiteral("This case has been changed or deleted by another user");
+    f->txtGName1->setText(QStringLiteral("Changed Guarantor"));
+    QTest::mouseClick(f->cmdNew, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), refused);
+    QVERIFY(w);
+    QCOMPARE(w->state(), frmNewCase::State::StoredCase);
+    boxes.answer(msg::Answer::Yes);
+    QTest::mouseClick(f->cmdDelete, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), refused);
+    const std::optional<CaseRecord> stored = LoadCase(id);
+    QVERIFY(stored);
+    QCOMPARE(stored->caseNo, QStringLiteral("12B"));
+    QCOMPARE(stored->gName1, casefix::fullCase().gName1);
+    QCOMPARE(stored->installments.size(), 12);
 }
 
 QTEST_MAIN(TestFrmNewCase)

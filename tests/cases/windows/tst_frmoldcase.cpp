@@ -140,6 +140,7 @@ private slots:
     void listedCaseSettledByTheStepsItsMessagesGive();
     void refusedUpdateShowsTheInstallmentItNames();
     void oldYearReceiptOfWhatTheNextYearReceivedRefused();
+    void nextYearReceiptOfWhatTheYearBeforeReceivedRefused();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -1076,13 +1077,17 @@ void TestFrmOldCase::listedCaseSettledByTheStepsItsMessagesGive()
     const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
     db::close(db::CompanyDatabase);
     // Installment 4 keyed late in the old year, then received in the next
-    // year as well before the change runs again.
+    // year as well before the change runs again, while the next year could
+    // not find the old year's file.
     y.open(y.oldYear);
     twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
     db::close(db::CompanyDatabase);
+    const QString moved = y.oldYear + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, y.oldYear});
     y.open(y.nextYear);
     twoyears::pay(oldCase, QDate(2025, 4, 10), 1);
     db::close(db::CompanyDatabase);
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {y.oldYear, moved});
     yearchange::Result listed;
     QVERIFY(!y.rerun(&listed));
     QCOMPARE(listed.casesToCheck.size(), 1);
@@ -1238,6 +1243,83 @@ void TestFrmOldCase::oldYearReceiptOfWhatTheNextYearReceivedRefused()
     boxes.answer(msg::Answer::Yes);
     r->close();
     flush();
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+    const booksaudit::Report nextYear = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextYear.sound(), qPrintable(nextYear.text()));
+    y.open(y.oldYear);
+}
+
+// In the next year, a receipt on the Old Case of an installment the old
+// year has received since the take-over (keyed late): the receipt window's
+// save is refused naming that receipt and the change run again that
+// carries it, nothing is written, and the amount box has the focus. After
+// the change run again the Old Case takes the receipt of what is left.
+void TestFrmOldCase::nextYearReceiptOfWhatTheYearBeforeReceivedRefused()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("Y"), 3);
+    companycreation::setTemplateExpander({});
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 oldCase = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    twoyears::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.nextYear);
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+    QString saidAtSave, focusAtSave;
+    const auto receiptOf = [&](int installments) {
+        QPointer<frmInstallmentReceipt> r = rwfix::openAs<frmInstallmentReceipt>();
+        QVERIFY(r && wfix::activate(r));
+        rwfix::enterCase(r, QStringLiteral("2"), QDate(2025, 5, 10));
+        rwfix::child<QPushButton>(r, "cmdCancel1")->click();
+        auto* mode = rwfix::child<QComboBox>(r, "cboAccountName1");
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QLineEdit>(r, "txtAmount")->setFocus();
+        wfix::type(QString::number(5500 * installments));
+        wfix::press(Qt::Key_Return);
+        rwfix::child<QPushButton>(r, "cmdSave")->setFocus();
+        wfix::press(Qt::Key_F2);
+        saidAtSave = boxes.lastText();
+        focusAtSave = focusName();
+        boxes.answer(msg::Answer::Yes);
+        r->close();
+        flush();
+    };
+    const qint64 vouchers = value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    receiptOf(1);
+    QVERIFY2(saidAtSave == QStringLiteral("Installment 4 of this case has been received in the year before since the case "
+                                      "was taken over here: Installment Receipt No. 2 of 20-03-2025 in the Financial "
+                                      "Year 01-04-2024 to 31-03-2025.\rRun Change Financial Year again for that year "
+                                      "(From 01-04-2025) first: it carries that receipt into this Old Case."),
+        qPrintable(saidAtSave));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), vouchers);
+    QCOMPARE(focusAtSave, QStringLiteral("txtAmount"));
+    db::close(db::CompanyDatabase);
+
+    // The change runs with no company signed into.
+    shared::SignedIn = false;
+    yearchange::Result carried;
+    QVERIFY2(y.rerun(&carried), qPrintable(carried.errorText + carried.casesToCheck.join(QLatin1Char('\n'))));
+    y.open(y.nextYear);
+    shared::SignedIn = true;
+    receiptOf(5);
+    QCOMPARE(saidAtSave, QStringLiteral("Installment Receipt Transaction Saved as number 1"));
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(twoyears::hirerBalance(), 0);
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
     db::close(db::CompanyDatabase);
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
