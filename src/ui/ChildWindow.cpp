@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -35,6 +36,16 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     }
     m_closeAccepted = true;
     event->accept();
+}
+
+void ChildWindow::setHeaderText(QLabel* header, const QString& text)
+{
+    header->setText(text);
+    QString caption = text.simplified().toLower();
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i).isLetter() && (i == 0 || !caption.at(i - 1).isLetter()))
+            caption[i] = caption.at(i).toUpper();
+    setWindowTitle(caption);
 }
 
 void ChildWindow::moveFocusOutOf(QWidget* part, QWidget* to)

@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class QLabel;
+
 struct OpenRequest {
     int entryMode = 0;         // 0: empty for a new entry; 1: the stored record of recordId
     qint64 recordId = 0;       // voucher, account or other key the window opens on
@@ -67,6 +69,10 @@ protected:
     // open), so it comes back to the front with the focus on `to` instead of
     // handing the focus, and the front, to another window.
     void moveFocusOutOf(QWidget* part, QWidget* to);
+    // Writes the header label of a window that serves several kinds (one
+    // voucher window, one register) and names the window after it in its
+    // title bar: "DEBIT NOTE" over the window captioned "Debit Note".
+    void setHeaderText(QLabel* header, const QString& text);
     // Set while the company closes its windows, so the question is not asked twice.
     bool m_closeConfirmed = false;
     // The window now shows this stored record (empty: none).

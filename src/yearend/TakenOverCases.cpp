@@ -282,11 +282,15 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                  .arg(moved.join(QStringLiteral(", ")));
             }
             if (!since.isEmpty()) {
+                // A balance ("... Dr.") already ends the sentence.
+                QString listed = since.join(QStringLiteral("; "));
+                if (!listed.endsWith(QLatin1Char('.')))
+                    listed += QLatin1Char('.');
                 t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before, which has "
-                                           "entries since its balances were carried into this year: %2.\r"
+                                           "entries since its balances were carried into this year: %2\r"
                                            "Run Change Financial Year again for that year (From %3) first, then save "
                                            "this Old Case.")
-                                .arg(f.caseNo, since.join(QStringLiteral("; ")), from);
+                                .arg(f.caseNo, listed, from);
                 out = t;
             } else if (s.unpaid != f.pending) {
                 QStringList lines, untick, tick, bring;

@@ -1843,6 +1843,8 @@ void TestOldCaseRecord::lateEntryOldCaseSaveAndRerunInAnyOrder()
                     static const QRegularExpression paid(QStringLiteral("(\\d+): paid"));
                     if (said.contains(QStringLiteral("Run Change Financial Year again for that year (From "
                                                      "01-04-2025) first, then save this Old Case."))) {
+                        // A balance that ends its sentence is not given a second full stop.
+                        QVERIFY2(!said.contains(QStringLiteral("..")), qPrintable(said));
                         db::close(db::CompanyDatabase);
                         QVERIFY(y.rerun());
                         aheadSinceRerun = false;

@@ -134,7 +134,7 @@ QString DoubleEntryWindow::headerText() const
 void DoubleEntryWindow::setHeader(const QString& header)
 {
     if (!header.isEmpty())
-        c.lblHeader->setText(header);
+        setHeaderText(c.lblHeader, header);
 }
 
 QString DoubleEntryWindow::sideText() const

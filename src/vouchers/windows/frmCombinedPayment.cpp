@@ -120,7 +120,7 @@ void frmCombinedPayment::openVoucher(const OpenRequest& request)
 {
     EnterTransactionForm();
     if (!request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
     if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
     ui->MonthView1->setSelectedDate(QDate::currentDate());
@@ -160,7 +160,7 @@ void frmCombinedPayment::reopenWith(const OpenRequest& request)
         m_entryMode = 1;
         ChildWindow::openWith(request);
         if (!request.header.isEmpty())
-            ui->lblHeader->setText(request.header);
+            setHeaderText(ui->lblHeader, request.header);
         LoadStoredVoucher(request.recordId);
         m_loading = false;
         m_changed = false;
@@ -169,7 +169,7 @@ void frmCombinedPayment::reopenWith(const OpenRequest& request)
     // A menu item relabels a window entering new vouchers; a stored voucher
     // keeps its own type.
     if (m_entryMode == 0 && !request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
 }
 
 QString frmCombinedPayment::transactionType() const

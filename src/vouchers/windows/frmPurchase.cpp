@@ -163,7 +163,7 @@ void frmPurchase::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     EnterTransactionForm();
     if (!request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
     if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
     try {
@@ -190,7 +190,7 @@ void frmPurchase::reopenWith(const OpenRequest& request)
     // bill handed over by the dispatcher (which has asked before dropping an
     // entry in progress) is shown.
     if (!request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
     if (request.entryMode == 1 && request.recordId != 0) {
         setIdle();
         ShowPurchaseBill(request.recordId);

@@ -180,7 +180,7 @@ void TestFrmPayment::opensWithUserDateAndEmptyBoxes()
     QVERIFY(f->txtTotalDrAmount->isReadOnly());
     QVERIFY(f->txtTotalCrAmount->isReadOnly());
     QCOMPARE(f->LVDr->toolTip(), QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
-    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Journal"));
 }
 
 void TestFrmPayment::linesTotalsAndFocus()

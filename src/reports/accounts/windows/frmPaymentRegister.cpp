@@ -55,7 +55,7 @@ void frmPaymentRegister::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
     if (!request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
     ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
     ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
 }
@@ -72,7 +72,7 @@ void frmPaymentRegister::setTitle(const QString& title)
     // No header over another type's lines.
     m_build->drop();
     m_listed.reset();
-    ui->lblHeader->setText(title);
+    setHeaderText(ui->lblHeader, title);
     m_model->clear();
     ui->txtTotalDr->clear();
     ui->txtTotalCr->clear();

@@ -44,7 +44,7 @@ void frmSaleGroupWise::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
     if (!request.header.isEmpty())
-        ui->lblHeader->setText(request.header);
+        setHeaderText(ui->lblHeader, request.header);
     if (!db::isOpen(db::CompanyDatabase))
         OpenCompanyDatabase();
 }
