@@ -94,10 +94,12 @@ struct CaseFigures {
     std::function<Figure(qint64 caseId)> caseBalance;
     std::function<Figure(qint64 accountId)> accountBalance;
     std::function<Figure(qint64 caseId, const QDate& date)> caseOverdueBefore;
-    std::function<Figure(qint64 accountId, const QDate& date)> accountBalanceAsOn;
+    // The party's dues beyond the case on the date ("Ledger Bal: ").
+    std::function<Figure(qint64 caseId, qint64 accountId, const QDate& date)> ledgerDues;
 };
 // The shared figures of the company database: GetCaseBalance,
-// GetAccountBalance, GetCaseOverdueBefore and GetAccountBalanceAsOn.
+// GetAccountBalance, GetCaseOverdueBefore and the dues beyond the case that
+// the receipt windows show (the ledgerDues of receipts::ReadCaseBalances).
 CaseFigures databaseCaseFigures();
 // The figures the case search uses (tests put their own in place; an empty
 // set restores the database figures).
