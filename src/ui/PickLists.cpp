@@ -221,11 +221,8 @@ void setCaseFigures(const CaseFigures& figures)
 
 QString figureText(const QString& label, const Figure& figure)
 {
-    if (figure.isNull())
-        return label;
-    // The side goes by the unrounded figure; an empty figure counts as 0.
-    return label + rounding::formatGrouped(figure.abs().rounded(2).value(), 2)
-        + (figure.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+    // The receipt windows' own line, so a pick shows what they show.
+    return receipts::BalanceLine(label, figure);
 }
 
 std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)

@@ -107,7 +107,8 @@ const CaseFigures& caseFigures();
 void setCaseFigures(const CaseFigures& figures);
 
 // label, the absolute figure rounded to 2 decimals as "#,##0.00", then " Dr."
-// for 0 and more and " Cr." below 0: "Case Balance: 1,250.00 Dr.". An empty figure
+// for 0 and more and " Cr." below 0, the side taken in whole paise (the
+// receipt windows' line): "Case Balance: 1,250.00 Dr.". An empty figure
 // counts as 0 ("0.00 Dr."); a Null figure has no amount and is neither side,
 // so the label stands alone.
 QString figureText(const QString& label, const Figure& figure);
