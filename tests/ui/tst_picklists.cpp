@@ -286,6 +286,7 @@ void TestPickLists::figureTexts_data()
     QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1,250.50 Cr.";
     QTest::newRow("zero is a debit") << Figure(0.0) << "Case Balance: 0.00 Dr.";
     QTest::newRow("tiny credit is settled") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
+    QTest::newRow("float leftover of a settled sum") << Figure(3579.30 - (1234.10 + 2345.20)) << "Case Balance: 0.00 Dr.";
     QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
     QTest::newRow("thousands grouped") << Figure(1234567.0) << "Case Balance: 1,234,567.00 Dr.";
     // A failed figure reads as 0; a Null one has no amount and no side.
