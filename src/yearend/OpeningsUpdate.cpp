@@ -184,8 +184,9 @@ std::optional<qint64> carryNewAccount(const QString& s, const QString& t, qint64
 // of an account the old year opened since: an account is known by its name,
 // so that account becomes the old one's, and the result moves to an account
 // of its own under the result's name, at the next free key (opening at
-// nothing until the update adds the result). None when the next year has
-// an account of the result's name already.
+// nothing until the update adds the result). The same where the next year
+// deleted the result's account since. None when the next year has an
+// account of the result's name already.
 std::optional<qint64> moveResultAside(const QString& t, const NewAccount& n)
 {
     if (keyByName(t, QStringLiteral("Account"), QStringLiteral("AccountName"), QStringLiteral("AccountID"), n.name))
@@ -275,11 +276,20 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
                 QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
                                "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
                 {n.name, n.groupId});
+        // Deleted there since (it opened at nothing then): a result made
+        // since opens a new account of its own, or the next year's balance
+        // sheet would open without it.
+        std::optional<qint64> added;
+        if (!id.isValid() && signedPaise(n.opBal, n.dc) != 0)
+            added = moveResultAside(t, n);
         if (id.isValid()) {
             profitKey = id.toLongLong();
             wanted.insert(*profitKey, signedPaise(n.opBal, n.dc));
             db::exec(t, QStringLiteral("DELETE FROM CarriedResult"));
             db::exec(t, QStringLiteral("INSERT INTO CarriedResult (AccountID) VALUES (?)"), {*profitKey});
+        } else if (added) {
+            profitKey = added;
+            wanted.insert(*profitKey, signedPaise(n.opBal, n.dc));
         } else {
             r.missing << n.name;
         }

@@ -700,6 +700,9 @@ private slots:
     // of that name the next year opened itself takes the closing balance.
     // A rename in the old year stays there; an account deleted there closes
     // at nothing; an opening typed in the next year keeps its correction.
+    // The result's account deleted in the next year (it opened at nothing)
+    // is added again, on a key of its own, when the old year makes a result
+    // since: the next year's balance sheet opens with it.
     void runAgainCarriesTheMastersOpenedSince_data()
     {
         QTest::addColumn<QString>("road");
@@ -733,6 +736,9 @@ private slots:
         QTest::newRow("the result's account renamed in the next year")
             << "result renamed" << "Branch Office" << "2345.2D"
             << "Branch Office: 0.00 Dr. to 2,345.20 Dr. (2,345.20 Dr.)";
+        QTest::newRow("the result's account deleted in the next year, a result made since")
+            << "result deleted" << "Profit & Loss A/c" << "2345.2D"
+            << "Profit & Loss A/c: 0.00 Dr. to 2,345.20 Dr. (2,345.20 Dr.)";
         QTest::newRow("opening typed in the next year")
             << "typed" << "Ramesh Kumar" << "2445.2D" << "Ramesh Kumar: 100.00 Dr. to 2,445.20 Dr. (2,345.20 Dr.)";
     }
@@ -752,7 +758,7 @@ private slots:
         if (road == QLatin1String("renamed") || road == QLatin1String("deleted") || road == QLatin1String("typed")
             || road == QLatin1String("name reused"))
             account(before + 1, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
-        if (road == QLatin1String("result renamed"))
+        if (road.startsWith(QLatin1String("result")))
             account(before + 1, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
         const companyaccess::Grant access = testing::grantFor(company.folder());
         const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
@@ -787,6 +793,8 @@ private slots:
         if (road == QLatin1String("result renamed"))
             inNextYear(QStringLiteral("UPDATE Account SET AccountName = 'Branch Office' "
                                       "WHERE AccountName = 'Profit & Loss A/c'"));
+        if (road == QLatin1String("result deleted"))
+            inNextYear(QStringLiteral("DELETE FROM Account WHERE AccountName = 'Profit & Loss A/c'"));
         if (road == QLatin1String("group key taken"))
             inNextYear(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
                                       "UnderGroupID, UnderGroup, Tag, DC) VALUES (100, 'Branch Office', 'N', 16, "
@@ -850,6 +858,11 @@ private slots:
                         .value(0)
                         .toLongLong()
                 > nextKey);
+        if (road == QLatin1String("result deleted"))
+            QVERIFY(targetRow(made.folder, QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name})
+                        .value(0)
+                        .toLongLong()
+                > before + 2);
         // The old year's closing balances are what the next year was carried
         // with, the result's account as well.
         QCOMPARE(breachesIn(company.folder()), QString());
