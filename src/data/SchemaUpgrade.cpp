@@ -381,6 +381,14 @@ void EnsureSalesmanGroup(const QString& connection)
         present = db::scalar(connection, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98"))
                       .toLongLong()
             > 0;
+        // A file that has given the key 98 (to a group deleted since, or
+        // passed over it) never gives it again.
+        present = present
+            || (db::hasTable(connection, db::KeyMarkTable)
+                && db::scalar(connection,
+                       QStringLiteral("SELECT 1 FROM %1 WHERE TableName = 'AccountsGroup' AND LastKey >= 98")
+                           .arg(db::KeyMarkTable))
+                       .isValid());
     } catch (const std::exception& e) {
         // The check failed: nothing is added on a guess.
         showFailure(e);

@@ -279,6 +279,37 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
+    // A file that once gave the key 98 to a group of its own, deleted since,
+    // never gives it again: not to the Salesman group either. A window that
+    // still holds that group finds nothing under its key. A file that never
+    // gave it gets the group.
+    void theSalesmanGroupTakesNoKeyGivenBefore_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("98 given to a group deleted since") << true;
+        QTest::newRow("98 never given") << false;
+    }
+    void theSalesmanGroupTakesNoKeyGivenBefore()
+    {
+        QFETCH(bool, given);
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        if (given) {
+            db::Transaction t(C);
+            QCOMPARE(db::giveKey(C, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), 98), qint64(98));
+            db::exec(C, QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                       "UnderGroupID, UnderGroup, DC, Tag) VALUES (98, 'Agents', 'N', 16, "
+                                       "'Sundry Debtors', 'D', 'N')"));
+            t.commit();
+            db::exec(C, QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = 98"));
+        }
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98")).toInt(),
+            given ? 0 : 1);
+        QVERIFY(db::proposedKey(C, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID")) > 98);
+    }
+
     void failedCheckAddsNoGroup()
     {
         // No AccountsGroup table: the check fails, its box shows, nothing is added on a guess.
