@@ -67,7 +67,16 @@ std::optional<CompanyRow> find(qint64 id)
 
 qint64 proposedNextId()
 {
-    return db::nextKey(list(), QStringLiteral("Company"), QStringLiteral("CompanyID"));
+    return db::proposedKey(list(), QStringLiteral("Company"), QStringLiteral("CompanyID"));
+}
+
+records::Loaded loadedCompany(qint64 id, const QString& path, const std::optional<QString>& name)
+{
+    records::Loaded loaded{QStringLiteral("Company"), QStringLiteral("CompanyID"), id,
+        {{QStringLiteral("Path"), path}}, list()};
+    if (name)
+        loaded.identity.append({QStringLiteral("CompanyName"), *name});
+    return loaded;
 }
 
 bool nameExists(const QString& name, const QList<qint64>& except)

@@ -4,6 +4,8 @@
 // may give. Every function works on the open CompaniesDatabase connection and
 // throws db::SqlError when a statement fails.
 
+#include "data/LoadedRecord.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,9 +27,17 @@ struct CompanyRow {
 QList<CompanyRow> listById();
 std::optional<CompanyRow> find(qint64 id);
 
-// The id a new company would get now: the largest CompanyID plus 1, 1 for an
-// empty list. A save takes it again inside its own transaction.
+// The id a new company would get now, giving nothing away: the largest
+// CompanyID ever given plus 1 (the list keeps its mark, db::KeyMarkTable), 1
+// for a list that never had a company. A save takes it again inside its own
+// transaction (db::giveKey), so that the id of a deleted company is never
+// given to another.
 qint64 proposedNextId();
+
+// A company of the list as a window shows it: its id with its folder, and its
+// name where the window shows that too; for records::RequireLoaded before a
+// change or deletion by id, so that it acts only on that company.
+records::Loaded loadedCompany(qint64 id, const QString& path, const std::optional<QString>& name = std::nullopt);
 
 // True when a company of that name is in the list, the records with the
 // given ids left out. Names compare as master names do (masternames): blanks

@@ -144,7 +144,8 @@ void makeFolderAndDatabase(Result& r, std::unique_ptr<companyfiles::FolderBuild>
         throw ProgramError(source, QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
     // An existing "Data N" folder (left over, or put there by hand) is not
     // reused: the id moves on past it.
-    r.companyId = firstFreeId(base, companies::proposedNextId());
+    r.companyId = db::giveKey(db::CompaniesDatabase, QStringLiteral("Company"), QStringLiteral("CompanyID"),
+        firstFreeId(base, companies::proposedNextId()));
     const QString folder = paths::join(base, folderName(r.companyId));
     build = std::make_unique<companyfiles::FolderBuild>(r.companyId, folder, source);
     r.folder = folder;

@@ -74,8 +74,26 @@ bool sharedWithOthers(const QStringList& otherFolders, const QString& folder, bo
     return shared;
 }
 
-companies::CompanyRow listedCompany(qint64 companyId)
+// Throws records::ChangedByAnotherUser unless the company's row is still
+// the one the window loaded (nothing to check when it names none).
+void requireLoaded(qint64 companyId, const records::Loaded& loaded)
 {
+    if (!loaded.isEmpty())
+        records::RequireLoaded(loaded, companyId);
+}
+
+// Removes the company's row from the list, when it is still the one loaded.
+void removeRow(qint64 companyId, const records::Loaded& loaded)
+{
+    db::Transaction t(db::CompaniesDatabase);
+    requireLoaded(companyId, loaded);
+    companies::remove(companyId);
+    t.commit();
+}
+
+companies::CompanyRow listedCompany(qint64 companyId, const records::Loaded& loaded = {})
+{
+    requireLoaded(companyId, loaded);
     const std::optional<companies::CompanyRow> company = companies::find(companyId);
     if (!company)
         throw ProgramError(kDeletionSource,
@@ -132,9 +150,9 @@ QString verdictText(FolderVerdict verdict)
     return {};
 }
 
-Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
+Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access, const records::Loaded& loaded)
 {
-    const QString folder = listedCompany(companyId).path;
+    const QString folder = listedCompany(companyId, loaded).path;
 
     Outcome out;
     if (!access.covers(folder)) {
@@ -186,7 +204,7 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
             75);
     reached(Point::Recorded);
 
-    companies::remove(companyId);
+    removeRow(companyId, loaded);
     reached(Point::RowRemoved);
 
     try {
@@ -288,9 +306,9 @@ QString unreadableDatabaseQuestion(const QString& folder, const QString& reason)
 
 namespace {
 // The company's row leaves the list; its folder and files stay as they are.
-Outcome removeListRowOnly(qint64 companyId, const QString& folder)
+Outcome removeListRowOnly(qint64 companyId, const QString& folder, const records::Loaded& loaded)
 {
-    companies::remove(companyId);
+    removeRow(companyId, loaded);
     Outcome out;
     out.folder = datafolder::canonicalFolder(folder);
     out.listRowOnly = true;
@@ -298,16 +316,16 @@ Outcome removeListRowOnly(qint64 companyId, const QString& folder)
 }
 } // namespace
 
-Outcome removeUnreadableCompany(qint64 companyId)
+Outcome removeUnreadableCompany(qint64 companyId, const records::Loaded& loaded)
 {
-    const QString folder = listedCompany(companyId).path;
+    const QString folder = listedCompany(companyId, loaded).path;
     const QString reason = unreadableReason(folder);
     if (reason.isEmpty())
         throw ProgramError(kDeletionSource,
             QStringLiteral("The database of the company in its folder %1 can be read: give a user of the company "
                            "to delete it.")
                 .arg(folder));
-    Outcome out = removeListRowOnly(companyId, folder);
+    Outcome out = removeListRowOnly(companyId, folder, loaded);
     out.unreadable = reason;
     return out;
 }
@@ -328,15 +346,15 @@ QString missingDatabaseQuestion(const QString& folder)
         .arg(folder);
 }
 
-Outcome removeMissingCompany(qint64 companyId)
+Outcome removeMissingCompany(qint64 companyId, const records::Loaded& loaded)
 {
-    const QString folder = listedCompany(companyId).path;
+    const QString folder = listedCompany(companyId, loaded).path;
     if (!databaseMissing(folder))
         throw ProgramError(kDeletionSource,
             QStringLiteral("The database of the company is in its folder %1: give a user of the company to "
                            "delete it.")
                 .arg(folder));
-    return removeListRowOnly(companyId, folder);
+    return removeListRowOnly(companyId, folder, loaded);
 }
 
 QString outcomeText(const Outcome& outcome)

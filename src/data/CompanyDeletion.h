@@ -16,6 +16,7 @@
 // left on disk and the caller says which one.
 
 #include "data/CompanyAccess.h"
+#include "data/LoadedRecord.h"
 #include "platform/PrivateFiles.h"
 
 #include <QString>
@@ -69,8 +70,11 @@ struct Outcome {
 // environment. Throws ProgramError when the list has no such company or a
 // connection anywhere has its database open (kCompanyInUse; nothing is
 // deleted), db::SqlError or ProgramError when the row or the database file
-// cannot be deleted; the steps done before stay done.
-Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access);
+// cannot be deleted; the steps done before stay done. With `loaded` (the
+// company as the window shows it, companies::loadedCompany), the row must
+// still be that company, checked first and again in the transaction that
+// removes it: otherwise records::ChangedByAnotherUser, nothing deleted.
+Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access, const records::Loaded& loaded = {});
 
 // The error number of a deletion refused while the company is open.
 inline constexpr long kCompanyInUse = 70;
@@ -87,7 +91,8 @@ QString missingDatabaseQuestion(const QString& folder);
 // its folder now) and nothing else: its folder and whatever is in it stay.
 // Throws ProgramError when the list has no such company or its database is
 // there (nothing is removed), db::SqlError when the row cannot be removed.
-Outcome removeMissingCompany(qint64 companyId);
+// `loaded` as for deleteCompany.
+Outcome removeMissingCompany(qint64 companyId, const records::Loaded& loaded = {});
 
 // Why the company's database in the folder cannot be read, in words (not a
 // database or its first page damaged, damaged, no table of users); empty
@@ -104,7 +109,8 @@ QString unreadableDatabaseQuestion(const QString& folder, const QString& reason)
 // stay. Throws ProgramError when the list has no such company or its
 // database can be read or is missing (nothing is removed), db::SqlError
 // when the row cannot be removed.
-Outcome removeUnreadableCompany(qint64 companyId);
+// `loaded` as for deleteCompany.
+Outcome removeUnreadableCompany(qint64 companyId, const records::Loaded& loaded = {});
 
 // The points a deletion passes, in order. Tests stop a deletion at one of
 // them as a kill would (setPointHook); the program sets no hook.

@@ -97,12 +97,16 @@ QString mapConfirmationText(const QString& companyName, const QString& currentPa
     return lines.join(kCR);
 }
 
-QString mapCompanyPath(qint64 companyId, const QString& newFolder)
+QString mapCompanyPath(qint64 companyId, const QString& newFolder, const records::Loaded& loaded)
 {
     const QString canon = canonicalFolder(newFolder);
+    db::Transaction t(db::CompaniesDatabase);
+    if (!loaded.isEmpty())
+        records::RequireLoaded(loaded, companyId);
     if (!companies::setPath(companyId, canon))
         throw ProgramError(QStringLiteral("frmMapCompanyPath.MapPath"),
             QStringLiteral("The company %1 is not in the company list.").arg(companyId), 3021);
+    t.commit();
     return canon;
 }
 

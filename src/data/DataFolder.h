@@ -4,6 +4,8 @@
 // mapping), and the canonical form in which folders are stored and compared.
 // Works on the open CompaniesDatabase connection; statements throw db::SqlError.
 
+#include "data/LoadedRecord.h"
+
 #include <QString>
 
 namespace datafolder {
@@ -32,7 +34,9 @@ QString mapConfirmationText(const QString& companyName, const QString& currentPa
 
 // Points the company at the folder; stores the folder's canonical absolute form
 // and returns it. Nothing on disk is moved. Throws ProgramError when the list
-// has no such company.
-QString mapCompanyPath(qint64 companyId, const QString& newFolder);
+// has no such company; with `loaded` (the company as the window shows it,
+// companies::loadedCompany), records::ChangedByAnotherUser when the row is no
+// longer that company, checked in the transaction that writes the folder.
+QString mapCompanyPath(qint64 companyId, const QString& newFolder, const records::Loaded& loaded = {});
 
 } // namespace datafolder

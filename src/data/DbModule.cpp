@@ -1,6 +1,7 @@
 #include "data/DbModule.h"
 
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -69,6 +70,9 @@ bool openOrCreate(const QString& connection, const QString& path, schema::Kind k
         privatefiles::restrictFile(path);
         db::open(connection, path);
         schema::createWhenMissing(connection, kind);
+        // A list made before it kept the largest company id given.
+        if (kind == schema::Kind::Companies)
+            schemaupgrade::EnsureKeyMarks(connection);
         return true;
     } catch (const std::exception& e) {
         db::close(connection);

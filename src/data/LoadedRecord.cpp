@@ -19,6 +19,8 @@ bool isCaseType(const QVariant& transactionType)
 // The noun the refusal uses for the record.
 QString refusalNounOf(const Loaded& loaded)
 {
+    if (loaded.connection == db::CompaniesDatabase)
+        return QStringLiteral("company");
     if (!loaded.table.isEmpty() && loaded.table != kVoucherTable && loaded.table != QLatin1String("VatJournal"))
         return QStringLiteral("master");
     for (const auto& [column, value] : loaded.identity)
@@ -39,7 +41,8 @@ Loaded LoadedVoucher(
 {
     Loaded loaded{kVoucherTable, QStringLiteral("VoucherID"), voucherId,
         {{QStringLiteral("TransactionType"), transactionType}, {QStringLiteral("VchNo"), vchNo},
-            {QStringLiteral("Date"), date}}};
+            {QStringLiteral("Date"), date}},
+        {}};
     if (isCaseType(transactionType))
         loaded.identity.append({QStringLiteral("CaseNo"), caseNo});
     return loaded;
@@ -57,7 +60,7 @@ Loaded ReadVoucher(qint64 voucherId)
 Loaded LoadedMaster(const QString& table, const QString& keyColumn, qint64 key, const QString& nameColumn,
     const QVariant& name)
 {
-    return {table, keyColumn, key, {{nameColumn, name}}};
+    return {table, keyColumn, key, {{nameColumn, name}}, {}};
 }
 
 ChangedByAnotherUser::ChangedByAnotherUser(const QString& noun)
@@ -82,7 +85,7 @@ bool StillLoaded(const Loaded& loaded, qint64 key)
         tests << QStringLiteral("\"%1\" IS ?").arg(column);
         values << value;
     }
-    return db::scalar(db::CompanyDatabase,
+    return db::scalar(loaded.connection.isEmpty() ? db::CompanyDatabase : loaded.connection,
         QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(loaded.table, tests.join(QStringLiteral(" AND "))), values)
         .isValid();
 }

@@ -26,6 +26,8 @@ struct Loaded {
     qint64 key = 0;    // 0: nothing stored was loaded
     // The columns that identify the record, with the values read.
     QList<std::pair<QString, QVariant>> identity;
+    // The connection of the table's file; empty: the company database.
+    QString connection;
 
     bool isEmpty() const { return key == 0; }
     friend bool operator==(const Loaded&, const Loaded&) = default;
@@ -46,7 +48,8 @@ Loaded LoadedMaster(const QString& table, const QString& keyColumn, qint64 key, 
 
 // The refusal of a save or delete whose record has been changed or deleted
 // since it was loaded: "This voucher has been changed or deleted by another
-// user", with "case", "bill" or "master" in place of "voucher" for those.
+// user", with "case", "bill", "master" or "company" (a row of the company
+// list) in place of "voucher" for those.
 class ChangedByAnotherUser : public ProgramError {
 public:
     explicit ChangedByAnotherUser(const QString& noun);

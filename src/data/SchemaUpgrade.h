@@ -28,7 +28,9 @@ void UpgradeDatabase(const QString& connection);
 // Adds each personal column that Voucher lacks, one at a time.
 void AddVoucherPersonColumns(const QString& connection);
 
-// Adds group 98 "Salesman" when the check for it succeeded and found no row.
+// Adds group 98 "Salesman" when the check for it succeeded and found no row,
+// and the file has never given the key 98 (db::KeyMarkTable): a key once
+// given, to a group deleted since, is not given again.
 void EnsureSalesmanGroup(const QString& connection);
 
 // The database's PRAGMA user_version from which its name indexes are ordered
@@ -154,7 +156,7 @@ void EnsureCaseHireChargesBasis(const QString& connection);
 inline const QString kOldCaseBasisStep = QStringLiteral("Old Case hire charges basis");
 
 // The table of the keys given (db::KeyMarkTable), as the schema makes it,
-// when the file lacks it: made and seeded in one transaction with the
+// when the file (a company file, the company list) lacks it: made and seeded in one transaction with the
 // largest key each table holds now (db::markKeysGiven), so that from then
 // on no key is given twice. Stored rows keep their keys.
 void EnsureKeyMarks(const QString& connection);

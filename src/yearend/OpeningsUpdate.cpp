@@ -7,6 +7,7 @@
 #include "yearend/YearChangeInternal.h"
 
 #include "data/MasterNames.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "yearend/CaseCarry.h"
@@ -238,6 +239,9 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
     const QString t = db::TargetCompanyDatabase;
     const QString s = db::CompanyDatabase;
     db::Transaction tx(t);
+    // A next year not signed into since the keys given were kept keeps them
+    // from now on, before this update gives any there.
+    schemaupgrade::EnsureKeyMarks(t);
     ensureCarriedOpening(t);
 
     // The accounts the next year was carried with (none: a year carried

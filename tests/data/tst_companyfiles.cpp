@@ -305,7 +305,9 @@ private slots:
         }
         const yearchange::Result next = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(next.status == yearchange::Status::Changed, qPrintable(next.errorText));
-        QCOMPARE(next.companyId, finished ? 3 : 2);
+        // An id the list once committed is never given again, though the
+        // sweep took its row out; one rolled back was never given.
+        QCOMPARE(next.companyId, finished || point >= int(Point::ListCommitted) ? 3 : 2);
     }
 
     // Delete Company killed at each of its points: before its list row goes

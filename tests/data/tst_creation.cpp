@@ -5,6 +5,7 @@
 #include "data/Companies.h"
 #include "data/CompanyAccess.h"
 #include "data/CompanyCreation.h"
+#include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
 #include "data/Huffman.h"
 #include "data/SignInThrottle.h"
@@ -270,6 +271,103 @@ private slots:
         QCOMPARE(r2.status, Status::Created);
         QVERIFY(r2.companyId > id);
         QVERIFY(!stale.contains(r2.folder));
+    }
+
+    // Two copies of the program share one user's company list. Copy A's
+    // Delete Company or Map Company Path window shows a company; copy B (a
+    // connection of its own on the list) deletes it and creates another,
+    // maps it elsewhere or renames it meanwhile. The new company takes an id
+    // never given before, and A's deletion or mapping is refused: the list
+    // stays as B left it. With nothing done meanwhile, both go through.
+    void aStaleCompanyWindowActsOnNoOtherCompany_data()
+    {
+        QTest::addColumn<QString>("action");    // A's window: "delete" or "map"
+        QTest::addColumn<QString>("meanwhile"); // what copy B did
+        QTest::addColumn<bool>("refused");
+        for (const char* action : {"delete", "map"}) {
+            QTest::addRow("%s, nothing meanwhile", action) << action << "nothing" << false;
+            QTest::addRow("%s, deleted and another company created", action) << action << "recreated" << true;
+            QTest::addRow("%s, mapped elsewhere", action) << action << "mapped" << true;
+        }
+        // The Map window shows the name too; the Delete window only the folder.
+        QTest::newRow("map, renamed") << "map" << "renamed" << true;
+    }
+    void aStaleCompanyWindowActsOnNoOtherCompany()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        QVERIFY(companycreation::create(sample()).created());
+        NewCompany star = sample();
+        star.companyName = QStringLiteral("Star Finance");
+        const companycreation::Result shown = companycreation::create(star);
+        QVERIFY(shown.created());
+        db::close(db::CompanyDatabase);
+        db::close(db::TargetCompanyDatabase);
+        const qint64 id = shown.companyId;
+        const records::Loaded loaded = action == QLatin1String("map")
+            ? companies::loadedCompany(id, shown.folder, star.companyName)
+            : companies::loadedCompany(id, shown.folder);
+
+        const QString b = QStringLiteral("CopyB");
+        db::open(b, companiesDatabasePath());
+        if (meanwhile == QLatin1String("recreated")) {
+            db::exec(b, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {id});
+            QVERIFY(QDir(shown.folder).removeRecursively());
+        } else if (meanwhile == QLatin1String("mapped")) {
+            db::exec(b, QStringLiteral("UPDATE Company SET Path = ? WHERE CompanyID = ?"),
+                {env.path(QStringLiteral("Elsewhere")), id});
+        } else if (meanwhile == QLatin1String("renamed")) {
+            db::exec(b, QStringLiteral("UPDATE Company SET CompanyName = 'Star Finance Ltd' WHERE CompanyID = ?"), {id});
+        }
+        db::close(b);
+        if (meanwhile == QLatin1String("recreated")) {
+            // Copy B creates another company: an id the list never gave.
+            NewCompany moon = sample();
+            moon.companyName = QStringLiteral("Moon Finance");
+            const companycreation::Result made = companycreation::create(moon);
+            QVERIFY(made.created());
+            db::close(db::CompanyDatabase);
+            db::close(db::TargetCompanyDatabase);
+            QCOMPARE(made.companyId, id + 1);
+            QCOMPARE(made.folder, paths::join(books, QStringLiteral("Data %1").arg(id + 1)));
+        }
+        const QList<companies::CompanyRow> before = companies::listById();
+
+        QString said;
+        try {
+            // The roads of the Delete window: a database missing from the
+            // folder shown, or a user's grant for the one there.
+            if (action == QLatin1String("delete") && deletion::databaseMissing(shown.folder))
+                deletion::removeMissingCompany(id, loaded);
+            else if (action == QLatin1String("delete"))
+                QVERIFY(!deletion::deleteCompany(id, testing::grantFor(shown.folder), loaded).refused);
+            else
+                datafolder::mapCompanyPath(id, env.path(QStringLiteral("Moved")), loaded);
+        } catch (const records::ChangedByAnotherUser& e) {
+            said = e.description();
+        }
+        if (!refused) {
+            QCOMPARE(said, QString());
+            QCOMPARE(companies::listById().size(), action == QLatin1String("delete") ? 1 : 2);
+            return;
+        }
+        QCOMPARE(said, QStringLiteral("This company has been changed or deleted by another user"));
+        const QList<companies::CompanyRow> after = companies::listById();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            QCOMPARE(after.at(i).id, before.at(i).id);
+            QCOMPARE(after.at(i).name, before.at(i).name);
+            QCOMPARE(after.at(i).path, before.at(i).path);
+        }
+        for (const companies::CompanyRow& row : after)
+            QVERIFY2(row.path == env.path(QStringLiteral("Elsewhere")) || QFileInfo::exists(paths::join(row.path, kCompanyDbName)),
+                qPrintable(row.path));
     }
 
     // A failure half-way leaves no folder, no list row and no open handle.

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
                                       << QStringList{QStringLiteral("Company"), QStringLiteral("Path"),
                                              QStringLiteral("Printing"), QStringLiteral("Voucher"),
-                                             QStringLiteral("SignInTries")};
+                                             QStringLiteral("SignInTries"), QStringLiteral("KeyMark")};
         QTest::newRow("scratch") << int(schema::Kind::Cake) << false << QStringList{QStringLiteral("Voucher")};
         QTest::newRow("package") << int(schema::Kind::Package) << false << QStringList{QStringLiteral("Develop")};
         QTest::newRow("work database") << int(schema::Kind::Work) << false
@@ -156,7 +156,7 @@ private slots:
         if (kind == int(schema::Kind::Printouts))
             QCOMPARE(made.size(), 2);
         if (kind == int(schema::Kind::Companies))
-            QCOMPARE(made.size(), 5);
+            QCOMPARE(made.size(), 6);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))
             QCOMPARE(made.size(), 1);
         db::close(c);

@@ -723,6 +723,8 @@ private slots:
         QTest::newRow("its key given in the next year to an account deleted there since")
             << "key given and deleted" << "Suresh" << "3579.3D"
             << "Opened in this year since, and carried into that year: Suresh";
+        QTest::newRow("into a next year made before the keys given were kept")
+            << "unmarked" << "Suresh" << "3579.3D" << "Opened in this year since, and carried into that year: Suresh";
         QTest::newRow("its name opened in the next year too")
             << "name taken" << "Suresh" << "3679.3D" << "SURESH: 100.00 Dr. to 3,679.30 Dr. (3,579.30 Dr.)";
         QTest::newRow("renamed in the old year since")
@@ -790,6 +792,8 @@ private slots:
         }
         if (road == QLatin1String("typed"))
             inNextYear(QStringLiteral("UPDATE Account SET OpBal = 100 WHERE AccountID = ?"), {before + 1});
+        if (road == QLatin1String("unmarked"))
+            inNextYear(QStringLiteral("DROP TABLE KeyMark"));
         if (road == QLatin1String("result renamed"))
             inNextYear(QStringLiteral("UPDATE Account SET AccountName = 'Branch Office' "
                                       "WHERE AccountName = 'Profit & Loss A/c'"));
@@ -808,7 +812,7 @@ private slots:
                                 "UnderGroupID, UnderGroup, Tag, DC) VALUES (100, 'Agents', 'N', 16, "
                                 "'Sundry Debtors', 'Y', 'D')"));
             account(party, 100, 1234.10, QStringLiteral("D"), QStringLiteral("Suresh"));
-        } else if (road == QLatin1String("opened") || road == QLatin1String("key taken")
+        } else if (road == QLatin1String("opened") || road == QLatin1String("unmarked") || road == QLatin1String("key taken")
             || road == QLatin1String("name taken") || road == QLatin1String("key given since")
             || road == QLatin1String("key given and deleted")) {
             if (road == QLatin1String("key taken") || road == QLatin1String("key given and deleted"))
@@ -863,6 +867,22 @@ private slots:
                         .value(0)
                         .toLongLong()
                 > before + 2);
+        // The next year keeps the keys the update gave there, as the keys of
+        // its rows from before: none is given again.
+        if (road == QLatin1String("unmarked")) {
+            const qint64 carriedAs = targetRow(made.folder,
+                QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name})
+                                         .value(0)
+                                         .toLongLong();
+            QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT LastKey FROM KeyMark WHERE TableName = 'Account'"))
+                         .value(0)
+                         .toLongLong(),
+                carriedAs);
+            QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT LastKey FROM KeyMark WHERE TableName = 'Voucher'"))
+                         .value(0)
+                         .toLongLong(),
+                targetRow(made.folder, QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).value(0).toLongLong());
+        }
         // The old year's closing balances are what the next year was carried
         // with, the result's account as well.
         QCOMPARE(breachesIn(company.folder()), QString());

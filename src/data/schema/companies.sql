@@ -23,6 +23,14 @@ CREATE TABLE Company (
   EndDate TEXT
 );
 
+-- The largest CompanyID ever given (TableName 'Company'), so that the id of a
+-- deleted company is never given to another: a window of another copy of the
+-- program that still holds it finds no company under it.
+CREATE TABLE KeyMark (
+  TableName TEXT COLLATE NOCASE PRIMARY KEY,
+  LastKey INTEGER NOT NULL
+);
+
 -- One row: the default data folder under which company folders are made.
 -- The list starts with an empty folder; the first start fills it in.
 CREATE TABLE Path (

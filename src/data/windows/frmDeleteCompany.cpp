@@ -59,13 +59,15 @@ void frmDeleteCompany::cmdDelete_Click()
         if (!OpenCompaniesDatabase())
             return;
         const qint64 companyId = ui->txtCompanyID->text().toLongLong();
+        // The company the window shows, which the list must still hold.
+        const records::Loaded shown = companies::loadedCompany(companyId, ui->txtCompany->text());
         // A company whose database is gone has no user to ask for: its row in
         // the list goes after one more question.
         if (deletion::databaseMissing(ui->txtCompany->text())) {
             if (!msg::askYesNo(deletion::missingDatabaseQuestion(ui->txtCompany->text()),
                     QStringLiteral("Confirm Delete"), msg::Icon::Critical))
                 return;
-            msg::show(deletion::outcomeText(deletion::removeMissingCompany(companyId)), msg::Buttons::Ok,
+            msg::show(deletion::outcomeText(deletion::removeMissingCompany(companyId, shown)), msg::Buttons::Ok,
                 msg::Icon::Information);
             closeChildWindow(this);
             return;
@@ -76,7 +78,7 @@ void frmDeleteCompany::cmdDelete_Click()
             if (!msg::askYesNo(deletion::unreadableDatabaseQuestion(ui->txtCompany->text(), reason),
                     QStringLiteral("Confirm Delete"), msg::Icon::Critical))
                 return;
-            msg::show(deletion::outcomeText(deletion::removeUnreadableCompany(companyId)), msg::Buttons::Ok,
+            msg::show(deletion::outcomeText(deletion::removeUnreadableCompany(companyId, shown)), msg::Buttons::Ok,
                 msg::Icon::Information);
             closeChildWindow(this);
             return;
@@ -84,7 +86,7 @@ void frmDeleteCompany::cmdDelete_Click()
         const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
         if (!access)
             return;
-        const deletion::Outcome out = deletion::deleteCompany(companyId, *access);
+        const deletion::Outcome out = deletion::deleteCompany(companyId, *access, shown);
         if (out.refused) {
             msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
             return;

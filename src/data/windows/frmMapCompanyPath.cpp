@@ -70,7 +70,9 @@ void frmMapCompanyPath::cmdMapPath_Click()
             return;
         if (!OpenCompaniesDatabase())
             return;
-        datafolder::mapCompanyPath(ui->txtCompanyID->text().toLongLong(), newPath);
+        const qint64 companyId = ui->txtCompanyID->text().toLongLong();
+        datafolder::mapCompanyPath(companyId, newPath,
+            companies::loadedCompany(companyId, ui->txtCompany->text(), ui->txtCompanyName->text()));
         msg::show(QStringLiteral("Company has been mapped successfully"));
         closeChildWindow(this);
     } catch (const std::exception& e) {
