@@ -1279,9 +1279,9 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     const QString said = yearchange::updatedText(again);
     QVERIFY2(said.contains(partDeletedSince
-                 ? QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                 ? QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                   "73,432.56 Dr. to 74,666.66 Dr.")
-                 : QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                 : QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                   "74,666.66 Dr. to 67,199.99 Dr.")),
         qPrintable(said));
     QVERIFY(again.casesToCheck.isEmpty());
@@ -1365,7 +1365,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
     const QString said = yearchange::updatedText(again);
-    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                           "67,199.99 Dr. to 74,666.66 Dr.")),
         qPrintable(said));
 

@@ -9,6 +9,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DataFolder.h"
 #include "data/GroupTotals.h"
+#include "data/LoadedRecord.h"
 #include "data/Stock.h"
 #include "data/SignInThrottle.h"
 #include "data/windows/frmChangeFinancialYear.h"
@@ -645,6 +646,19 @@ private slots:
             }
             QCoreApplication::processEvents();
             QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
+            // A delete says it after the window's confirmation of the delete.
+            h.vchNo = 2;
+            const qint64 deleted = vouchers::PostVoucher(h,
+                {{1, QStringLiteral("Cash"), QStringLiteral("D"), received, QString()},
+                    {500, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), received, QString()}});
+            QCoreApplication::processEvents();
+            boxes.clear();
+            vouchers::DeleteVoucher(records::ReadVoucher(deleted));
+            msg::info(QStringLiteral("Voucher Deleted."));
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.shown().first().text, QStringLiteral("Voucher Deleted."));
             QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
         }
         db::close(db::CompanyDatabase);
