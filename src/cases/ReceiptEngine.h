@@ -133,7 +133,7 @@ struct CaseBalances {
 // Each figure shows its own failure in the standard error box and counts as 0.
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date);
 // "label" + absolute amount rounded to 2 decimals (halves to even) "#,##0.00" +
-// " Dr." for 0 and more, " Cr." below 0 (on the unrounded figure).
+// " Dr." for 0 and more, " Cr." below 0 (the side in whole paise).
 QString BalanceLine(const QString& label, const Figure& figure);
 
 // What the lookup shows after the balances (the installment list or one of

@@ -38,13 +38,6 @@ qint64 paiseOf(const QString& sql, const QVariantList& values)
     return total;
 }
 
-bool IsOldCase(qint64 caseId)
-{
-    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Old Case'"),
-        {caseId})
-        .isValid();
-}
-
 } // namespace
 
 bool DepositLeft::exceededBy(double amount) const
@@ -55,18 +48,10 @@ bool DepositLeft::exceededBy(double amount) const
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
 {
     DepositLeft d;
-    // What the books hold of the deposit: a new case's own entries credited
-    // the Contingency Deposit account with it (in the normal variant; the
-    // receipt-based one posts none). A running case taken over posts nothing:
-    // its deposit came with the account's opening balance, unless it was
-    // taken over booking its hire charges at receipt, from books that posted
-    // no deposit either.
-    d.depositPaise = paiseOf(QStringLiteral("SELECT CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END FROM Tran t "
-                                            "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE v.VoucherID = ? "
-                                            "AND v.TransactionType = 'New Case' AND t.AccountID = ?"),
-        {caseId, closure::kContingencyAccount});
-    if (IsOldCase(caseId) && OldCaseDepositInBooks(caseId))
-        d.depositPaise += paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {caseId});
+    // What the books hold of the deposit, as every figure of the case reads it.
+    d.depositPaise = paiseOf(QStringLiteral("SELECT ") + figures::DepositHeldSql(QStringLiteral("v"))
+            + QStringLiteral(" FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+        {caseId});
     for (const acrossyears::Given& g : acrossyears::givenBy(conn(), caseId, exceptVoucherId))
         if (g.kind == acrossyears::Kind::DepositRefund)
             d.refundedPaise += g.paise;

@@ -84,12 +84,14 @@ struct RefundEntry {
 // their dates), other than the voucher being rewritten (either kind), and
 // less what the case's other years refunded of it (a case taken over in the
 // next year, or the case of the year before an Old Case took over:
-// acrossyears::ofCase). The books hold what a new case's opening entries
-// credited to the Contingency Deposit account (nothing in the receipt-based
-// variant); a running case taken over holds the deposit it records, but
-// none when it books its hire charges at receipt. The one bound of every
-// save that refunds the deposit and the figure Close a Case and the Refund
-// window show, read inside the save's transaction; in whole paise.
+// acrossyears::ofCase). What the books hold is figures::DepositHeldSql, the
+// deposit every figure of the case starts from: what a new case's opening
+// entries credited to the Contingency Deposit account (nothing in the
+// receipt-based variant); a running case taken over holds the deposit it
+// records, but none when it books its hire charges at receipt. The one
+// bound of every save that refunds the deposit and the figure Close a Case
+// and the Refund window show, read inside the save's transaction; in whole
+// paise.
 struct DepositLeft {
     qint64 depositPaise = 0; // held by the books
     qint64 refundedPaise = 0;

@@ -265,20 +265,45 @@ QDate GetCaseCloseDate(qint64 caseId)
 
 namespace figures {
 
-QString DepositNotHeldSql(const QString& alias)
+namespace {
+
+// 'Y' when the case of the row books its hire charges at its receipts: its
+// recorded basis, else as its postings show.
+QString atReceiptSql(const QString& alias)
 {
-    // What the case's own lines credit to the Contingency Deposit account
-    // (62), read by the account and the case's date, which its opening
-    // entries carry.
+    return QStringLiteral("IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = %1.VoucherID), "
+                          "%2)")
+        .arg(alias, schemaupgrade::HireChargesBasisOfEntriesSql(true, alias));
+}
+
+// The deposit the books hold for the case, atReceipt being an SQL condition
+// on how it books its hire charges. A New Case holds what its own lines
+// credit to the Contingency Deposit account (62), read by the account and the
+// case's date, which its opening entries carry, but never more than the
+// deposit it records: the receipt-based opening entries post none. A running
+// case taken over posts nothing: its deposit came with the account's opening
+// balance, unless it books its hire charges at receipt, taken over from books
+// that posted no deposit either. Null where the recorded deposit is.
+QString heldSql(const QString& alias, const QString& atReceipt)
+{
     const QString posted = QStringLiteral(
         "(SELECT TOTAL(CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = 62 "
         "AND t.Date = %1.Date AND t.VoucherID = %1.VoucherID)")
                                .arg(alias);
-    return QStringLiteral("(CASE WHEN IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = "
-                          "%1.VoucherID), %2) = 'Y' THEN (CASE %1.TransactionType WHEN 'New Case' THEN "
-                          "MAX(0, IFNULL(%1.ContingencyDeposit, 0) - %3) ELSE IFNULL(%1.ContingencyDeposit, 0) END) "
-                          "ELSE 0 END)")
-        .arg(alias, schemaupgrade::HireChargesBasisOfEntriesSql(true, alias), posted);
+    return QStringLiteral("(CASE WHEN %1.TransactionType = 'Old Case' THEN (CASE WHEN %1.ContingencyDeposit IS NULL "
+                          "THEN NULL WHEN %2 THEN 0 ELSE %1.ContingencyDeposit END) "
+                          "ELSE MIN(%1.ContingencyDeposit, %3) END)")
+        .arg(alias, atReceipt, posted);
+}
+
+} // namespace
+
+QString DepositNotHeldSql(const QString& alias)
+{
+    // Only where the receipts book the hire charges: otherwise the opening
+    // entries debit the hirer with the whole agreed value.
+    return QStringLiteral("(CASE WHEN %1 = 'Y' THEN IFNULL(%2.ContingencyDeposit, 0) - IFNULL(%3, 0) ELSE 0 END)")
+        .arg(atReceiptSql(alias), alias, heldSql(alias, QStringLiteral("1")));
 }
 
 QString AgreedValueHeldSql(const QString& alias)
@@ -300,7 +325,7 @@ QString CaseValueSql(const QString& alias, bool withDifference)
 
 QString DepositHeldSql(const QString& alias)
 {
-    return QStringLiteral("(%1.ContingencyDeposit - %2)").arg(alias, DepositNotHeldSql(alias));
+    return heldSql(alias, QStringLiteral("%1 = 'Y'").arg(atReceiptSql(alias)));
 }
 
 } // namespace figures

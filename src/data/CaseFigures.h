@@ -51,8 +51,8 @@ Figure GetUnearnedHireChargesAfter(qint64 caseId, const QDate& date);
 // Contingency, rebate and closure. The contingency deposit as the case
 // records it; the contingency balance is the deposit the books hold for the
 // case (figures::DepositHeldSql: none for a case that books its hire charges
-// at receipt and posted none) less its refunds and the refunds of its closings dated before,
-// or up to and including, the date.
+// at receipt and posted none) less its refunds and the refunds of its
+// closings dated before, or up to and including, the date.
 Figure GetCaseHireCharges(qint64 caseId);
 Figure GetCaseContingencyDeposit(qint64 caseId);
 Figure GetContingencyBalanceBefore(qint64 caseId, const QDate& date);
@@ -75,16 +75,22 @@ namespace figures {
 // lists that work a case's figures out with their own rows, so that every
 // road reads the same value.
 //
-// The part of the deposit the case records that the books do not hold: none
-// where the case books its hire charges at entry (its opening entries post
-// the deposit, or a running case taken over brought it with its party's
-// opening balance); where it books them at its receipts (its recorded basis,
-// else as its postings show: cases::BooksHireChargesAtReceipt), what its own
-// opening entries did not credit to the Contingency Deposit account of a new
-// case (the receipt-based form posts no deposit line), and the whole deposit
-// of a running case taken over from books that posted none either. Its
-// installments collect none of it: a new case's repay its loan and hire
-// charges.
+// The deposit the books hold for the case, worked out here alone: what a
+// New Case's own opening entries credited to the Contingency Deposit account
+// (the receipt-based form posts no deposit line), never more than the deposit
+// it records; the deposit a running case taken over records (it came with
+// the account's opening balance), but none where it books its hire charges
+// at its receipts (its recorded basis, else as its postings show:
+// cases::BooksHireChargesAtReceipt), taken over from books that posted none
+// either. Null where the recorded deposit is. The contingency balances and
+// what is left to refund (refunds::ReadDepositLeft) start from it.
+QString DepositHeldSql(const QString& alias);
+// The part of the deposit the case records that the books do not hold and
+// its hirer never owes: the recorded deposit less DepositHeldSql where the
+// case books its hire charges at its receipts, whose installments collect
+// none of it (a new case's repay its loan and hire charges); none where it
+// books them at entry, whose opening entries debit the hirer with the whole
+// agreed value.
 QString DepositNotHeldSql(const QString& alias);
 // The agreed value less the deposit the books do not hold: what the case
 // makes its hirer owe over its life.
@@ -93,8 +99,5 @@ QString AgreedValueHeldSql(const QString& alias);
 // an Old Case's case balance, with its difference when asked (added for 'D',
 // subtracted for 'C'); 0 for any other row.
 QString CaseValueSql(const QString& alias, bool withDifference = false);
-// The deposit the books hold for the case: the deposit it records less
-// DepositNotHeldSql (Null where the recorded deposit is).
-QString DepositHeldSql(const QString& alias);
 
 } // namespace figures

@@ -45,8 +45,8 @@ struct AmountBox {
 const QList<AmountBox>& amountBoxes()
 {
     static const QList<AmountBox> boxes{{kOpBal, QStringLiteral("Op.Bal")},
-        {kAnnualDR, QStringLiteral("Annual Depriciation Rate")},
-        {kHalfYearlyDR, QStringLiteral("Half Yearly Depriciation Rate")}};
+        {kAnnualDR, QStringLiteral("Annual Depreciation Rate")},
+        {kHalfYearlyDR, QStringLiteral("Half Yearly Depreciation Rate")}};
     return boxes;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/PickLists.h"
 
 #include "ui/WindowRegistry.h"
+#include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/GroupTotals.h"
@@ -193,7 +194,9 @@ CaseFigures databaseCaseFigures()
     f.caseBalance = GetCaseBalance;
     f.accountBalance = GetAccountBalance;
     f.caseOverdueBefore = GetCaseOverdueBefore;
-    f.accountBalanceAsOn = GetAccountBalanceAsOn;
+    f.ledgerDues = [](qint64 caseId, qint64 accountId, const QDate& date) {
+        return receipts::ReadCaseBalances(caseId, accountId, date).ledgerDues;
+    };
     return f;
 }
 
@@ -211,18 +214,15 @@ void setCaseFigures(const CaseFigures& figures)
         f.accountBalance = figures.accountBalance;
     if (figures.caseOverdueBefore)
         f.caseOverdueBefore = figures.caseOverdueBefore;
-    if (figures.accountBalanceAsOn)
-        f.accountBalanceAsOn = figures.accountBalanceAsOn;
+    if (figures.ledgerDues)
+        f.ledgerDues = figures.ledgerDues;
     currentFigures() = f;
 }
 
 QString figureText(const QString& label, const Figure& figure)
 {
-    if (figure.isNull())
-        return label;
-    // The side goes by the unrounded figure; an empty figure counts as 0.
-    return label + rounding::formatGrouped(figure.abs().rounded(2).value(), 2)
-        + (figure.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+    // The receipt windows' own line, so a pick shows what they show.
+    return receipts::BalanceLine(label, figure);
 }
 
 std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
@@ -246,8 +246,7 @@ std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
     w.append({QStringLiteral("lblBalance"), figureText(QStringLiteral("Ledger Balance: "), f.accountBalance(accountId))});
     w.append({QStringLiteral("lblInstallmentDue"),
         figureText(QStringLiteral("Inst. Due: "), f.caseOverdueBefore(caseId, date))});
-    w.append({QStringLiteral("lblLedgerBal"),
-        figureText(QStringLiteral("Ledger Bal: "), f.accountBalanceAsOn(accountId, date) - caseBalance)});
+    w.append({QStringLiteral("lblLedgerBal"), figureText(QStringLiteral("Ledger Bal: "), f.ledgerDues(caseId, accountId, date))});
     w.append({QStringLiteral("lblSalesman"), salesmanName});
     w.append({QStringLiteral("txtSalesmanID"), text(q.value(4))});
     w.append({QStringLiteral("txtSalesmanName"), salesmanName});

@@ -94,10 +94,12 @@ struct CaseFigures {
     std::function<Figure(qint64 caseId)> caseBalance;
     std::function<Figure(qint64 accountId)> accountBalance;
     std::function<Figure(qint64 caseId, const QDate& date)> caseOverdueBefore;
-    std::function<Figure(qint64 accountId, const QDate& date)> accountBalanceAsOn;
+    // The party's dues beyond the case on the date ("Ledger Bal: ").
+    std::function<Figure(qint64 caseId, qint64 accountId, const QDate& date)> ledgerDues;
 };
 // The shared figures of the company database: GetCaseBalance,
-// GetAccountBalance, GetCaseOverdueBefore and GetAccountBalanceAsOn.
+// GetAccountBalance, GetCaseOverdueBefore and the dues beyond the case that
+// the receipt windows show (the ledgerDues of receipts::ReadCaseBalances).
 CaseFigures databaseCaseFigures();
 // The figures the case search uses (tests put their own in place; an empty
 // set restores the database figures).
@@ -105,7 +107,8 @@ const CaseFigures& caseFigures();
 void setCaseFigures(const CaseFigures& figures);
 
 // label, the absolute figure rounded to 2 decimals as "#,##0.00", then " Dr."
-// for 0 and more and " Cr." below 0: "Case Balance: 1,250.00 Dr.". An empty figure
+// for 0 and more and " Cr." below 0, the side taken in whole paise (the
+// receipt windows' line): "Case Balance: 1,250.00 Dr.". An empty figure
 // counts as 0 ("0.00 Dr."); a Null figure has no amount and is neither side,
 // so the label stands alone.
 QString figureText(const QString& label, const Figure& figure);

@@ -95,7 +95,7 @@ const Row kRows[] = {
     {"mnuCombinedReceiptRegister", "Combined Receipt", "", "frmPaymentRegister", "COMBINED RECEIPT REGISTER", "", ""},
     {"mnuHandyCashBook", "&Handy Cash Book", "", "frmHandyCashBook", "", "", ""},
     {"mnuDailyCashBook", "Daily Cash Book", "", "frmDailyCashBook", "", "", ""},
-    {"mnuContinousLedger", "Continous Ledger", "", "frmLedgerContinous", "", "", ""},
+    {"mnuContinousLedger", "Continuous Ledger", "", "frmLedgerContinous", "", "", ""},
     {"mnuOutstandingReceivableRegisterStandard", "Outstanding Receivable Register - Standard", "", "frmOutstandingRecievableRegister", "", "", "hidden"},
     {"mnuPDCList", "PDC List", "Ctrl+T", "frmPDCList", "", "", ""},
     {"mnuInterestCalculation", "Int&erest Calculation - Cumulative", "Ctrl+J", "frmIntrestCalculation", "", "", ""},
@@ -148,7 +148,7 @@ const Row kRows[] = {
     {"mnuAmountRecievableGrouped", "Amount R&eceivable Grouped", "", "frmOutstandingReceivableGrouped", "", "", ""},
     {"mnuAmountPaybleGrouped", "Amount P&ayble Grouped", "", "frmOutstandingPaybleGrouped", "", "", ""},
     {"mnuMonthlySummary", "Mont&hly Summary", "", "frmAccountMonthlySummary", "", "", ""},
-    {"mnuDepriciationChart", "Depriciation Chart", "", "frmDepriciationChart", "", "", "hidden"},
+    {"mnuDepriciationChart", "Depreciation Chart", "", "frmDepriciationChart", "", "", "hidden"},
     {"mnuUserLog", "User Lo&g", "", "frmUserLog", "", "", ""},
     {"mnuCalendar", "{IMG:51}Ca&lendar", "", "frmCalendar", "", "", ""},
     {"mnuConversion", "{IMG:29}C&onversions", "", "frmConversions", "", "", ""}

@@ -67,7 +67,7 @@ private slots:
         row("mnuPDCList", "mnuDisplay", "PDC List", "Ctrl+T", true, true, "frmPDCList");
         row("mnuInterestCalculation", "mnuInterst", "Int&erest Calculation - Cumulative", "Ctrl+J", true, true,
             "frmIntrestCalculation");
-        row("mnuDepriciationChart", "mnuDisplay", "Depriciation Chart", "", false, true, "frmDepriciationChart");
+        row("mnuDepriciationChart", "mnuDisplay", "Depreciation Chart", "", false, true, "frmDepriciationChart");
         row("mnuUserLog", "mnuDisplay", "User Lo&g", "", true, true, "frmUserLog");
         row("mnuCalculator", "mnuUtilities", "{IMG:8}&Calculator", "F11", true, true, "");
         row("mnuConversion", "mnuUtilities", "{IMG:29}C&onversions", "", true, true, "frmConversions");

@@ -218,8 +218,8 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QString annual = QStringLiteral("Annual Depriciation Rate must be a number");
-        const QString half = QStringLiteral("Half Yearly Depriciation Rate must be a number");
+        const QString annual = QStringLiteral("Annual Depreciation Rate must be a number");
+        const QString half = QStringLiteral("Half Yearly Depreciation Rate must be a number");
         QTest::newRow("annual nan") << "AnnualDR" << "nan" << annual;
         QTest::newRow("annual inf") << "AnnualDR" << "inf" << annual;
         QTest::newRow("annual 1e20") << "AnnualDR" << "1e20" << annual;

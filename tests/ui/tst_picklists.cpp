@@ -4,6 +4,7 @@
 // hand-back into the asking window.
 
 #include "PickListFixtures.h"
+#include "cases/ClosureFixtures.h"
 #include "data/FigureFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
@@ -122,6 +123,8 @@ private slots:
     void caseChoiceFiguresFailedOrNull_data();
     void caseChoiceFiguresFailedOrNull();
     void caseChoiceOfADeletedCase();
+    void caseChoiceShowsTheDuesTheReceiptWindowShows_data();
+    void caseChoiceShowsTheDuesTheReceiptWindowShows();
 
     void writeBackByControlName();
     void writeBackToAPickTarget();
@@ -283,6 +286,7 @@ void TestPickLists::figureTexts_data()
     QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1,250.50 Cr.";
     QTest::newRow("zero is a debit") << Figure(0.0) << "Case Balance: 0.00 Dr.";
     QTest::newRow("tiny credit is settled") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
+    QTest::newRow("float leftover of a settled sum") << Figure(3579.30 - (1234.10 + 2345.20)) << "Case Balance: 0.00 Dr.";
     QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
     QTest::newRow("thousands grouped") << Figure(1234567.0) << "Case Balance: 1,234,567.00 Dr.";
     // A failed figure reads as 0; a Null one has no amount and no side.
@@ -330,7 +334,9 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
     const auto writes = caseChoice(201, QDate(2024, 6, 15));
     QVERIFY(writes);
     // Case balance 12000 - 3500; ledger 500 + 10000 - 3500; due before 15 June
-    // 6000 - 2500; ledger as on 15 June 8000 less the case balance.
+    // 6000 - 2500; the dues beyond the case as the receipt window shows them
+    // on 15 June: the ledger then (8000) less the case balance then (12000 -
+    // 2500; the receipt of 1 July is in neither).
     const Writes expected{
         {"txtAccountID", "101"},
         {"txtCaseID", "201"},
@@ -339,7 +345,7 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
         {"lblCaseBalance", "Case Balance: 8,500.00 Dr."},
         {"lblBalance", "Ledger Balance: 7,000.00 Dr."},
         {"lblInstallmentDue", "Inst. Due: 3,500.00 Dr."},
-        {"lblLedgerBal", "Ledger Bal: 500.00 Cr."},
+        {"lblLedgerBal", "Ledger Bal: 1,500.00 Cr."},
         {"lblSalesman", "Mohan"},
         {"txtSalesmanID", "9"},
         {"txtSalesmanName", "Mohan"},
@@ -400,6 +406,39 @@ void TestPickLists::caseChoiceOfADeletedCase()
     addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 201"));
     QVERIFY(!caseChoice(201, QDate(2024, 6, 15)));
+}
+
+void TestPickLists::caseChoiceShowsTheDuesTheReceiptWindowShows_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QDate>("laterReceipt"); // invalid: none
+    // A case whose receipts book its hire charges: its ledger has not yet
+    // carried those of the installments still to be paid.
+    QTest::newRow("hire charges booked at receipt") << "Y" << QDate();
+    // A receipt dated after the receipt window's date is not yet in the
+    // ledger as on that date.
+    QTest::newRow("booked at entry, a receipt after the date") << "N" << QDate(2024, 9, 10);
+    QTest::newRow("booked at receipt, a receipt after the date") << "Y" << QDate(2024, 9, 10);
+}
+
+void TestPickLists::caseChoiceShowsTheDuesTheReceiptWindowShows()
+{
+    QFETCH(QString, option);
+    QFETCH(QDate, laterReceipt);
+    casefix::prepareCompany();
+    casefix::setReceiptBased(option);
+    const qint64 id = closurefix::addDepositCase();
+    closurefix::payInstallments(id, QDate(2024, 7, 10), 2);
+    if (laterReceipt.isValid())
+        closurefix::payInstallments(id, laterReceipt, 1);
+    const QDate on(2024, 8, 1);
+    const auto writes = caseChoice(id, on);
+    QVERIFY(writes);
+    // The hirer owes nothing beyond the case, as the receipt window says.
+    QCOMPARE(writes->at(7).control, QStringLiteral("lblLedgerBal"));
+    QCOMPARE(writes->at(7).text, QStringLiteral("Ledger Bal: 0.00 Dr."));
+    const receipts::CaseBalances shown = receipts::ReadCaseBalances(id, casefix::kOtherParty, on);
+    QCOMPARE(writes->at(7).text, receipts::BalanceLine(QStringLiteral("Ledger Bal: "), shown.ledgerDues));
 }
 
 void TestPickLists::writeBackByControlName()

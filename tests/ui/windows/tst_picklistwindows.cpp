@@ -327,7 +327,7 @@ void TestPickListWindows::caseSearchTakesTheReceiptDate()
         overdueDate = d;
         return Figure(0);
     };
-    figures.accountBalanceAsOn = [&asOnDate](qint64, const QDate& d) {
+    figures.ledgerDues = [&asOnDate](qint64, qint64, const QDate& d) {
         asOnDate = d;
         return Figure(0);
     };

@@ -29,7 +29,7 @@ QList<TextRowsModel::Column> columns()
         {QStringLiteral("Dep. @ "), l, px(1200)}, {QStringLiteral("Op Bal"), r, px(1500)},
         {QStringLiteral("Add. Ist Half"), r, px(1500)}, {QStringLiteral("Add. 2nd Half"), r, px(1500)},
         {QStringLiteral("Sold / Removed"), r, px(1500)}, {QStringLiteral("Final Value"), r, px(1500)},
-        {QStringLiteral("Depriciation"), r, px(1500)}, {QStringLiteral("w.d.v"), r, px(1500)}};
+        {QStringLiteral("Depreciation"), r, px(1500)}, {QStringLiteral("w.d.v"), r, px(1500)}};
 }
 } // namespace
 

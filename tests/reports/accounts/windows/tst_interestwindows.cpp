@@ -560,7 +560,7 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 950"));
     auto* w = open<frmDepriciationChart>("frmDepriciationChart");
     QVERIFY(w);
-    QCOMPARE(child<QLabel>(w, "lblGroup")->text(), QStringLiteral("DEPRICIATION CHART"));
+    QCOMPARE(child<QLabel>(w, "lblGroup")->text(), QStringLiteral("DEPRECIATION CHART"));
     // A double-click on an empty list does nothing.
     w->lv1DblClick(0);
     QVERIFY(boxes.shown().isEmpty());
