@@ -20,6 +20,7 @@
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 #include "yearend/CaseAcrossYears.h"
+#include "yearend/YearChange.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -930,6 +931,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
 void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseId)
 {
     const qint64 receiptId = receipt.key;
+    yearchange::sayWhenNextYearCarried(yearchange::NoticeAt::Delete);
     db::Transaction tx(conn());
     records::RequireLoaded(receipt);
     const QVariant storedCase =

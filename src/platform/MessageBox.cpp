@@ -135,6 +135,30 @@ void setResponder(Responder r)
     responder() = std::move(r);
 }
 
+void showAfterTheNextBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        show(text, buttons, icon, title);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [=] {
+            QPointer<QMessageBox> open = qobject_cast<QApplication*>(QCoreApplication::instance())
+                ? qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+                : nullptr;
+            if (!open) {
+                show(text, buttons, icon, title);
+                return;
+            }
+            QObject::connect(
+                open, &QObject::destroyed, QCoreApplication::instance(), [=] { show(text, buttons, icon, title); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     Shown s{text, title.isEmpty() ? appTitle() : title, icon, buttons};

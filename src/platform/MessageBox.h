@@ -19,6 +19,11 @@ QString appTitle();
 Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
     const QString& title = {});
 
+// Shows a box once the events waiting now have run and, where a box is open
+// then (the confirmation its caller shows next), once that box has closed.
+void showAfterTheNextBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+    const QString& title = {});
+
 inline void info(const QString& text, const QString& title = {})
 {
     show(text, Buttons::Ok, Icon::Information, title);

@@ -459,7 +459,7 @@ double RewriteVoucher(const records::Loaded& loaded, const VoucherHeader& header
 
 void DeleteVoucher(const records::Loaded& loaded)
 {
-    yearchange::sayWhenNextYearCarried();
+    yearchange::sayWhenNextYearCarried(yearchange::NoticeAt::Delete);
     db::Transaction tx(conn());
     records::RequireLoaded(loaded);
     db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {loaded.key});

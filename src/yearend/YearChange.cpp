@@ -489,8 +489,9 @@ QString updatedText(const Result& r)
         for (const CaseCarry& c : r.casesCarried) {
             QStringList said;
             if (!c.installments.isEmpty())
-                said << QStringLiteral("installments %1 received here; case balance %2 to %3")
-                            .arg(c.installments.join(QStringLiteral(", ")), rounding::formatBalance(c.caseBalanceBefore),
+                said << QStringLiteral("%1 %2 received here; case balance %3 to %4")
+                            .arg(c.installments.size() == 1 ? QStringLiteral("installment") : QStringLiteral("installments"),
+                                c.installments.join(QStringLiteral(", ")), rounding::formatBalance(c.caseBalanceBefore),
                                 rounding::formatBalance(c.caseBalanceAfter));
             if (amounts::Paise(c.actualBefore) != amounts::Paise(c.actualAfter))
                 said << QStringLiteral("actual balance %1 to %2, the party's opening balance")
@@ -537,7 +538,7 @@ QString carriedYearNotice(const companies::CompanyRow& next)
         .arg(dmy(next.startDate), dmy(next.endDate));
 }
 
-void sayWhenNextYearCarried()
+void sayWhenNextYearCarried(NoticeAt at)
 {
     // A clerk's save runs on the GUI thread, which alone holds the company
     // list's connection and shows boxes.
@@ -557,6 +558,10 @@ void sayWhenNextYearCarried()
         return;
     told = save;
     const QString notice = carriedYearNotice(*next);
+    if (at == NoticeAt::Delete) {
+        msg::showAfterTheNextBox(notice, msg::Buttons::Ok, msg::Icon::Information);
+        return;
+    }
     if (save == 0) {
         msg::show(notice, msg::Buttons::Ok, msg::Icon::Information);
         return;

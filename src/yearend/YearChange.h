@@ -265,8 +265,10 @@ QString carriedYearNotice(const companies::CompanyRow& nextYear);
 // DeleteVoucher) asks it before writing; a save that opened its transaction
 // before (a receipt, a case) has it said once the save is over, so the box
 // never holds the company's write lock. A failure to read the company list
-// says nothing and stops no save.
-void sayWhenNextYearCarried();
+// says nothing and stops no save. A delete says it after the window's
+// "Voucher Deleted.", once that box has closed.
+enum class NoticeAt { Save, Delete };
+void sayWhenNextYearCarried(NoticeAt at = NoticeAt::Save);
 
 // The number of progress steps of a change.
 int stepCount();

@@ -4,6 +4,7 @@
 
 #include "OldCaseFixtures.h"
 #include "TwoYearFixtures.h"
+#include "cases/FinanceCalculation.h"
 #include "cases/OldCaseRecord.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
@@ -360,6 +361,8 @@ private slots:
     void lateEntryOldCaseSaveAndRerunInAnyOrder();
     void takeOverBooksThePlansHireCharges_data();
     void takeOverBooksThePlansHireCharges();
+    void takeOverOfInstallmentsNotEvenToThePaisa_data();
+    void takeOverOfInstallmentsNotEvenToThePaisa();
     void updateStoresTheBalanceInstallmentsTicked_data();
     void updateStoresTheBalanceInstallmentsTicked();
     void rerunBringsTheOldCaseToTheOpeningItMoves_data();
@@ -1279,9 +1282,9 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     const QString said = yearchange::updatedText(again);
     QVERIFY2(said.contains(partDeletedSince
-                 ? QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                 ? QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                   "73,432.56 Dr. to 74,666.66 Dr.")
-                 : QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                 : QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                   "74,666.66 Dr. to 67,199.99 Dr.")),
         qPrintable(said));
     QVERIFY(again.casesToCheck.isEmpty());
@@ -1365,7 +1368,7 @@ void TestOldCaseRecord::paidOffInstallmentComesBackWhenItsReceiptGoes()
     QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
     QVERIFY2(again.casesToCheck.isEmpty(), qPrintable(again.casesToCheck.join(QLatin1Char('\n'))));
     const QString said = yearchange::updatedText(again);
-    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 received here; case balance "
                                           "67,199.99 Dr. to 74,666.66 Dr.")),
         qPrintable(said));
 
@@ -1966,6 +1969,124 @@ void TestOldCaseRecord::takeOverBooksThePlansHireCharges()
     y.open(y.oldYear);
     QCOMPARE(twoyears::income(kPenalChargesAccount), amounts::Paise(penal));
     const booksaudit::Report bothYears = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+void TestOldCaseRecord::takeOverOfInstallmentsNotEvenToThePaisa_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("method");
+    QTest::newRow("flat, booked at entry") << "N" << "Flat";
+    QTest::newRow("flat, booked at receipt") << "Y" << "Flat";
+    QTest::newRow("effective rate, booked at entry") << "N" << "IRR";
+    QTest::newRow("effective rate, booked at receipt") << "Y" << "IRR";
+}
+
+void TestOldCaseRecord::takeOverOfInstallmentsNotEvenToThePaisa()
+{
+    // 10,000 lent at 10 % flat over 10 installments (hire charges 833.33,
+    // a deposit of 400): nine installments of 1,083.33 and a last one of
+    // 1,083.36. Four are received in the old year; the next year takes the
+    // case over as its plan lays it out, and the rest are received there:
+    // the hirer ends owing nothing and the case books its hire charges over
+    // the two years, to the paisa.
+    QFETCH(QString, option);
+    QFETCH(QString, method);
+    walk::SchemaTemplate expander;
+    const QString oldYear = m_company->folder();
+    casefix::registerCompanyYear(oldYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    PlanBoxes in;
+    in.method = MethodFromText(method);
+    in.loanAmount = 10000;
+    in.installments = 10;
+    in.interestRate = 10;
+    in.contingency = 400;
+    in.firstDueDate = QDate(2024, 8, 1);
+    const PlanCalculation plan = CalculateInstallmentPlan(in);
+    QVERIFY(!plan.refusal && plan.scheduleBuilt);
+    QCOMPARE(plan.schedule.first().installment, 1083.33);
+    QCOMPARE(plan.schedule.last().installment, 1083.36);
+    CaseRecord c = twoyears::newCase();
+    c.calculationMethod = method;
+    c.disbursment = 10000;
+    c.noOfInstallments = 10;
+    c.interestRate = 10;
+    c.hireCharges = 833.33;
+    c.contingencyDeposit = 400;
+    c.agreedValue = vouchers::NumericValue(plan.agreedValue);
+    c.irr = vouchers::NumericValue(plan.effectiveRate);
+    c.installmentFirst = 1083.33;
+    c.installmentRest = 1083.33;
+    c.hireChargesFirst = vouchers::NumericValue(plan.hireChargesPerInstallment);
+    c.hireChargesRest = c.hireChargesFirst;
+    c.expiryDate = QDate(2025, 5, 1);
+    c.installments.clear();
+    for (const ScheduleRow& row : plan.schedule) {
+        InstallmentRow i;
+        i.installmentNo = row.number;
+        i.dueDate = row.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
+        i.installmentAmt = row.installment;
+        i.hireChargesAmt = row.hireCharges;
+        i.contingencyAmt = row.contingency;
+        i.capitalAmt = row.principal;
+        i.capitalBalance = row.balance;
+        c.installments << i;
+    }
+    const qint64 caseId = SaveNewCase(c).voucherId;
+    twoyears::pay(caseId, QDate(2024, 12, 5), 4);
+    const qint64 oldIncome = walk::hireChargesIncome();
+    const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart,
+        twoyears::kEnd);
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    OldCaseBoxes b;
+    b.calculationMethod = method;
+    b.disbursment = QStringLiteral("10000");
+    b.noOfInstallments = QStringLiteral("10");
+    b.hireCharges = QStringLiteral("833.33");
+    b.contingencyDeposit = QStringLiteral("400");
+    b.balanceInstallments = QStringLiteral("6");
+    b.firstDueDate = QDate(2024, 8, 1);
+    b.depositInBooks = refunds::OldCaseDepositInBooks(0);
+    OldCaseRecord o;
+    o.c = c;
+    o.c.transactionType = kOldCase;
+    o.c.date = QDate(2025, 4, 5);
+    o.c.installments = TickedInstallments(oldfix::calculated(b));
+    QCOMPARE(o.c.installments.size(), 6);
+    // The plan asks what the old year leaves unpaid, to the paisa.
+    QCOMPARE(o.c.installments.last().installmentAmt, 1083.36);
+    // Its hire charges are what the old year's rows leave of the case's.
+    qint64 hireLeft = amounts::Paise(833.33);
+    for (int k = 0; k < 4; ++k)
+        hireLeft -= amounts::Paise(plan.schedule.at(k).hireCharges);
+    for (const InstallmentRow& r : o.c.installments)
+        hireLeft -= amounts::Paise(r.hireChargesAmt);
+    QCOMPARE(hireLeft, qint64(0));
+    o.balanceInstallments = 6;
+    twoyears::balance(o, walk::hirerBalance() / 100.0);
+    QCOMPARE(o.caseBalance, 6500.01);
+    qint64 oldCase = 0;
+    try {
+        oldCase = SaveOldCase(o, false).voucherId;
+    } catch (const CaseRefused& r) {
+        QFAIL(qPrintable(r.refusal().text));
+    }
+    const receipts::CaseBalances dues = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 6, dues.ledgerDues.value());
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hirerBalance(), qint64(0));
+    QCOMPARE(oldIncome + walk::hireChargesIncome(), amounts::Paise(833.33));
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(oldYear);
     QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }
 

@@ -9,6 +9,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DataFolder.h"
 #include "data/GroupTotals.h"
+#include "data/LoadedRecord.h"
 #include "data/Stock.h"
 #include "data/SignInThrottle.h"
 #include "data/windows/frmChangeFinancialYear.h"
@@ -16,6 +17,7 @@
 #include "ui/WindowRegistry.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/FinalAccounts.h"
@@ -29,10 +31,13 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <optional>
 
 using namespace fixture;
@@ -557,6 +562,26 @@ private slots:
     // opening balance a take-over replaced in the next year keeps its
     // replacement and gets the difference. A save in the old year says
     // beforehand that the next year will need it.
+    void deleteNoticeFollowsTheConfirmation()
+    {
+        // On the screen: the notice a delete asks for waits until the
+        // window's confirmation, open by then, has been closed.
+        QStringList seen;
+        std::function<void()> closeOpenBox = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->text();
+                box->done(QMessageBox::Ok);
+            }
+            if (seen.size() < 2)
+                QMetaObject::invokeMethod(qApp, closeOpenBox, Qt::QueuedConnection);
+        };
+        msg::showAfterTheNextBox(QStringLiteral("Run it again."), msg::Buttons::Ok, msg::Icon::Information);
+        QMetaObject::invokeMethod(qApp, closeOpenBox, Qt::QueuedConnection);
+        msg::info(QStringLiteral("Voucher Deleted."));
+        for (int i = 0; i < 20 && seen.size() < 2; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(seen, (QStringList{QStringLiteral("Voucher Deleted."), QStringLiteral("Run it again.")}));
+    }
     void runAgainBringsTheNextYearUpToDate_data()
     {
         QTest::addColumn<QString>("nextYear"); // "", "take-over", "take-over before the record"
@@ -645,6 +670,19 @@ private slots:
             }
             QCoreApplication::processEvents();
             QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
+            // A delete says it after the window's confirmation of the delete.
+            h.vchNo = 2;
+            const qint64 deleted = vouchers::PostVoucher(h,
+                {{1, QStringLiteral("Cash"), QStringLiteral("D"), received, QString()},
+                    {500, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), received, QString()}});
+            QCoreApplication::processEvents();
+            boxes.clear();
+            vouchers::DeleteVoucher(records::ReadVoucher(deleted));
+            msg::info(QStringLiteral("Voucher Deleted."));
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.shown().first().text, QStringLiteral("Voucher Deleted."));
             QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
         }
         db::close(db::CompanyDatabase);
