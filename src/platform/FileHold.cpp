@@ -64,6 +64,13 @@ std::map<Key, Held>& table()
     return t;
 }
 
+// The hold of a file, or null where none is kept; the guard is the caller's.
+Held* heldOf(const Identity& id)
+{
+    const auto it = table().find(keyOf(id));
+    return it == table().end() ? nullptr : &it->second;
+}
+
 // Made as the program starts, so that they outlive the work that the exit
 // handlers still let run (the database layer's checkpoint thread).
 [[maybe_unused]] const bool kMadeAtStart = (guard(), table(), true);
@@ -282,15 +289,15 @@ void release(const Identity& held)
     if (!held.valid())
         return;
     std::lock_guard lock(guard());
-    auto it = table().find(keyOf(held));
-    if (it == table().end())
+    Held* found = heldOf(held);
+    if (!found)
         return;
-    Held& h = it->second;
+    Held& h = *found;
     if (h.connections > 0)
         --h.connections;
     if (h.connections == 0 && !h.exclusive) {
         closeAll(h);
-        table().erase(it);
+        table().erase(keyOf(held));
     }
 }
 
@@ -346,17 +353,17 @@ Exclusive::~Exclusive()
     if (m_result != Result::Taken)
         return;
     std::lock_guard lock(guard());
-    auto it = table().find(keyOf(m_held));
-    if (it == table().end())
+    Held* found = heldOf(m_held);
+    if (!found)
         return;
-    Held& h = it->second;
+    Held& h = *found;
     h.exclusive = false;
     if (h.replacing && h.fd >= 0)
         markReplacing(h.fd, F_UNLCK);
     h.replacing = false;
     if (h.connections == 0) {
         closeAll(h);
-        table().erase(it);
+        table().erase(keyOf(m_held));
     } else if (h.fd >= 0) {
         // Connections of the replacing work still open keep a shared hold.
         ::flock(h.fd, LOCK_SH);
@@ -368,10 +375,10 @@ WaitingWriter::WaitingWriter(const QString& path, const Identity& held) : m_held
     if (!held.valid())
         return;
     std::lock_guard lock(guard());
-    auto it = table().find(keyOf(held));
-    if (it == table().end())
+    Held* found = heldOf(held);
+    if (!found)
         return;
-    Held& h = it->second;
+    Held& h = *found;
     if (h.waiting == 0) {
         if (h.waitFd < 0) {
             // A description of its own: the main one's look sees its lock.
@@ -395,10 +402,10 @@ WaitingWriter::~WaitingWriter()
     if (!m_counted)
         return;
     std::lock_guard lock(guard());
-    auto it = table().find(keyOf(m_held));
-    if (it == table().end())
+    Held* found = heldOf(m_held);
+    if (!found)
         return;
-    Held& h = it->second;
+    Held& h = *found;
     if (h.waiting > 0 && --h.waiting == 0 && h.waitFd >= 0)
         lockByte(h.waitFd, kWaitingByte, F_UNLCK);
 }
