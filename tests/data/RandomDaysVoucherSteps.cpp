@@ -501,6 +501,9 @@ void PurchaseBillStep::act(Days& sut) const
         b.date = kYearStart.addDays(day);
     } else {
         b = pfix::bill(purchaseReturn ? purchasebills::kPurchaseReturn : purchasebills::kPurchase, purchaseType);
+        // The supplier and purchase account under the keys the year holds them.
+        b.accountId = QString::number(pfix::accountOf(pfix::kSupplier));
+        b.transactionAccountId = QString::number(pfix::accountOf(pfix::kPurchaseAc));
         b.date = kYearStart.addDays(day);
         b.items.clear();
         b.sundries.clear();
@@ -549,7 +552,7 @@ void PurchaseBillStep::act(Days& sut) const
     const qint64 party = paiseOf(db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran WHERE VoucherID = ? "
                        "AND AccountID = ?"),
-        {saved.voucherId, pfix::kSupplier}).toDouble());
+        {saved.voucherId, b.accountId.toLongLong()}).toDouble());
     if (std::llabs(party) != std::llabs(total))
         RC_FAIL(QStringLiteral("purchase bill %1: the supplier carries %2, the bill comes to %3")
                     .arg(saved.voucherId)

@@ -3,6 +3,9 @@
 // account, freight, discount and VAT sundries, three purchase types and two
 // items, and a helper that builds a bill of them.
 
+#include <array>
+#include <tuple>
+
 #include "VoucherFixtures.h"
 #include "platform/Database.h"
 #include "vouchers/PurchaseBill.h"
@@ -18,6 +21,31 @@ inline constexpr qint64 kTaxable = 1;  // 'VAT 5%', tax sundry 10 at 5
 inline constexpr qint64 kExempt = 2;   // 'Exempt'
 inline constexpr qint64 kTaxFree = 3;  // 'Tax Free'
 
+// The set-up's accounts: key, name and group.
+inline const std::array<std::tuple<qint64, const char*, qint64>, 5>& accounts()
+{
+    static const std::array<std::tuple<qint64, const char*, qint64>, 5> rows{{{kSupplier, "Supplier", 17},
+        {kPurchaseAc, "Purchases", 22}, {kFreightAc, "Freight Inward", 24}, {kDiscountAc, "Discount Received", 19},
+        {kVatAc, "VAT Input", 8}}};
+    return rows;
+}
+
+// The key the company keeps the set-up's account under: the one of its name
+// (a year change may carry it from the year before under a key of its own),
+// or the set-up's key where the company holds no account of the name.
+inline qint64 accountOf(qint64 key)
+{
+    for (const auto& [id, name, group] : accounts())
+        if (id == key) {
+            const QVariant found = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountID FROM Account WHERE lower(trim(AccountName)) = lower(?) "
+                               "ORDER BY AccountID <> ?, AccountID LIMIT 1"),
+                {QString::fromLatin1(name), key});
+            return found.isValid() ? qint64(found.toDouble()) : key;
+        }
+    return key;
+}
+
 inline void addSundry(qint64 id, const QString& name, const QString& type, const QString& symbol, double pct,
     qint64 account, const QString& applyOn = QStringLiteral("ItemsTotal"), const QString& ie = QStringLiteral("E"))
 {
@@ -25,7 +53,7 @@ inline void addSundry(qint64 id, const QString& name, const QString& type, const
         QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, BillSundryType, Symbol, Percentage, "
                        "AccountID, AccountName, ApplyOn, IE) VALUES (?, ?, ?, ?, ?, ?, "
                        "(SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)"),
-        {id, name, type, symbol, pct, account, account, applyOn, ie});
+        {id, name, type, symbol, pct, accountOf(account), accountOf(account), applyOn, ie});
 }
 
 inline void addType(qint64 id, const QString& name, const QString& taxation, qint64 sundry, double pct,
@@ -35,21 +63,26 @@ inline void addType(qint64 id, const QString& name, const QString& taxation, qin
         QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName, AccountID, AccountName, "
                        "TaxationType, InputTaxCredit, Region, TaxPercentage, BillSundryID) "
                        "VALUES (?, ?, ?, 'Purchases', ?, 'Y', ?, ?, ?)"),
-        {id, name, kPurchaseAc, taxation, region, pct, sundry});
+        {id, name, accountOf(kPurchaseAc), taxation, region, pct, sundry});
 }
 
-// The set-up; with onlyMissing, an account or item whose key the company
-// holds already is kept (a year change carried it from the year before).
+// The set-up; with onlyMissing, an account of the name or an item of the key
+// the company holds already is kept (a year change carried it from the year
+// before, under a key of its own for an account), and an account whose key
+// another account took is opened under the next free key.
 inline void setUp(bool onlyMissing = false)
 {
-    auto has = [&](const char* sql, qint64 id) {
-        return onlyMissing && db::scalar(db::CompanyDatabase, QString::fromLatin1(sql), {id}).isValid();
+    auto has = [&](const char* sql, const QVariant& v) {
+        return onlyMissing && db::scalar(db::CompanyDatabase, QString::fromLatin1(sql), {v}).isValid();
     };
-    for (const auto& [id, name, group] : {std::tuple{kSupplier, "Supplier", 17}, std::tuple{kPurchaseAc, "Purchases", 22},
-             std::tuple{kFreightAc, "Freight Inward", 24}, std::tuple{kDiscountAc, "Discount Received", 19},
-             std::tuple{kVatAc, "VAT Input", 8}})
-        if (!has("SELECT 1 FROM Account WHERE AccountID = ?", id))
-            vfix::addAccount(id, QString::fromLatin1(name), group);
+    for (const auto& [id, name, group] : accounts()) {
+        if (has("SELECT 1 FROM Account WHERE lower(trim(AccountName)) = lower(?)", QString::fromLatin1(name)))
+            continue;
+        const qint64 key = has("SELECT 1 FROM Account WHERE AccountID = ?", id)
+            ? qint64(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT MAX(AccountID) + 1 FROM Account")).toDouble())
+            : id;
+        vfix::addAccount(key, QString::fromLatin1(name), group);
+    }
     addSundry(1, QStringLiteral("Freight"), QStringLiteral("+"), QStringLiteral("0"), 0, kFreightAc);
     addSundry(2, QStringLiteral("Discount"), QStringLiteral("-"), QStringLiteral("%"), 0, kDiscountAc);
     addSundry(10, QStringLiteral("VAT"), QStringLiteral("+"), QStringLiteral("%"), 5, kVatAc, QStringLiteral("Net"));
@@ -69,7 +102,7 @@ inline void setUp(bool onlyMissing = false)
 inline purchasebills::SundryLine sundry(qint64 id, const QString& type, const QString& amount,
     const QString& pct = QString())
 {
-    const qint64 account = id == 1 ? kFreightAc : id == 2 ? kDiscountAc : id == 10 ? kVatAc : 0;
+    const qint64 account = accountOf(id == 1 ? kFreightAc : id == 2 ? kDiscountAc : id == 10 ? kVatAc : 0);
     const QString name = id == 1 ? QStringLiteral("Freight") : id == 2 ? QStringLiteral("Discount")
                                                                        : QStringLiteral("VAT");
     return {QString::number(id), name, pct, id == 1 ? QStringLiteral("0") : QStringLiteral("%"), type, amount,
