@@ -32,6 +32,22 @@ QString shownDate(const QDate& date)
     return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
+// The case the stored voucher names (0 when none).
+qint64 storedCaseOf(qint64 voucherId)
+{
+    return qint64(
+        db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toDouble());
+}
+
+// The number of the case's installment; invalid when the case has no such
+// installment.
+QVariant installmentNoOf(qint64 caseId, qint64 installmentId)
+{
+    return db::scalar(conn(),
+        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+        {installmentId, caseId});
+}
+
 } // namespace
 
 QString SavedText(const QString& transactionType)
@@ -128,8 +144,7 @@ bool DeleteStoredVoucher(const records::Loaded& loaded, const QString& transacti
     records::RequireLoaded(loaded);
     if (!isStored(voucherId, transactionType))
         return false;
-    const QVariant caseId = db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (const std::optional<QDate> closed = ClosedOn(qint64(caseId.toDouble()), voucherId))
+    if (const std::optional<QDate> closed = ClosedOn(storedCaseOf(voucherId), voucherId))
         throw EntryRefused(AlreadyClosedText(*closed), 0);
     vouchers::DeleteVoucher(loaded);
     tx.commit();
@@ -225,9 +240,7 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
         return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
     q = QSqlQuery();
     // One charge an installment over the year end too.
-    const QVariant number = db::scalar(conn(),
-        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
-        {installmentId, caseId});
+    const QVariant number = installmentNoOf(caseId, installmentId);
     if (!number.isValid())
         return std::nullopt;
     const QList<acrossyears::Given> there = acrossyears::ofCase(caseId).charged().value(number.toInt());
@@ -238,9 +251,7 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
 
 std::optional<QString> ReceivedInTheYearBefore(qint64 caseId, qint64 installmentId)
 {
-    const QVariant number = db::scalar(conn(),
-        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
-        {installmentId, caseId});
+    const QVariant number = installmentNoOf(caseId, installmentId);
     if (!number.isValid())
         return std::nullopt;
     return acrossyears::receivedInTheYearBefore(acrossyears::ofCase(caseId), number.toInt());
@@ -355,8 +366,7 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
         RequireStoredVoucher(v.voucherId, v.transactionType);
         // Moved onto another case, the voucher goes from the case it is
         // stored under as a delete would: not from a closed one.
-        const qint64 storedCase = qint64(
-            db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {v.voucherId}).toDouble());
+        const qint64 storedCase = storedCaseOf(v.voucherId);
         if (storedCase != v.caseId)
             if (const std::optional<QDate> closed = ClosedOn(storedCase, v.voucherId))
                 throw EntryRefused(AlreadyClosedText(*closed), s.caseField);
