@@ -166,7 +166,7 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
     f.caseBalance = figureText(b.caseBalance.value());
     // What is left of the deposit: the refunds made of it already are out.
     const refunds::DepositLeft left = refunds::ReadDepositLeft(c->caseId, 0);
-    f.contingencyBalance = figureText((left.depositPaise - left.refundedPaise) / 100.0);
+    f.contingencyBalance = figureText(left.remaining());
     f.currentBalance = vouchers::BalanceText(GetAccountBalance(c->accountId).value());
     f.ledgerBalance = balanceText(b.ledgerDues.value());
     // Installments with any receipt, even for a part, are left out.

@@ -144,7 +144,7 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
     r.ledgerBalance = GetAccountBalance(r.accountId);
     r.refundAccountBalance = proposed.balance;
     const DepositLeft left = ReadDepositLeft(r.caseId, 0);
-    r.depositLeft = double(left.depositPaise - left.refundedPaise) / 100.0;
+    r.depositLeft = left.remaining();
     return r;
 }
 

@@ -98,6 +98,8 @@ struct DepositLeft {
     QStringList elsewhere; // the other years' refunds among them, named
     double deposit() const { return double(depositPaise) / 100.0; }
     double refunded() const { return double(refundedPaise) / 100.0; }
+    // What is left to refund.
+    double remaining() const { return double(depositPaise - refundedPaise) / 100.0; }
     // True when a refund of the amount would take more than is left.
     bool exceededBy(double amount) const;
 };

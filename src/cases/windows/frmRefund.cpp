@@ -176,7 +176,7 @@ void frmRefund::LoadRefund(qint64 voucherId)
         ui->cboAgainst->setCurrentIndex(e->kind == kContingency ? 0 : 1);
         // What this refund may give back of the deposit, its own amount aside.
         const DepositLeft left = ReadDepositLeft(e->caseId, e->voucherId);
-        ui->lblContingencyBalance->setText(DepositLeftText((left.depositPaise - left.refundedPaise) / 100.0));
+        ui->lblContingencyBalance->setText(DepositLeftText(left.remaining()));
         setQuiet(false);
         if (!note.isEmpty())
             msg::info(note);
