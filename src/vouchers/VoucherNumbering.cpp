@@ -303,25 +303,6 @@ void requireStoredNumber(double number)
         throw NumberOutOfRange::notWhole(number);
 }
 
-// The part of its series a trading voucher is numbered in: under "TypeWise"
-// the vouchers of its purchase or sale type, under "Separate" (the sale
-// types) those of the sale types of its InputTaxCredit; none otherwise.
-TradingPart tradingPartOf(const QString& scheme, const QStringList& types, qint64 tradingTypeId)
-{
-    if (types.size() != 1 || (scheme != kTypeWise && scheme != kSeparate))
-        return {};
-    const QString& type = types.first();
-    const bool sale = type == QLatin1String("Sale") || type == QLatin1String("Sale Return");
-    const bool purchase = type == QLatin1String("Purchase") || type == QLatin1String("Purchase Return");
-    if (scheme == kSeparate)
-        return sale ? TradingPart{QStringLiteral("SaleTypeID"), tradingTypeId, true} : TradingPart{};
-    if (sale)
-        return {QStringLiteral("SaleTypeID"), tradingTypeId, false};
-    if (purchase)
-        return {QStringLiteral("PurchaseTypeID"), tradingTypeId, false};
-    return {};
-}
-
 bool isSaleType(const QString& type)
 {
     return type == QLatin1String("Sale") || type == QLatin1String("Sale Return");
@@ -330,6 +311,25 @@ bool isSaleType(const QString& type)
 bool isPurchaseType(const QString& type)
 {
     return type == QLatin1String("Purchase") || type == QLatin1String("Purchase Return");
+}
+
+// The part of its series a trading voucher is numbered in: under "TypeWise"
+// the vouchers of its purchase or sale type, under "Separate" (the sale
+// types) those of the sale types of its InputTaxCredit; none otherwise.
+TradingPart tradingPartOf(const QString& scheme, const QStringList& types, qint64 tradingTypeId)
+{
+    if (types.size() != 1 || (scheme != kTypeWise && scheme != kSeparate))
+        return {};
+    const QString& type = types.first();
+    const bool sale = isSaleType(type);
+    const bool purchase = isPurchaseType(type);
+    if (scheme == kSeparate)
+        return sale ? TradingPart{QStringLiteral("SaleTypeID"), tradingTypeId, true} : TradingPart{};
+    if (sale)
+        return {QStringLiteral("SaleTypeID"), tradingTypeId, false};
+    if (purchase)
+        return {QStringLiteral("PurchaseTypeID"), tradingTypeId, false};
+    return {};
 }
 
 // True when the stored voucher carries the number already, in the series
