@@ -26,13 +26,19 @@ Figure balance(qint64 accountId, Range range, const QDate& date)
     });
 }
 
+// The set's statement: the columns after each account's key.
+QString setStatement(const AccountSet& accounts, const QString& columns = {})
+{
+    QString sql = accounts.with + QStringLiteral("SELECT a.AccountID") + columns + QStringLiteral(" FROM Account a");
+    if (!accounts.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + accounts.condition;
+    return sql;
+}
+
 // The set's balances as its statement reads them.
 QList<figures::AccountBalance> readBalances(Range range, const QDate& date, const AccountSet& accounts)
 {
-    QString sql = accounts.with + QStringLiteral("SELECT a.AccountID, ") + figures::balanceColumns(range)
-        + QStringLiteral(" FROM Account a");
-    if (!accounts.condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + accounts.condition;
+    const QString sql = setStatement(accounts, QStringLiteral(", ") + figures::balanceColumns(range));
     // The WITH clause comes first in the text, then the balance columns, then the condition.
     QSqlQuery q = db::exec(db::CompanyDatabase, sql,
         accounts.withValues + figures::balanceValues(range, figures::sqlDate(date)) + accounts.values);
@@ -58,11 +64,8 @@ QList<figures::AccountBalance> readBalances(Range range, const QDate& date, cons
 // The accounts of the set, in the order its statement reads them.
 QList<qint64> setAccounts(const AccountSet& accounts)
 {
-    QString sql = accounts.with + QStringLiteral("SELECT a.AccountID FROM Account a");
-    if (!accounts.condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + accounts.condition;
     QList<qint64> ids;
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, accounts.withValues + accounts.values);
+    QSqlQuery q = db::exec(db::CompanyDatabase, setStatement(accounts), accounts.withValues + accounts.values);
     while (q.next())
         ids << q.value(0).toLongLong();
     return ids;

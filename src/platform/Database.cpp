@@ -1496,13 +1496,15 @@ qint64 nextKey(const QString& connection, const QString& table, const QString& k
 
 qint64 nextKeys(const QString& connection, const QString& table, const QString& keyColumn, qint64 count)
 {
-    const qint64 first = nextKey(connection, table, keyColumn);
-    if (count > 1 && hasTable(connection, KeyMarkTable))
-        withinTransaction(connection, [&] {
+    if (!hasTable(connection, KeyMarkTable))
+        return nextKey(connection, table, keyColumn);
+    // The first key and the mark past the last one in one transaction.
+    return withinTransaction(connection, [&] {
+        const qint64 first = nextKey(connection, table, keyColumn);
+        if (count > 1)
             raiseKeyMark(connection, table, first + count - 1);
-            return 0;
-        });
-    return first;
+        return first;
+    });
 }
 
 qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)

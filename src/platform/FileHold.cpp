@@ -160,31 +160,6 @@ struct HeldAlone {};
 // confused with.
 constexpr off_t kReplacingByte = 0x3FFFFF00;
 
-bool markReplacing(int fd, short type)
-{
-    struct flock mark {};
-    mark.l_type = type;
-    mark.l_whence = SEEK_SET;
-    mark.l_start = kReplacingByte;
-    mark.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0;
-}
-
-// True when another copy has taken the file to replace it.
-bool replacingElsewhere(int fd)
-{
-    struct flock look {};
-    look.l_type = F_WRLCK;
-    look.l_whence = SEEK_SET;
-    look.l_start = kReplacingByte;
-    look.l_len = 1;
-    return ::fcntl(fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
-}
-
-// The byte a save waiting for the write lock locks shared (WaitingWriter),
-// beside the replacement's.
-constexpr off_t kWaitingByte = kReplacingByte + 1;
-
 bool lockByte(int fd, off_t byte, short type)
 {
     struct flock mark {};
@@ -194,6 +169,32 @@ bool lockByte(int fd, off_t byte, short type)
     mark.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &mark) == 0;
 }
+
+// True when another description of the file locks the byte.
+bool lockedElsewhere(int fd, off_t byte)
+{
+    struct flock look {};
+    look.l_type = F_WRLCK;
+    look.l_whence = SEEK_SET;
+    look.l_start = byte;
+    look.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
+}
+
+bool markReplacing(int fd, short type)
+{
+    return lockByte(fd, kReplacingByte, type);
+}
+
+// True when another copy has taken the file to replace it.
+bool replacingElsewhere(int fd)
+{
+    return lockedElsewhere(fd, kReplacingByte);
+}
+
+// The byte a save waiting for the write lock locks shared (WaitingWriter),
+// beside the replacement's.
+constexpr off_t kWaitingByte = kReplacingByte + 1;
 
 // A rename may move another file under the name between two looks; a few
 // attempts settle it.
@@ -415,15 +416,8 @@ bool writerWaiting(const Identity& held)
     if (!held.valid())
         return false;
     std::lock_guard lock(guard());
-    const auto it = table().find(keyOf(held));
-    if (it == table().end() || it->second.fd < 0)
-        return false;
-    struct flock look {};
-    look.l_type = F_WRLCK;
-    look.l_whence = SEEK_SET;
-    look.l_start = kWaitingByte;
-    look.l_len = 1;
-    return ::fcntl(it->second.fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
+    const Held* h = heldOf(held);
+    return h && h->fd >= 0 && lockedElsewhere(h->fd, kWaitingByte);
 }
 
 } // namespace fileholds
