@@ -245,6 +245,29 @@ std::optional<qint64> caseTakenOver(const QString& c, qint64 accountId, const QS
     return caseId;
 }
 
+std::optional<qint64> closedCaseTakenOver(const QString& c, qint64 accountId, const QString& caseNo,
+    const QMap<int, qint64>& pending)
+{
+    const std::optional<qint64> taken = caseTakenOver(c, accountId, caseNo, pending);
+    if (!taken
+        || !db::scalar(c, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
+               {*taken})
+                .isValid())
+        return std::nullopt;
+    return taken;
+}
+
+std::optional<qint64> closingOf(const QString& c, qint64 caseId)
+{
+    const QVariant closing = db::scalar(c,
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {caseId});
+    if (!closing.isValid())
+        return std::nullopt;
+    return closing.toLongLong();
+}
+
 qint64 keyInYearBefore(const QString& c, qint64 accountId)
 {
     if (!db::hasTable(c, QStringLiteral("CarriedAccountKey")))

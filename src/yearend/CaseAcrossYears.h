@@ -83,6 +83,13 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore = true);
 std::optional<qint64> caseTakenOver(const QString& connection, qint64 accountId, const QString& caseNo,
     const QMap<int, qint64>& pending);
 
+// The same case where that year has closed it; nothing otherwise.
+std::optional<qint64> closedCaseTakenOver(const QString& connection, qint64 accountId, const QString& caseNo,
+    const QMap<int, qint64>& pending);
+
+// The first 'Close Case' voucher of the case (its key); nothing when none.
+std::optional<qint64> closingOf(const QString& connection, qint64 caseId);
+
 // What an Old Case (in the database open on the connection) asks of each
 // installment, in paise.
 QMap<int, qint64> pendingOf(const QString& connection, qint64 oldCaseId);
