@@ -40,6 +40,9 @@ struct Given {
     QString named() const;
 };
 
+// The vouchers named (Given::named), one after another, with commas.
+QString namesOf(const QList<Given>& given);
+
 // What the case's own vouchers gave it, in the database open on the
 // connection, the voucher `exceptVoucherId` left out. Throws db::SqlError.
 QList<Given> givenBy(const QString& connection, qint64 caseId, qint64 exceptVoucherId = 0);

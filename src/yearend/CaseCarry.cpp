@@ -408,6 +408,7 @@ namespace {
 
 using acrossyears::Given;
 using acrossyears::Kind;
+using acrossyears::namesOf;
 
 // What the old year's case gave now (there), what the next year was last
 // carried with of it (before) and what its Old Case was given (here).
@@ -437,14 +438,6 @@ qint64 paiseOf(const QList<Given>& given)
     for (const Given& g : given)
         total += g.paise;
     return total;
-}
-
-QString namesOf(const QList<Given>& given)
-{
-    QStringList out;
-    for (const Given& g : given)
-        out << g.named();
-    return out.join(QStringLiteral(", "));
 }
 
 // The vouchers of the old year not carried before.
