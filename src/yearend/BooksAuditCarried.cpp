@@ -467,18 +467,10 @@ void Auditor::carriedClosedCase(const QString& nextYear, qint64 oldCaseId, qint6
             .isValid())
         return;
     const std::optional<qint64> caseId
-        = acrossyears::caseTakenOver(c, accountId, caseNo, acrossyears::pendingOf(nextYear, oldCaseId));
+        = acrossyears::closedCaseTakenOver(c, accountId, caseNo, acrossyears::pendingOf(nextYear, oldCaseId));
     if (!caseId)
         return;
-    QSqlQuery q = db::exec(c,
-        QStringLiteral("SELECT (SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = v.VoucherID "
-                       "ORDER BY VoucherID LIMIT 1), v.ClosedOn FROM Voucher v "
-                       "WHERE v.VoucherID = ? AND IFNULL(v.Closed, 'N') = 'Y'"),
-        {*caseId});
-    if (!q.next())
-        return;
-    const qint64 closing = q.value(0).toLongLong();
-    q.finish();
+    const qint64 closing = acrossyears::closingOf(c, *caseId).value_or(0);
     const qint64 rows
         = db::scalar(nextYear, QStringLiteral("SELECT COUNT(*) FROM Installments WHERE VoucherID = ?"), {oldCaseId})
               .toLongLong();

@@ -158,6 +158,14 @@ QString Given::named() const
     return out;
 }
 
+QString namesOf(const QList<Given>& given)
+{
+    QStringList out;
+    for (const Given& g : given)
+        out << g.named();
+    return out.join(QStringLiteral(", "));
+}
+
 QList<Given> givenBy(const QString& c, qint64 caseId, qint64 exceptVoucherId)
 {
     QList<Given> out;
@@ -243,6 +251,29 @@ std::optional<qint64> caseTakenOver(const QString& c, qint64 accountId, const QS
     if (!takenover::couldTakeOver(takenover::scheduleOf(c, caseId).asked, pending))
         return std::nullopt;
     return caseId;
+}
+
+std::optional<qint64> closedCaseTakenOver(const QString& c, qint64 accountId, const QString& caseNo,
+    const QMap<int, qint64>& pending)
+{
+    const std::optional<qint64> taken = caseTakenOver(c, accountId, caseNo, pending);
+    if (!taken
+        || !db::scalar(c, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
+               {*taken})
+                .isValid())
+        return std::nullopt;
+    return taken;
+}
+
+std::optional<qint64> closingOf(const QString& c, qint64 caseId)
+{
+    const QVariant closing = db::scalar(c,
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {caseId});
+    if (!closing.isValid())
+        return std::nullopt;
+    return closing.toLongLong();
 }
 
 qint64 keyInYearBefore(const QString& c, qint64 accountId)
@@ -394,14 +425,11 @@ QList<Given> recorded(const QString& c, qint64 accountId, const QString& caseNo)
 
 QString TakenInTheNextYearText(int installmentNo, const QList<Given>& there)
 {
-    QStringList named;
-    for (const Given& g : there)
-        named << g.named();
     return QStringLiteral("Installment %1 of this case has been received or charged already in the next year, where "
                           "the case was taken over: %2.\rDelete that voucher there first to receive the installment "
                           "in this year.")
         .arg(installmentNo)
-        .arg(named.join(QStringLiteral(", ")));
+        .arg(namesOf(there));
 }
 
 std::optional<QString> receivedInTheYearBefore(const OtherYears& other, int installmentNo)
@@ -409,27 +437,21 @@ std::optional<QString> receivedInTheYearBefore(const OtherYears& other, int inst
     const QList<Given> there = other.receivedSince.value(installmentNo);
     if (there.isEmpty())
         return std::nullopt;
-    QStringList named;
-    for (const Given& g : there)
-        named << g.named();
     const QDate start = companies::dateFromStored(db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT StartDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
     return QStringLiteral("Installment %1 of this case has been received in the year before since the case was taken "
                           "over here: %2.\rRun Change Financial Year again for that year (From %3) first: it carries "
                           "%4 into this Old Case.")
         .arg(installmentNo)
-        .arg(named.join(QStringLiteral(", ")), dates::text(start),
+        .arg(namesOf(there), dates::text(start),
             there.size() > 1 ? QStringLiteral("those receipts") : QStringLiteral("that receipt"));
 }
 
 QString ChargedInAnotherYearText(int installmentNo, const QList<Given>& there)
 {
-    QStringList named;
-    for (const Given& g : there)
-        named << g.named();
     return QStringLiteral("The charges of installment %1 have been raised already: %2.")
         .arg(installmentNo)
-        .arg(named.join(QStringLiteral(", ")));
+        .arg(namesOf(there));
 }
 
 } // namespace acrossyears

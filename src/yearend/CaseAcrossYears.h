@@ -40,6 +40,9 @@ struct Given {
     QString named() const;
 };
 
+// The vouchers named (Given::named), one after another, with commas.
+QString namesOf(const QList<Given>& given);
+
 // What the case's own vouchers gave it, in the database open on the
 // connection, the voucher `exceptVoucherId` left out. Throws db::SqlError.
 QList<Given> givenBy(const QString& connection, qint64 caseId, qint64 exceptVoucherId = 0);
@@ -82,6 +85,13 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore = true);
 // installments it could take over; nothing otherwise.
 std::optional<qint64> caseTakenOver(const QString& connection, qint64 accountId, const QString& caseNo,
     const QMap<int, qint64>& pending);
+
+// The same case where that year has closed it; nothing otherwise.
+std::optional<qint64> closedCaseTakenOver(const QString& connection, qint64 accountId, const QString& caseNo,
+    const QMap<int, qint64>& pending);
+
+// The first 'Close Case' voucher of the case (its key); nothing when none.
+std::optional<qint64> closingOf(const QString& connection, qint64 caseId);
 
 // What an Old Case (in the database open on the connection) asks of each
 // installment, in paise.

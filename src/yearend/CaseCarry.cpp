@@ -251,19 +251,13 @@ std::optional<QString> closedInTheOldYear(const QString& t, const OldCase& o)
             .isValid())
         return std::nullopt;
     const std::optional<qint64> taken
-        = acrossyears::caseTakenOver(s, o.oldAccountId, o.caseNo, acrossyears::pendingOf(t, o.id));
-    if (!taken
-        || !db::scalar(s, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
-               {*taken})
-                .isValid())
+        = acrossyears::closedCaseTakenOver(s, o.oldAccountId, o.caseNo, acrossyears::pendingOf(t, o.id));
+    if (!taken)
         return std::nullopt;
-    const QVariant closing = db::scalar(s,
-        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
-                       "ORDER BY VoucherID LIMIT 1"),
-        {*taken});
+    const std::optional<qint64> closing = acrossyears::closingOf(s, *taken);
     return QStringLiteral("its case was closed in the last year%1; delete this Old Case here (its vouchers here "
                           "first), or that closing there and run Change Financial Year again for the last year")
-        .arg(closing.isValid() ? QStringLiteral(" by ") + takenover::voucherName(s, closing.toLongLong()) : QString());
+        .arg(closing ? QStringLiteral(" by ") + takenover::voucherName(s, *closing) : QString());
 }
 
 } // namespace
@@ -414,6 +408,7 @@ namespace {
 
 using acrossyears::Given;
 using acrossyears::Kind;
+using acrossyears::namesOf;
 
 // What the old year's case gave now (there), what the next year was last
 // carried with of it (before) and what its Old Case was given (here).
@@ -443,14 +438,6 @@ qint64 paiseOf(const QList<Given>& given)
     for (const Given& g : given)
         total += g.paise;
     return total;
-}
-
-QString namesOf(const QList<Given>& given)
-{
-    QStringList out;
-    for (const Given& g : given)
-        out << g.named();
-    return out.join(QStringLiteral(", "));
 }
 
 // The vouchers of the old year not carried before.

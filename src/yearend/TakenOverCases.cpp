@@ -173,22 +173,6 @@ QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int 
     return out;
 }
 
-namespace {
-// The case of the year before (open on the connection) of the party (its
-// key there) and number that an Old Case takes over, where that year has
-// closed it; nothing otherwise.
-std::optional<qint64> closedCaseTakenOver(const QString& c, qint64 oldKey, const OldCaseFigures& f)
-{
-    const std::optional<qint64> taken = acrossyears::caseTakenOver(c, oldKey, f.caseNo, f.pending);
-    if (!taken
-        || !db::scalar(c, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND IFNULL(Closed, 'N') = 'Y'"),
-               {*taken})
-                .isValid())
-        return std::nullopt;
-    return taken;
-}
-} // namespace
-
 std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
 {
     const std::optional<QString> file = yearBeforeFile();
@@ -212,19 +196,16 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
         const bool alone = caseId != 0 && !q.next();
         q.finish();
         const CaseSchedule s = alone ? scheduleOf(c, caseId) : CaseSchedule{};
-        const std::optional<qint64> closed = caseId == 0 ? closedCaseTakenOver(c, oldKey, f) : std::nullopt;
+        const std::optional<qint64> closed = caseId == 0 ? acrossyears::closedCaseTakenOver(c, oldKey, f.caseNo, f.pending) : std::nullopt;
         if (closed) {
             // Closed there: the hirer owes nothing more of it.
             TakeOver t;
             t.caseId = *closed;
-            const QVariant closing = db::scalar(c,
-                QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
-                               "ORDER BY VoucherID LIMIT 1"),
-                {*closed});
+            const std::optional<qint64> closing = acrossyears::closingOf(c, *closed);
             t.refusal = QStringLiteral("Case No. %1 of this party was closed in the year before%2; nothing of it is "
                                        "left to take over here.\r%3")
                             .arg(f.caseNo,
-                                closing.isValid() ? QStringLiteral(" by ") + voucherName(c, closing.toLongLong())
+                                closing ? QStringLiteral(" by ") + voucherName(c, *closing)
                                                   : QString(),
                                 (f.oldCaseId != 0 ? QStringLiteral("Delete this Old Case (its vouchers here first), or "
                                                                    "delete that closing there and run Change Financial "
