@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DatabaseInternals.h"
 #include "platform/RowVisit.h"
 
 #include "platform/ChangeStamp.h"
@@ -35,10 +36,6 @@
 namespace db {
 
 namespace {
-
-// How long a statement waits for another connection's lock (another user's
-// write or long read) before it fails with "database is locked".
-constexpr int kBusyTimeoutMs = 30000;
 
 // --- Names without regard to case, in every alphabet ------------------------
 //
@@ -237,60 +234,6 @@ namespace {
 // The row function of visitRows (below).
 void visitRow(sqlite3_context* context, int argc, sqlite3_value** argv);
 
-// --- Sums in whole paise ------------------------------------------------------
-//
-// paise_total(x) adds amounts in whole paise, as integers: exact at every
-// amount the books accept, whatever the number and order of the lines. What a
-// line holds beyond its whole paise (an older file's line of a fraction of a
-// paisa) is added beside them, so the sum keeps it; a line in whole paise adds
-// nothing there. The total comes back in
-// rupees: 0 when there is no row, Null when every value is Null (a Null beside
-// amounts is skipped, as SQL's SUM skips it). A total beyond the integers'
-// range fails with "integer overflow", as SUM does.
-struct PaiseTotal {
-    qint64 rows = 0;
-    qint64 values = 0;
-    qint64 paise = 0;
-    double beyond = 0; // the fractions of a paisa, in paise
-    bool overflow = false;
-};
-
-void paiseTotalStep(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    auto* t = static_cast<PaiseTotal*>(sqlite3_aggregate_context(context, sizeof(PaiseTotal)));
-    if (!t)
-        return sqlite3_result_error_nomem(context);
-    ++t->rows;
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
-    ++t->values;
-    const double amount = sqlite3_value_double(argv[0]);
-    const double scaled = amount * 100.0;
-    // Half away from zero, as the engine's ROUND.
-    const double whole = std::round(scaled);
-    if (!(std::fabs(whole) < 9.2e18) || __builtin_add_overflow(t->paise, qint64(whole), &t->paise)) {
-        t->overflow = true;
-        return;
-    }
-    // An amount stored in whole paise is the double nearest to them: it adds
-    // nothing beside them (the product's rounding is no fraction of a paisa).
-    if (whole / 100.0 != amount)
-        t->beyond += scaled - whole;
-}
-
-void paiseTotalFinal(sqlite3_context* context)
-{
-    const auto* t = static_cast<const PaiseTotal*>(sqlite3_aggregate_context(context, 0));
-    if (!t || t->rows == 0)
-        sqlite3_result_int(context, 0);
-    else if (t->overflow)
-        sqlite3_result_error(context, "integer overflow", -1);
-    else if (t->values == 0)
-        sqlite3_result_null(context);
-    else
-        sqlite3_result_double(context, (double(t->paise) + t->beyond) / 100.0);
-}
-
 // Installs the folding NOCASE and LIKE, the row function of visitRows and
 // paise_total on a newly opened connection.
 void registerNameFolding(const QSqlDatabase& d, const QString& path)
@@ -317,7 +260,7 @@ void registerNameFolding(const QSqlDatabase& d, const QString& path)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "quillary_row_visit", -1, SQLITE_UTF8, nullptr, visitRow, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(h, "paise_total", 1, flags, nullptr, nullptr, paiseTotalStep, paiseTotalFinal);
+        rc = registerPaiseTotal(h);
     if (rc != SQLITE_OK)
         throw SqlError(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h))));
 }
@@ -353,6 +296,8 @@ QHash<QString, QString>& standIns()
     return s;
 }
 
+} // namespace
+
 // The connection a name stands for on this thread.
 QString resolved(const QString& connection)
 {
@@ -363,12 +308,6 @@ QString resolved(const QString& connection)
 // --- The file each connection holds -----------------------------------------
 //
 // Connections are opened on several threads, so the list has a lock.
-
-struct HeldFile {
-    QString path;
-    fileholds::Identity identity;
-    bool replaced = false;
-};
 
 std::mutex& heldFilesGuard()
 {
@@ -381,6 +320,8 @@ QHash<QString, HeldFile>& heldFiles()
     static QHash<QString, HeldFile> h;
     return h;
 }
+
+namespace {
 
 std::function<void(const QString&)>& replacedHandler()
 {
@@ -439,7 +380,9 @@ bool onlyReads(const QString& sql)
     return QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
 }
 
-SqlError fromQt(const QSqlError& e, const QString& context = {})
+} // namespace
+
+SqlError fromQt(const QSqlError& e, const QString& context)
 {
     bool ok = false;
     long n = e.nativeErrorCode().toLong(&ok);
@@ -452,6 +395,8 @@ SqlError fromQt(const QSqlError& e, const QString& context = {})
         text = context + QStringLiteral(": ") + text;
     return SqlError(n, text);
 }
+
+namespace {
 // Texts go to the engine as UTF-16. A lone surrogate (half of a pair with
 // no other half) is no character: the engine would join it with the next
 // character, so what is stored would differ from what was typed. Such a text
@@ -1324,249 +1269,6 @@ QStringList columnNames(const QString& connection, const QString& table)
     return names;
 }
 
-namespace {
-qint64 largestKey(const QString& connection, const QString& table, const QString& keyColumn,
-    const QString& schema = QStringLiteral("main"))
-{
-    return scalar(connection, QStringLiteral("SELECT IFNULL(MAX(\"%1\"), 0) FROM \"%3\".\"%2\"").arg(keyColumn, table, schema))
-        .toLongLong();
-}
-
-// The largest key the file gave in the table: its mark (0 when it keeps
-// none).
-qint64 keyMark(const QString& connection, const QString& table, const QString& schema = QStringLiteral("main"))
-{
-    return scalar(connection,
-        QStringLiteral("SELECT IFNULL(MAX(LastKey), 0) FROM \"%1\".%2 WHERE TableName = ?").arg(schema, KeyMarkTable),
-        {table})
-        .toLongLong();
-}
-
-void raiseKeyMark(const QString& connection, const QString& table, qint64 key)
-{
-    exec(connection,
-        QStringLiteral("INSERT INTO %1 (TableName, LastKey) VALUES (?, ?) ON CONFLICT (TableName) "
-                       "DO UPDATE SET LastKey = excluded.LastKey WHERE excluded.LastKey > LastKey")
-            .arg(KeyMarkTable),
-        {table, key});
-}
-
-// The largest key given in the table, as the file keeps it.
-qint64 largestGiven(const QString& connection, const QString& table, const QString& keyColumn, bool marked)
-{
-    const qint64 largest = largestKey(connection, table, keyColumn);
-    return marked ? std::max(largest, keyMark(connection, table)) : largest;
-}
-
-// Runs the work inside the connection's transaction, or inside one of its
-// own when none is open.
-template <typename Work>
-auto withinTransaction(const QString& connection, Work work)
-{
-    sqlite3* h = engineHandle(database(connection));
-    if (h && !sqlite3_get_autocommit(h))
-        return work();
-    Transaction t(connection);
-    auto result = work();
-    t.commit();
-    return result;
-}
-
-// The tables of the schema keyed by an integer (their key is the row id):
-// each with its key column.
-QList<std::pair<QString, QString>> integerKeyedTables(const QString& connection, const QString& schema)
-{
-    QStringList tables;
-    {
-        QSqlQuery q = exec(connection,
-            QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                           "ESCAPE '\\' AND name <> ? ORDER BY name")
-                .arg(schema),
-            {KeyMarkTable});
-        while (q.next())
-            tables << q.value(0).toString();
-    }
-    QList<std::pair<QString, QString>> keyed;
-    for (const QString& table : tables) {
-        QSqlQuery q = exec(connection,
-            QStringLiteral("SELECT name, upper(type), pk FROM pragma_table_info(?, ?) WHERE pk > 0"), {table, schema});
-        QStringList keys;
-        bool integer = false;
-        while (q.next()) {
-            keys << q.value(0).toString();
-            integer = q.value(1).toString() == QLatin1String("INTEGER");
-        }
-        if (keys.size() == 1 && integer)
-            keyed.append({table, keys.first()});
-    }
-    return keyed;
-}
-} // namespace
-
-namespace {
-// Runs a read on a handle of its own, each row handed to `row`; false on
-// any failure.
-bool readRows(sqlite3* h, const QString& sql, const QStringList& values, const std::function<void(sqlite3_stmt*)>& row)
-{
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return false;
-    }
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray v = values.at(i).toUtf8();
-        sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        row(s);
-    sqlite3_finalize(s);
-    return rc == SQLITE_DONE;
-}
-
-QString columnText(sqlite3_stmt* s, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
-}
-
-// The keys another file gave, by table: the largest key of each table
-// keyed by an integer and of each further key, and its marks. Read through
-// a read-only handle of its own, which writes nothing to the file or beside
-// it: a file without a log is read as it lies (immutable: no log or index
-// file is made beside it), one with a log through the log; nothing when it
-// cannot be read.
-QList<std::pair<QString, qint64>> keysGivenIn(const QString& file, const QList<std::pair<QString, QString>>& furtherKeys)
-{
-    const bool logged = QFileInfo::exists(file + QStringLiteral("-wal"));
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded()
-        + (logged ? QByteArrayLiteral("?mode=ro") : QByteArrayLiteral("?immutable=1"));
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        sqlite3_close(h);
-        return {};
-    }
-    sqlite3_busy_timeout(h, 30000);
-    QList<std::pair<QString, qint64>> given;
-    QStringList tables;
-    bool read = readRows(h,
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-        {}, [&](sqlite3_stmt* s) { tables << columnText(s, 0); });
-    QList<std::pair<QString, QString>> keys;
-    for (const QString& table : tables) {
-        if (!read || table.compare(KeyMarkTable, Qt::CaseInsensitive) == 0)
-            continue;
-        QStringList keyColumns;
-        bool integer = false;
-        read = readRows(h, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?) WHERE pk > 0"), {table},
-            [&](sqlite3_stmt* s) {
-                keyColumns << columnText(s, 0);
-                integer = columnText(s, 1) == QLatin1String("INTEGER");
-            });
-        if (keyColumns.size() == 1 && integer)
-            keys.append({table, keyColumns.first()});
-        for (const auto& [further, keyColumn] : furtherKeys)
-            if (further.compare(table, Qt::CaseInsensitive) == 0)
-                read = read
-                    && readRows(h, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                        {table, keyColumn}, [&](sqlite3_stmt* s) { keys.append({table, columnText(s, 0)}); });
-    }
-    for (const auto& [table, keyColumn] : keys)
-        read = read
-            && readRows(h, QStringLiteral("SELECT IFNULL(MAX(\"%1\"), 0) FROM \"%2\"").arg(keyColumn, table), {},
-                [&](sqlite3_stmt* s) { given.append({table, sqlite3_column_int64(s, 0)}); });
-    if (read && tables.contains(KeyMarkTable, Qt::CaseInsensitive))
-        read = readRows(h, QStringLiteral("SELECT TableName, LastKey FROM %1").arg(KeyMarkTable), {},
-            [&](sqlite3_stmt* s) { given.append({columnText(s, 0), sqlite3_column_int64(s, 1)}); });
-    sqlite3_close(h);
-    return read ? given : QList<std::pair<QString, qint64>>();
-}
-} // namespace
-
-qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)
-{
-    if (!hasTable(connection, KeyMarkTable))
-        return std::max(largestKey(connection, table, keyColumn), above) + 1;
-    return withinTransaction(connection, [&] {
-        const qint64 key = std::max(largestGiven(connection, table, keyColumn, true), above) + 1;
-        raiseKeyMark(connection, table, key);
-        return key;
-    });
-}
-
-qint64 nextKeys(const QString& connection, const QString& table, const QString& keyColumn, qint64 count)
-{
-    if (!hasTable(connection, KeyMarkTable))
-        return nextKey(connection, table, keyColumn);
-    // The first key and the mark past the last one in one transaction.
-    return withinTransaction(connection, [&] {
-        const qint64 first = nextKey(connection, table, keyColumn);
-        if (count > 1)
-            raiseKeyMark(connection, table, first + count - 1);
-        return first;
-    });
-}
-
-qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)
-{
-    return std::max(largestGiven(connection, table, keyColumn, hasTable(connection, KeyMarkTable)), above) + 1;
-}
-
-qint64 giveKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 wanted, qint64 above)
-{
-    const bool marked = hasTable(connection, KeyMarkTable);
-    const auto give = [&] {
-        const bool free = wanted > above
-            && wanted > (marked ? keyMark(connection, table) : 0)
-            && !scalar(connection, QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ?").arg(table, keyColumn), {wanted})
-                    .isValid();
-        if (!free)
-            return nextKey(connection, table, keyColumn, above);
-        if (marked)
-            raiseKeyMark(connection, table, wanted);
-        return wanted;
-    };
-    return marked ? withinTransaction(connection, give) : give();
-}
-
-void markKeysGiven(const QString& connection, const QString& otherFile,
-    const QList<std::pair<QString, QString>>& furtherKeys)
-{
-    if (!hasTable(connection, KeyMarkTable))
-        return;
-    // The keys of a schema: those of its integer-keyed tables and the
-    // further ones it has.
-    const auto keysOf = [&](const QString& schema) {
-        QList<std::pair<QString, QString>> keys = integerKeyedTables(connection, schema);
-        for (const auto& [table, keyColumn] : furtherKeys)
-            if (scalar(connection,
-                    QStringLiteral("SELECT 1 FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
-                    {table, schema, keyColumn})
-                    .isValid())
-                keys.append({table, keyColumn});
-        return keys;
-    };
-    const QList<std::pair<QString, qint64>> givenThere =
-        otherFile.isEmpty() ? QList<std::pair<QString, qint64>>() : keysGivenIn(otherFile, furtherKeys);
-    Transaction t(connection);
-    if (otherFile.isEmpty()) {
-        for (const auto& [table, keyColumn] : keysOf(QStringLiteral("main")))
-            if (const qint64 largest = largestKey(connection, table, keyColumn); largest > 0)
-                raiseKeyMark(connection, table, largest);
-    } else {
-        // Only what this file would give again: a key above its mark and
-        // its rows (a file that gives nothing new is left unwritten).
-        QHash<QString, qint64> keeps;
-        for (const auto& [table, keyColumn] : keysOf(QStringLiteral("main")))
-            keeps.insert(table.toLower(), std::max(largestKey(connection, table, keyColumn), keyMark(connection, table)));
-        for (const auto& [table, given] : givenThere) {
-            const auto kept = keeps.constFind(table.toLower());
-            if (given > (kept == keeps.cend() ? keyMark(connection, table) : *kept))
-                raiseKeyMark(connection, table, given);
-        }
-    }
-    t.commit();
-}
 
 void execScript(const QString& connection, const QString& script)
 {
@@ -1644,75 +1346,6 @@ void copyDatabase(const QString& from, const QString& to)
         throw SqlError(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
     if (finished != SQLITE_OK)
         throw SqlError(finished, QString::fromUtf8(sqlite3_errmsg(target)));
-}
-
-namespace {
-// The file's write lock waited for by a save: how often it is tried again.
-constexpr auto kWriteLockLookMs = std::chrono::milliseconds(1);
-
-struct WriteLockWait {
-    std::chrono::steady_clock::time_point until;
-};
-
-int tryWriteLockAgain(void* wait, int)
-{
-    if (std::chrono::steady_clock::now() >= static_cast<WriteLockWait*>(wait)->until)
-        return 0;
-    std::this_thread::sleep_for(kWriteLockLookMs);
-    return 1;
-}
-
-bool busy(const QSqlError& e)
-{
-    bool ok = false;
-    const long n = e.nativeErrorCode().toLong(&ok);
-    return ok && (n & 0xff) == SQLITE_BUSY;
-}
-
-// BEGIN IMMEDIATE. Taken at once when the file's write lock is free; held by
-// another connection, it is waited for (up to the connection's 30 s) as a
-// save waiting (fileholds::WaitingWriter), so that a long task writing in
-// steps lets it in at its next step, and it is looked for every millisecond,
-// so that it goes in as soon as the step has ended.
-void beginWrite(const QString& connection)
-{
-    const QSqlDatabase d = database(connection);
-    sqlite3* h = engineHandle(d);
-    QSqlQuery q(d);
-    if (!h) {
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw fromQt(q.lastError());
-        return;
-    }
-    sqlite3_busy_timeout(h, 0);
-    bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!begun && busy(q.lastError())) {
-        HeldFile held;
-        {
-            std::lock_guard lock(heldFilesGuard());
-            held = heldFiles().value(connection);
-        }
-        const fileholds::WaitingWriter waiting(held.path, held.identity);
-        WriteLockWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs)};
-        sqlite3_busy_handler(h, tryWriteLockAgain, &wait);
-        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    sqlite3_busy_timeout(h, kBusyTimeoutMs);
-    if (!begun)
-        throw fromQt(q.lastError());
-}
-} // namespace
-
-void letWaitingWritersIn(const QString& connection)
-{
-    fileholds::Identity held;
-    {
-        std::lock_guard lock(heldFilesGuard());
-        held = heldFiles().value(resolved(connection)).identity;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetWritersInAtMostMs);
-    while (fileholds::writerWaiting(held) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(kWriteLockLookMs);
 }
 
 Transaction::Transaction(const QString& connection, Begin begin) : m_connection(resolved(connection))
