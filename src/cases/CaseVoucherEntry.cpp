@@ -243,7 +243,12 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
     const QVariant number = installmentNoOf(caseId, installmentId);
     if (!number.isValid())
         return std::nullopt;
-    const QList<acrossyears::Given> there = acrossyears::ofCase(caseId).charged().value(number.toInt());
+    QList<acrossyears::Given> there;
+    try {
+        there = acrossyears::ofCase(caseId).charged().value(number.toInt());
+    } catch (const acrossyears::NextYearUnreadable& e) {
+        return e.text();
+    }
     if (there.isEmpty())
         return std::nullopt;
     return acrossyears::ChargedInAnotherYearText(number.toInt(), there);
@@ -254,7 +259,11 @@ std::optional<QString> ReceivedInTheYearBefore(qint64 caseId, qint64 installment
     const QVariant number = installmentNoOf(caseId, installmentId);
     if (!number.isValid())
         return std::nullopt;
-    return acrossyears::receivedInTheYearBefore(acrossyears::ofCase(caseId), number.toInt());
+    try {
+        return acrossyears::receivedInTheYearBefore(acrossyears::ofCase(caseId), number.toInt());
+    } catch (const acrossyears::NextYearUnreadable& e) {
+        return e.text();
+    }
 }
 
 QString PenalChargeNotDueText(const QString& installmentNo, const QDate& dueDate, const QDate& receivedOn,

@@ -109,11 +109,6 @@ CaseRefusal takeOverRefusal(const takenover::TakeOver& t)
     return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::None);
 }
 
-qint64 signedPaise(double amount, const QString& side)
-{
-    return amounts::Paise(amount) * (side == QLatin1String("C") ? -1 : 1);
-}
-
 // What a stored case set on its party: the party and the actual balance
 // with its side, as the 'Old Case' row holds them.
 struct SetBalance {
@@ -378,8 +373,8 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         f.caseNo = caseNo;
         for (const InstallmentRow& row : record.c.installments)
             f.pending.insert(int(row.installmentNo), amounts::Paise(row.installmentAmt));
-        f.actual = signedPaise(record.actualBalance, record.actualDC);
-        f.difference = signedPaise(record.differenceAmt, record.differenceDC);
+        f.actual = amounts::SignedPaise(record.actualBalance, record.actualDC);
+        f.difference = amounts::SignedPaise(record.differenceAmt, record.differenceDC);
         takeOver = takenover::checkTakeOver(f);
         if (takeOver && takeOver->refusal)
             throw CaseRefused(takeOverRefusal(*takeOver));

@@ -638,7 +638,12 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
 // again carries that receipt into it).
 std::optional<ReceiptRefused> checkTakenInAnotherYear(const ReceiptEntry& entry)
 {
-    const acrossyears::OtherYears other = acrossyears::ofCase(entry.caseId);
+    acrossyears::OtherYears other;
+    try {
+        other = acrossyears::ofCase(entry.caseId);
+    } catch (const acrossyears::NextYearUnreadable& e) {
+        return ReceiptRefused(e.text(), ReceiptField::None);
+    }
     if (other.nextYear.isEmpty() && other.receivedSince.isEmpty())
         return std::nullopt;
     for (const InstallmentLine& l : entry.lines) {

@@ -106,9 +106,27 @@ inline double numberOf(const Column& c)
     }
 }
 
+// A key as the engine holds it: an integer exactly (a double would merge
+// the keys above 2^53); a key stored as a number with a fraction or as a
+// text by the nearest whole number; 0 for Null and for a value beyond the
+// integers' range.
 inline qint64 idOf(const Column& c)
 {
-    return c.stored == Stored::Null ? 0 : qint64(std::llround(numberOf(c)));
+    switch (c.stored) {
+    case Stored::Null: return 0;
+    case Stored::Integer: return c.integer;
+    case Stored::Text: {
+        bool whole = false;
+        const qint64 v = QByteArray(c.text.data(), c.text.size()).trimmed().toLongLong(&whole);
+        if (whole)
+            return v;
+        break;
+    }
+    default: break;
+    }
+    const double v = numberOf(c);
+    constexpr double kBeyond = 9223372036854775808.0; // 2^63
+    return std::isfinite(v) && v > -kBeyond && v < kBeyond ? qint64(std::llround(v)) : 0;
 }
 
 inline QString textOf(const Column& c)

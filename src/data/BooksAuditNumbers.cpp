@@ -40,6 +40,16 @@ By seriesBy(const QString& scheme, const QString& type)
     return By::None;
 }
 
+// The schemes the program numbers by; a kept number is judged only under one
+// of them.
+bool schemeOfTheProgram(const QString& scheme)
+{
+    for (const char* known : {"Automatic", "Manual", "Not Required", "Separate", "Daily", "TypeWise"})
+        if (scheme == QLatin1String(known))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void Auditor::numbers()
@@ -52,9 +62,11 @@ void Auditor::numbers()
                 schemes.insert(q.record().fieldName(k), q.value(k).toString());
     }
     // The vouchers whose numbers a change of scheme kept: each judged by the
-    // scheme it was given under, while it carries the type and number kept.
-    // Kept rises with every change; a voucher numbered since is later than
-    // every kept one.
+    // scheme it was given under, while it carries the type and number kept,
+    // and that scheme is one of the program's that gives its type that
+    // number (a number no scheme of its type gives is none kept: a row
+    // written by hand hides no voucher's number). Kept rises with every
+    // change; a voucher numbered since is later than every kept one.
     struct Kept {
         QString scheme;
         qint64 kept = 0;
@@ -65,10 +77,12 @@ void Auditor::numbers()
         while (q.next()) {
             const qint64 id = q.value(0).toLongLong();
             const Voucher* v = m_vouchers.find(id);
-            if (!v || m_types[v->typeIndex] != q.value(1).toString()
-                || std::llround(v->noNumber ? 0.0 : v->vchNo) != std::llround(q.value(2).toDouble()))
+            const qint64 number = std::llround(v && !v->noNumber ? v->vchNo : 0.0);
+            const QString scheme = q.value(3).toString();
+            if (!v || m_types[v->typeIndex] != q.value(1).toString() || number != std::llround(q.value(2).toDouble())
+                || !schemeOfTheProgram(scheme) || (number != 0 && seriesBy(scheme, m_types[v->typeIndex]) == By::None))
                 continue;
-            kept.insert(id, {q.value(3).toString(), q.value(4).toLongLong()});
+            kept.insert(id, {scheme, q.value(4).toLongLong()});
         }
     }
     // The sale vouchers' sale types and their input tax credit (the sale
@@ -87,7 +101,7 @@ void Auditor::numbers()
                            "WHERE v.TransactionType IN ('Sale', 'Sale Return')"));
         while (q.next()) {
             Sale& s = sales[q.value(0).toLongLong()];
-            s.saleType = q.value(1).isNull() ? 0 : qint64(q.value(1).toDouble());
+            s.saleType = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
             if (q.value(2).toBool())
                 s.credit = *credits.insert(q.value(3).toString(), credits.value(q.value(3).toString(), credits.size()));
         }

@@ -46,6 +46,7 @@ void reached(Point point)
 void removeDatabaseFiles(const QString& folder)
 {
     const QString database = paths::join(folder, kCompanyDbName);
+    signin::forgetCompanyTriesKeptElsewhere(database);
     const QStringList files = QStringList{database, signin::triesFile(database)} + backup::keptCopies(folder);
     for (const QString& file : files) {
         for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {

@@ -16,7 +16,9 @@
 // neither a restart of the program, nor a second copy of it, nor a tool
 // started with another company list starts a count again. A count that
 // cannot be read is taken for the longest wait (and made anew); one that
-// cannot be written is kept for the rest of the run. The moment is
+// cannot be written there is kept in the user data folder, and where that
+// cannot be written either, for the rest of the run, every try then
+// waiting the longest wait. The moment is
 // on the machine's clock (milliseconds since 1970); a clock put back never
 // makes a wait longer than the count imposes.
 
@@ -35,6 +37,12 @@ struct Tries {
     // Set when the store could not read the count (its file damaged): what
     // it found. The throttle takes such a count for the longest wait.
     QString unreadable;
+    // Set when the store can keep the count nowhere a later run of the
+    // program would find it; heldForTheRun when it keeps it in this run.
+    // Every try then waits the longest wait (the first of a run too), so
+    // that starting the program anew for each try gains nothing.
+    bool unkept = false;
+    bool heldForTheRun = false;
 };
 
 // Whose tries a count is: the company's database file and the user name
@@ -69,12 +77,18 @@ QString triesFile(const QString& databasePath);
 // The counts kept with each company (triesFile of the Who's database); a
 // company without the file has none. A file that cannot be read as a count
 // (damaged, not a database) is read as Tries::unreadable and made anew at
-// the next write. A count that cannot be written (the file or its folder
-// read-only, its folder gone) is kept in this process for the rest of the
-// run, and read from there. Only a count another copy holds for longer than
-// a connection waits throws (db::SqlError). clear() removes the files this
-// process counted in, and the counts it kept itself.
+// the next write. A count that cannot be written there (the file or its
+// folder read-only, a folder in its place, its folder gone) is kept in the
+// user data folder, under the company's path, and read from both; where
+// that cannot be written either, in this process for the rest of the run,
+// read from there and marked unkept. Only a count another copy holds for
+// longer than a connection waits throws (db::SqlError). clear() removes the
+// files this process counted in, and the counts it kept itself.
 std::shared_ptr<TriesStore> companyTries();
+
+// Forgets the counts of the company at databasePath that the user data
+// folder keeps (with the company's deletion, as its triesFile goes).
+void forgetCompanyTriesKeptElsewhere(const QString& databasePath);
 
 class AttemptThrottle {
 public:

@@ -84,4 +84,10 @@ int Compare(double a, double b)
     return (pa > pb) - (pa < pb);
 }
 
+qint64 SignedPaise(double amount, const QString& side)
+{
+    const qint64 paise = Paise(amount);
+    return side == QLatin1String("C") ? -paise : paise;
+}
+
 } // namespace amounts

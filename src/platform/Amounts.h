@@ -67,4 +67,8 @@ bool Equal(double a, double b);
 // -1, 0 or 1 as a is below, equal to or above b in whole paise.
 int Compare(double a, double b);
 
+// An amount on its side (a balance's DC) in signed paise: debit positive,
+// "C" negative.
+qint64 SignedPaise(double amount, const QString& side);
+
 } // namespace amounts

@@ -130,6 +130,11 @@ QStringList columnNames(const QString& connection, const QString& table);
 // constants.
 inline const QString KeyMarkTable = QStringLiteral("KeyMark");
 
+// A table whose largest key given is the largest an integer can hold (a file
+// edited by hand) gives no key: nextKey, nextKeys and proposedKey then throw
+// SqlError with this number, naming the table and the file.
+inline constexpr long kKeysUsedUp = 22;
+
 // Gives a key for a new row of the table: the largest key ever given in it
 // (its mark, or any larger key a row holds) plus 1, and above `above` (the
 // largest key of other tables that share the numbering); 1 for a table that

@@ -9,26 +9,60 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace db {
 
 namespace {
+[[noreturn]] void keysUsedUp(const QString& connection, const QString& table, const QString& largest)
+{
+    throw SqlError(kKeysUsedUp,
+        QStringLiteral("The table %1 of the file '%2' holds a key of %3, the largest a key can be, so no new row "
+                       "can be given a key there. The file was changed outside the program: restore a backup of "
+                       "it taken before that change.")
+            .arg(table, filePath(connection), largest));
+}
+
+// A key as the file holds it, read as an integer; one stored as a number
+// beyond the integers' range (a file edited by hand) gives no key after it.
+qint64 keyValue(const QString& connection, const QString& table, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        constexpr double kBeyond = 9223372036854775808.0; // 2^63
+        if (!(d < kBeyond))
+            keysUsedUp(connection, table, QString::number(d, 'g', 17));
+        return d > -kBeyond ? qint64(std::ceil(d)) : 0;
+    }
+    return v.toLongLong();
+}
+
+// The key after the largest given (and `count` keys from it); none after
+// the largest an integer can hold.
+qint64 keyAfter(const QString& connection, const QString& table, qint64 largest, qint64 count = 1)
+{
+    qint64 last = 0;
+    if (__builtin_add_overflow(largest, count, &last))
+        keysUsedUp(connection, table, QString::number(largest));
+    return largest + 1;
+}
+
 qint64 largestKey(const QString& connection, const QString& table, const QString& keyColumn,
     const QString& schema = QStringLiteral("main"))
 {
-    return scalar(connection, QStringLiteral("SELECT IFNULL(MAX(\"%1\"), 0) FROM \"%3\".\"%2\"").arg(keyColumn, table, schema))
-        .toLongLong();
+    return keyValue(connection, table,
+        scalar(connection, QStringLiteral("SELECT IFNULL(MAX(\"%1\"), 0) FROM \"%3\".\"%2\"").arg(keyColumn, table, schema)));
 }
 
 // The largest key the file gave in the table: its mark (0 when it keeps
 // none).
 qint64 keyMark(const QString& connection, const QString& table, const QString& schema = QStringLiteral("main"))
 {
-    return scalar(connection,
-        QStringLiteral("SELECT IFNULL(MAX(LastKey), 0) FROM \"%1\".%2 WHERE TableName = ?").arg(schema, KeyMarkTable),
-        {table})
-        .toLongLong();
+    return keyValue(connection, table,
+        scalar(connection,
+            QStringLiteral("SELECT IFNULL(MAX(LastKey), 0) FROM \"%1\".%2 WHERE TableName = ?").arg(schema, KeyMarkTable),
+            {table}));
 }
 
 void raiseKeyMark(const QString& connection, const QString& table, qint64 key)
@@ -175,9 +209,9 @@ QList<std::pair<QString, qint64>> keysGivenIn(const QString& file, const QList<s
 qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)
 {
     if (!hasTable(connection, KeyMarkTable))
-        return std::max(largestKey(connection, table, keyColumn), above) + 1;
+        return keyAfter(connection, table, std::max(largestKey(connection, table, keyColumn), above));
     return withinTransaction(connection, [&] {
-        const qint64 key = std::max(largestGiven(connection, table, keyColumn, true), above) + 1;
+        const qint64 key = keyAfter(connection, table, std::max(largestGiven(connection, table, keyColumn, true), above));
         raiseKeyMark(connection, table, key);
         return key;
     });
@@ -191,14 +225,15 @@ qint64 nextKeys(const QString& connection, const QString& table, const QString& 
     return withinTransaction(connection, [&] {
         const qint64 first = nextKey(connection, table, keyColumn);
         if (count > 1)
-            raiseKeyMark(connection, table, first + count - 1);
+            raiseKeyMark(connection, table, keyAfter(connection, table, first - 1, count) + count - 1);
         return first;
     });
 }
 
 qint64 proposedKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 above)
 {
-    return std::max(largestGiven(connection, table, keyColumn, hasTable(connection, KeyMarkTable)), above) + 1;
+    return keyAfter(connection, table,
+        std::max(largestGiven(connection, table, keyColumn, hasTable(connection, KeyMarkTable)), above));
 }
 
 qint64 giveKey(const QString& connection, const QString& table, const QString& keyColumn, qint64 wanted, qint64 above)

@@ -28,11 +28,10 @@ QString placeholders(int n)
     return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// An opening balance (OpBal, DC) in signed paise, debit positive.
+// An opening balance (OpBal, DC) as read, by the one money routine.
 qint64 signedPaise(const QVariant& opBal, const QVariant& dc)
 {
-    const qint64 paise = amounts::Paise(opBal.toDouble());
-    return dc.toString() == QLatin1String("C") ? -paise : paise;
+    return amounts::SignedPaise(opBal.toDouble(), dc.toString());
 }
 
 // The CarriedOpening table: what each account of a year was carried with

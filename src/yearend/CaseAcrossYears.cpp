@@ -10,6 +10,7 @@
 #include "yearend/YearChange.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
@@ -103,17 +104,19 @@ QMap<int, QList<Given>> receivedBeyond(const takenover::CaseSchedule& there, con
 }
 
 // Runs the reader on a connection of this thread to another year's file;
-// false when the file cannot be read.
+// false when the file cannot be read (why, when asked: what the engine said).
 template <typename Reader>
-bool readOtherYear(const QString& file, Reader reader)
+bool readOtherYear(const QString& file, Reader reader, QString* why = nullptr)
 {
     const QString c = QStringLiteral("OtherYearOfCase_%1").arg(quintptr(QThread::currentThreadId()));
     bool read = true;
     try {
         db::open(c, file);
         reader(c);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         read = false;
+        if (why)
+            *why = QString::fromUtf8(e.what());
     }
     db::close(c);
     return read;
@@ -326,12 +329,14 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore)
     if (caseNo.isEmpty())
         return out;
 
-    // The next year: what its take-over of the case did there.
+    // The next year: what its take-over of the case did there. Listed but
+    // not read (held past the wait, damaged, moved), it cannot tell.
     if (const std::optional<companies::CompanyRow> next = foundInTheList(yearchange::nextYearOfOpenCompany)) {
         const QString file = paths::join(next->path, kCompanyDbName);
-        if (QFileInfo(file).isFile()) {
-            const takenover::Installments asked = takenover::scheduleOf(here, caseId).asked;
-            readOtherYear(file, [&](const QString& c) {
+        QString why = QStringLiteral("no such file");
+        const takenover::Installments asked = takenover::scheduleOf(here, caseId).asked;
+        if (!QFileInfo(file).isFile()
+            || !readOtherYear(file, [&](const QString& c) {
                 const QString year = yearOf(c);
                 QSqlQuery o = db::exec(c,
                     QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case' AND AccountID = ? "
@@ -348,8 +353,12 @@ OtherYears ofCase(qint64 caseId, bool withYearBefore)
                     markYear(given, year);
                     out.nextYear += given;
                 }
-            });
-        }
+            }, &why))
+            throw NextYearUnreadable(
+                QStringLiteral("The next Financial Year of this company (%1 to %2) cannot be read (%3): %4\r"
+                               "Whether that year has taken this case over cannot be told, so nothing has been "
+                               "saved. Save this again once that year's file can be read.")
+                    .arg(dates::text(next->startDate), dates::text(next->endDate), QDir::toNativeSeparators(file), why));
     }
 
     // The year before: what the case this one took over had there; where

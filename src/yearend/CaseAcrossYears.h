@@ -11,6 +11,8 @@
 // change last carried of it (CarriedCaseVouchers, which casecarry records)
 // stands for it.
 
+#include "platform/ProgramError.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -72,11 +74,21 @@ struct OtherYears {
     // grid's offer alike.
     QMap<int, QList<Given>> charged() const;
 };
+// The next year is listed, but its file cannot be read (held past the
+// wait, damaged, moved): what it took of a case cannot be told. The text
+// names the file and the step.
+class NextYearUnreadable : public ProgramError {
+public:
+    explicit NextYearUnreadable(const QString& text) : ProgramError(QStringLiteral("CaseAcrossYears"), text) {}
+    QString text() const { return description(); }
+};
+
 // Reads the other years' files, found through the company list on the
-// application's thread (a file that cannot be read counts as not found; a
-// save on another thread reads the year before's record only);
-// withYearBefore false leaves the year before out. Throws db::SqlError on
-// the company database.
+// application's thread (a year before that cannot be read counts as not
+// found; a save on another thread reads the year before's record only);
+// withYearBefore false leaves the year before out. Throws NextYearUnreadable
+// while the next year is listed but cannot be read, and db::SqlError on the
+// company database.
 OtherYears ofCase(qint64 caseId, bool withYearBefore = true);
 
 // The case of the year before (its database open on the connection) that

@@ -1,5 +1,6 @@
 #include "yearend/TakenOverCases.h"
 
+#include "data/BalanceRule.h"
 #include "data/Companies.h"
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
@@ -223,15 +224,21 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
 
             // The year before in step with what this year was carried with:
             // the party's closing balance, and what the case had received.
+            // The party's balance there, by the balance rule the change carried it with.
             qint64 closing = 0;
             {
                 QSqlQuery a = db::exec(c,
-                    QStringLiteral("SELECT (CASE WHEN DC = 'C' THEN -IFNULL(OpBal, 0) ELSE IFNULL(OpBal, 0) END) "
-                                   "+ (SELECT TOTAL(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
-                                   "WHERE t.AccountID = a.AccountID) FROM Account a WHERE a.AccountID = ?"),
-                    {oldKey});
-                if (a.next())
-                    closing = amounts::Paise(a.value(0).toDouble());
+                    QStringLiteral("SELECT ") + figures::balanceColumns(figures::Range::All)
+                        + QStringLiteral(" FROM Account a WHERE a.AccountID = ?"),
+                    figures::balanceValues(figures::Range::All, {}) << QVariant(oldKey));
+                if (a.next()) {
+                    try {
+                        closing = amounts::Paise(
+                            figures::balanceRule(a.value(0), a.value(1), a.value(2), a.value(3)).value());
+                    } catch (const std::exception&) {
+                        closing = 0; // a balance without a value: none carried
+                    }
+                }
             }
             QStringList since;
             if (db::hasTable(here, QStringLiteral("CarriedOpening"))) {

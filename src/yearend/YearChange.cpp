@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "yearend/CaseCarry.h"
 #include "yearend/YearChangeInternal.h"
@@ -624,9 +625,13 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         return r;
     }
     SourceGuard guard;
+    // The old year read at one moment, from its first figure to the last a
+    // run again brings across, whatever other users save there meanwhile.
+    std::optional<db::ReadTransaction> oneMoment;
     try {
         // The source is only read.
         db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA query_only = ON"));
+        oneMoment.emplace(db::CompanyDatabase);
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT %1 FROM Company ORDER BY rowid LIMIT 1").arg(quotedList(companyColumns())));
         if (!q.next())
@@ -672,6 +677,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
                 progress(steps, steps);
             return r;
         }
+        oneMoment.reset();
     } catch (const std::exception& e) {
         r.status = Status::Failed;
         r.errorNumber = msg::errorNumber(e);

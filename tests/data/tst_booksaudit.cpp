@@ -713,6 +713,32 @@ void tst_BooksAudit::numberSeries_data()
         kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
         kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Daily"));
     }) << false << twice;
+    // A kept number is judged only under a scheme of the program's that
+    // gives its voucher's type that number: a row written by hand hides no
+    // voucher's number.
+    QTest::newRow("kept under a scheme the program has not") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("Bogus"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Bogus"));
+    }) << false << twice;
+    QTest::newRow("kept with a number under a scheme that numbers none") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(7, QStringLiteral("Refund"), 1, QStringLiteral("Not Required"));
+    }) << false << twice;
+    QTest::newRow("kept under a scheme that numbers trading types only") << Break([] {
+        refund(7, 1, QStringLiteral("2024-06-11"));
+        kept(4, QStringLiteral("Refund"), 1, QStringLiteral("TypeWise"), 2);
+    }) << false << twice;
+    // Keys are read as integers: two vouchers keyed above 2^53 stay two.
+    QTest::newRow("payments keyed 2^53 and 2^53 + 1") << Break([] {
+        for (const qint64 id : {qint64(9007199254740992), qint64(9007199254740993)}) {
+            const qint64 number = id % 2 + 2;
+            const double amount = number == 2 ? 1234.10 : 2345.20;
+            voucher(id, QStringLiteral("Payment"), number, QStringLiteral("2024-05-02"));
+            line(id, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), amount);
+            line(id, QStringLiteral("2024-05-02"), kBank, QStringLiteral("C"), amount);
+        }
+    }) << true << twice;
     QTest::newRow("kept without numbers, then numbered by hand") << Break([] {
         run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
         run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));

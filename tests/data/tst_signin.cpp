@@ -867,6 +867,96 @@ private slots:
         QCOMPARE(testing::readFile(file), bytes);
     }
 
+    // Where the count cannot be written beside the company, a guesser who
+    // starts the program anew for each guess (a throttle of its own each
+    // time, as a new process has) has no more passwords checked in a minute
+    // than one run of the program allows: the count is kept in the user data
+    // folder, and where that cannot be written either, every try waits the
+    // longest wait, the first of a run too.
+    void aCountThatCannotBeKeptBesideTheCompanyHoldsOverRestarts_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("count file read-only") << u"read-only"_s;
+        QTest::newRow("a folder in its place") << u"folder"_s;
+        QTest::newRow("neither beside the company nor in the user data folder") << u"nowhere"_s;
+    }
+    void aCountThatCannotBeKeptBesideTheCompanyHoldsOverRestarts()
+    {
+        QFETCH(QString, blocked);
+        Company co;
+        const QString file = signin::triesFile(companyDatabasePath());
+        QByteArray bytes;
+        if (blocked == u"read-only"_s) {
+            signin::attemptThrottle().recordFailure(signin::who(companyDatabasePath(), u"someone else"_s));
+            // The write version beyond the engine's: it opens the file
+            // read-only, for every user of the machine.
+            bytes = testing::readFile(file);
+            QVERIFY(bytes.size() > 100);
+            bytes[18] = 3;
+            testing::writeFile(file, bytes);
+        } else {
+            QVERIFY(QDir().mkpath(file));
+        }
+        const QString dataFolder = paths::userDataFolder();
+        if (blocked == u"nowhere"_s) {
+            // A file where the user data folder would be.
+            const QString plain = paths::join(co.folder(), u"not-a-folder"_s);
+            testing::writeFile(plain, "x");
+            paths::setUserDataFolder(plain);
+        }
+
+        // A minute of guesses, each waiting what it is told; a restart costs
+        // a tenth of a second.
+        qint64 now = 1000000;
+        const auto guesses = [&](const QString& userName, bool restartEach) {
+            const signin::Who who = signin::who(companyDatabasePath(), userName);
+            const qint64 end = now + 60000;
+            std::unique_ptr<signin::AttemptThrottle> run;
+            int checked = 0;
+            while (true) {
+                if (!run || restartEach)
+                    run = std::make_unique<signin::AttemptThrottle>([&now] { return now; },
+                        restartEach ? signin::companyTries() : std::shared_ptr<signin::TriesStore>());
+                now += run->remainingMs(who);
+                if (now >= end)
+                    break;
+                if (run->remainingMs(who) != 0)
+                    return -1;
+                run->recordFailure(who);
+                ++checked;
+                now += 100;
+            }
+            return checked;
+        };
+        const int oneRun = guesses(u"Admin"_s, false);
+        const int restarting = guesses(u"Clerk"_s, true);
+        QVERIFY2(restarting > 0 && restarting <= oneRun, qPrintable(u"%1 of %2"_s.arg(restarting).arg(oneRun)));
+        if (blocked == u"nowhere"_s) {
+            // Every try waited the longest wait (and the restart after it).
+            QCOMPARE(restarting, int(60000 / (signin::AttemptThrottle::kLongestWaitSeconds * 1000 + 100)));
+            const signin::AttemptThrottle fresh([&now] { return now; }, signin::companyTries());
+            QCOMPARE(fresh.remainingMs(signin::who(companyDatabasePath(), u"Clerk"_s)),
+                signin::AttemptThrottle::kLongestWaitSeconds * 1000);
+            paths::setUserDataFolder(dataFolder);
+        } else {
+            QCOMPARE(restarting, oneRun);
+            // Kept in the user data folder; the file beside the company as it was.
+            QVERIFY(QFileInfo(paths::join(dataFolder, u"sign-in-tries"_s)).isFile());
+            if (blocked == u"read-only"_s)
+                QCOMPARE(testing::readFile(file), bytes);
+            else
+                QVERIFY(QFileInfo(file).isDir());
+            // A fresh run still finds the count, and the right password is
+            // taken once its wait is over.
+            signin::AttemptThrottle fresh([&now] { return now; }, signin::companyTries());
+            const signin::Who clerk = signin::who(companyDatabasePath(), u"Clerk"_s);
+            QCOMPARE(fresh.failuresInARow(clerk), restarting);
+            now += fresh.remainingMs(clerk);
+            fresh.recordSuccess(clerk);
+            QCOMPARE(signin::AttemptThrottle([&now] { return now; }, signin::companyTries()).failuresInARow(clerk), 0);
+        }
+    }
+
     void userNameMatchesWithoutCase_data()
     {
         QTest::addColumn<QString>("stored");

@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <limits>
+
 #include <QProcess>
 
 #include <atomic>
@@ -415,6 +418,74 @@ private slots:
             t.commit();
         }
         QCOMPARE(db::nextKey(c, QStringLiteral("a"), QStringLiteral("Id")), 2);
+        db::close(c);
+    }
+
+    // A key at the largest an integer can hold (a file edited by hand) gives
+    // no key after it: the save is refused naming the table and the file,
+    // never given a key that wraps to a negative number.
+    void keysEndAtTheLargestInteger_data()
+    {
+        QTest::addColumn<bool>("marked"); // the file keeps KeyMark
+        QTest::addColumn<QString>("largest");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("marked, a row at 2^63 - 1") << true << QStringLiteral("9223372036854775807") << qint64(1);
+        QTest::newRow("marked, the mark at 2^63 - 1") << true << QStringLiteral("mark") << qint64(1);
+        QTest::newRow("marked, two keys from 2^63 - 2") << true << QStringLiteral("9223372036854775806") << qint64(2);
+        QTest::newRow("unmarked, a row at 2^63 - 1") << false << QStringLiteral("9223372036854775807") << qint64(1);
+        QTest::newRow("marked, a key stored as 1e19") << true << QStringLiteral("1e19") << qint64(1);
+    }
+    void keysEndAtTheLargestInteger()
+    {
+        QFETCH(bool, marked);
+        QFETCH(QString, largest);
+        QFETCH(qint64, count);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        const QString file = env.path(QStringLiteral("t.db"));
+        db::open(c, file, true);
+        // A key column of its own (not the row id), so that a hand-written
+        // number beyond the integers stays what it was written as.
+        db::exec(c, QStringLiteral("CREATE TABLE a (Id INTEGER PRIMARY KEY)"));
+        db::exec(c, QStringLiteral("CREATE TABLE b (Id NUMERIC, Name TEXT)"));
+        if (marked)
+            db::exec(c, QStringLiteral("CREATE TABLE KeyMark (TableName TEXT PRIMARY KEY, LastKey INTEGER)"));
+        const QString table = largest == QLatin1String("1e19") ? QStringLiteral("b") : QStringLiteral("a");
+        if (largest == QLatin1String("mark"))
+            db::exec(c, QStringLiteral("INSERT INTO KeyMark VALUES ('a', 9223372036854775807)"));
+        else
+            db::exec(c, QStringLiteral("INSERT INTO %1 (Id) VALUES (%2)").arg(table, largest));
+        // What the step was refused with: the error's number and text.
+        const auto refusal = [&](const std::function<void()>& give) -> std::pair<long, QString> {
+            try {
+                give();
+            } catch (const db::SqlError& e) {
+                return {e.number(), e.description()};
+            }
+            return {0, QString()};
+        };
+        const QString named = QStringLiteral("The table %1 of the file '%2' holds a key of ").arg(table, file);
+        const QString step = QStringLiteral("restore a backup of it taken before that change.");
+        auto [number, text] = refusal([&] {
+            db::Transaction t(c);
+            const qint64 key = count == 1 ? db::nextKey(c, table, QStringLiteral("Id"))
+                                          : db::nextKeys(c, table, QStringLiteral("Id"), count);
+            db::exec(c, QStringLiteral("INSERT INTO %1 (Id) VALUES (?)").arg(table), {key});
+            t.commit();
+        });
+        QCOMPARE(number, db::kKeysUsedUp);
+        QVERIFY2(text.startsWith(named) && text.endsWith(step), qPrintable(text));
+        if (count == 1) {
+            std::tie(number, text) = refusal([&] { db::proposedKey(c, table, QStringLiteral("Id")); });
+            QCOMPARE(number, db::kKeysUsedUp);
+            QVERIFY2(text.startsWith(named), qPrintable(text));
+        }
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE Id < 0").arg(table)).toInt(), 0);
+        // The key before the last one is still given.
+        if (count == 2) {
+            db::Transaction t(c);
+            QCOMPARE(db::nextKey(c, table, QStringLiteral("Id")), std::numeric_limits<qint64>::max());
+        }
         db::close(c);
     }
 

@@ -24,6 +24,7 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "vouchers/ExpenseVouchers.h"
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/CasesToSettle.h"
 #include "yearend/YearChange.h"
 
@@ -225,6 +226,8 @@ QString tryGiving(What what, qint64 caseId, const QDate& on, bool otherRoad = fa
         return e.text();
     } catch (const closure::BalanceRemains& e) {
         return QStringLiteral("saved but for the balance the closing leaves: ") + QString::fromUtf8(e.what());
+    } catch (const acrossyears::NextYearUnreadable& e) {
+        return e.text();
     }
     return QString();
 }
@@ -479,6 +482,9 @@ private slots:
     void hirerCarriedUnderAnotherKey();
     void caseClosedInTheOldYearAfterItsTakeOver_data();
     void caseClosedInTheOldYearAfterItsTakeOver();
+    void oldYearRefusesWhileTheNextYearCannotBeRead_data();
+    void oldYearRefusesWhileTheNextYearCannotBeRead();
+    void changeRunAgainReadsTheOldYearAtOneMoment();
 
 private:
     // The two years of the option given (what is given before the change
@@ -965,4 +971,101 @@ void TestCaseCarry::caseClosedInTheOldYearAfterItsTakeOver()
 }
 
 QTEST_MAIN(TestCaseCarry)
+void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead_data()
+{
+    QTest::addColumn<What>("what");
+    QTest::addColumn<QString>("how");
+    for (const What what : {What::Receipt, What::Charge, What::Refund, What::Rebate})
+        for (const char* how : {"damaged", "moved"})
+            QTest::addRow("%s, the next year %s",
+                what == What::Receipt       ? "receipt"
+                    : what == What::Charge  ? "charge"
+                    : what == What::Refund  ? "deposit refund"
+                                            : "rebate",
+                how)
+                << what << QString::fromLatin1(how);
+}
+
+// While the next year is listed but its file cannot be read, what it took
+// of a case cannot be told: the old year's receipts, charges, refunds and
+// rebates of the case are refused naming the file, and saved once it can
+// be read again.
+void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead()
+{
+    QFETCH(What, what);
+    QFETCH(QString, how);
+    SchemaTemplate expander;
+    const TwoYears y = twoYearsOf(QStringLiteral("N"));
+    QVERIFY(y.oldCase != 0);
+    const QString file = paths::join(y.nextYear, kCompanyDbName);
+    const QString moved = y.nextYear + QStringLiteral("-moved");
+    const QByteArray bytes = testing::readFile(file);
+    if (how == QLatin1String("damaged"))
+        testing::writeFile(file, QByteArray("Not a company file.\n") + QByteArray(4096, '\0'));
+    else
+        QVERIFY(QDir().rename(y.nextYear, moved));
+
+    inYear(y.oldYear, [&] {
+        const qint64 before = voucherCount();
+        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25));
+        QVERIFY2(said.startsWith(QStringLiteral("The next Financial Year of this company (%1) cannot be read (%2): ")
+                                     .arg(kNextYear, QDir::toNativeSeparators(file))),
+            qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("Save this again once that year's file can be read.")), qPrintable(said));
+        QCOMPARE(voucherCount(), before);
+    });
+
+    // The step it names: the file read again, the save goes through.
+    if (how == QLatin1String("damaged"))
+        testing::writeFile(file, bytes);
+    else
+        QVERIFY(QDir().rename(moved, y.nextYear));
+    inYear(y.oldYear, [&] {
+        const qint64 before = voucherCount();
+        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25));
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        QVERIFY(voucherCount() > before);
+    });
+    const yearchange::Result again = y.changeAgain();
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+    const booksaudit::Report next = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(next.sound(), qPrintable(next.text()));
+}
+
+// The change run again reads the old year at one moment, from its first
+// figure to its last: a voucher another user saves there while it runs is
+// not seen by the run's later statements.
+void TestCaseCarry::changeRunAgainReadsTheOldYearAtOneMoment()
+{
+    SchemaTemplate expander;
+    const TwoYears y = twoYearsOf(QStringLiteral("N"));
+    QVERIFY(y.oldCase != 0);
+    qint64 seenBefore = -1, seenAfter = -1;
+    const auto anotherUserSaves = [&] {
+        const QString other = QStringLiteral("AnotherUser");
+        db::open(other, paths::join(y.oldYear, kCompanyDbName));
+        db::exec(other, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                                       "SELECT 900001, 'Journal', IFNULL(MAX(VchNo), 0) + 1, '2025-03-30' FROM Voucher "
+                                       "WHERE TransactionType = 'Journal'"));
+        db::close(other);
+    };
+    const yearchange::Result again = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear,
+        twoyears::kStart, twoyears::kEnd,
+        [&](int step, int steps) {
+            // The run's last step: every figure of the old year read.
+            if (step != steps || seenBefore >= 0)
+                return;
+            seenBefore = voucherCount();
+            anotherUserSaves();
+            seenAfter = voucherCount();
+        },
+        testing::grantFor(y.nextYear));
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY(seenBefore > 0);
+    QCOMPARE(seenAfter, seenBefore);
+    inYear(y.oldYear, [&] { QCOMPARE(voucherCount(), seenBefore + 1); });
+}
+
 #include "tst_casecarry.moc"
