@@ -184,26 +184,41 @@ void EnsureOldCaseHireCharges(const QString& connection)
     db::exec(connection, kOldCaseHireChargesTable);
 }
 
-QString HireChargesBasisOfPostingsSql(bool recorded, const QString& alias)
+QString HireChargesBasisOfPostingsSql(bool recorded, const QString& alias, CaseLookup lookup)
 {
+    // Whether the case's own voucher credits Hire Charges: looked up for the
+    // case, or found among those vouchers read once for every case (a few
+    // pages of the account's lines rather than a look-up in the whole index
+    // of the lines for each case).
+    const QString creditsHireCharges = lookup == CaseLookup::PerCase
+        ? QStringLiteral("EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %1.VoucherID AND t.AccountID = 26 "
+                         "AND t.DC = 'C')")
+              .arg(alias)
+        : QStringLiteral("%1.VoucherID IN (SELECT t.VoucherID FROM Tran t WHERE t.AccountID = 26 AND t.DC = 'C')")
+              .arg(alias);
     return QStringLiteral(
         "(CASE WHEN %2.TransactionType = 'Old Case' THEN "
         "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' WHEN %1 > 0 THEN NULL ELSE 'N' END) "
-        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
+        "WHEN %3 "
         "THEN 'N' "
         "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = %2.VoucherID) "
         "THEN 'Y' "
         "WHEN IFNULL(%2.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = %2.VoucherID) "
         "THEN 'Y' "
-        "END)").arg(OldCaseHireChargesToBookSql(alias, recorded), alias);
+        "END)").arg(OldCaseHireChargesToBookSql(alias, recorded), alias, creditsHireCharges);
 }
+
+namespace {
+// The receipt-based option as it stands: 'Y' or 'N'.
+const QString kBasisOfTheOption = QStringLiteral(
+    "IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END FROM Options o LIMIT 1), 'N')");
+} // namespace
 
 QString HireChargesBasisOfEntriesSql(bool recorded, const QString& alias)
 {
-    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded, alias)
-        + QStringLiteral(", IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END "
-                         "FROM Options o LIMIT 1), 'N'))");
+    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql(recorded, alias) + QStringLiteral(", ")
+        + kBasisOfTheOption + QStringLiteral(")");
 }
 
 void EnsureCaseHireChargesBasis(const QString& connection)
@@ -223,17 +238,20 @@ void EnsureCaseHireChargesBasis(const QString& connection)
     const bool correctOldCases = !db::hasTable(connection, QStringLiteral("UpgradesDone"))
         || !db::scalar(connection, QStringLiteral("SELECT 1 FROM UpgradesDone WHERE Step = ?"), {kOldCaseBasisStep})
                 .isValid();
+    const QString& option = kBasisOfTheOption;
     const QString shortOldCase = correctOldCases
-        ? QStringLiteral("(v.TransactionType = 'Old Case' AND b.AtReceipt = 'N' AND %1 IS NULL "
-                         "AND IFNULL((SELECT o.PrintCompanyName FROM Options o LIMIT 1), 'N') = 'Y')")
-              .arg(HireChargesBasisOfPostingsSql())
+        ? QStringLiteral("(c.type = 'Old Case' AND c.recorded = 'N' AND c.postings IS NULL AND %1 = 'Y')").arg(option)
         : QStringLiteral("0");
+    // What each case's postings show, worked out once for every case (the
+    // comparisons read it again): a sign-in reads every case.
     const QString wanted = QStringLiteral(
-        "SELECT v.VoucherID, CASE WHEN %3 THEN 'Y' ELSE IFNULL(%1, IFNULL(b.AtReceipt, %2)) END AS AtReceipt "
-        "FROM Voucher v LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
-        "WHERE v.TransactionType IN ('New Case','Old Case') "
-        "AND (b.AtReceipt IS NULL OR (%1 IS NOT NULL AND b.AtReceipt <> %1) OR %3)")
-                               .arg(HireChargesBasisOfPostingsSql(), HireChargesBasisOfEntriesSql(), shortOldCase);
+        "WITH c AS MATERIALIZED (SELECT v.VoucherID AS id, v.TransactionType AS type, b.AtReceipt AS recorded, "
+        "%1 AS postings FROM Voucher v LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
+        "WHERE v.TransactionType IN ('New Case','Old Case')) "
+        "SELECT c.id, CASE WHEN %3 THEN 'Y' ELSE IFNULL(c.postings, IFNULL(c.recorded, %2)) END AS AtReceipt "
+        "FROM c WHERE c.recorded IS NULL OR (c.postings IS NOT NULL AND c.recorded <> c.postings) OR %3")
+                               .arg(HireChargesBasisOfPostingsSql(true, QStringLiteral("v"), CaseLookup::EveryCase),
+                                   option, shortOldCase);
     const bool hasTable = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"));
     if (hasTable && !correctOldCases
         && !db::scalar(connection, QStringLiteral("SELECT 1 FROM (") + wanted + QStringLiteral(") LIMIT 1")).isValid())
@@ -353,8 +371,17 @@ void EnsureVoucherNarrationIndex(const QString& connection)
 
 void RebuildNameIndexes(const QString& connection)
 {
+    const auto done = [&connection] {
+        return db::scalar(connection, QStringLiteral("PRAGMA user_version")).toLongLong() >= kNamesFoldedVersion;
+    };
+    // Done already: no write lock (and no wait for another user's save) at
+    // each sign-in.
+    if (done())
+        return;
     db::Transaction t(connection);
-    if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toLongLong() >= kNamesFoldedVersion)
+    // Tested again inside the transaction: another user may have signed in
+    // meanwhile.
+    if (done())
         return;
     db::exec(connection, QStringLiteral("REINDEX NOCASE"));
     db::exec(connection, QStringLiteral("PRAGMA user_version = %1").arg(kNamesFoldedVersion));

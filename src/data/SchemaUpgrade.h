@@ -130,8 +130,12 @@ void EnsureOldCaseHireCharges(const QString& connection);
 // case is taken over. 'N' for a 'New Case' whose own voucher credits Hire
 // Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
 // for a 'New Case' whose opening entries left out hire charges it has; Null
-// when the postings show neither. alias: the alias of the case row.
-QString HireChargesBasisOfPostingsSql(bool recorded = true, const QString& alias = QStringLiteral("v"));
+// when the postings show neither. alias: the alias of the case row; lookup:
+// a statement over one case or a few looks each case's lines up, one over
+// every case reads the vouchers that credit Hire Charges once.
+enum class CaseLookup { PerCase, EveryCase };
+QString HireChargesBasisOfPostingsSql(
+    bool recorded = true, const QString& alias = QStringLiteral("v"), CaseLookup lookup = CaseLookup::PerCase);
 
 // 'Y' when the case of the row aliased v books its hire charges with its
 // receipts, 'N' when they are booked otherwise (an SQL expression): as its

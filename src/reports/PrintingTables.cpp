@@ -851,6 +851,12 @@ bool FillGoingOn::givenUp() const
     return m_givenUp;
 }
 
+bool FillGoingOn::toShow() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_ended && !m_givenUp;
+}
+
 FillGoingOn::Run::Run(const FillGoingOn& fill) : m_fill(fill)
 {
     std::unique_lock lock(m_fill.m_mutex);
@@ -914,7 +920,7 @@ bool anyFillToShow(const QString& connection)
             if (it.key().startsWith(prefix))
                 fills.append(it.value());
     }
-    return std::any_of(fills.cbegin(), fills.cend(), [](const auto& fill) { return !fill->givenUp(); });
+    return std::any_of(fills.cbegin(), fills.cend(), [](const auto& fill) { return fill->toShow(); });
 }
 
 // The fill's own commit made without waiting for the disk. The work rows

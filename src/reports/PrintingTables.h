@@ -291,6 +291,9 @@ public:
     // at its next step and empties the table.
     void giveUp();
     bool givenUp() const;
+    // True while the fill goes on and its printout is still to be seen: it
+    // has neither ended nor been given up.
+    bool toShow() const;
 
     // The rows as the fill's source made them, handed over to one reader
     // store by store once written, so that it packs them without reading

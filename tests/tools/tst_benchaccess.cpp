@@ -215,6 +215,32 @@ private slots:
         QVERIFY(walk.out.contains(QStringLiteral("close")));
         QCOMPARE(printingRows(file), 0);
     }
+
+    // The report benchmark runs every one of its sections to the end over a
+    // small generated company, one pass each (its timings are not looked
+    // at): a section that stops (a fill refused by the work database) stops
+    // the run.
+    void reportBenchmarkRunsEverySection()
+    {
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("generated.db"));
+        const Run gen = runTool(QStringLiteral("quillary-gencompany"),
+            {QStringLiteral("--cases"), QStringLiteral("40"), QStringLiteral("--tran"), QStringLiteral("4000"),
+                QStringLiteral("--no-register"), file},
+            home.path());
+        QVERIFY2(gen.exitCode == 0, qPrintable(gen.err));
+        const Run bench =
+            runTool(QStringLiteral("quillary-bench-reports"), {QStringLiteral("--repeat"), QStringLiteral("1"), file},
+                home.path());
+        QVERIFY2(bench.exitCode == 0, qPrintable(bench.err + bench.out.right(3000)));
+        for (const char* section : {"audit", "calculators", "caseRegisters", "caseReports", "caseVouchers", "cashbooks",
+                 "daybook", "duesLists", "finalaccounts", "installmentDues", "ledgerroads", "ledgers", "memory",
+                 "outstanding", "pdcList", "printfills", "purchaseBills", "removenull", "salesmanBills",
+                 "serviceTaxStock", "statusReports", "stock", "trialbalances", "yearchange"})
+            QVERIFY2(bench.out.contains(QStringLiteral("\n%1  (bare again").arg(QLatin1String(section))), section);
+        QVERIFY2(bench.out.contains(QStringLiteral("\nerror boxes: ")), qPrintable(bench.out.right(3000)));
+        QVERIFY2(!bench.err.contains(QStringLiteral("quillary-bench-reports:")), qPrintable(bench.err));
+    }
 };
 
 QTEST_MAIN(TestBenchAccess)

@@ -58,6 +58,14 @@ QString digest(const List& rows, const QStringList& totals = {})
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
+// The best time of a Printing fill, as the window's print writes it (its
+// commit counted): before each pass the work tables are emptied untimed, as
+// the viewer's close empties them, and the checkpoints of the file let run
+// out; they are left empty after it. The fills write the work database of
+// the run, never the company file, so none is made inside a transaction of
+// the company's own (the work database is writable only outside one).
+double fillMs(const Context& c, const std::function<void()>& write);
+
 // The account with the most Tran rows of the session.
 qint64 busiestAccount(const Context& c);
 // What the ledger window shows for a built ledger over the session, as its

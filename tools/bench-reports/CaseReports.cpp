@@ -1,6 +1,6 @@
 // The reports of one case: the case statement of the busiest account with
-// its Printing fill (in a transaction rolled back, so the company file keeps
-// its rows), and the case ledger, case report and EMI report of every case
+// its Printing fill (into the work database of the run, emptied after each
+// pass), and the case ledger, case report and EMI report of every case
 // built together, with a digest of their rows, and of a sample of cases built
 // one at a time as the windows build them.
 #include "BenchReports.h"
@@ -67,10 +67,7 @@ BENCH_REPORT_SECTION(caseReports, [](const benchreports::Context& c) {
         bench::best(c.repeats, [&] { s = casereports::BuildCaseStatement(busiest, c.from, c.to); });
     benchreports::line(c, QStringLiteral("case statement of account %1 (%2 lines)").arg(busiest).arg(s.lines.size()),
         statementMs, QStringLiteral("budget 1000 ms"));
-    const double statementPrintMs = bench::best(c.repeats, [&] {
-        db::Transaction keep(db::CompanyDatabase);
-        casereports::CaseStatementPrint(s).write();
-    });
+    const double statementPrintMs = benchreports::fillMs(c, [&] { casereports::CaseStatementPrint(s).write(); });
     benchreports::line(c, QStringLiteral("its Printing fill (report 706)"), statementPrintMs);
 
     QList<casereports::FoundCase> cases;

@@ -1,8 +1,8 @@
 // The account ledgers: the year's ledger of the busiest account, its Printing
 // fill, its monthly summary and the continuous ledger of every account.
 //
-// The Printing fill runs inside a transaction that is rolled back, so the
-// company file keeps its rows.
+// The Printing fill writes the work database of the run; its rows are
+// emptied after each pass (benchreports::fillMs).
 #include "BenchReports.h"
 
 #include "data/Balances.h"
@@ -73,10 +73,7 @@ BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
         QStringLiteral("budget 1000 ms"));
 
     const ledger::ShownLedger shown = benchreports::shownLedger(c, l);
-    const double printMs = bench::best(c.repeats, [&] {
-        db::Transaction keep(db::CompanyDatabase); // never committed: the file keeps its rows
-        ledger::PrintLedger(shown, ledger::kClosingLabel);
-    });
+    const double printMs = benchreports::fillMs(c, [&] { ledger::PrintLedger(shown, ledger::kClosingLabel); });
     benchreports::line(c, QStringLiteral("its Printing fill (report 10)"), printMs, QStringLiteral("budget 2000 ms"));
 
     ledger::MonthlySummary s;

@@ -33,9 +33,9 @@
 
 using namespace accountreports;
 
-namespace {
+namespace benchreports {
 
-void fill(const benchreports::Context& c, const QString& what, qsizetype rows, const std::function<void()>& write)
+double fillMs(const Context& c, const std::function<void()>& write)
 {
     const auto empty = [] {
         worktables::emptyHolding(db::CompanyDatabase, worktables::companyTables());
@@ -43,7 +43,16 @@ void fill(const benchreports::Context& c, const QString& what, qsizetype rows, c
     };
     const double ms = bench::best(c.repeats, write, empty);
     empty();
-    benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(rows));
+    return ms;
+}
+
+} // namespace benchreports
+
+namespace {
+
+void fill(const benchreports::Context& c, const QString& what, qsizetype rows, const std::function<void()>& write)
+{
+    benchreports::line(c, what, benchreports::fillMs(c, write), QStringLiteral("%1 rows").arg(rows));
 }
 
 // The engine alone writing the day book's rows: texts like the fill's (made

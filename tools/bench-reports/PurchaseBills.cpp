@@ -8,7 +8,6 @@
 
 #include "data/Stock.h"
 #include "platform/Database.h"
-#include "vouchers/NumberText.h"
 #include "vouchers/PurchaseBill.h"
 
 #include <QFile>
@@ -127,11 +126,17 @@ void timeSave(const benchreports::Context& c)
     const double save = bench::best(c.repeats, [&] { stored = SavePurchaseBill(bill); });
     benchreports::line(c, QStringLiteral("purchase window, saving a bill of 50 lines (budget 100 ms)"), save);
     // The last bill saved again under the number it was saved as (each
-    // save after the first took the next free number).
-    PurchaseBill again = bill;
-    again.voucherId = stored.voucherId;
-    again.vchNo = vouchers::PlainNumber(stored.vchNo);
-    const double update = bench::best(c.repeats, [&] { SavePurchaseBill(again); });
+    // save after the first took the next free number), loaded afresh
+    // (untimed) before each save as its window loads it: a save of a bill
+    // changed since it was loaded is refused.
+    PurchaseBill again;
+    const auto load = [&] {
+        const std::optional<LoadedBill> loaded = LoadPurchaseBill(stored.voucherId);
+        if (!loaded)
+            throw db::SqlError(3021, QStringLiteral("The bill saved is not stored."));
+        again = loaded->bill;
+    };
+    const double update = bench::best(c.repeats, [&] { SavePurchaseBill(again); }, load);
     benchreports::line(c, QStringLiteral("purchase window, updating a bill of 50 lines"), update);
     db::close(db::CompanyDatabase);
     db::open(db::CompanyDatabase, source);

@@ -72,7 +72,9 @@ void frmCRViewer::reopenWith(const OpenRequest& request)
 
 bool frmCRViewer::preparing() const
 {
-    return m_fill && printing::anyFillToShow(m_connection);
+    // Its own fill alone: another printout's fill going on (one this viewer
+    // is about to show) leaves what it shows whole.
+    return m_fill && m_fill->toShow();
 }
 
 ReportViewerPanel* frmCRViewer::panel() const

@@ -133,6 +133,8 @@ private slots:
     void longPrintoutShownWhileWritten();
     void printWhileAnotherIsPreparedIsSaid_data();
     void printWhileAnotherIsPreparedIsSaid();
+    void printAfterTheFirstIsShownWhole_data();
+    void printAfterTheFirstIsShownWhole();
     void pdfAndPrint();
     void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
@@ -324,14 +326,21 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<bool>("later");
-    QTest::newRow("short printout, at once") << 1000 << false;
-    QTest::newRow("long printout, off the GUI thread") << 2 << true;
+    // Another copy of the program holds the company file's write lock (it
+    // saves) while the viewer closes: the rows lie in the work file of the
+    // run, and their emptying takes no lock of the company file.
+    QTest::addColumn<bool>("fileLocked");
+    QTest::newRow("short printout, at once") << 1000 << false << false;
+    QTest::newRow("long printout, off the GUI thread") << 2 << true << false;
+    QTest::newRow("short printout, another copy saving") << 1000 << false << true;
+    QTest::newRow("long printout, another copy saving") << 2 << true << true;
 }
 
 void TestFrmCRViewer::closeEmptiesTheWorkTables()
 {
     QFETCH(int, from);
     QFETCH(bool, later);
+    QFETCH(bool, fileLocked);
     testing::MessageRecorder boxes;
     auto count = [](const QString& table) {
         return db::scalar(db::CompanyDatabase,
@@ -350,6 +359,25 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables()
     build->setFrom(from);
     QCOMPARE(count("Printing"), 3);
 
+    // The other copy's connection is its own: none of this run's work
+    // databases is attached to it.
+    const QString otherCopy = QStringLiteral("OtherCopy");
+    if (fileLocked) {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherCopy);
+        other.setDatabaseName(companyDatabasePath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    const auto saved = qScopeGuard([&] {
+        if (fileLocked) {
+            {
+                QSqlDatabase other = QSqlDatabase::database(otherCopy);
+                QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(otherCopy);
+        }
+    });
     closeWindow(viewer);
     QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
     if (!later) {
@@ -361,6 +389,7 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables()
     QCOMPARE(count("Printing"), 0);
     QCOMPARE(count("Printing2"), 0);
     QCOMPARE(count(kDayBookTable), 0);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     // The next printout shows its own rows.
     print(2, QStringLiteral("Next"));
     auto* again = qobject_cast<frmCRViewer*>(showReport(99));
@@ -707,6 +736,62 @@ void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
     QCOMPARE(viewer->reportRequest().number, 9);
     QVERIFY(allTexts(viewer).contains(QStringLiteral("Line %1").arg(lines)));
     QCOMPARE(boxes.shown().size(), 1);
+    closeWindow(viewer);
+    db::waitForCheckpoints();
+}
+
+void TestFrmCRViewer::printAfterTheFirstIsShownWhole_data()
+{
+    // The second printout's lines: a long one is shown from its first rows
+    // while the rest is written, as the first was.
+    QTest::addColumn<qsizetype>("secondLines");
+    QTest::newRow("a long printout after a long one") << qsizetype(3 * kFirstRows);
+    QTest::newRow("a short printout after a long one") << qsizetype(2);
+}
+
+// Once a long printout is shown in full, its viewer still open, the next
+// print from another window is no longer refused: the viewer shows the new
+// printout whole and nothing is said.
+void TestFrmCRViewer::printAfterTheFirstIsShownWhole()
+{
+    QFETCH(qsizetype, secondLines);
+    testing::MessageRecorder boxes;
+    const auto longPrint = [](BackgroundBuild& build, qsizetype lines, const QString& prefix) {
+        build.print(
+            lines,
+            [lines, prefix] {
+                PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
+                job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
+                const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
+                job.setRows(lines, {t1, t4}, PrintJob::sameSource([prefix, t1, t4](qsizetype r, RowStore& row) {
+                    row.setText(t1, QStringLiteral("%1 %2").arg(prefix).arg(r + 1));
+                    row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
+                }));
+                return job.write();
+            },
+            [] { showReport(9); });
+    };
+    constexpr qsizetype firstLines = 3 * kFirstRows;
+    QWidget first;
+    BackgroundBuild firstPrintout(&first);
+    longPrint(firstPrintout, firstLines, QStringLiteral("First"));
+    QVERIFY(QTest::qWaitFor([&] { return !firstPrintout.isBuilding(); }, kHangMs));
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QVERIFY(laidOut(viewer));
+    QVERIFY(allTexts(viewer).contains(QStringLiteral("First %1").arg(firstLines)));
+    QVERIFY(!viewer->preparing());
+
+    QWidget second;
+    BackgroundBuild secondPrintout(&second);
+    longPrint(secondPrintout, secondLines, QStringLiteral("Second"));
+    QVERIFY(QTest::qWaitFor([&] { return !secondPrintout.isBuilding(); }, kHangMs));
+    QCOMPARE(WindowRegistry::find(QStringLiteral("frmCRViewer")), viewer);
+    QVERIFY(laidOut(viewer));
+    const QStringList texts = allTexts(viewer);
+    QVERIFY(texts.contains(QStringLiteral("Second %1").arg(secondLines)));
+    QVERIFY(!texts.contains(QStringLiteral("First 1")));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     closeWindow(viewer);
     db::waitForCheckpoints();
 }
