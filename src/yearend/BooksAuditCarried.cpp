@@ -324,6 +324,15 @@ void Auditor::carriedCases(const QString& nextYear)
                     .arg(t.id).arg(t.caseNo).arg(caseId)
                     .arg(takenover::differences(here.unpaid, pending).join(QStringLiteral(", "))),
                 0, caseId);
+        // It holds the deposit this year's books hold for the case (before
+        // its refunds, which the bounds of both years count).
+        const qint64 depositThere = takenover::depositHeld(c, caseId);
+        const qint64 depositHere = takenover::depositHeld(nextYear, t.id);
+        if (depositHere != depositThere)
+            add(Rule::TakenOverDeposit, QStringLiteral("Old Case %1 (%2) of the next year holds a contingency deposit "
+                                                       "of %3, case %4 holds %5 of it")
+                    .arg(t.id).arg(t.caseNo).arg(money(depositHere)).arg(caseId).arg(money(depositThere)),
+                0, caseId);
         const qint64 bookedHere = hireBooked(c, caseId);
         const qint64 booked = bookedHere + hireBooked(nextYear, t.id);
         if (booked > hireCharges + here.rows)

@@ -1057,6 +1057,10 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         oldCase();
         nextYearGives(QStringLiteral("Contingency"), 19.90);
     }) << -1;
+    QTest::newRow("a taken-over case holds a deposit this year's books do not") << Break([=] {
+        oldCase();
+        db::exec(n, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 30.01 WHERE VoucherID = 1"));
+    }) << int(Rule::TakenOverDeposit);
     QTest::newRow("the deposit refunded again by the Old Case") << Break([=] {
         oldCase();
         nextYearGives(QStringLiteral("Contingency"), 19.91);

@@ -81,6 +81,8 @@ private:
     void showBoxes(const cases::OldCaseBoxes& b);
     // The figures and schedule of a calculation, stored installment keys kept.
     void showCalculated(const cases::OldCaseBoxes& b, const cases::OldCaseSchedule& s);
+    // The take-over filled from the year before: figures, schedule, balances.
+    void showTakeOver(const cases::TakeOverFill& fill);
     void showSchedule(const QList<cases::OldCaseRow>& rows);
     QList<cases::OldCaseRow> readSchedule() const;
     void showTotals();
