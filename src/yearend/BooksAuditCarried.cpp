@@ -324,13 +324,16 @@ void Auditor::carriedCases(const QString& nextYear)
                     .arg(t.id).arg(t.caseNo).arg(caseId)
                     .arg(takenover::differences(here.unpaid, pending).join(QStringLiteral(", "))),
                 0, caseId);
-        // It holds the deposit this year's books hold for the case (before
-        // its refunds, which the bounds of both years count).
+        // It records the deposit this year's books hold for the case (before
+        // its refunds, which the bounds of both years count), as its save
+        // asks: none where they posted none.
         const qint64 depositThere = takenover::depositHeld(c, caseId);
-        const qint64 depositHere = takenover::depositHeld(nextYear, t.id);
+        const qint64 depositHere = amounts::Paise(
+            db::scalar(nextYear, QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {t.id})
+                .toDouble());
         if (depositHere != depositThere)
-            add(Rule::TakenOverDeposit, QStringLiteral("Old Case %1 (%2) of the next year holds a contingency deposit "
-                                                       "of %3, case %4 holds %5 of it")
+            add(Rule::TakenOverDeposit, QStringLiteral("Old Case %1 (%2) of the next year records a contingency "
+                                                       "deposit of %3, case %4 holds %5 of it")
                     .arg(t.id).arg(t.caseNo).arg(money(depositHere)).arg(caseId).arg(money(depositThere)),
                 0, caseId);
         const qint64 bookedHere = hireBooked(c, caseId);
