@@ -440,10 +440,13 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                 .arg(f.caseNo, lines.join(QStringLiteral(", ")), steps.join(QStringLiteral("\r")));
                 t.box = RefusedBox::Installments;
                 out = t;
-            } else if (const qint64 there = depositHeld(c, caseId); f.deposit != there) {
-                // The deposit it records is what that year's books hold for
-                // the case (none where they posted none): a deposit they never
-                // collected is not held here either.
+            } else if (const qint64 there = depositHeld(c, caseId);
+                       (t.atReceipt && t.hireChargesToBook > 0 ? 0 : f.deposit) != there) {
+                // The deposit it holds is what that year's books hold for the
+                // case: none where its receipts book its hire charges; where
+                // it has none of them left to book, the deposit it records
+                // (a deposit those books never collected is not held here
+                // either).
                 t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before, whose books "
                                            "hold %2 of its contingency deposit.\r"
                                            "Enter %2 as the Contingency Deposit (Calculate fills it from that year).")

@@ -2300,7 +2300,9 @@ void TestOldCaseRecord::takeOverFilledFromTheYearBefore_data()
     QTest::newRow("earlier plan, IRR, at receipt") << "Y" << "IRR" << 0.0 << true << 0.0 << 0.0 << -1.0;
     QTest::newRow("deposit refunded in part before the change")
         << "N" << "Flat" << 0.0 << false << 1200.0 << 853.37 << 346.63;
-    QTest::newRow("deposit recorded at receipt, typed as held")
+    // No hire charges (the 80,000 of the loan and its 9,600 lent as one):
+    // nothing left to book at receipt, and a deposit the books never held.
+    QTest::newRow("0 %, at receipt, its deposit typed as held")
         << "Y" << "Flat" << 1234.10 << false << 1200.0 << 0.0 << 1200.0;
 }
 
@@ -2323,6 +2325,17 @@ void TestOldCaseRecord::takeOverFilledFromTheYearBefore()
     c.calculationMethod = method;
     c.contingencyDeposit = deposit;
     c.agreedValue = 89600 + deposit;
+    const bool noHireCharges = QByteArray(QTest::currentDataTag()).startsWith("0 %");
+    if (noHireCharges) {
+        c.disbursment = 89600;
+        c.hireCharges = 0;
+        c.hireChargesFirst = 0;
+        c.hireChargesRest = 0;
+        for (InstallmentRow& r : c.installments) {
+            r.hireChargesAmt = 0;
+            r.capitalAmt = r.installmentAmt;
+        }
+    }
     if (earlierPlan) {
         c.installments.last().installmentAmt = 7466.67;
         c.installments.last().capitalAmt = 6666.67;
