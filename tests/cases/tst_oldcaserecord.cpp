@@ -2443,6 +2443,31 @@ void TestOldCaseRecord::takeOverFilledFromTheYearBefore()
     const refunds::DepositLeft left = refunds::ReadDepositLeft(oldCase, 0);
     QCOMPARE(amounts::Paise(left.remaining()),
         option == QLatin1String("Y") ? qint64(0) : amounts::Paise(deposit - refunded));
+    if (refunded != 0) {
+        // A take-over recorded by hand short of what the year before had
+        // refunded leaves nothing to refund, not less.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 0 WHERE VoucherID = ?"),
+            {oldCase});
+        QCOMPARE(refunds::ReadDepositLeft(oldCase, 0).remaining(), 0.0);
+        QCOMPARE(refunds::LookUpRefundCase(QStringLiteral("41"), refunds::kContingency)->depositLeft, 0.0);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = ? WHERE VoucherID = ?"),
+            {deposit, oldCase});
+    }
+    if (deposit != 0 && option == QLatin1String("Y")) {
+        // A deposit the books never collected is not given back.
+        refunds::RefundEntry r;
+        r.caseId = oldCase;
+        r.caseNo = QStringLiteral("41");
+        r.kind = refunds::kContingency;
+        r.vchNo = QStringLiteral("1");
+        r.date = QDate(2025, 4, 8);
+        r.accountId = casefix::kParty;
+        r.accountName = walk::kHirer;
+        r.refundAccountId = 62;
+        r.refundAccountName = QStringLiteral("Contingency Deposit");
+        r.amount = QStringLiteral("1");
+        QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, refunds::SaveRefund(r));
+    }
 
     // Paid off in the next year: the hirer owes nothing, and the books of
     // both years are sound.
