@@ -121,7 +121,8 @@ public:
 // date. Under the party and number of a running case of the year this one
 // was carried from, it is that case's take-over (takenover::checkTakeOver):
 // refused while that year has entries not carried here yet, or unless it
-// holds what that year leaves unpaid and carries the party's opening
+// holds what that year leaves unpaid (FillTakeOver fills it so), the deposit
+// that year's books hold for the case, and carries the party's opening
 // balance as it stands (which it then never replaces), each refusal naming
 // the step that works next; it books at its receipts what that year left
 // unbooked of the case's hire charges (OldCaseHireCharges). Throws

@@ -41,6 +41,9 @@ public:
     // The case as the controls hold it.
     cases::OldCaseRecord readRecord() const;
 
+    // Calculate: the take-over of a running case the year before holds
+    // under this party and number is filled from that year (FillTakeOver);
+    // any other case's figures are calculated as typed.
     void cmdCalculateClick();
 
 protected:
