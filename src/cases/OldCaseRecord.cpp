@@ -104,6 +104,8 @@ CaseRefusal takeOverRefusal(const takenover::TakeOver& t)
         return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::ActualBalance);
     case takenover::RefusedBox::Difference:
         return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Difference);
+    case takenover::RefusedBox::Deposit:
+        return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::Finance);
     case takenover::RefusedBox::None: break;
     }
     return RefusalAt(*t.refusal, msg::Icon::Information, CaseField::None);
@@ -375,6 +377,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
             f.pending.insert(int(row.installmentNo), amounts::Paise(row.installmentAmt));
         f.actual = amounts::SignedPaise(record.actualBalance, record.actualDC);
         f.difference = amounts::SignedPaise(record.differenceAmt, record.differenceDC);
+        f.deposit = amounts::Paise(record.c.contingencyDeposit);
         takeOver = takenover::checkTakeOver(f);
         if (takeOver && takeOver->refusal)
             throw CaseRefused(takeOverRefusal(*takeOver));
@@ -447,6 +450,66 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     casestosettle::clear(conn(), id);
     tx.commit();
     return {id, caseNo};
+}
+
+std::optional<TakeOverFill> FillTakeOver(qint64 accountId, const QString& caseNo, const OldCaseBoxes& shown)
+{
+    const std::optional<takenover::YearBeforeCase> y = takenover::yearBeforeCase(accountId, caseNo);
+    if (!y)
+        return std::nullopt;
+    const auto money = [](double v) { return vouchers::PlainNumber(amounts::Rounded(v)); };
+    TakeOverFill fill;
+    OldCaseBoxes& b = fill.boxes;
+    b = shown;
+    b.calculationMethod = y->calculationMethod == QLatin1String("Flat") ? QStringLiteral("Flat") : QStringLiteral("IRR");
+    b.disbursment = money(y->disbursment);
+    b.noOfInstallments = vouchers::PlainNumber(y->noOfInstallments);
+    b.hireCharges = money(y->hireCharges);
+    b.contingencyDeposit = money(y->depositHeld / 100.0);
+    b.interestRate = vouchers::PlainNumber(y->interestRate);
+    b.contingencyRate = vouchers::PlainNumber(y->contingencyRate);
+    b.irr = vouchers::PlainNumber(y->irr);
+    b.agreedValue = money(y->agreedValue);
+    b.installmentFirst = money(y->installmentFirst);
+    b.installmentRest = money(y->installmentRest);
+    b.hireChargesFirst = money(y->hireChargesFirst);
+    b.hireChargesRest = money(y->hireChargesRest);
+    if (y->firstDueDate.isValid())
+        b.firstDueDate = y->firstDueDate;
+    if (y->expiryDate.isValid())
+        b.expiryDate = y->expiryDate;
+    fill.flat = y->calculationMethod == QLatin1String("Flat");
+    // Every installment of the plan, as that year asks it; the ones it
+    // leaves unpaid ticked, at what is left of them.
+    const auto cell = [](qint64 paise, bool first) {
+        return first ? vouchers::PlainNumber(paise / 100.0) : rounding::formatPlain(paise / 100.0, 2);
+    };
+    int unpaid = 0;
+    for (const takenover::YearBeforeCase::Installment& i : y->installments) {
+        const bool open = i.left > 0;
+        const bool first = fill.rows.isEmpty();
+        OldCaseRow row;
+        row.number = QString::number(i.number);
+        row.date = i.date.toString(QStringLiteral("dd-MM-yyyy"));
+        row.value = cell(open ? i.left : i.amount, first);
+        row.interest = cell(open ? i.hireLeft : i.hire, first);
+        row.conti = cell(open ? i.contingencyLeft : i.contingency, first);
+        row.principle = cell(open ? i.capitalLeft : i.capital, first);
+        row.balance = cell(i.capitalBalance, first);
+        row.ticked = open;
+        unpaid += open ? 1 : 0;
+        fill.rows << row;
+    }
+    b.balanceInstallments = QString::number(unpaid);
+    const qint64 pending = y->pending();
+    fill.caseBalance = std::abs(pending) / 100.0;
+    fill.caseDC = pending < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    fill.actualBalance = std::abs(y->opening) / 100.0;
+    fill.actualDC = y->opening < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    const qint64 difference = y->opening - pending;
+    fill.differenceAmt = std::abs(difference) / 100.0;
+    fill.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    return fill;
 }
 
 std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)

@@ -121,13 +121,35 @@ public:
 // date. Under the party and number of a running case of the year this one
 // was carried from, it is that case's take-over (takenover::checkTakeOver):
 // refused while that year has entries not carried here yet, or unless it
-// holds what that year leaves unpaid and carries the party's opening
+// holds what that year leaves unpaid (FillTakeOver fills it so), the deposit
+// that year's books hold for the case, and carries the party's opening
 // balance as it stands (which it then never replaces), each refusal naming
 // the step that works next; it books at its receipts what that year left
 // unbooked of the case's hire charges (OldCaseHireCharges). Throws
 // OpeningBalanceQuestion when OpeningBalanceNeedsConfirmation holds, the
 // case is no take-over, and replaceConfirmed is false.
 SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed);
+
+// The take-over of a running case of the year before, as the Old Case
+// window's Calculate fills it when the year before (found as the save's
+// take-over check finds it) holds a running case of the party and number:
+// the case's figures as that year records them, its contingency deposit the
+// one that year's books hold for it, every installment of its plan with the
+// ones that year leaves unpaid ticked at what is left of them (a part-paid
+// one's hire-charge part what its receipts left of it), its due dates, the
+// actual balance the party's opening balance here, the case balance the
+// installments still to be paid and the difference what lies between.
+// Boxes the case does not record stay as shown. Nothing when the year before
+// holds no such case (or there is none): the clerk's figures are calculated
+// then. Throws when that year is listed but cannot be read.
+struct TakeOverFill {
+    OldCaseBoxes boxes;
+    QList<OldCaseRow> rows;
+    bool flat = false;
+    double actualBalance = 0, caseBalance = 0, differenceAmt = 0;
+    QString actualDC, caseDC, differenceDC;
+};
+std::optional<TakeOverFill> FillTakeOver(qint64 accountId, const QString& caseNo, const OldCaseBoxes& shown);
 
 // The stored running case; nothing when no 'Old Case' row has that id.
 // Stored Nulls read as 0, empty text or an invalid date.

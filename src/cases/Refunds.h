@@ -11,6 +11,7 @@
 #include "data/Figure.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -98,8 +99,9 @@ struct DepositLeft {
     QStringList elsewhere; // the other years' refunds among them, named
     double deposit() const { return double(depositPaise) / 100.0; }
     double refunded() const { return double(refundedPaise) / 100.0; }
-    // What is left to refund.
-    double remaining() const { return double(depositPaise - refundedPaise) / 100.0; }
+    // What is left to refund, never below 0 (a deposit recorded short of
+    // what the year before had refunded of it leaves nothing).
+    double remaining() const { return double(std::max<qint64>(0, depositPaise - refundedPaise)) / 100.0; }
     // True when a refund of the amount would take more than is left.
     bool exceededBy(double amount) const;
 };

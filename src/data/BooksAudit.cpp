@@ -63,6 +63,7 @@ const RuleInfo kRules[] = {
     {Rule::TakenOverRebates, 7, "taken-over rebates"},
     {Rule::TakenOverCharges, 7, "taken-over charges"},
     {Rule::TakenOverClosedCase, 7, "taken-over closed case"},
+    {Rule::TakenOverDeposit, 7, "taken-over deposit"},
 };
 
 const RuleInfo& infoOf(Rule rule)

@@ -355,6 +355,25 @@ void Auditor::carriedCases(const QString& nextYear)
         const qint64 outstanding = amounts::Paise(o.value(3).toDouble());
         const qint64 rows = o.value(4).toLongLong();
         o.finish();
+        // It holds the deposit this year's books hold for the case (before
+        // its refunds, which the bounds of both years count), as its save
+        // asks: none where its receipts book hire charges, else the deposit
+        // it records.
+        const bool atReceiptHere = toBook > 0 && db::hasTable(nextYear, QStringLiteral("CaseHireChargesBasis"))
+            && db::scalar(nextYear, QStringLiteral("SELECT AtReceipt FROM CaseHireChargesBasis WHERE VoucherID = ?"),
+                   {t.id})
+                    .toString()
+                == QLatin1String("Y");
+        const qint64 depositThere = takenover::depositHeld(c, caseId);
+        const qint64 depositHere = atReceiptHere ? 0
+            : amounts::Paise(db::scalar(nextYear,
+                  QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {t.id})
+                                 .toDouble());
+        if (depositHere != depositThere)
+            add(Rule::TakenOverDeposit, QStringLiteral("Old Case %1 (%2) of the next year holds a contingency deposit "
+                                                       "of %3, case %4 holds %5 of it")
+                    .arg(t.id).arg(t.caseNo).arg(money(depositHere)).arg(caseId).arg(money(depositThere)),
+                0, caseId);
         // It carries its hirer's balance as this year closes it (what else
         // that holds stays his), and books what this year left unbooked.
         const Account* hirer = m_accounts.find(accountId);

@@ -2,6 +2,7 @@
 
 #include "data/BalanceRule.h"
 #include "data/Companies.h"
+#include "data/CaseFigures.h"
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
@@ -174,6 +175,130 @@ QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int 
     return out;
 }
 
+qint64 YearBeforeCase::pending() const
+{
+    qint64 total = 0;
+    for (const Installment& i : installments)
+        total += i.left;
+    return total;
+}
+
+qint64 depositHeld(const QString& connection, qint64 caseId)
+{
+    const bool basisRecorded = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"))
+        && db::hasTable(connection, QStringLiteral("OldCaseHireCharges"));
+    const QVariant held = db::scalar(connection,
+        QStringLiteral("SELECT %1 FROM Voucher v WHERE v.VoucherID = ?")
+            .arg(basisRecorded ? figures::DepositHeldSql(QStringLiteral("v")) : QStringLiteral("v.ContingencyDeposit")),
+        {caseId});
+    return std::max<qint64>(0, amounts::Paise(held.toDouble()));
+}
+
+namespace {
+
+// The one running case of the party (its key there) and number in the
+// year before open on the connection; 0 when there is none or more.
+qint64 runningCaseOf(const QString& connection, qint64 oldKey, const QString& caseNo)
+{
+    QSqlQuery q = db::exec(connection,
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
+                       "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
+        {oldKey, caseNo});
+    const qint64 caseId = q.next() ? q.value(0).toLongLong() : 0;
+    return caseId != 0 && !q.next() ? caseId : 0;
+}
+
+qint64 openingHere(qint64 accountId)
+{
+    QSqlQuery o = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+        {accountId});
+    if (!o.next())
+        return 0;
+    return amounts::Paise(o.value(0).toDouble()) * (o.value(1).toString() == QLatin1String("C") ? -1 : 1);
+}
+
+YearBeforeCase readCase(const QString& c, qint64 caseId)
+{
+    YearBeforeCase y;
+    y.caseId = caseId;
+    QSqlQuery v = db::exec(c,
+        QStringLiteral("SELECT CalculationMethod, NoOfInstallments, Disbursment, HireCharges, ContingencyDeposit, "
+                       "InterestRate, IRR, ContingencyRate, AgreedValue, InstallmentFirst, InstallmentRest, "
+                       "HireChargesFirst, HireChargesRest, InstallmentDueDate, ExpiryDate FROM Voucher "
+                       "WHERE VoucherID = ?"),
+        {caseId});
+    if (v.next()) {
+        y.calculationMethod = v.value(0).toString();
+        double* numbers[] = {&y.noOfInstallments, &y.disbursment, &y.hireCharges, &y.contingencyDeposit,
+            &y.interestRate, &y.irr, &y.contingencyRate, &y.agreedValue, &y.installmentFirst, &y.installmentRest,
+            &y.hireChargesFirst, &y.hireChargesRest};
+        for (int i = 0; i < 12; ++i)
+            *numbers[i] = v.value(i + 1).toDouble();
+        y.firstDueDate = QDate::fromString(v.value(13).toString().left(10), Qt::ISODate);
+        y.expiryDate = QDate::fromString(v.value(14).toString().left(10), Qt::ISODate);
+    }
+    v.finish();
+    QSqlQuery i = db::exec(c,
+        QStringLiteral("SELECT i.InstallmentNo, i.InstallmentDate, IFNULL(i.InstallmentAmt, 0), "
+                       "IFNULL(i.HireChargesAmt, 0), IFNULL(i.ContingencyAmt, 0), IFNULL(i.CapitalAmt, 0), "
+                       "IFNULL(i.CapitalBalance, 0), (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "WHERE r.InstallmentID = i.InstallmentID AND r.CaseID = i.VoucherID) "
+                       "FROM Installments i WHERE i.VoucherID = ? ORDER BY i.InstallmentNo"),
+        {caseId});
+    while (i.next()) {
+        YearBeforeCase::Installment k;
+        k.number = i.value(0).toInt();
+        k.date = QDate::fromString(i.value(1).toString().left(10), Qt::ISODate);
+        k.amount = amounts::Paise(i.value(2).toDouble());
+        k.hire = amounts::Paise(i.value(3).toDouble());
+        k.contingency = amounts::Paise(i.value(4).toDouble());
+        k.capital = amounts::Paise(i.value(5).toDouble());
+        k.capitalBalance = amounts::Paise(i.value(6).toDouble());
+        const qint64 received = std::max<qint64>(0, amounts::Paise(i.value(7).toDouble()));
+        k.left = std::max<qint64>(0, k.amount - received);
+        if (k.left == k.amount) {
+            k.hireLeft = k.hire;
+            k.contingencyLeft = k.contingency;
+            k.capitalLeft = k.capital;
+        } else if (k.left > 0) {
+            // The receipts took the hire-charge part first; what is left
+            // keeps the deposit part it can, and the principal the rest.
+            k.hireLeft = std::clamp<qint64>(k.hire - received, 0, k.left);
+            k.contingencyLeft = std::clamp<qint64>(k.contingency, 0, k.left - k.hireLeft);
+            k.capitalLeft = k.left - k.hireLeft - k.contingencyLeft;
+        }
+        y.installments << k;
+    }
+    i.finish();
+    y.depositHeld = depositHeld(c, caseId);
+    y.hireChargesToBook = hireChargesLeftToBook(c, caseId, &y.atReceipt);
+    return y;
+}
+
+} // namespace
+
+std::optional<YearBeforeCase> yearBeforeCase(qint64 accountId, const QString& caseNo)
+{
+    const std::optional<QString> file = yearBeforeFile();
+    if (!file || caseNo.trimmed().isEmpty())
+        return std::nullopt;
+    const qint64 oldKey = acrossyears::keyInYearBefore(db::CompanyDatabase, accountId);
+    const QString c = QStringLiteral("YearBeforeCase_%1").arg(quintptr(QThread::currentThreadId()));
+    std::optional<YearBeforeCase> out;
+    try {
+        db::open(c, *file);
+        if (const qint64 caseId = runningCaseOf(c, oldKey, caseNo)) {
+            out = readCase(c, caseId);
+            out->opening = openingHere(accountId);
+        }
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    return out;
+}
+
 std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
 {
     const std::optional<QString> file = yearBeforeFile();
@@ -281,7 +406,12 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                 .arg(f.caseNo, listed, from);
                 out = t;
             } else if (s.unpaid != f.pending) {
-                QStringList lines, untick, tick, bring;
+                QStringList lines, untick, bring;
+                // An installment missing here, or asking another amount than
+                // that year leaves of it: Calculate fills the installments
+                // as that year leaves them (nothing of that year waits to be
+                // carried: that is refused above).
+                bool calculate = false;
                 for (const int k : differingNumbers(s.unpaid, f.pending)) {
                     lines << QStringLiteral("%1: %2").arg(k).arg(s.unpaid.contains(k)
                             ? rounding::formatGrouped(s.unpaid.value(k) / 100.0)
@@ -300,13 +430,8 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                                     "Change Financial Year again for that year, From %3), then "
                                                     "untick it.")
                                          .arg(k).arg(named.join(QStringLiteral(", ")), from);
-                    } else if (!f.pending.contains(k)) {
-                        tick << QString::number(k);
                     } else {
-                        bring << QStringLiteral("Installment %1 asks %2 here: run Change Financial Year again for "
-                                                "that year (From %3) to bring it to what that year leaves.")
-                                     .arg(k)
-                                     .arg(rounding::formatGrouped(f.pending.value(k) / 100.0), from);
+                        calculate = true;
                     }
                 }
                 QStringList steps = bring;
@@ -314,14 +439,26 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                     steps << QStringLiteral("Untick installment%1 %2.")
                                  .arg(untick.size() > 1 ? QStringLiteral("s") : QString(),
                                      untick.join(QStringLiteral(", ")));
-                if (!tick.isEmpty())
-                    steps << QStringLiteral("Tick installment%1 %2.")
-                                 .arg(tick.size() > 1 ? QStringLiteral("s") : QString(), tick.join(QStringLiteral(", ")));
+                if (calculate)
+                    steps << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
                 t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before; taken over here, "
                                            "its installments must be what that year leaves unpaid (installment: "
                                            "left there): %2\r%3")
                                 .arg(f.caseNo, lines.join(QStringLiteral(", ")), steps.join(QStringLiteral("\r")));
                 t.box = RefusedBox::Installments;
+                out = t;
+            } else if (const qint64 there = depositHeld(c, caseId);
+                       (t.atReceipt && t.hireChargesToBook > 0 ? 0 : f.deposit) != there) {
+                // The deposit it holds is what that year's books hold for the
+                // case: none where its receipts book its hire charges; where
+                // it has none of them left to book, the deposit it records
+                // (a deposit those books never collected is not held here
+                // either).
+                t.refusal = QStringLiteral("Case No. %1 of this party is running in the year before, whose books "
+                                           "hold %2 of its contingency deposit.\r"
+                                           "Enter %2 as the Contingency Deposit (Calculate fills it from that year).")
+                                .arg(f.caseNo, rounding::formatGrouped(there / 100.0));
+                t.box = RefusedBox::Deposit;
                 out = t;
             } else {
                 // Its balance is the party's opening balance as this year

@@ -67,7 +67,7 @@ QString voucherName(const QString& transactionType, double vchNo, const QDate& d
 QStringList vouchersOnInstallment(const QString& connection, qint64 caseId, int installmentNo);
 
 // The box of the Old Case window a refusal is about.
-enum class RefusedBox { None, Installments, ActualBalance, Difference };
+enum class RefusedBox { None, Installments, ActualBalance, Difference, Deposit };
 
 // What the save of an Old Case learns of the year before: nothing when the
 // Old Case takes over no running case of that year (no year before in the
@@ -84,6 +84,50 @@ struct TakeOver {
     int installment = 0;
 };
 
+// The running case of the year before that an Old Case of the party (this
+// year's key) and number takes over, found as checkTakeOver finds it (the
+// one case of that party and number not closed there), with what its
+// take-over holds: its figures as that year records them, every
+// installment with what that year leaves unpaid of it (a part-paid one at
+// what is left, its hire-charge part taken first by the receipts, as the
+// receipt engine takes it), the deposit that year's books hold for the
+// case (before its refunds, which every bound counts in both years), how it
+// books its hire charges and what it left unbooked of them, and the
+// party's opening balance here.
+struct YearBeforeCase {
+    qint64 caseId = 0;
+    QString calculationMethod;
+    double noOfInstallments = 0, disbursment = 0, hireCharges = 0, contingencyDeposit = 0, interestRate = 0,
+           irr = 0, contingencyRate = 0, agreedValue = 0, installmentFirst = 0, installmentRest = 0,
+           hireChargesFirst = 0, hireChargesRest = 0;
+    QDate firstDueDate, expiryDate;
+    struct Installment {
+        int number = 0;
+        QDate date;
+        qint64 amount = 0, hire = 0, contingency = 0, capital = 0, capitalBalance = 0; // as the plan asks, paise
+        // What that year leaves unpaid, split: 0 when paid off.
+        qint64 left = 0, hireLeft = 0, contingencyLeft = 0, capitalLeft = 0;
+    };
+    QList<Installment> installments; // in number order
+    qint64 depositHeld = 0;          // paise, never below 0
+    bool atReceipt = false;
+    qint64 hireChargesToBook = 0;
+    qint64 opening = 0; // the party's opening balance here, paise, debit positive
+    qint64 pending() const;
+};
+
+// The deposit the books of a year hold for the case (figures::DepositHeldSql)
+// in the database open on the connection, in paise, never below 0; the
+// deposit it records where that year's file lacks the record of how its
+// cases book their hire charges. Throws db::SqlError.
+qint64 depositHeld(const QString& connection, qint64 caseId);
+
+// What an Old Case of the party and number would take over from the year
+// before; nothing when there is no such case or no year before in the
+// company list. Throws (db::SqlError, ProgramError) when that year is listed
+// but cannot be read.
+std::optional<YearBeforeCase> yearBeforeCase(qint64 accountId, const QString& caseNo);
+
 // The figures of an Old Case as its save would write them.
 struct OldCaseFigures {
     qint64 oldCaseId = 0; // 0: a new Old Case
@@ -92,6 +136,7 @@ struct OldCaseFigures {
     Installments pending; // the installments still to be paid, paise
     qint64 actual = 0;     // actual balance, paise, debit positive
     qint64 difference = 0; // case difference, paise, debit positive
+    qint64 deposit = 0;    // the contingency deposit it records, paise
 };
 
 // The Old Case of the party and number saved in the company open now
@@ -100,9 +145,12 @@ struct OldCaseFigures {
 // takes over. It is refused, first failure, with the step that works next:
 // while that year has entries of the party since its balances were carried
 // here (Change Financial Year for that year runs first); when it holds other
-// installments than that year leaves unpaid (which to tick or untick, and
-// the voucher of this year to delete first where this year has received or
-// charged one that year paid); when that year has closed the case it would
+// installments than that year leaves unpaid (which to tick or untick, an
+// installment asking another amount than that year leaves of it filled
+// again by Calculate, and the voucher of this year to delete first where
+// this year has received or charged one that year paid); when the deposit
+// it would hold is not the one that year's books hold for the case (the
+// figure to enter); when that year has closed the case it would
 // take over (nothing of it is left to take over: the closing named, and
 // the Old Case to delete); when its actual balance is not the party's
 // opening balance here, or its difference not the actual balance less the

@@ -369,6 +369,8 @@ private slots:
     void rerunBringsTheOldCaseToTheOpeningItMoves();
     void takeOverRefusedWhileTheYearBeforeCannotBeRead_data();
     void takeOverRefusedWhileTheYearBeforeCannotBeRead();
+    void takeOverFilledFromTheYearBefore_data();
+    void takeOverFilledFromTheYearBefore();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -1407,12 +1409,12 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data()
     QTest::newRow("as the old year leaves it") << 3 << 7466.67 << QString() << QString();
     QTest::newRow("installment 3 asked in part")
         << 3 << 1234.10 << QStringLiteral("(installment: left there): 3: 7,466.67\r")
-        << QStringLiteral("Installment 3 asks 1,234.10 here: run Change Financial Year again for that year (From "
-                          "01-04-2025) to bring it to what that year leaves.");
+        << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
     QTest::newRow("installment 2, paid there, asked again")
         << 2 << 7466.67 << QStringLiteral("left there): 2: paid\r") << QStringLiteral("Untick installment 2.");
     QTest::newRow("installment 3 left out")
-        << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67\r") << QStringLiteral("Tick installment 3.");
+        << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67\r")
+        << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
     // Asking more than the old year's installment: a case of its own under
     // that number, not the take-over.
     QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString() << QString();
@@ -1462,6 +1464,34 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
         QCOMPARE(e.refusal().field, CaseField::Installments);
         QCOMPARE(value(QStringLiteral("SELECT group_concat(InstallmentNo || ':' || InstallmentAmt) FROM "
                                       "Installments WHERE VoucherID = ?"), {y.oldCase}).toString(), before);
+        // The step named: saved then, the stored keys kept.
+        if (step.startsWith(QStringLiteral("Press Calculate"))) {
+            const std::optional<TakeOverFill> fill = FillTakeOver(casefix::kParty, QStringLiteral("41"), {});
+            QVERIFY(fill);
+            QMap<double, qint64> keys;
+            for (const InstallmentRow& row : o.c.installments)
+                keys.insert(row.installmentNo, row.installmentId);
+            o.c.installments = TickedInstallments(fill->rows);
+            for (InstallmentRow& row : o.c.installments)
+                row.installmentId = keys.value(row.installmentNo);
+            o.caseBalance = fill->caseBalance;
+            o.differenceAmt = fill->differenceAmt;
+            o.differenceDC = fill->differenceDC;
+        } else {
+            o.c.installments.removeFirst();
+            o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
+            const double left = amounts::Rounded(o.actualBalance - o.caseBalance);
+            o.differenceAmt = std::abs(left);
+            o.differenceDC = left < 0 ? QStringLiteral("C") : QStringLiteral("D");
+        }
+        SaveOldCase(o, true);
+        QStringList after = value(QStringLiteral("SELECT group_concat(InstallmentNo || ':' || InstallmentAmt) FROM "
+                                                 "Installments WHERE VoucherID = ?"), {y.oldCase}).toString()
+                                .split(QLatin1Char(','));
+        QStringList was = before.split(QLatin1Char(','));
+        after.sort();
+        was.sort();
+        QCOMPARE(after, was);
     }
     db::close(db::CompanyDatabase);
 }
@@ -1624,7 +1654,6 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 }
 
 QTEST_MAIN(TestOldCaseRecord)
-#include "tst_oldcaserecord.moc"
 
 void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd_data()
 {
@@ -2250,3 +2279,210 @@ void TestOldCaseRecord::takeOverRefusedWhileTheYearBeforeCannotBeRead()
     const booksaudit::Report books = testing::auditCompanyFolder(y.nextYear);
     QVERIFY2(books.sound(), qPrintable(books.text()));
 }
+
+void TestOldCaseRecord::takeOverFilledFromTheYearBefore_data()
+{
+    // Case 41 of the walk in the old year, as each row says; installments 1
+    // and 2 received, then a part of installment 3 (what is left of it is
+    // not a whole installment); the year changed.
+    QTest::addColumn<QString>("option");     // receipt-based
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<double>("partOfThird");
+    QTest::addColumn<bool>("earlierPlan");   // its last installment stored as the rest (7,466.67)
+    QTest::addColumn<double>("deposit");     // recorded
+    QTest::addColumn<double>("refunded");    // of it, in the old year before the change
+    QTest::addColumn<double>("typedDeposit"); // the clerk's deposit before the fill; -1: none
+    QTest::newRow("part-paid, flat, at entry") << "N" << "Flat" << 1234.10 << false << 0.0 << 0.0 << -1.0;
+    QTest::newRow("part-paid, IRR, at receipt") << "Y" << "IRR" << 1234.10 << false << 0.0 << 0.0 << -1.0;
+    QTest::newRow("part past its hire charges, at receipt") << "Y" << "Flat" << 2345.20 << false << 0.0 << 0.0
+                                                              << -1.0;
+    QTest::newRow("earlier plan, flat, at entry") << "N" << "Flat" << 0.0 << true << 0.0 << 0.0 << -1.0;
+    QTest::newRow("earlier plan, IRR, at receipt") << "Y" << "IRR" << 0.0 << true << 0.0 << 0.0 << -1.0;
+    QTest::newRow("deposit refunded in part before the change")
+        << "N" << "Flat" << 0.0 << false << 1200.0 << 853.37 << 346.63;
+    // No hire charges (the 80,000 of the loan and its 9,600 lent as one):
+    // nothing left to book at receipt, and a deposit the books never held.
+    QTest::newRow("0 %, at receipt, its deposit typed as held")
+        << "Y" << "Flat" << 1234.10 << false << 1200.0 << 0.0 << 1200.0;
+}
+
+void TestOldCaseRecord::takeOverFilledFromTheYearBefore()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, method);
+    QFETCH(double, partOfThird);
+    QFETCH(bool, earlierPlan);
+    QFETCH(double, deposit);
+    QFETCH(double, refunded);
+    QFETCH(double, typedDeposit);
+    walk::SchemaTemplate expander;
+    const QString oldYear = m_company->folder();
+    casefix::registerCompanyYear(oldYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    CaseRecord c = walk::newCase();
+    c.calculationMethod = method;
+    c.contingencyDeposit = deposit;
+    c.agreedValue = 89600 + deposit;
+    const bool noHireCharges = QByteArray(QTest::currentDataTag()).startsWith("0 %");
+    if (noHireCharges) {
+        c.disbursment = 89600;
+        c.hireCharges = 0;
+        c.hireChargesFirst = 0;
+        c.hireChargesRest = 0;
+        for (InstallmentRow& r : c.installments) {
+            r.hireChargesAmt = 0;
+            r.capitalAmt = r.installmentAmt;
+        }
+    }
+    if (earlierPlan) {
+        c.installments.last().installmentAmt = 7466.67;
+        c.installments.last().capitalAmt = 6666.67;
+    }
+    const qint64 caseId = SaveNewCase(c).voucherId;
+    walk::pay(caseId, QDate(2024, 12, 5), 2);
+    if (partOfThird != 0) {
+        receipts::ReceiptEntry e;
+        e.caseId = caseId;
+        e.caseNo = QStringLiteral("41");
+        e.accountId = casefix::kParty;
+        e.accountName = walk::kHirer;
+        e.paymentAccountId = casefix::kBank;
+        e.paymentAccountName = QStringLiteral("State Bank");
+        e.date = QDate(2025, 3, 10);
+        e.installmentPart = partOfThird;
+        e.lines = receipts::ListOutstandingInstallments(caseId);
+        receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+        receipts::SaveReceipt(e);
+    }
+    if (refunded != 0) {
+        refunds::RefundEntry r;
+        r.caseId = caseId;
+        r.caseNo = QStringLiteral("41");
+        r.kind = refunds::kContingency;
+        r.vchNo = QStringLiteral("1");
+        r.date = QDate(2025, 3, 12);
+        r.accountId = casefix::kParty;
+        r.accountName = walk::kHirer;
+        r.refundAccountId = 62;
+        r.refundAccountName = QStringLiteral("Contingency Deposit");
+        r.amount = vouchers::PlainNumber(refunded);
+        refunds::SaveRefund(r);
+    }
+    const qint64 owed = walk::hirerBalance();
+    const yearchange::Result made
+        = yearchange::changeYear(testing::grantFor(oldYear), oldYear, QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    const companyaccess::Grant nextAccess = testing::grantFor(made.folder);
+
+    // What the clerk types: the case's figures, the balances; no plan yet.
+    OldCaseRecord o;
+    o.c = walk::newCase();
+    o.c.transactionType = kOldCase;
+    o.c.date = QDate(2025, 4, 5);
+    o.c.installments.clear();
+    o.c.contingencyDeposit = typedDeposit < 0 ? 0 : typedDeposit;
+    const auto fillAndSave = [&]() -> qint64 {
+        const std::optional<TakeOverFill> fill = FillTakeOver(casefix::kParty, QStringLiteral("41"), OldCaseBoxes{});
+        if (!fill)
+            return 0;
+        o.c.calculationMethod = fill->flat ? QStringLiteral("Flat") : QStringLiteral("IRR");
+        o.c.contingencyDeposit = vouchers::NumericValue(fill->boxes.contingencyDeposit);
+        o.c.installments = TickedInstallments(fill->rows);
+        o.caseBalance = fill->caseBalance;
+        o.caseDC = fill->caseDC;
+        o.actualBalance = fill->actualBalance;
+        o.actualDC = fill->actualDC;
+        o.differenceAmt = fill->differenceAmt;
+        o.differenceDC = fill->differenceDC;
+        return SaveOldCase(o, false).voucherId;
+    };
+    if (typedDeposit >= 0 && amounts::Paise(typedDeposit) != amounts::Paise(option == QLatin1String("Y") ? 0 : deposit)) {
+        // Saved with the deposit typed and the rest as the fill gives it:
+        // refused, naming the deposit that year's books hold.
+        const std::optional<TakeOverFill> fill = FillTakeOver(casefix::kParty, QStringLiteral("41"), OldCaseBoxes{});
+        QVERIFY(fill);
+        OldCaseRecord typed = o;
+        typed.c.installments = TickedInstallments(fill->rows);
+        typed.caseBalance = fill->caseBalance;
+        typed.actualBalance = fill->actualBalance;
+        typed.differenceAmt = fill->differenceAmt;
+        typed.differenceDC = fill->differenceDC;
+        try {
+            SaveOldCase(typed, false);
+            QFAIL("a deposit the year before does not hold was saved as held");
+        } catch (const CaseRefused& e) {
+            const QString heldThere = rounding::formatGrouped(option == QLatin1String("Y") ? 0.0 : deposit);
+            QVERIFY2(e.refusal().text.endsWith(QStringLiteral("Enter %1 as the Contingency Deposit (Calculate "
+                                                                "fills it from that year).").arg(heldThere)),
+                qPrintable(e.refusal().text));
+        }
+    }
+    const qint64 oldCase = fillAndSave();
+    QVERIFY(oldCase != 0);
+
+    // The installments the old year leaves unpaid, each at its open amount,
+    // the last as that year's plan asks it; a part-paid one split as the
+    // receipts left it (hire charges first), adding up.
+    const QList<InstallmentRow> held = ReadCaseInstallments(oldCase);
+    QCOMPARE(held.size(), 10);
+    QCOMPARE(held.first().installmentNo, 3.0);
+    const double third = amounts::Rounded(7466.67 - partOfThird);
+    QCOMPARE(amounts::Paise(held.first().installmentAmt), amounts::Paise(third));
+    for (const InstallmentRow& r : held)
+        QCOMPARE(amounts::Paise(r.hireChargesAmt) + amounts::Paise(r.contingencyAmt) + amounts::Paise(r.capitalAmt),
+            amounts::Paise(r.installmentAmt));
+    QCOMPARE(amounts::Paise(held.last().installmentAmt), amounts::Paise(earlierPlan ? 7466.67 : 7466.63));
+    // Its balance is what the old year closed the hirer at.
+    const std::optional<OldCaseRecord> stored = LoadOldCase(oldCase);
+    QCOMPARE(amounts::Paise(stored->actualBalance), owed);
+    // The deposit: what the old year's books still hold of it, never below 0.
+    const refunds::DepositLeft left = refunds::ReadDepositLeft(oldCase, 0);
+    QCOMPARE(amounts::Paise(left.remaining()),
+        option == QLatin1String("Y") ? qint64(0) : amounts::Paise(deposit - refunded));
+    if (refunded != 0) {
+        // A take-over recorded by hand short of what the year before had
+        // refunded leaves nothing to refund, not less.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 0 WHERE VoucherID = ?"),
+            {oldCase});
+        QCOMPARE(refunds::ReadDepositLeft(oldCase, 0).remaining(), 0.0);
+        QCOMPARE(refunds::LookUpRefundCase(QStringLiteral("41"), refunds::kContingency)->depositLeft, 0.0);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = ? WHERE VoucherID = ?"),
+            {deposit, oldCase});
+    }
+    if (deposit != 0 && option == QLatin1String("Y")) {
+        // A deposit the books never collected is not given back.
+        refunds::RefundEntry r;
+        r.caseId = oldCase;
+        r.caseNo = QStringLiteral("41");
+        r.kind = refunds::kContingency;
+        r.vchNo = QStringLiteral("1");
+        r.date = QDate(2025, 4, 8);
+        r.accountId = casefix::kParty;
+        r.accountName = walk::kHirer;
+        r.refundAccountId = 62;
+        r.refundAccountName = QStringLiteral("Contingency Deposit");
+        r.amount = QStringLiteral("1");
+        QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, refunds::SaveRefund(r));
+    }
+
+    // Paid off in the next year: the hirer owes nothing, and the books of
+    // both years are sound.
+    walk::pay(oldCase, QDate(2025, 4, 10), 10);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    // As a hand-kept ledger has him: nothing owed, but the 0.04 the earlier
+    // plan's installments ask over its agreed value, paid in.
+    if (deposit == 0)
+        QCOMPARE(walk::hirerBalance(), earlierPlan ? qint64(-4) : qint64(0));
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
+}
+
+#include "tst_oldcaserecord.moc"

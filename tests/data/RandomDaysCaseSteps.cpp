@@ -14,6 +14,7 @@
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
+#include "platform/Amounts.h"
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/VoucherNumbering.h"
 
@@ -238,7 +239,8 @@ void NewCase::show(std::ostream& os) const
 {
     os << "NewCase(" << (effective ? "effective" : "flat") << " loan=" << text(loan).toStdString()
        << " n=" << installments << " rate=" << rate << " deposit=" << deposit << " charges=" << charges
-       << " party=" << (otherParty ? "Gita" : "Ramesh") << " day=" << day << " firstDue=+" << firstDue << ")";
+       << " party=" << (otherParty ? "Gita" : "Ramesh") << " day=" << day << " firstDue=+" << firstDue
+       << (earlierPlan ? " earlier plan" : "") << ")";
 }
 
 void NewCase::act(Days& sut) const
@@ -288,6 +290,11 @@ void NewCase::act(Days& sut) const
         row.capitalAmt = s.principal;
         row.capitalBalance = s.balance;
         r.installments << row;
+    }
+    if (earlierPlan && r.installments.size() > 1) {
+        cases::InstallmentRow& last = r.installments.last();
+        last.installmentAmt = r.installmentRest;
+        last.capitalAmt = amounts::Rounded(last.installmentAmt - last.hireChargesAmt - last.contingencyAmt);
     }
     r.costOfVehicle = r.disbursment + r.initialHire;
     if (const auto refusal = cases::CheckCase(r, cases::PlanTotalsOf(r.installments))) {

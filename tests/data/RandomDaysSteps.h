@@ -56,6 +56,9 @@ struct NewCase : Step {
     bool otherParty = *rc::gen::arbitrary<bool>();
     int day = *genDay();
     int firstDue = *rc::gen::inRange(-5, 60);
+    // Its plan stored as earlier builds stored it: the last installment the
+    // rest, not taking up the paise the rounding left.
+    bool earlierPlan = *rc::gen::arbitrary<bool>();
     void apply(Walked& m) const override { ++m.cases; }
     void show(std::ostream& os) const override;
     void act(Days& sut) const override;

@@ -9,6 +9,7 @@
 #include "cases/CaseFixtures.h"
 #include "cases/OldCaseFixtures.h"
 #include "cases/OldCaseRecord.h"
+#include "vouchers/NumberText.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Backup.h"
 #include "yearend/CasesToSettle.h"
@@ -303,7 +304,25 @@ void TakeOverCase::act(Days& sut) const
     // A clerk of the next year takes it over while the walk is in the
     // first year too.
     const InNextYear next(sut);
-    const cases::OldCaseRecord o = broughtFromFirstYear(sut, l, f, nullptr, kYearStart.addDays(day));
+    // The clerk keys the case and presses Calculate: the window fills the
+    // take-over from the first year, which must be what the model says that
+    // year leaves unpaid of each installment (a part-paid one at what is
+    // left of it, a plan of an earlier build as it stands).
+    cases::OldCaseRecord o = broughtFromFirstYear(sut, l, f, nullptr, kYearStart.addDays(day));
+    const std::optional<cases::TakeOverFill> fill = cases::FillTakeOver(o.c.accountId, o.c.caseNo, {});
+    RC_ASSERT(fill.has_value());
+    o.c.installments = cases::TickedInstallments(fill->rows);
+    RC_ASSERT(o.c.installments.size() == f.unpaid.size());
+    for (const cases::InstallmentRow& row : o.c.installments)
+        RC_ASSERT(paiseOf(row.installmentAmt) == f.unpaid.value(int(row.installmentNo), -1));
+    o.c.contingencyDeposit = vouchers::NumericValue(fill->boxes.contingencyDeposit);
+    o.c.calculationMethod = fill->flat ? QStringLiteral("Flat") : QStringLiteral("IRR");
+    o.caseBalance = fill->caseBalance;
+    o.caseDC = fill->caseDC;
+    o.actualBalance = fill->actualBalance;
+    o.actualDC = fill->actualDC;
+    o.differenceAmt = fill->differenceAmt;
+    o.differenceDC = fill->differenceDC;
     if (const auto refusal = cases::CheckOldCase(o)) {
         countRefused("running case taken over: the window refused", refusal->text);
         RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
@@ -321,7 +340,8 @@ void TakeOverCase::act(Days& sut) const
     t.kind = CaseKind::TakenOver;
     t.atReceipt = l.atReceipt;
     t.hire = l.hire;
-    // What it records of the deposit: what the books held of it still.
+    // What it records of the deposit: what the first year's books hold of
+    // it (its refunds there count in the bounds of both years).
     t.recordedDeposit = paiseOf(o.c.contingencyDeposit);
     t.depositHeld = t.recordedDeposit;
     t.firstYearId = l.id;

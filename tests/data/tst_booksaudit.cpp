@@ -1014,8 +1014,10 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
     }) << int(Rule::CarriedItem);
     // An Old Case carries its hirer's balance as this year closes it.
+    // It holds the deposit this year's books hold for the case (30).
     const QString takenOver = QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, "
-                                             "ActualBalance, ActualDC) VALUES (1, 'Old Case', '1', ?, 4256.30, 'D')");
+                                             "ActualBalance, ActualDC, ContingencyDeposit) VALUES (1, 'Old Case', '1', "
+                                             "?, 4256.30, 'D', 30)");
     QTest::newRow("a taken-over case asks again for an installment paid") << Break([n, takenOver] {
         db::exec(n, takenOver, {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
@@ -1041,7 +1043,8 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
     // its hire charges: here nothing, booked at entry.
     QTest::newRow("a taken-over case carries another balance than its hirer's") << Break([n] {
         db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
-                                   "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+                                   "ActualDC, ContingencyDeposit) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D', 30)"),
+            {kParty});
         db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                    "VALUES (102, 1, 2, 675)"));
     }) << int(Rule::TakenOverOpening);
@@ -1083,6 +1086,10 @@ void tst_BooksAudit::carriedAcrossTheYearEnd_data()
         oldCase();
         nextYearGives(QStringLiteral("Contingency"), 19.90);
     }) << -1;
+    QTest::newRow("a taken-over case holds a deposit this year's books do not") << Break([=] {
+        oldCase();
+        db::exec(n, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 30.01 WHERE VoucherID = 1"));
+    }) << int(Rule::TakenOverDeposit);
     QTest::newRow("the deposit refunded again by the Old Case") << Break([=] {
         oldCase();
         nextYearGives(QStringLiteral("Contingency"), 19.91);
@@ -1136,7 +1143,8 @@ void tst_BooksAudit::auditToolNamesTheTakeOverAcrossBothFiles()
     const QString next = carryToNextYear(company.folder());
     const QString n = QStringLiteral("next");
     db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, ActualBalance, "
-                               "ActualDC) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D')"), {kParty});
+                               "ActualDC, ContingencyDeposit) VALUES (1, 'Old Case', '1', ?, 4244.20, 'D', 30)"),
+        {kParty});
     db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
                                "VALUES (102, 1, 2, 675)"));
     db::exec(n, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, InstallmentNo, ReceiptAmt) "

@@ -438,11 +438,46 @@ void frmOldCase::cmdCalculateClick()
 {
     OldCaseBoxes b = readBoxes();
     OldCaseSchedule s;
+    // A running case of the year before under this party and number is
+    // taken over as that year leaves it.
+    std::optional<TakeOverFill> fill;
+    try {
+        fill = FillTakeOver(qint64(NumericValue(ui->txtPartyID->text())), ui->txtCaseNo->text().trimmed(), b);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    if (fill) {
+        showTakeOver(*fill);
+        return;
+    }
     if (const auto r = CalculateOldCase(b, s)) {
         showPlanRefusal(*r);
         return;
     }
     showCalculated(b, s);
+}
+
+void frmOldCase::showTakeOver(const TakeOverFill& fill)
+{
+    ui->cboCalculationMethod->setCurrentIndex(fill.flat ? 1 : 0);
+    ui->txtContingencyDeposit->setText(fill.boxes.contingencyDeposit);
+    setPickerDate(ui->dtpDueDate, fill.boxes.firstDueDate);
+    setPickerDate(ui->dtpExpiryDate, fill.boxes.expiryDate);
+    OldCaseSchedule s;
+    s.rows = fill.rows;
+    showCalculated(fill.boxes, s);
+    OldCaseRecord figures;
+    figures.actualBalance = fill.actualBalance;
+    figures.actualDC = fill.actualDC;
+    figures.caseBalance = fill.caseBalance;
+    figures.caseDC = fill.caseDC;
+    figures.differenceAmt = fill.differenceAmt;
+    figures.differenceDC = fill.differenceDC;
+    for (const TakeOverFigure& f : takeOverFigures()) {
+        f.amountBox->setText(PlainNumber(figures.*(f.amount)));
+        f.sideBox->setText(figures.*(f.side));
+    }
 }
 
 void frmOldCase::installmentFirstReleased()

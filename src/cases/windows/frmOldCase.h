@@ -41,6 +41,9 @@ public:
     // The case as the controls hold it.
     cases::OldCaseRecord readRecord() const;
 
+    // Calculate: the take-over of a running case the year before holds
+    // under this party and number is filled from that year (FillTakeOver);
+    // any other case's figures are calculated as typed.
     void cmdCalculateClick();
 
 protected:
@@ -81,6 +84,8 @@ private:
     void showBoxes(const cases::OldCaseBoxes& b);
     // The figures and schedule of a calculation, stored installment keys kept.
     void showCalculated(const cases::OldCaseBoxes& b, const cases::OldCaseSchedule& s);
+    // The take-over filled from the year before: figures, schedule, balances.
+    void showTakeOver(const cases::TakeOverFill& fill);
     void showSchedule(const QList<cases::OldCaseRow>& rows);
     QList<cases::OldCaseRow> readSchedule() const;
     void showTotals();

@@ -141,6 +141,8 @@ private slots:
     void refusedUpdateShowsTheInstallmentItNames();
     void oldYearReceiptOfWhatTheNextYearReceivedRefused();
     void nextYearReceiptOfWhatTheYearBeforeReceivedRefused();
+    void takeOverWalkedByTheStepsItsMessagesGive_data();
+    void takeOverWalkedByTheStepsItsMessagesGive();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -1363,4 +1365,178 @@ void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
     QCOMPARE(lv1->currentItem(), eighth);
     QTest::keyClick(lv1, Qt::Key_Space);
     QCOMPARE(eighth->checkState(0), Qt::Checked);
+}
+
+void TestFrmOldCase::takeOverWalkedByTheStepsItsMessagesGive_data()
+{
+    // Case 2 of the old year: 80,000 over 12 installments of 7,466.67 from
+    // 1 November 2024 with hire charges 9,600 (800 an installment), its
+    // last installment taking up the rounding (7,466.63) or, stored by an
+    // earlier build, not (7,466.67); installments 1 and 2 received, then a
+    // part of installment 3.
+    QTest::addColumn<QString>("option"); // receipt-based
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<double>("partOfThird");
+    QTest::addColumn<bool>("earlierPlan");
+    QTest::newRow("part-paid, flat, at entry") << "N" << "Flat" << 1234.10 << false;
+    QTest::newRow("part-paid, flat, at receipt") << "Y" << "Flat" << 1234.10 << false;
+    QTest::newRow("part-paid, IRR, at entry") << "N" << "IRR" << 2345.20 << false;
+    QTest::newRow("part-paid, IRR, at receipt") << "Y" << "IRR" << 2345.20 << false;
+    QTest::newRow("earlier plan, flat, at receipt") << "Y" << "Flat" << 0.0 << true;
+    QTest::newRow("earlier plan, IRR, at entry") << "N" << "IRR" << 0.0 << true;
+}
+
+void TestFrmOldCase::takeOverWalkedByTheStepsItsMessagesGive()
+{
+    // The clerk keys the take-over in the next year as he knows the case,
+    // saves, and does what each message says until it is taken over.
+    QFETCH(QString, option);
+    QFETCH(QString, method);
+    QFETCH(double, partOfThird);
+    QFETCH(bool, earlierPlan);
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const QString oldYear = m_company->folder();
+    casefix::registerCompanyYear(oldYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    CaseRecord c = twoyears::newCase();
+    c.calculationMethod = method;
+    c.date = QDate(2024, 10, 1);
+    c.noOfInstallments = 12;
+    c.disbursment = 80000;
+    c.hireCharges = 9600;
+    c.agreedValue = 89600;
+    c.installmentFirst = 7466.67;
+    c.installmentRest = 7466.67;
+    c.hireChargesFirst = 800;
+    c.hireChargesRest = 800;
+    c.installmentDueDate = QDate(2024, 11, 1);
+    c.expiryDate = QDate(2025, 10, 1);
+    c.installments.clear();
+    for (int n = 1; n <= 12; ++n) {
+        InstallmentRow r;
+        r.installmentNo = n;
+        r.dueDate = QDate(2024, 11, 1).addMonths(n - 1).toString(QStringLiteral("dd-MM-yyyy"));
+        r.installmentAmt = n < 12 || earlierPlan ? 7466.67 : 7466.63;
+        r.hireChargesAmt = 800;
+        r.capitalAmt = amounts::Rounded(r.installmentAmt - 800);
+        r.capitalBalance = n < 12 ? amounts::Rounded(80000 - 6666.67 * n) : 0;
+        c.installments << r;
+    }
+    const qint64 caseId = SaveNewCase(c).voucherId;
+    twoyears::pay(caseId, QDate(2024, 12, 5), 2);
+    if (partOfThird != 0) {
+        receipts::ReceiptEntry e;
+        e.caseId = caseId;
+        e.caseNo = QStringLiteral("2");
+        e.accountId = casefix::kParty;
+        e.accountName = twoyears::kHirer;
+        e.paymentAccountId = casefix::kBank;
+        e.paymentAccountName = QStringLiteral("State Bank");
+        e.date = QDate(2025, 3, 10);
+        e.installmentPart = partOfThird;
+        e.lines = receipts::ListOutstandingInstallments(caseId);
+        receipts::AllocateOverInstallments(e.lines, partOfThird);
+        receipts::SaveReceipt(e);
+    }
+    const qint64 owed = twoyears::hirerBalance();
+    const yearchange::Result made
+        = yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart, twoyears::kEnd);
+    companycreation::setTemplateExpander({});
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+
+    m_window = openMenuWindow();
+    QVERIFY(m_window);
+    find<QPushButton>(w(), "cmdNew")->click();
+    find<QDateEdit>(w(), "dtpDate")->setDate(QDate(2025, 4, 5));
+    type(w(), "txtCaseNo", QStringLiteral("2"));
+    type(w(), "txtParty", QStringLiteral("ram"));
+    QTest::keyClick(find(w(), "txtParty"), Qt::Key_Return);
+    QCOMPARE(find(w(), "txtPartyID")->text(), QString::number(casefix::kParty));
+    // As the clerk knows the case: its figures and what the hirer owes.
+    type(w(), "txtActualBalance", QStringLiteral("60000"));
+    type(w(), "txtCaseBalance", QStringLiteral("60000"));
+    type(w(), "txtNoOfInstallments", QStringLiteral("12"));
+    type(w(), "txtBalanceInstallments", QStringLiteral("10"));
+    type(w(), "txtDisbursment", QStringLiteral("80000"));
+    type(w(), "txtHireCharges", QStringLiteral("9600"));
+
+    static const QRegularExpression caseBalance(
+        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
+    static const QRegularExpression actual(
+        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
+    static const QRegularExpression deposit(QStringLiteral("Enter (.+) as the Contingency Deposit"));
+    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
+    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
+        const QRegularExpressionMatch m = balance.match(figure);
+        QVERIFY2(m.hasMatch(), qPrintable(figure));
+        type(w(), amountBox, m.captured(1).remove(QLatin1Char(',')));
+        type(w(), sideBox, m.captured(2).left(1));
+    };
+    QStringList said;
+    for (int step = 0; step < 6; ++step) {
+        find<QPushButton>(w(), "cmdNew")->click();
+        const QString text = boxes.lastText();
+        said << text;
+        if (text == QStringLiteral("Old Case Transaction Saved"))
+            break;
+        QRegularExpressionMatch m;
+        if (text.contains(QStringLiteral("ress Calculate"))) {
+            find<QPushButton>(w(), "cmdCalculate")->click();
+        } else if ((m = caseBalance.match(text)).hasMatch()) {
+            enter("txtCaseBalance", "txtCaseDC", m.captured(1));
+            enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+        } else if ((m = actual.match(text)).hasMatch()) {
+            enter("txtActualBalance", "txtActualDC", m.captured(1));
+            enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+        } else if ((m = deposit.match(text)).hasMatch()) {
+            type(w(), "txtContingencyDeposit", m.captured(1).remove(QLatin1Char(',')));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("a message names no step the walk knows: ") + text));
+        }
+    }
+    QVERIFY2(said.last() == QStringLiteral("Old Case Transaction Saved"), qPrintable(said.join(QStringLiteral("\n"))));
+    // Typed by hand, the case balance is refused, then the installments
+    // (Calculate fills them); no message sends the clerk to the change:
+    // nothing of the old year waits to be carried.
+    QVERIFY2(said.size() == 3 && said.at(1).contains(QStringLiteral("Press Calculate")),
+        qPrintable(said.join(QStringLiteral("\n"))));
+    for (const QString& text : said)
+        QVERIFY2(!text.contains(QStringLiteral("Change Financial Year")), qPrintable(text));
+
+    // Taken over as the old year leaves the case: installment 3 at what is
+    // left of it, the last as that year's plan asks it, the hirer's balance
+    // as that year closed him.
+    const qint64 oldCase = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case'"))
+                               .toLongLong();
+    QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND "
+                                                 "InstallmentNo = 3"), {oldCase}).toDouble()),
+        amounts::Paise(7466.67 - partOfThird));
+    QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE VoucherID = ? AND "
+                                                 "InstallmentNo = 12"), {oldCase}).toDouble()),
+        amounts::Paise(earlierPlan ? 7466.67 : 7466.63));
+    QCOMPARE(value(QStringLiteral("SELECT CalculationMethod FROM Voucher WHERE VoucherID = ?"), {oldCase}).toString(),
+        method);
+    QCOMPARE(twoyears::hirerBalance(), owed);
+
+    // Paid off in the next year: the hirer owes nothing (the earlier plan
+    // asks its 0.04 over the agreed value), and the books of both years are
+    // sound.
+    twoyears::pay(oldCase, QDate(2025, 4, 10), 10);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    if (!earlierPlan)
+        QCOMPARE(twoyears::hirerBalance(), 0);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }
