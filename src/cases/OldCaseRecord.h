@@ -116,9 +116,19 @@ public:
 // the installments (stored keys and received totals kept; an installment
 // with receipts or charges against it may not be left out, the refusal
 // naming them), the attachments, and the party's opening balance and side
-// set to the actual balance; a mark the financial-year change left on the
-// case for the clerk (casestosettle) is cleared, the case brought up to
-// date. Under the party and number of a running case of the year this one
+// set to the actual balance, where the party's opening was not carried from
+// the year before (one carried is never replaced: the case's actual balance
+// is added to it, in place of what the stored case added); a mark the
+// financial-year change left on the case's installments for the clerk
+// (casestosettle) is cleared, the case brought up to date, and one for what
+// both years gave the case once a take-over finds nothing given beyond its
+// figures. The case number is refused where the year before runs another
+// party's case under it, or the next year has taken over a case of the
+// party and number already (CaseNumberToStore). A take-over's change of
+// party moves no opening, and is refused while the year before holds the
+// case under the party it had; a take-over saved again while the year
+// before is not found keeps what it recorded (its hire charges to book and
+// their basis) and sets no opening. Under the party and number of a running case of the year this one
 // was carried from, it is that case's take-over (takenover::checkTakeOver):
 // refused while that year has entries not carried here yet, or unless it
 // holds what that year leaves unpaid and carries the party's opening
@@ -140,7 +150,9 @@ std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId);
 
 // Deletes the running case the window loaded: its Voucher, Installments,
 // Tran and Attachments rows after testing OldCaseDeleteRefusal again (throws
-// CaseRefused). The party's opening balance stays. Throws
+// CaseRefused). The party's opening balance stays, but for what a case that
+// took over nothing added to an opening carried from the year before: that
+// goes with it. Throws
 // records::ChangedByAnotherUser when the case is no longer stored as loaded;
 // false when what was loaded is no running case.
 bool DeleteOldCase(const records::Loaded& loaded);

@@ -63,6 +63,7 @@ const RuleInfo kRules[] = {
     {Rule::TakenOverRebates, 7, "taken-over rebates"},
     {Rule::TakenOverCharges, 7, "taken-over charges"},
     {Rule::TakenOverClosedCase, 7, "taken-over closed case"},
+    {Rule::RunningCaseCarried, 7, "running case carried"},
 };
 
 const RuleInfo& infoOf(Rule rule)

@@ -169,6 +169,7 @@ enum class Rule {
     TakenOverRebates,
     TakenOverCharges,
     TakenOverClosedCase,
+    RunningCaseCarried,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").
