@@ -787,7 +787,7 @@ std::optional<QString> otherYearRefusal(const CaseRecord& r, const QString& case
         if (oldCase && keyThere != 0 && c.accountId == keyThere)
             continue; // its take-over
         return QStringLiteral("%1 %2 is the number of Case No. %2 of %3, still running in the year before (%4); this "
-                              "year takes it over under that number.\rEnter another %1.")
+                              "year takes it over under that number.\rEnter another %1 for this case.")
             .arg(box, caseNo, c.party, before.year);
     }
     return otheryearcases::takenOverInNextYearRefusal(r.accountId, caseNo, box);

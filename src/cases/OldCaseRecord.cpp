@@ -212,8 +212,8 @@ void keepTakeOverParty(qint64 voucherId, const SetBalance& before, qint64 accoun
 }
 
 // The mark the year change left for what both years gave the case: lifted
-// once the take-over finds nothing given beyond the case's figures, kept
-// (with what is left of it) otherwise.
+// once the take-over finds nothing given beyond the case's figures, kept as
+// the change said it otherwise.
 void settleVoucherMark(qint64 id, const takenover::TakeOver& takeOver)
 {
     if (!casestosettle::vouchersReasonOf(conn(), id))
@@ -227,8 +227,6 @@ void settleVoucherMark(qint64 id, const takenover::TakeOver& takeOver)
         acrossyears::givenBy(conn(), id), figures->first, figures->second);
     if (reasons.isEmpty())
         casestosettle::clearVouchers(conn(), id);
-    else
-        casestosettle::markVouchers(conn(), id, reasons.join(QStringLiteral("; ")));
 }
 
 // How the running case just written books its hire charges: as its
@@ -449,13 +447,13 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         before = balanceSetBy(record.c.voucherId);
         CheckStoredCaseChange(record.c.voucherId, before ? before->accountId : record.c.accountId, record.c);
     }
-    const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     // Once saved as a take-over, the Old Case keeps what that recorded where
     // the year before is not found now (removed from the list, moved).
     const bool wasTakeOver = recordedTakeOver(record.c.voucherId);
     const bool yearBefore = yearBeforeFound();
     if (wasTakeOver && before && yearBefore)
         keepTakeOverParty(record.c.voucherId, *before, record.c.accountId);
+    const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     // Under the party and number of a running case of the year this one was
     // carried from, the Old Case is its take-over: it holds what that year
     // leaves unpaid, carries the party's opening balance as that year

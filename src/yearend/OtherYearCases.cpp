@@ -138,7 +138,7 @@ std::optional<QString> takenOverInNextYearRefusal(qint64 accountId, const QStrin
         return std::nullopt;
     return QStringLiteral("%1 %2 of this party is taken over in the next year already (%3): its balance is carried "
                           "there as that Old Case's, and a case of it keyed here too would carry it twice.\r"
-                          "Key no case of it here; if it is another case, give it another %1.")
+                          "Key no case of it here; if it is another case, give it another %1 here.")
         .arg(box, caseNo, *there);
 }
 

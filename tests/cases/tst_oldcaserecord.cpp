@@ -334,6 +334,13 @@ inline cases::CaseRecord nextYearCase(qint64 party, const QString& name, const Q
 // case fixture's figures (52,000) under the number and date given.
 inline cases::OldCaseRecord ownOldCase(const QString& caseNo, const QDate& on)
 {
+    // The article and papers are not carried: the clerk keys them in the
+    // next year as in the first.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT OR IGNORE INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+        {casefix::kArticle, QStringLiteral("Tractor")});
+    for (int i = 1; i <= 3; ++i)
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT OR IGNORE INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
+            {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"), QStringLiteral("Affidavit")}.at(i - 1)});
     cases::OldCaseRecord o = oldfix::record();
     o.c.caseNo = caseNo;
     o.c.date = on;
@@ -1723,7 +1730,7 @@ void TestOldCaseRecord::numberOfARunningCaseOfTheYearBeforeIsTaken()
     const QString refused = acrossyears2::refusalOf([&] { SaveNewCase(own); });
     QCOMPARE(refused, QStringLiteral("Agreement No. 2 is the number of Case No. 2 of Ramesh Kumar, still running in "
                                      "the year before (01-04-2024 to 31-03-2025); this year takes it over under that "
-                                     "number.\rEnter another Agreement No."));
+                                     "number.\rEnter another Agreement No. for this case."));
     OldCaseRecord hers = acrossyears2::ownOldCase(QStringLiteral("2"), QDate(2025, 4, 10));
     hers.c.accountId = acrossyears2::kGita;
     hers.c.accountName = QStringLiteral("Gita Devi");
@@ -1778,7 +1785,7 @@ void TestOldCaseRecord::oldCaseKeyedInBothYears()
         QStringLiteral("Case No. O-1 of this party is taken over in the next year already (Old Case O-1 of the "
                        "Financial Year 01-04-2025 to 31-03-2026): its balance is carried there as that Old Case's, and "
                        "a case of it keyed here too would carry it twice.\rKey no case of it here; if it is another "
-                       "case, give it another Case No."));
+                       "case, give it another Case No. here."));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(), 0);
     acrossyears2::withYearNotFound(y.nextYear, [&] { SaveOldCase(late, true); });
     db::close(db::CompanyDatabase);
@@ -2002,6 +2009,8 @@ void TestOldCaseRecord::auditNamesARunningCaseTheNextYearLost()
     QVERIFY2(books.breaches.size() == 1 && books.breaches.first().rule == booksaudit::Rule::RunningCaseCarried,
         qPrintable(books.text()));
     QCOMPARE(books.breaches.first().caseId, y.caseId);
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::RunningCaseCarried, y.caseId)},
+        QStringLiteral("the next year's record of the running case is deleted"));
 }
 
 QTEST_MAIN(TestOldCaseRecord)
