@@ -402,6 +402,9 @@ QString CaseBalanceText(double caseBalance, double pending, double difference)
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
 {
     const CaseRecord& r = o.c;
+    // An opening carried from the year before is added to, never replaced.
+    if (openingCarried(r.accountId))
+        return false;
     const bool otherCase = db::scalar(conn(),
         QStringLiteral("SELECT 1 FROM Voucher WHERE AccountID = ? AND TransactionType IN ('New Case','Old Case') "
                        "AND VoucherID <> ? LIMIT 1"),

@@ -91,6 +91,8 @@ QString CaseBalanceText(double caseBalance, double pending, double difference);
 // Whether the save replaces an opening balance that is not this case's own:
 // the party has another case, or a non-zero opening balance that differs
 // from the case's actual balance and is not what this stored case set.
+// Never for a party whose opening was carried from the year before (the
+// save adds to that, or a take-over carries it as it is).
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& record);
 
 // The question with the figures: the opening balance the party holds now
