@@ -9,6 +9,8 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
+#include "yearend/CaseAcrossYears.h"
+#include "yearend/OtherYearCases.h"
 
 #include <QSet>
 #include <QRegularExpression>
@@ -747,11 +749,51 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
 
 qint64 ProposeCaseNumber(const QString& box)
 {
-    return numbering::NumberAfter(db::scalar(conn(),
+    QVariant largest = db::scalar(conn(),
         QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND ")
-            + numbering::kNumberInBound),
-        box);
+            + numbering::kNumberInBound);
+    // The numbers of the year before's running cases are taken too: this
+    // year takes those cases over under them.
+    const QVariant before = otheryearcases::largestRunningNumberInYearBefore();
+    if (!before.isNull() && (largest.isNull() || before.toDouble() > largest.toDouble()))
+        largest = before;
+    return numbering::NumberAfter(largest, box);
 }
+
+namespace {
+
+// Why the case number may not be stored for the case because of another
+// year: a running case of the year before carries it (the Old Case of its
+// party excepted: that is its take-over), or the next year has taken over
+// a case of the party and number already. Asked of a new case, and of a
+// stored one whose number or party changes. Nothing when it may.
+std::optional<QString> otherYearRefusal(const CaseRecord& r, const QString& caseNo, qint64 exceptVoucherId,
+    const QString& box)
+{
+    if (exceptVoucherId != 0) {
+        QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT CaseNo, AccountID FROM Voucher WHERE VoucherID = ?"),
+            {exceptVoucherId});
+        if (q.next() && q.value(0).toString() == caseNo && q.value(1).toLongLong() == r.accountId)
+            return std::nullopt;
+    }
+    const otheryearcases::InYearBefore before = otheryearcases::runningInYearBefore(caseNo);
+    if (before.unreadable)
+        return QStringLiteral("The year this company was carried from cannot be read (%1); whether a case of %2 %3 "
+                              "is running there cannot be told.\rSave this case again once that year's file can be read.")
+            .arg(*before.unreadable, box, caseNo);
+    const bool oldCase = r.transactionType == QLatin1String("Old Case");
+    const qint64 keyThere = acrossyears::keyInYearBefore(conn(), r.accountId);
+    for (const otheryearcases::RunningCase& c : before.cases) {
+        if (oldCase && keyThere != 0 && c.accountId == keyThere)
+            continue; // its take-over
+        return QStringLiteral("%1 %2 is the number of Case No. %2 of %3, still running in the year before (%4); this "
+                              "year takes it over under that number.\rEnter another %1 for this case.")
+            .arg(box, caseNo, c.party, before.year);
+    }
+    return otheryearcases::takenOverInNextYearRefusal(r.accountId, caseNo, box);
+}
+
+} // namespace
 
 QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId, const QString& box)
 {
@@ -768,13 +810,18 @@ QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId, const QSt
     if (startsWithNumber.match(caseNo).hasMatch() && (number == 0 || !numbering::IsStoredNumber(number)))
         throw CaseRefused(RefusalAt(numbering::NumberOutOfRange::notWhole(number, box, caseNo.trimmed()).description(),
             msg::Icon::Information, CaseField::CaseNo));
-    if (!CaseNumberTaken(caseNo, exceptVoucherId))
+    const bool takenHere = CaseNumberTaken(caseNo, exceptVoucherId);
+    const std::optional<QString> otherYear
+        = takenHere ? std::nullopt : otherYearRefusal(r, caseNo, exceptVoucherId, box);
+    if (!takenHere && !otherYear)
         return caseNo;
     if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {
         const QString next = QString::number(ProposeCaseNumber(box));
-        if (!CaseNumberTaken(next, 0))
+        if (!CaseNumberTaken(next, 0) && !otherYearRefusal(r, next, 0, box))
             return next;
     }
+    if (otherYear)
+        throw CaseRefused(RefusalAt(*otherYear, msg::Icon::Information, CaseField::CaseNo));
     throw CaseRefused(RefusalAt(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
         msg::Icon::Information, CaseField::CaseNo));
 }

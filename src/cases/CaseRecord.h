@@ -337,7 +337,9 @@ PlanBoxes PlanBoxesOf(const CaseRecord& record);
 // ---------------------------------------------------------------------------
 
 // The case number to propose: the largest VchNo of the 'New Case' and
-// 'Old Case' rows plus 1 (rounded to a whole number), 1 when there is none.
+// 'Old Case' rows, and of the running cases of the year before (this year
+// takes them over under their numbers), plus 1 (rounded to a whole number),
+// 1 when there is none.
 // A full series is refused naming the case number box (box).
 inline const QString kAgreementNoBox = QStringLiteral("Agreement No.");
 inline const QString kCaseNoBox = QStringLiteral("Case No.");
@@ -358,7 +360,12 @@ double CaseVoucherNumber(const QString& caseNo, qint64 voucherId);
 // one, or, when it is the untouched proposal (proposedCaseNo) that another
 // case took meanwhile, the next one. A typed number that another case
 // carries throws CaseRefused ("Agreement No. X already exists"); a full
-// series throws numbering::NumberOutOfRange naming the box.
+// series throws numbering::NumberOutOfRange naming the box. A new case, or a
+// stored one given another number or party, is refused naming the case too
+// where the number is that of a running case of the year before (the Old
+// Case of its party excepted: its take-over), or the next year has taken
+// over a case of the party and number already (otheryearcases); the
+// proposal counts the year before's running cases (ProposeCaseNumber).
 QString CaseNumberToStore(const CaseRecord& record, qint64 exceptVoucherId, const QString& box = kAgreementNoBox);
 
 // ---------------------------------------------------------------------------

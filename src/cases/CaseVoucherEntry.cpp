@@ -215,8 +215,8 @@ CaseChecked CheckCaseRules(const VoucherOfCase& v)
         return broken(CaseRule::Closed, AlreadyClosedText(*closedOn));
     // A taken-over case the year change could not bring along waits for the
     // clerk.
-    if (const std::optional<QString> reason = casestosettle::reasonOf(conn(), v.caseId))
-        return broken(CaseRule::ToSettle, casestosettle::refusalText(h.caseNo, *reason));
+    if (const std::optional<QString> refusal = casestosettle::refusalOf(conn(), v.caseId, h.caseNo))
+        return broken(CaseRule::ToSettle, *refusal);
     if (v.transactionType == kCloseCase) {
         const QVariant last = db::scalar(conn(),
             QStringLiteral("SELECT MAX(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ? AND "

@@ -7,7 +7,10 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "yearend/CaseAcrossYears.h"
+#include "yearend/CaseCarry.h"
 #include "yearend/CasesToSettle.h"
+#include "yearend/OtherYearCases.h"
 #include "yearend/TakenOverCases.h"
 
 #include <QSet>
@@ -141,6 +144,86 @@ void takeBalanceBack(const SetBalance& set)
     if (!amounts::Equal(q.value(0).toDouble(), set.amount) || q.value(1).toString() != set.side)
         return;
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"), {set.accountId});
+}
+
+// Whether the party's opening balance was carried from the year before (the
+// change recorded what it carried): an Old Case that takes over no case of
+// that year adds its balance to it, never replacing what that year carries.
+bool openingCarried(qint64 accountId)
+{
+    return db::hasTable(conn(), QStringLiteral("CarriedOpening"))
+        && db::scalar(conn(), QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {accountId}).isValid();
+}
+
+// Moves the party's opening balance by the amount given (paise, debit positive).
+void moveOpening(qint64 accountId, qint64 by)
+{
+    if (by == 0)
+        return;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+    if (!q.next())
+        return;
+    const qint64 after = signedPaise(q.value(0).toDouble(), q.value(1).toString()) + by;
+    q.finish();
+    db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+        {std::abs(after) / 100.0, after < 0 ? QStringLiteral("C") : QStringLiteral("D"), accountId});
+}
+
+// A stored Old Case saved as the take-over of a case of the year before (the
+// hire charges it books were recorded then).
+bool recordedTakeOver(qint64 voucherId)
+{
+    return voucherId != 0 && db::hasTable(conn(), QStringLiteral("OldCaseHireCharges"))
+        && db::scalar(conn(), QStringLiteral("SELECT 1 FROM OldCaseHireCharges WHERE VoucherID = ?"), {voucherId})
+               .isValid();
+}
+
+bool yearBeforeFound()
+{
+    try {
+        return takenover::yearBeforeFile().has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A take-over's party is the party the year before holds its case under:
+// while that year holds it under the party the take-over had, a change of
+// party here is refused, naming the step.
+void keepTakeOverParty(qint64 voucherId, const SetBalance& before, qint64 accountId)
+{
+    if (before.accountId == accountId)
+        return;
+    const QString caseNo
+        = db::scalar(conn(), QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toString();
+    const otheryearcases::InYearBefore there = otheryearcases::runningInYearBefore(caseNo);
+    const qint64 keyThere = acrossyears::keyInYearBefore(conn(), before.accountId);
+    for (const otheryearcases::RunningCase& c : there.cases)
+        if (keyThere != 0 && c.accountId == keyThere)
+            throw CaseRefused(RefusalAt(QStringLiteral("Case No. %1 is running in the year before (%2) under %3, "
+                                                       "the party this Old Case takes it over from.\r"
+                                                       "Change the case's party in that year first, run Change "
+                                                       "Financial Year again for that year, then change it here.")
+                                            .arg(caseNo, there.year, c.party),
+                msg::Icon::Information, CaseField::Party));
+}
+
+// The mark the year change left for what both years gave the case: lifted
+// once the take-over finds nothing given beyond the case's figures, kept as
+// the change said it otherwise.
+void settleVoucherMark(qint64 id, const takenover::TakeOver& takeOver)
+{
+    if (!casestosettle::vouchersReasonOf(conn(), id))
+        return;
+    const std::optional<std::pair<qint64, qint64>> figures
+        = otheryearcases::depositAndHireChargesInYearBefore(takeOver.caseId);
+    if (!figures)
+        return;
+    const acrossyears::OtherYears other = acrossyears::ofCase(id);
+    const QStringList reasons = yearchange::casecarry::voucherReasons(other.yearBefore,
+        acrossyears::givenBy(conn(), id), figures->first, figures->second);
+    if (reasons.isEmpty())
+        casestosettle::clearVouchers(conn(), id);
 }
 
 // How the running case just written books its hire charges: as its
@@ -316,6 +399,9 @@ QString CaseBalanceText(double caseBalance, double pending, double difference)
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
 {
     const CaseRecord& r = o.c;
+    // An opening carried from the year before is added to, never replaced.
+    if (openingCarried(r.accountId))
+        return false;
     const bool otherCase = db::scalar(conn(),
         QStringLiteral("SELECT 1 FROM Voucher WHERE AccountID = ? AND TransactionType IN ('New Case','Old Case') "
                        "AND VoucherID <> ? LIMIT 1"),
@@ -361,6 +447,12 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         before = balanceSetBy(record.c.voucherId);
         CheckStoredCaseChange(record.c.voucherId, before ? before->accountId : record.c.accountId, record.c);
     }
+    // Once saved as a take-over, the Old Case keeps what that recorded where
+    // the year before is not found now (removed from the list, moved).
+    const bool wasTakeOver = recordedTakeOver(record.c.voucherId);
+    const bool yearBefore = yearBeforeFound();
+    if (wasTakeOver && before && yearBefore)
+        keepTakeOverParty(record.c.voucherId, *before, record.c.accountId);
     const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     // Under the party and number of a running case of the year this one was
     // carried from, the Old Case is its take-over: it holds what that year
@@ -382,7 +474,11 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         if (takeOver && takeOver->refusal)
             throw CaseRefused(takeOverRefusal(*takeOver));
     }
-    if (!takeOver && !replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
+    const bool keptTakeOver = !takeOver && wasTakeOver && !yearBefore;
+    // An opening carried from the year before is never replaced: an Old Case
+    // that takes over no case of it adds its balance to it.
+    const bool adds = !takeOver && !keptTakeOver && openingCarried(record.c.accountId);
+    if (!takeOver && !keptTakeOver && !adds && !replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
         QSqlQuery held = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
             {record.c.accountId});
         const double now = held.next()
@@ -420,8 +516,14 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         sessionName = h.session->name;
     } else {
         keepInstallmentsInUse(id, r.installments);
-        if (before && before->accountId != r.accountId)
-            takeBalanceBack(*before);
+        // A take-over's party change moves no opening: each party opens at
+        // what the year before closes him at.
+        if (before && before->accountId != r.accountId && !takeOver && !wasTakeOver) {
+            if (openingCarried(before->accountId))
+                moveOpening(before->accountId, -signedPaise(before->amount, before->side));
+            else
+                takeBalanceBack(*before);
+        }
         vouchers::RewriteVoucher(r.loaded, h, {}, vouchers::BalanceRule::NotChecked);
     }
 
@@ -429,8 +531,16 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     WriteCaseInstallments(stamp, r.installments);
     db::exec(conn(), QStringLiteral("DELETE FROM Attachments WHERE VoucherID = ?"), {id});
     WriteCaseAttachments(stamp, r.attachments);
-    db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
-        {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
+    if (adds) {
+        // What the stored case added before is replaced by what it adds now.
+        const qint64 added = before && before->accountId == r.accountId && !wasTakeOver
+            ? signedPaise(before->amount, before->side)
+            : 0;
+        moveOpening(r.accountId, signedPaise(record.actualBalance, record.actualDC) - added);
+    } else if (!takeOver && !keptTakeOver) {
+        db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+            {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
+    }
     // The hire charges of a running case are inside the balance that becomes
     // its party's opening balance, whatever the option; only in a company
     // that books them at receipt are those its balance is short of its
@@ -440,14 +550,20 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     if (takeOver) {
         takenover::recordHireChargesToBook(conn(), id, takeOver->hireChargesToBook);
         RecordHireChargesBasis(id, takeOver->atReceipt && takeOver->hireChargesToBook > 0);
+    } else if (keptTakeOver) {
+        // What the take-over recorded stays: its hire charges to book and
+        // how they are booked.
     } else {
         if (db::hasTable(conn(), QStringLiteral("OldCaseHireCharges")))
             db::exec(conn(), QStringLiteral("DELETE FROM OldCaseHireCharges WHERE VoucherID = ?"), {id});
         RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
     }
     // Saved as the clerk brought it up to date: a mark the year change left
-    // on it is settled.
+    // on its installments is settled; one for what both years gave the case
+    // only once nothing is given beyond its figures.
     casestosettle::clear(conn(), id);
+    if (takeOver)
+        settleVoucherMark(id, *takeOver);
     tx.commit();
     return {id, caseNo};
 }
@@ -593,11 +709,17 @@ bool DeleteOldCase(const records::Loaded& loaded)
         return false;
     if (auto r = OldCaseDeleteRefusal(voucherId))
         throw CaseRefused(*r);
+    // What it added to an opening carried from the year before goes with
+    // it; a take-over added nothing.
+    if (const std::optional<SetBalance> set = balanceSetBy(voucherId);
+        set && !recordedTakeOver(voucherId) && openingCarried(set->accountId))
+        moveOpening(set->accountId, -signedPaise(set->amount, set->side));
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments", "CaseHireChargesBasis"})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
     if (db::hasTable(conn(), QStringLiteral("OldCaseHireCharges")))
         db::exec(conn(), QStringLiteral("DELETE FROM OldCaseHireCharges WHERE VoucherID = ?"), {voucherId});
     casestosettle::clear(conn(), voucherId);
+    casestosettle::clearVouchers(conn(), voucherId);
     tx.commit();
     return true;
 }

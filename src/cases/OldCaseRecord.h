@@ -91,6 +91,8 @@ QString CaseBalanceText(double caseBalance, double pending, double difference);
 // Whether the save replaces an opening balance that is not this case's own:
 // the party has another case, or a non-zero opening balance that differs
 // from the case's actual balance and is not what this stored case set.
+// Never for a party whose opening was carried from the year before (the
+// save adds to that, or a take-over carries it as it is).
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& record);
 
 // The question with the figures: the opening balance the party holds now
@@ -116,9 +118,19 @@ public:
 // the installments (stored keys and received totals kept; an installment
 // with receipts or charges against it may not be left out, the refusal
 // naming them), the attachments, and the party's opening balance and side
-// set to the actual balance; a mark the financial-year change left on the
-// case for the clerk (casestosettle) is cleared, the case brought up to
-// date. Under the party and number of a running case of the year this one
+// set to the actual balance, where the party's opening was not carried from
+// the year before (one carried is never replaced: the case's actual balance
+// is added to it, in place of what the stored case added); a mark the
+// financial-year change left on the case's installments for the clerk
+// (casestosettle) is cleared, the case brought up to date, and one for what
+// both years gave the case once a take-over finds nothing given beyond its
+// figures. The case number is refused where the year before runs another
+// party's case under it, or the next year has taken over a case of the
+// party and number already (CaseNumberToStore). A take-over's change of
+// party moves no opening, and is refused while the year before holds the
+// case under the party it had; a take-over saved again while the year
+// before is not found keeps what it recorded (its hire charges to book and
+// their basis) and sets no opening. Under the party and number of a running case of the year this one
 // was carried from, it is that case's take-over (takenover::checkTakeOver):
 // refused while that year has entries not carried here yet, or unless it
 // holds what that year leaves unpaid (FillTakeOver fills it so), the deposit
@@ -162,7 +174,9 @@ std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId);
 
 // Deletes the running case the window loaded: its Voucher, Installments,
 // Tran and Attachments rows after testing OldCaseDeleteRefusal again (throws
-// CaseRefused). The party's opening balance stays. Throws
+// CaseRefused). The party's opening balance stays, but for what a case that
+// took over nothing added to an opening carried from the year before: that
+// goes with it. Throws
 // records::ChangedByAnotherUser when the case is no longer stored as loaded;
 // false when what was loaded is no running case.
 bool DeleteOldCase(const records::Loaded& loaded);

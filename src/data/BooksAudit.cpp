@@ -64,6 +64,7 @@ const RuleInfo kRules[] = {
     {Rule::TakenOverCharges, 7, "taken-over charges"},
     {Rule::TakenOverClosedCase, 7, "taken-over closed case"},
     {Rule::TakenOverDeposit, 7, "taken-over deposit"},
+    {Rule::RunningCaseCarried, 7, "running case carried"},
 };
 
 const RuleInfo& infoOf(Rule rule)

@@ -170,6 +170,7 @@ enum class Rule {
     TakenOverCharges,
     TakenOverClosedCase,
     TakenOverDeposit,
+    RunningCaseCarried,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

@@ -266,6 +266,40 @@ void Auditor::carriedItems(const QString& nextYear)
 
 void Auditor::carriedCases(const QString& nextYear)
 {
+    // Every running case of this year goes on in the next: taken over there
+    // (an Old Case of its party and number), or recorded by the change as
+    // one to take over, while its party's balance is what the next year was
+    // carried with (a year carried before the record tells nothing).
+    if (db::hasTable(nextYear, QStringLiteral("CarriedCaseReceipts"))) {
+        const QHash<qint64, qint64> opened = openingsCarried(nextYear);
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT v.VoucherID, v.AccountID, v.CaseNo FROM Voucher v WHERE v.TransactionType IN "
+                           "('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' AND IFNULL(v.CaseNo, '') <> '' "
+                           "AND EXISTS (SELECT 1 FROM Installments i WHERE i.VoucherID = v.VoucherID) "
+                           "ORDER BY v.VoucherID"));
+        while (q.next()) {
+            const qint64 caseId = q.value(0).toLongLong(), accountId = q.value(1).toLongLong();
+            const QString caseNo = q.value(2).toString();
+            const Account* party = m_accounts.find(accountId);
+            if (!party || !opened.contains(accountId) || opened.value(accountId) != party->balance)
+                continue; // not in step: the change runs again first
+            const bool takenOver = db::scalar(nextYear,
+                QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Old Case' AND AccountID = ? AND "
+                               "CaseNo = ? LIMIT 1"),
+                {carriedKeyOf(nextYear, accountId), caseNo})
+                                       .isValid();
+            const bool listed = db::scalar(nextYear,
+                QStringLiteral("SELECT 1 FROM CarriedCaseReceipts WHERE AccountID = ? AND CaseNo = ? LIMIT 1"),
+                {accountId, caseNo})
+                                    .isValid();
+            if (!takenOver && !listed)
+                add(Rule::RunningCaseCarried, QStringLiteral("case %1 (%2) of account %3 is running, the next year "
+                                                             "neither takes it over nor lists it to take over")
+                        .arg(caseId).arg(caseNo).arg(accountId),
+                    0, caseId, 0, accountId);
+        }
+    }
+
     // Hire charges a case booked in a year: the credits less the debits on
     // Hire Charges (26) of its own voucher and of the vouchers naming it.
     auto hireBooked = [](const QString& conn, qint64 caseId) {
@@ -532,18 +566,22 @@ Report Auditor::listed(const QString& companyList, qint64 companyId)
 // when it was marked). A file without the table has none.
 void Auditor::listedCaseVouchers()
 {
-    if (!db::hasTable(c, QStringLiteral("CasesToSettle")))
-        return;
-    QSqlQuery q = db::exec(c,
-        QStringLiteral("SELECT v.VoucherID, v.TransactionType, s.VoucherID, s.Reason FROM CasesToSettle s "
-                       "JOIN Voucher v ON v.CaseID = s.VoucherID AND v.VoucherID > s.MarkedAfter "
-                       "ORDER BY v.VoucherID"));
-    while (q.next())
-        add(Rule::ListedCaseVoucher, QStringLiteral("%1 %2 of Old Case %3 was saved after the year change listed "
-                                                    "the case (%4)")
-                .arg(q.value(1).toString()).arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong())
-                .arg(q.value(3).toString()),
-            q.value(0).toLongLong(), q.value(2).toLongLong());
+    // Marked for its installments, or for what both years gave it.
+    for (const QString table : {QStringLiteral("CasesToSettle"), QStringLiteral("CaseVouchersToSettle")}) {
+        if (!db::hasTable(c, table))
+            continue;
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT v.VoucherID, v.TransactionType, s.VoucherID, s.Reason FROM %1 s "
+                           "JOIN Voucher v ON v.CaseID = s.VoucherID AND v.VoucherID > s.MarkedAfter "
+                           "ORDER BY v.VoucherID")
+                .arg(table));
+        while (q.next())
+            add(Rule::ListedCaseVoucher, QStringLiteral("%1 %2 of Old Case %3 was saved after the year change listed "
+                                                        "the case (%4)")
+                    .arg(q.value(1).toString()).arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong())
+                    .arg(q.value(3).toString()),
+                q.value(0).toLongLong(), q.value(2).toLongLong());
+    }
 }
 
 } // namespace booksaudit::detail

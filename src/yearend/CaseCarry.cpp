@@ -189,7 +189,14 @@ bool setOldCaseFigures(const QString& t, const OldCase& o, qint64 oldYearCase, C
             .toDouble());
     qint64 actual = 0;
     {
-        QSqlQuery a = db::exec(t, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {o.accountId});
+        // What the old year closes the party at, as the update has just
+        // recorded it: not what another Old Case of the party added here.
+        const bool recorded
+            = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {o.accountId}).isValid();
+        QSqlQuery a = db::exec(t,
+            recorded ? QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?")
+                     : QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+            {o.accountId});
         if (a.next())
             actual = detail::signedPaise(a.value(0), a.value(1));
     }
@@ -308,8 +315,56 @@ QString caseLabel(const QString& caseNo, const QString& party)
     return QStringLiteral("Old Case %1 of %2").arg(caseNo, party);
 }
 
+QList<KeyedInBothYears> keyedInBothYears(const QString& t)
+{
+    QList<KeyedInBothYears> out;
+    // A year carried before the record cannot tell what it carried.
+    if (!db::hasTable(t, QStringLiteral("CarriedCaseReceipts")))
+        return out;
+    const QString s = db::CompanyDatabase;
+    QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName FROM Voucher "
+                                             "WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+    QList<KeyedInBothYears> oldCases;
+    while (q.next())
+        oldCases << KeyedInBothYears{q.value(0).toLongLong(), q.value(1).toLongLong(), 0, q.value(2).toString(),
+            q.value(3).toString()};
+    q.finish();
+    for (KeyedInBothYears& o : oldCases) {
+        o.oldAccountId = acrossyears::keyInYearBefore(t, o.accountId);
+        if (o.oldAccountId == 0 || o.caseNo.isEmpty())
+            continue;
+        const bool runningThere = db::scalar(s,
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND AccountID = ? "
+                           "AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y' LIMIT 1"),
+            {o.oldAccountId, o.caseNo})
+                                      .isValid();
+        const bool carried = db::scalar(t,
+            QStringLiteral("SELECT 1 FROM CarriedCaseReceipts WHERE AccountID = ? AND CaseNo = ? LIMIT 1"),
+            {o.oldAccountId, o.caseNo})
+                                 .isValid();
+        if (runningThere && !carried)
+            out << o;
+    }
+    return out;
+}
+
 void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, Result& r)
 {
+    // Old Cases whose case the old year keyed after they were saved here:
+    // the update moved their party's opening by nothing of it, and nothing
+    // of that case is carried or recorded until one of the two goes.
+    const QList<KeyedInBothYears> twice = keyedInBothYears(t);
+    QSet<qint64> keyedTwice;
+    QSet<std::pair<qint64, QString>> notRecorded;
+    for (const KeyedInBothYears& k : twice) {
+        keyedTwice.insert(k.id);
+        notRecorded.insert({k.oldAccountId, k.caseNo});
+        r.casesToCheck << caseLabel(k.caseNo, k.party)
+                + QStringLiteral(": keyed in both years (the last year's case of that number was keyed after this "
+                                 "Old Case), so the party's balance is not carried again; delete this Old Case here "
+                                 "(its vouchers here first; what it added to the party's opening goes with it), run "
+                                 "Change Financial Year again for the last year, then take that case over here");
+    }
     // A year carried with the record has the table, empty when the old year
     // had no running case then (a case opened since had received nothing).
     const bool recordedBefore = db::hasTable(t, QStringLiteral("CarriedCaseReceipts"));
@@ -342,6 +397,8 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
     for (OldCase& o : oldCases)
         o.oldAccountId = acrossyears::keyInYearBefore(t, o.accountId);
     for (const OldCase& o : oldCases) {
+        if (keyedTwice.contains(o.id))
+            continue;
         // The case it took over: the party's case of that number. One
         // numbered afresh is not told from another case of the party: when
         // the party's balance moved, it is listed.
@@ -350,6 +407,22 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         if (found == received.cend()) {
             if (const std::optional<QString> closed = closedInTheOldYear(t, o)) {
                 toSettle(o.id, caseLabel(o.caseNo, o.party), *closed);
+                continue;
+            }
+            // Carried as running last time, taken over here, neither running
+            // nor closed there now: deleted or moved to another party since.
+            if (recordedBefore
+                && db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedCaseReceipts WHERE AccountID = ? AND "
+                                                "CaseNo = ? LIMIT 1"),
+                       {o.oldAccountId, o.caseNo})
+                       .isValid()) {
+                r.casesToCheck << caseLabel(o.caseNo, o.party)
+                        + QStringLiteral(": its case is no longer running under this party in the last year (deleted "
+                                         "there, or moved to another party, since it was taken over), and the party's "
+                                         "opening balance moved without this Old Case; put the case back under this "
+                                         "party there and run Change Financial Year again for the last year, or change "
+                                         "this Old Case's party to the one that year holds the case under (delete this "
+                                         "Old Case, its vouchers here first, where that year deleted the case)");
                 continue;
             }
             const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
@@ -401,7 +474,15 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         if (setOldCaseFigures(t, o, *oldYearCases.cbegin(), carry))
             r.casesCarried << carry;
     }
-    recordCaseReceipts(t, now);
+    if (notRecorded.isEmpty()) {
+        recordCaseReceipts(t, now);
+        return;
+    }
+    QList<OldYearInstallment> recorded;
+    for (const OldYearInstallment& i : now)
+        if (!notRecorded.contains({i.accountId, i.caseNo}))
+            recorded << i;
+    recordCaseReceipts(t, recorded);
 }
 
 namespace {
@@ -516,6 +597,20 @@ void carryCharges(const CaseVouchers& v, VouchersCarry& out)
 
 } // namespace
 
+QStringList voucherReasons(const QList<acrossyears::Given>& there, const QList<acrossyears::Given>& here,
+    qint64 deposit, qint64 hireCharges)
+{
+    CaseVouchers v;
+    v.there = there;
+    v.before = there;
+    v.here = here;
+    VouchersCarry carry;
+    carryRefunds(v, deposit, carry);
+    carryRebates(v, hireCharges, carry);
+    carryCharges(v, carry);
+    return carry.reasons;
+}
+
 void recordCaseVouchers(const QString& t, const QString& s)
 {
     const QString year = acrossyears::yearOf(s);
@@ -570,11 +665,14 @@ void carryCaseVouchers(const QString& t, const QString& s, Result& r)
         carryCharges(v, carry);
         const QString label = caseLabel(o.caseNo, o.party);
         if (!carry.reasons.isEmpty()) {
-            QString reason = carry.reasons.join(QStringLiteral("; "));
+            const QString reason = carry.reasons.join(QStringLiteral("; "));
             r.casesToCheck << label + QStringLiteral(": ") + reason;
-            if (const std::optional<QString> was = casestosettle::reasonOf(t, o.id); was && !was->contains(reason))
-                reason = *was + QStringLiteral("; ") + reason;
-            casestosettle::mark(t, o.id, reason);
+            // Marked apart from the installments: only the vouchers named
+            // settle it, not a save of the Old Case.
+            casestosettle::markVouchers(t, o.id, reason);
+        } else {
+            // Settled since (a voucher named deleted in either year).
+            casestosettle::clearVouchers(t, o.id);
         }
         if (!carry.counted.isEmpty())
             r.caseVouchersCarried << label + QStringLiteral(": ") + carry.counted.join(QStringLiteral("; "));

@@ -8,6 +8,7 @@
 // installments left) set from what it holds. A case that cannot be brought
 // along is listed and marked for the clerk (casestosettle).
 
+#include "yearend/CaseAcrossYears.h"
 #include "yearend/YearChange.h"
 
 #include <QList>
@@ -53,6 +54,20 @@ QString caseLabel(const QString& caseNo, const QString& party);
 // old year leaves unbooked of its case's hire charges.
 void carryRunningCases(const QString& target, const QList<OldYearInstallment>& now, Result& r);
 
+// An Old Case of the next year (target) whose case the old year (open as
+// the company database) keyed only after the next year had saved it as a
+// case of its own: the old year runs a case of its party and number that
+// the last carry did not record. The party's balance would be carried
+// twice; the update moves no opening for it, the carry lists it and
+// records nothing of that case. None in a year carried before the record.
+struct KeyedInBothYears {
+    qint64 id = 0;
+    qint64 accountId = 0;    // the party, the key in the next year
+    qint64 oldAccountId = 0; // the key in the old year
+    QString caseNo, party;
+};
+QList<KeyedInBothYears> keyedInBothYears(const QString& target);
+
 // Records in the next year (target) what the old year's running cases
 // (source) were given by their refunds, rebates and charges, replacing the
 // record (acrossyears::record): what the next year's bounds count of them
@@ -68,5 +83,12 @@ void recordCaseVouchers(const QString& target, const QString& source);
 // charged in each year) is listed and marked for the clerk (casesToCheck,
 // casestosettle). Then records the old year's vouchers as carried.
 void carryCaseVouchers(const QString& target, const QString& source, Result& r);
+
+// Why a case both years gave beyond its figures is listed, as the routines
+// of the kinds say it (each naming the vouchers to delete): from what the
+// old year's case gave (there), what its Old Case gave (here), the case's
+// deposit and its hire charges (paise). Empty when nothing is given beyond.
+QStringList voucherReasons(const QList<acrossyears::Given>& there, const QList<acrossyears::Given>& here,
+    qint64 deposit, qint64 hireCharges);
 
 } // namespace yearchange::casecarry

@@ -14,6 +14,13 @@
 // or by the Old Case deleted (that of a case closed there): the save or the
 // delete clears the mark. The table is made by the change when it first
 // marks a case; a file without it has no case to settle.
+//
+// A case both years gave beyond its figures (its deposit refunded, its hire
+// charges rebated beyond them, one installment charged in each year) is
+// marked apart (CaseVouchersToSettle): saving the Old Case does not settle
+// that, deleting one of the vouchers does. The Old Case's save, or the
+// change run again, lifts that mark once no such voucher is left; the
+// Old Case's delete lifts both.
 
 #include <QString>
 #include <QtGlobal>
@@ -32,6 +39,16 @@ std::optional<QString> reasonOf(const QString& connection, qint64 caseId);
 
 // Clears the case's mark (its Old Case saved or deleted). Throws db::SqlError.
 void clear(const QString& connection, qint64 caseId);
+
+// The same for what both years gave the case beyond its figures: marks it
+// with the reason (replacing one it had), reads the reason, lifts the mark.
+void markVouchers(const QString& connection, qint64 oldCaseId, const QString& reason);
+std::optional<QString> vouchersReasonOf(const QString& connection, qint64 caseId);
+void clearVouchers(const QString& connection, qint64 caseId);
+
+// The refusal of a voucher of a marked case, each reason with the step that
+// settles it; nothing when the case is not marked. Throws db::SqlError.
+std::optional<QString> refusalOf(const QString& connection, qint64 caseId, const QString& caseNo);
 
 // "Old Case <no> was listed by the financial-year change: <reason>." with
 // how it is settled: the refusal of a voucher of a marked case.

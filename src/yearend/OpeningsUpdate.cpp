@@ -361,9 +361,19 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
             if (!wanted.contains(key))
                 wanted.insert(key, 0);
 
+    // A party whose Old Case the old year keyed too, after it was saved
+    // here: its balance there holds that case's, which this year holds
+    // already. Its opening stays, and what it was carried with, until one
+    // of the two goes (the carry lists it).
+    QSet<qint64> keyedTwice;
+    for (const casecarry::KeyedInBothYears& k : casecarry::keyedInBothYears(t))
+        keyedTwice.insert(k.accountId);
+
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         const qint64 id = it.key();
         const qint64 now = it.value();
+        if (keyedTwice.contains(id))
+            continue;
         QSqlQuery a = db::exec(t, QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {id});
         if (!a.next()) {
             // Deleted in the next year: what it was carried with is recorded

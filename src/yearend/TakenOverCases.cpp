@@ -464,8 +464,16 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                 // Its balance is the party's opening balance as this year
                 // carries it; what that holds beyond the installments is its
                 // difference.
+                // What the year before carries (the party's opening as the
+                // change recorded it), not what another Old Case of the party
+                // added to it here.
                 qint64 opening = 0;
-                QSqlQuery o = db::exec(here, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+                const bool recorded = db::hasTable(here, QStringLiteral("CarriedOpening"))
+                    && db::scalar(here, QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {f.accountId})
+                           .isValid();
+                QSqlQuery o = db::exec(here,
+                    recorded ? QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?")
+                             : QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
                     {f.accountId});
                 if (o.next())
                     opening = amounts::Paise(o.value(0).toDouble())

@@ -298,6 +298,77 @@ inline void withTheOldYearNotFound(const TwoYears& y, const std::function<void()
 
 } // namespace walk
 
+// The two years of the take-over across the year end, for the rules of the
+// case numbers and openings across them.
+namespace acrossyears2 {
+
+const qint64 kGita = casefix::kOtherParty;
+
+// A second hirer in the old year, carried with the rest.
+inline void addGita(qint64)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, "
+                       "'Gita Devi', 16, 0, 'D')"),
+        {kGita});
+}
+
+// A case of the next year's own: the old year's case 2 a year later.
+inline cases::CaseRecord nextYearCase(qint64 party, const QString& name, const QString& caseNo)
+{
+    cases::CaseRecord r = twoyears::newCase();
+    r.accountId = party;
+    r.accountName = name;
+    r.caseNo = caseNo;
+    r.date = r.date.addYears(1);
+    r.installmentDueDate = r.installmentDueDate.addYears(1);
+    r.expiryDate = r.expiryDate.addYears(1);
+    for (cases::InstallmentRow& i : r.installments)
+        i.dueDate = QDate::fromString(i.dueDate, QStringLiteral("dd-MM-yyyy"))
+                        .addYears(1)
+                        .toString(QStringLiteral("dd-MM-yyyy"));
+    return r;
+}
+
+// An Old Case of the year open now that takes over nothing: the running
+// case fixture's figures (52,000) under the number and date given.
+inline cases::OldCaseRecord ownOldCase(const QString& caseNo, const QDate& on)
+{
+    // The article and papers are not carried: the clerk keys them in the
+    // next year as in the first.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT OR IGNORE INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+        {casefix::kArticle, QStringLiteral("Tractor")});
+    for (int i = 1; i <= 3; ++i)
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT OR IGNORE INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
+            {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"), QStringLiteral("Affidavit")}.at(i - 1)});
+    cases::OldCaseRecord o = oldfix::record();
+    o.c.caseNo = caseNo;
+    o.c.date = on;
+    return o;
+}
+
+inline QString refusalOf(const std::function<void()>& save)
+{
+    try {
+        save();
+    } catch (const cases::CaseRefused& r) {
+        return r.refusal().text;
+    }
+    return QString();
+}
+
+// Hides the year whose folder is given from the company list while the
+// work runs (its record moved), as a year removed from the list.
+inline void withYearNotFound(const QString& folder, const std::function<void()>& work)
+{
+    const QString moved = folder + QStringLiteral("/moved");
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {moved, folder});
+    work();
+    db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET Path = ? WHERE Path = ?"), {folder, moved});
+}
+
+} // namespace acrossyears2
+
 
 } // namespace
 
@@ -371,6 +442,17 @@ private slots:
     void takeOverRefusedWhileTheYearBeforeCannotBeRead();
     void takeOverFilledFromTheYearBefore_data();
     void takeOverFilledFromTheYearBefore();
+    void numberOfARunningCaseOfTheYearBeforeIsTaken_data();
+    void numberOfARunningCaseOfTheYearBeforeIsTaken();
+    void oldCaseKeyedInBothYears_data();
+    void oldCaseKeyedInBothYears();
+    void oldCaseBesideACarriedOpeningAddsToIt_data();
+    void oldCaseBesideACarriedOpeningAddsToIt();
+    void takeOverPartyChangeMovesNoOpening();
+    void takeOverKeptWhileTheYearBeforeIsNotFound_data();
+    void takeOverKeptWhileTheYearBeforeIsNotFound();
+    void rerunListsATakeOverWhoseCaseWentThere();
+    void auditNamesARunningCaseTheNextYearLost();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -1651,6 +1733,314 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
 
     db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
+}
+
+void TestOldCaseRecord::numberOfARunningCaseOfTheYearBeforeIsTaken_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("hire charges at entry") << QStringLiteral("N");
+    QTest::newRow("hire charges at receipt") << QStringLiteral("Y");
+}
+
+void TestOldCaseRecord::numberOfARunningCaseOfTheYearBeforeIsTaken()
+{
+    // Case 2 runs in the year before, not yet taken over: the next year
+    // proposes the number after it, refuses a case of its own under it
+    // (naming the running case) and gives the untouched proposal the next
+    // number; the take-over of case 2 keeps its number. Two cases of one
+    // number never meet in one year.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3, acrossyears2::addGita);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    QCOMPARE(ProposeCaseNumber(), 3);
+
+    CaseRecord own = acrossyears2::nextYearCase(acrossyears2::kGita, QStringLiteral("Gita Devi"), QStringLiteral("2"));
+    const QString refused = acrossyears2::refusalOf([&] { SaveNewCase(own); });
+    QCOMPARE(refused, QStringLiteral("Agreement No. 2 is the number of Case No. 2 of Ramesh Kumar, still running in "
+                                     "the year before (01-04-2024 to 31-03-2025); this year takes it over under that "
+                                     "number.\rEnter another Agreement No. for this case."));
+    OldCaseRecord hers = acrossyears2::ownOldCase(QStringLiteral("2"), QDate(2025, 4, 10));
+    hers.c.accountId = acrossyears2::kGita;
+    hers.c.accountName = QStringLiteral("Gita Devi");
+    QVERIFY2(acrossyears2::refusalOf([&] { SaveOldCase(hers, true); })
+                 .startsWith(QStringLiteral("Case No. 2 is the number of Case No. 2 of Ramesh Kumar, still running")),
+        "an Old Case of another party under the number");
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case')")).toInt(),
+        0);
+
+    // The take-over keeps the number; the untouched proposal takes the next.
+    QCOMPARE(SaveOldCase(twoyears::takeOver(4), false).caseNo, QStringLiteral("2"));
+    own.proposedCaseNo = QStringLiteral("2");
+    QCOMPARE(SaveNewCase(own).caseNo, QStringLiteral("3"));
+    own.caseNo = QStringLiteral("2");
+    own.proposedCaseNo.clear();
+    QVERIFY(!acrossyears2::refusalOf([&] { SaveNewCase(own); }).isEmpty());
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE CaseNo = '2'")).toInt(), 1);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::oldCaseKeyedInBothYears_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("hire charges at entry") << QStringLiteral("N");
+    QTest::newRow("hire charges at receipt") << QStringLiteral("Y");
+}
+
+void TestOldCaseRecord::oldCaseKeyedInBothYears()
+{
+    // Old Case O-1 keyed in the next year (its year before does not hold
+    // it), then keyed in the old year too: that save reads the next year and
+    // is refused naming its Old Case. Keyed there all the same (while the
+    // next year was not found), the change run again lists it and carries
+    // the hirer's balance only once; the steps it names (this year's Old
+    // Case deleted, the change run again, the case taken over) end with the
+    // hirer opening at what the old year closes him at, the audit clean.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 carried = twoyears::hirerBalance();
+    const qint64 first = SaveOldCase(acrossyears2::ownOldCase(QStringLiteral("O-1"), QDate(2025, 4, 10)), false).voucherId;
+    QCOMPARE(twoyears::hirerBalance(), carried + 5200000);
+    db::close(db::CompanyDatabase);
+
+    y.open(y.oldYear);
+    const OldCaseRecord late = acrossyears2::ownOldCase(QStringLiteral("O-1"), QDate(2024, 5, 10));
+    QCOMPARE(acrossyears2::refusalOf([&] { SaveOldCase(late, true); }),
+        QStringLiteral("Case No. O-1 of this party is taken over in the next year already (Old Case O-1 of the "
+                       "Financial Year 01-04-2025 to 31-03-2026): its balance is carried there as that Old Case's, and "
+                       "a case of it keyed here too would carry it twice.\rKey no case of it here; if it is another "
+                       "case, give it another Case No. here."));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(), 0);
+    acrossyears2::withYearNotFound(y.nextYear, [&] { SaveOldCase(late, true); });
+    db::close(db::CompanyDatabase);
+
+    yearchange::Result again;
+    QVERIFY(!y.rerun(&again));
+    QCOMPARE(again.status, yearchange::Status::OpeningsUpdated);
+    QCOMPARE(again.casesToCheck.size(), 1);
+    QVERIFY2(again.casesToCheck.first().startsWith(QStringLiteral("Old Case O-1 of Ramesh Kumar: keyed in both years")),
+        qPrintable(again.casesToCheck.first()));
+    y.open(y.nextYear);
+    QCOMPARE(twoyears::hirerBalance(), carried + 5200000);
+    QCOMPARE(amounts::Paise(LoadOldCase(first)->actualBalance), 5200000);
+
+    // The steps named: this year's Old Case deleted, the change run again,
+    // the case taken over.
+    QVERIFY(DeleteOldCase(LoadOldCase(first)->c.loaded));
+    QCOMPARE(twoyears::hirerBalance(), carried);
+    db::close(db::CompanyDatabase);
+    QVERIFY2(y.rerun(&again), qPrintable(yearchange::updatedText(again)));
+    y.open(y.nextYear);
+    const qint64 opening = twoyears::hirerBalance();
+    OldCaseRecord takeOver = acrossyears2::ownOldCase(QStringLiteral("O-1"), QDate(2025, 4, 10));
+    twoyears::balance(takeOver, opening / 100.0);
+    SaveOldCase(takeOver, false);
+    QCOMPARE(twoyears::hirerBalance(), opening);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::hirerBalance(), opening);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::oldCaseBesideACarriedOpeningAddsToIt_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("hire charges at entry") << QStringLiteral("N");
+    QTest::newRow("hire charges at receipt") << QStringLiteral("Y");
+}
+
+void TestOldCaseRecord::oldCaseBesideACarriedOpeningAddsToIt()
+{
+    // The hirer's opening was carried with his running case 2. An Old Case
+    // of a number the year before does not hold for him adds its balance to
+    // it, asking nothing (an update adds what it adds now instead); the
+    // take-over of case 2 is told the figure the year before really closes
+    // him at, and is saved with it; the delete of the other Old Case takes
+    // its balance back.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 carried = twoyears::hirerBalance();
+    const qint64 own = SaveOldCase(acrossyears2::ownOldCase(QStringLiteral("O-7"), QDate(2025, 4, 10)), false).voucherId;
+    QCOMPARE(twoyears::hirerBalance(), carried + 5200000);
+    OldCaseRecord again = reloaded(own);
+    twoyears::balance(again, 50000);
+    SaveOldCase(again, false);
+    QCOMPARE(twoyears::hirerBalance(), carried + 5000000);
+
+    OldCaseRecord t = twoyears::takeOver(4);
+    const QString refused = acrossyears2::refusalOf([&] { SaveOldCase(t, false); });
+    QVERIFY2(refused.contains(QStringLiteral("which closes the party at %1")
+                                  .arg(rounding::formatBalance(carried / 100.0))),
+        qPrintable(refused));
+    twoyears::balance(t, carried / 100.0);
+    const qint64 taken = SaveOldCase(t, false).voucherId;
+    QCOMPARE(twoyears::hirerBalance(), carried + 5000000);
+    QCOMPARE(amounts::Paise(LoadOldCase(taken)->actualBalance), carried);
+    // Saved again as it stands, it still sets nothing.
+    SaveOldCase(twoyears::reloaded(taken), false);
+    QCOMPARE(twoyears::hirerBalance(), carried + 5000000);
+    db::close(db::CompanyDatabase);
+    {
+        const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+        QVERIFY2(books.sound(), qPrintable(books.text()));
+    }
+    y.open(y.nextYear);
+    QVERIFY(DeleteOldCase(LoadOldCase(own)->c.loaded));
+    QCOMPARE(twoyears::hirerBalance(), carried);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::takeOverPartyChangeMovesNoOpening()
+{
+    // A take-over's party is the party the year before holds the case
+    // under: while it does, another party is refused naming the step; where
+    // that year is not found, a change of party moves no opening (each
+    // party opens at what that year closes him at).
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3, acrossyears2::addGita);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 id = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    const qint64 hirer = twoyears::hirerBalance();
+    const QString gitaOpening = opening(acrossyears2::kGita);
+    OldCaseRecord moved = twoyears::reloaded(id);
+    moved.c.accountId = acrossyears2::kGita;
+    moved.c.accountName = QStringLiteral("Gita Devi");
+    QCOMPARE(acrossyears2::refusalOf([&] { SaveOldCase(moved, true); }),
+        QStringLiteral("Case No. 2 is running in the year before (01-04-2024 to 31-03-2025) under Ramesh Kumar, the "
+                       "party this Old Case takes it over from.\rChange the case's party in that year first, run Change "
+                       "Financial Year again for that year, then change it here."));
+    acrossyears2::withYearNotFound(y.oldYear, [&] {
+        SaveOldCase(moved, true);
+        QCOMPARE(twoyears::hirerBalance(), hirer);
+        QCOMPARE(opening(acrossyears2::kGita), gitaOpening);
+        // And back again, moving nothing either.
+        SaveOldCase(twoyears::reloaded(id), true);
+        OldCaseRecord back = twoyears::reloaded(id);
+        back.c.accountId = casefix::kParty;
+        back.c.accountName = twoyears::kHirer;
+        SaveOldCase(back, true);
+    });
+    QCOMPARE(twoyears::hirerBalance(), hirer);
+    QCOMPARE(opening(acrossyears2::kGita), gitaOpening);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::takeOverKeptWhileTheYearBeforeIsNotFound_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("hire charges at entry") << QStringLiteral("N");
+    QTest::newRow("hire charges at receipt") << QStringLiteral("Y");
+}
+
+void TestOldCaseRecord::takeOverKeptWhileTheYearBeforeIsNotFound()
+{
+    // A take-over saved again while the year before is not found (removed
+    // from the list, its folder moved) keeps what it recorded: the hire
+    // charges its receipts book, how they are booked, and the opening.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 id = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    const QVariant toBook = value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id});
+    QVERIFY(toBook.isValid());
+    QCOMPARE(toBook.toDouble() > 0, option == QLatin1String("Y"));
+    const bool atReceipt = BooksHireChargesAtReceipt(id);
+    const qint64 hirer = twoyears::hirerBalance();
+    acrossyears2::withYearNotFound(y.oldYear, [&] {
+        OldCaseRecord o = twoyears::reloaded(id);
+        // A typed balance is no reason to replace what that year carried.
+        twoyears::balance(o, hirer / 100.0 + 1000);
+        SaveOldCase(o, false);
+    });
+    QCOMPARE(value(QStringLiteral("SELECT ToBook FROM OldCaseHireCharges WHERE VoucherID = ?"), {id}), toBook);
+    QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+    QCOMPARE(twoyears::hirerBalance(), hirer);
+    // Found again: the take-over is told the figure that year carries.
+    OldCaseRecord o = twoyears::reloaded(id);
+    twoyears::balance(o, hirer / 100.0);
+    SaveOldCase(o, false);
+    twoyears::pay(id, QDate(2025, 9, 10), 6);
+    QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+    const qint64 nextIncome = twoyears::income(receipts::kHireChargesAccount);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QCOMPARE(twoyears::income(receipts::kHireChargesAccount) + nextIncome, amounts::Paise(6000));
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::rerunListsATakeOverWhoseCaseWentThere()
+{
+    // Case 2 taken over whole, then deleted in the old year: the change run
+    // again moves the hirer's opening and lists his Old Case, naming what
+    // to do.
+    walk::SchemaTemplate expander;
+    const QString oldYear = m_company->folder();
+    casefix::registerCompanyYear(oldYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    const qint64 caseId = SaveNewCase(twoyears::newCase()).voucherId;
+    const yearchange::Result made
+        = yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart, twoyears::kEnd);
+    db::close(db::CompanyDatabase);
+    QCOMPARE(made.status, yearchange::Status::Changed);
+    twoyears::Years y;
+    y.oldYear = oldYear;
+    y.nextYear = made.folder;
+    y.open(y.nextYear);
+    SaveOldCase(twoyears::takeOver(1), false);
+    db::close(db::CompanyDatabase);
+    y.open(y.oldYear);
+    QVERIFY(DeleteCase(LoadCase(caseId)->loaded));
+    db::close(db::CompanyDatabase);
+    yearchange::Result again;
+    QVERIFY(!y.rerun(&again));
+    QCOMPARE(again.casesToCheck.size(), 1);
+    QVERIFY2(again.casesToCheck.first().startsWith(QStringLiteral(
+                 "Old Case 2 of Ramesh Kumar: its case is no longer running under this party in the last year")),
+        qPrintable(again.casesToCheck.first()));
+    QVERIFY(again.casesToCheck.first().contains(QStringLiteral("delete this Old Case")));
+}
+
+void TestOldCaseRecord::auditNamesARunningCaseTheNextYearLost()
+{
+    // Every running case of the year goes on in the next: taken over there
+    // or recorded as one to take over. A record lost (planted) is named.
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    {
+        const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+        QVERIFY2(books.sound(), qPrintable(books.text()));
+    }
+    y.open(y.nextYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM CarriedCaseReceipts WHERE CaseNo = '2'"));
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.breaches.size() == 1 && books.breaches.first().rule == booksaudit::Rule::RunningCaseCarried,
+        qPrintable(books.text()));
+    QCOMPARE(books.breaches.first().caseId, y.caseId);
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::RunningCaseCarried, y.caseId)},
+        QStringLiteral("the next year's record of the running case is deleted"));
 }
 
 QTEST_MAIN(TestOldCaseRecord)

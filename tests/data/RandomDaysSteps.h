@@ -428,6 +428,19 @@ struct OldCaseAgain : YearEndStep {
     void act(Days& sut) const override;
 };
 
+// A case keyed under the number of a case of the other year: in the next
+// year, an Old Case of another hirer under the number of a running case of
+// the first year (which the next year takes over under it); in the first
+// year, a running case of a hirer under the number the next year has taken
+// over for him already (his balance is carried there once). Both refused.
+struct CaseOfTheOtherYear : YearEndStep {
+    bool inFirstYear = *rc::gen::arbitrary<bool>();
+    int k = *rc::gen::inRange(0, 100);
+    int day = *rc::gen::inRange(0, 300);
+    void show(std::ostream& os) const override;
+    void act(Days& sut) const override;
+};
+
 // Company > Backup and Company > Restore of the year the walk is in.
 struct BackupAndRestore : Step {
     void show(std::ostream& os) const override;

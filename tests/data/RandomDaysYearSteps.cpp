@@ -406,6 +406,57 @@ void LateEntry::act(Days& sut) const
     judge(sut);
 }
 
+void CaseOfTheOtherYear::show(std::ostream& os) const
+{
+    os << "CaseOfTheOtherYear(" << (inFirstYear ? "first year" : "next year") << ", case " << k << " day=" << day
+       << ")";
+}
+
+void CaseOfTheOtherYear::act(Days& sut) const
+{
+    if (sut.nextYear.isEmpty())
+        return;
+    cases::OldCaseRecord o = oldfix::record();
+    QString why;
+    if (!inFirstYear) {
+        // A first-year case still running, under another hirer here.
+        QList<const ModelCase*> running;
+        for (const ModelCase& c : sut.years[0].cases)
+            if (!c.closed && !c.caseNo.isEmpty())
+                running << &c;
+        if (running.isEmpty())
+            return;
+        const ModelCase& c = *running.at(k % running.size());
+        const InNextYear next(sut);
+        o.c.caseNo = c.caseNo;
+        o.c.accountId = otherParty(c.party);
+        o.c.accountName = accountName(o.c.accountId);
+        o.c.date = kYearStart.addDays(day);
+        why = QStringLiteral("case %1 runs in the first year under another hirer").arg(c.caseNo);
+        attempt(sut, "case under a running number of the first year", [&] { cases::SaveOldCase(o, true); }, why);
+        return;
+    }
+    // A case the next year has taken over (or keyed as its own running case).
+    QList<const ModelCase*> taken;
+    for (const ModelCase& t : sut.years[1].cases)
+        if ((t.kind == CaseKind::Old || t.kind == CaseKind::TakenOver) && !t.caseNo.isEmpty())
+            taken << &t;
+    if (taken.isEmpty())
+        return;
+    const ModelCase& t = *taken.at(k % taken.size());
+    const QString name = t.record.accountName;
+    const InFirstYear first(sut);
+    // The hirer under the same key in the first year.
+    if (accountName(t.party) != name)
+        return;
+    o.c.caseNo = t.caseNo;
+    o.c.accountId = t.party;
+    o.c.accountName = name;
+    o.c.date = kYearStart.addDays(day);
+    why = QStringLiteral("the next year holds case %1 of this hirer already").arg(t.caseNo);
+    attempt(sut, "case the next year took over keyed in the first year", [&] { cases::SaveOldCase(o, true); }, why);
+}
+
 void OldCaseAgain::show(std::ostream& os) const
 {
     os << "OldCaseAgain(case " << k << (asTheClerkWouldBringIt ? " as the clerk would bring it" : " as it stands")

@@ -94,7 +94,8 @@ void walkOnce(const Walk& w)
     const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
     const auto takeOvers = rc::state::gen::execOneOfWithArgs<TakeOverCase>();
     const auto newCases = rc::state::gen::execOneOfWithArgs<NewCase, TakeReceipt>();
-    const auto yearEnd = rc::state::gen::execOneOfWithArgs<LateEntry, LateEntry, OldCaseAgain, RerunYearChange>();
+    const auto yearEnd
+        = rc::state::gen::execOneOfWithArgs<LateEntry, LateEntry, OldCaseAgain, RerunYearChange, CaseOfTheOtherYear>();
     rc::state::check(Walked{}, sut, [&](const Walked& m) {
         // Before the change the walk enters cases to carry, and the year is
         // changed sooner once there are some.

@@ -750,6 +750,11 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
         const QString said = tryGiving(What::Receipt, y.oldCase, QDate(2025, 5, 10));
         QVERIFY2(said.startsWith(QStringLiteral("Old Case 7 was listed by the financial-year change: ") + listed),
             qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("the voucher named deleted as said")), qPrintable(said));
+        // Saved unchanged, the Old Case settles none of what both years gave.
+        SaveOldCase(*LoadOldCase(y.oldCase), true);
+        QVERIFY(casestosettle::vouchersReasonOf(db::CompanyDatabase, y.oldCase));
+        QCOMPARE(tryGiving(What::Receipt, y.oldCase, QDate(2025, 5, 10)), said);
         // Settled as the list says.
         if (what == What::Charge)
             QVERIFY(expensevouchers::DeleteExpenseVoucher(records::ReadVoucher(twice)));
@@ -764,6 +769,7 @@ void TestCaseCarry::changeRunAgainListsWhatBothYearsGave()
         settled.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
         SaveOldCase(settled, true);
         QVERIFY(!casestosettle::reasonOf(db::CompanyDatabase, y.oldCase));
+        QVERIFY(!casestosettle::vouchersReasonOf(db::CompanyDatabase, y.oldCase));
         QCOMPARE(tryGiving(What::Receipt, y.oldCase, QDate(2025, 5, 10)), QString());
     });
     const booksaudit::Report settledBooks = testing::auditCompanyFolder(y.oldYear);
