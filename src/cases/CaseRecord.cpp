@@ -722,6 +722,25 @@ PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows)
     return SumPlanColumns(amounts);
 }
 
+CaseRecord CaseInPaise(CaseRecord r)
+{
+    for (std::span<const NumberColumn> columns : {std::span<const NumberColumn>(kNumbers),
+             std::span<const NumberColumn>(kNewCaseNumbers)})
+        for (const NumberColumn& c : columns)
+            if (c.money)
+                r.*(c.field) = amounts::Rounded(r.*(c.field));
+    for (InstallmentRow& row : r.installments)
+        for (double* v : {&row.installmentAmt, &row.hireChargesAmt, &row.contingencyAmt, &row.capitalAmt,
+                 &row.capitalBalance})
+            *v = amounts::Rounded(*v);
+    return r;
+}
+
+bool CaseCreditsDeposit(const CaseRecord& record)
+{
+    return !entriesAtReceipt(record);
+}
+
 PlanBoxes PlanBoxesOf(const CaseRecord& record)
 {
     PlanBoxes b;
@@ -959,10 +978,14 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
     return r;
 }
 
-SaveResult SaveNewCase(const CaseRecord& record)
+SaveResult SaveNewCase(const CaseRecord& shown)
 {
+    // Every amount is taken in whole paise once, before anything is checked
+    // or derived from it.
+    const CaseRecord record = CaseInPaise(shown);
     db::Transaction tx(conn());
-    throwIfRefused(checkRecord(record, false, {}));
+    // A plan given is checked as the case window checks it.
+    throwIfRefused(checkRecord(record, !record.installments.isEmpty(), PlanTotalsOf(record.installments)));
     const QString caseNo = CaseNumberToStore(record, 0);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, 0);
     const bool atReceipt = ReceiptBasedSystem();
@@ -981,11 +1004,15 @@ SaveResult SaveNewCase(const CaseRecord& record)
     return {id, caseNo};
 }
 
-SaveResult UpdateCase(const CaseRecord& record)
+SaveResult UpdateCase(const CaseRecord& shown)
 {
+    const CaseRecord record = CaseInPaise(shown);
     db::Transaction tx(conn());
     records::RequireLoaded(record.loaded, record.voucherId);
-    throwIfRefused(checkRecord(record, false, {}));
+    // A plan given is checked where its rows are written: a case with
+    // receipts keeps its stored installments.
+    throwIfRefused(checkRecord(record, !record.installments.isEmpty() && !financeLockedNow(record.voucherId),
+        PlanTotalsOf(record.installments)));
     const qint64 id = record.voucherId;
     QVariant sessionId, sessionName;
     {

@@ -331,6 +331,18 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
 // The plan figures of the case as its boxes hold them (the rate box counted
 // as filled; the window sets interestRateEmpty from the box itself).
 PlanBoxes PlanBoxesOf(const CaseRecord& record);
+// The case with every amount (the money columns of the case row and the
+// installment rows' amounts) rounded to whole paise, once, half to even as
+// the decimal text reads (42,635.995 is 42,636.00); rates and counts as
+// typed. The saves work on it, and the case window reads its boxes through
+// it, so that every figure derived from an amount is derived from the
+// amount the books hold.
+CaseRecord CaseInPaise(CaseRecord record);
+// True when the case's opening entries credit its contingency deposit: the
+// normal variant (the option for a new entry, the case's own for a stored
+// one); a case booked at receipt holds no deposit in the books, and its plan
+// carries no contingency parts (PlanBoxes::depositInBooks).
+bool CaseCreditsDeposit(const CaseRecord& record);
 
 // ---------------------------------------------------------------------------
 // Numbers
@@ -449,7 +461,8 @@ struct SaveResult {
 // new InstallmentIDs and the opening entries of the variant that
 // Options.PrintCompanyName selects, stamped with the current session; the
 // variant is recorded as the case's own (BooksHireChargesAtReceipt).
-// The plan totals are the window's to check (CheckCase) before calling.
+// The plan check (CheckPlanTotals of the rows against the case's figures)
+// runs here too, whichever window or tool calls it.
 SaveResult SaveNewCase(const CaseRecord& record);
 
 // Writes a stored case again under record.voucherId. The Voucher row is
@@ -461,7 +474,8 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // voucher names the case (tested inside the transaction) the installments
 // are not touched at all. PDC, papers and attachments are written anew; the
 // opening entries are posted again, in the variant the case was entered with
-// (BooksHireChargesAtReceipt), whatever the option says now. New rows carry the case's stored
+// (BooksHireChargesAtReceipt), whatever the option says now. Rows that are
+// written pass the plan check as SaveNewCase's do. New rows carry the case's stored
 // session. Another party is refused (kPartyFixedByReceipts) once a receipt,
 // expense voucher, refund or closing names the case, and a date after the
 // first of them (DatedAfterItsVouchersText). Throws

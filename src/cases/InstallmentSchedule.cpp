@@ -43,11 +43,13 @@ qint64 lastInstallmentPaise(const PlanBoxes& b, int n)
 template<typename HireOf>
 std::optional<QList<ScheduleRow>> rowsOf(const PlanBoxes& b, int n, HireOf hireOf)
 {
-    const double c = b.contingency / n;
-    for (double v : {b.loanAmount, b.hireCharges, b.firstInstallment, b.restInstallment, c})
+    // The deposit the books hold, spread like the hire charges: the parts
+    // rounded on their running total, so that they add up to it.
+    const double deposit = b.depositInBooks ? b.contingency : 0.0;
+    const double c = deposit / n;
+    for (double v : {b.loanAmount, b.hireCharges, b.firstInstallment, b.restInstallment, deposit, c})
         if (!amounts::IsBookAmount(v))
             return std::nullopt;
-    const qint64 contingency = amounts::Paise(c);
     QList<ScheduleRow> rows;
     rows.reserve(n);
     // Every amount of a row is whole paise: the hire-charge parts are rounded
@@ -59,6 +61,8 @@ std::optional<QList<ScheduleRow>> rowsOf(const PlanBoxes& b, int n, HireOf hireO
     qint64 balance = amounts::Paise(b.loanAmount);
     double hireSoFar = 0;
     qint64 hireShown = 0;
+    double depositSoFar = 0;
+    qint64 depositShown = 0;
     for (int k = 1; k <= n; ++k) {
         hireSoFar += hireOf(k);
         const double upTo = k == n ? b.hireCharges : hireSoFar;
@@ -66,6 +70,9 @@ std::optional<QList<ScheduleRow>> rowsOf(const PlanBoxes& b, int n, HireOf hireO
             return std::nullopt;
         const qint64 hire = amounts::Paise(upTo) - hireShown;
         hireShown += hire;
+        depositSoFar += c;
+        const qint64 contingency = amounts::Paise(k == n ? deposit : depositSoFar) - depositShown;
+        depositShown += contingency;
         ScheduleRow row;
         row.number = k;
         row.dueDate = b.firstDueDate.addMonths(k - 1);
@@ -212,8 +219,9 @@ PlanTotals PlanTargets(const PlanBoxes& b)
 PlanCheck CheckPlanTotals(const PlanBoxes& boxes, const PlanTotals& gridSums)
 {
     const PlanTotals target = PlanTargets(boxes);
-    // Each of the rows' cells is rounded to paise on its own: a column of N
-    // rows may stand up to N half paise away from its figure.
+    // The builder's own rounding, and no more: each of N cells rounded to
+    // paise on its own leaves a column at most N half paise away from its
+    // figure.
     const qint64 rows = InstallmentsRefusal(boxes.installments) ? 0 : qint64(boxes.installments);
     const auto within = [rows](double sum, double wanted) {
         // A sum (or a target) beyond any book amount never matches; in
@@ -221,7 +229,7 @@ PlanCheck CheckPlanTotals(const PlanBoxes& boxes, const PlanTotals& gridSums)
         if (!amounts::IsBookAmount(sum) || !amounts::IsBookAmount(wanted))
             return false;
         const qint64 apart = std::llabs(amounts::Paise(sum) - amounts::Paise(wanted));
-        return apart < 100 || 2 * apart <= rows;
+        return 2 * apart <= rows;
     };
     if (!within(gridSums.installments, target.installments))
         return {false, QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges")};

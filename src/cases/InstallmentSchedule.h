@@ -14,10 +14,11 @@
 //   (EffectiveRate.h); a plan whose rows would pass any book amount is
 //   refused like one without an effective rate.
 // Every amount of a row is whole paise. The hire-charge parts are rounded
-// on their running total (halves to even), so that they add up to HC; c is
-// CD / N rounded, the contingency part of every row. Then:
-//   row 1:          installment F, principal F - h(1) - c, balance P - principal;
-//   rows 2 to N-1:  installment S, principal S - h(k) - c, balance carried on;
+// on their running total (halves to even), so that they add up to HC; the
+// contingency parts c(k) likewise add up to CD, the deposit the case's
+// entries credit (none, and so no part, for a case booked at receipt). Then:
+//   row 1:          installment F, principal F - h(1) - c(1), balance P - principal;
+//   rows 2 to N-1:  installment S, principal S - h(k) - c(k), balance carried on;
 //   row N (last):   installment S, taking up the paise that rounding F and S
 //                   left against what the installments repay (P + HC - A,
 //                   or the agreed value when the first was typed after the
@@ -102,11 +103,12 @@ struct PlanCheck {
     QString message; // the refusal's text, shown with the error icon and no title
 };
 
-// The plan check of the save, over the grid's column sums (cells read by the
-// leading-number rule, not rounded to whole units): each checked column may
-// differ from its target (PlanTargets) by less than 1.00, compared in whole
-// paise, or by no more than half a paisa a row (N rows each rounded to
-// paise: up to 6.00 over 1200 installments). In this order:
+// The plan check of the save routine (and of the case window before it),
+// over the grid's column sums (cells read by the leading-number rule, not
+// rounded to whole units): each checked column may differ from its target
+// (PlanTargets), compared in whole paise, by no more than the builder's own
+// rounding, half a paisa a row (N rows each rounded to paise: up to 6.00
+// over 1200 installments; nothing for a plan of one). In this order:
 //   installments: "Installment Plan Amount does not match with total loan amount + hire charges"
 //   hire charges: "Installment Plan Hire Charges Amount does not match with total hire charges"
 //   principal:    "Installment Plan Principle Amount does not match with total Disbursement Amount"

@@ -35,6 +35,10 @@ struct PlanBoxes {
     QDate firstDueDate;           // D   dtpDueDate
     CalculationMethod method = CalculationMethod::Flat; // cboCalculationMethod
     bool newCase = true;          // cmdNew reads "&Save" (not "&Update")
+    // The case's opening entries credit the deposit (a case whose entries
+    // book at receipt credits none): the rows carry contingency parts only
+    // then.
+    bool depositInBooks = true;
 };
 
 // The box a refusal puts the focus on.

@@ -980,6 +980,34 @@ void DeleteReceipt(const records::Loaded& receipt, qint64 linkedId, qint64 caseI
 // ---------------------------------------------------------------------------
 
 namespace {
+// The amounts the receipt prints: a stored receipt's as its voucher holds
+// them (the installment, ledger and overdue parts of its header, whatever
+// the window's boxes show), the amount received their sum in whole paise;
+// an entry not stored yet prints the parts shown, and their sum where no
+// amount received was shown.
+ReceiptPrint withFiguresToPrint(const ReceiptPrint& shown)
+{
+    ReceiptPrint p = shown;
+    if (p.voucherId != 0) {
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT IFNULL(TotalAmount, 0), IFNULL(ItemsAmount, 0), IFNULL(BillSundryAmount, 0) "
+                           "FROM Voucher WHERE VoucherID = ?"),
+            {p.voucherId});
+        if (q.next()) {
+            p.installmentPart = plain(amounts::Rounded(q.value(0).toDouble()));
+            p.ledgerPart = plain(amounts::Rounded(q.value(1).toDouble()));
+            p.overduePart = plain(amounts::Rounded(q.value(2).toDouble()));
+            p.receiptAmount.clear();
+        }
+    }
+    if (p.receiptAmount.trimmed().isEmpty()) {
+        const qint64 paise = amounts::Paise(number(p.installmentPart)) + amounts::Paise(number(p.ledgerPart))
+            + amounts::Paise(number(p.overduePart));
+        p.receiptAmount = plain(double(paise) / 100.0);
+    }
+    return p;
+}
+
 // The columns only the wider row carries; the amounts replace T7-T9 and the
 // words M1 of the narrow row.
 QList<std::pair<QString, QVariant>> WideReceiptCells(const ReceiptPrint& p)
@@ -987,7 +1015,8 @@ QList<std::pair<QString, QVariant>> WideReceiptCells(const ReceiptPrint& p)
     const double installment = number(p.installmentPart);
     const double ledger = number(p.ledgerPart);
     const double overdue = number(p.overduePart);
-    const double total = installment + ledger + overdue;
+    const double total =
+        double(amounts::Paise(installment) + amounts::Paise(ledger) + amounts::Paise(overdue)) / 100.0;
     const auto fixed = [](double v) { return rounding::formatPlain(v, 2); };
     QList<std::pair<QString, QVariant>> cells{
         {QStringLiteral("T7"), fixed(total)},
@@ -998,7 +1027,7 @@ QList<std::pair<QString, QVariant>> WideReceiptCells(const ReceiptPrint& p)
         {QStringLiteral("N3"), installment},
         {QStringLiteral("N4"), ledger},
         {QStringLiteral("N5"), overdue},
-        {QStringLiteral("N6"), ledger + overdue},
+        {QStringLiteral("N6"), double(amounts::Paise(ledger) + amounts::Paise(overdue)) / 100.0},
         {QStringLiteral("M1"), AmountInWords(plain(total))},
     };
     QString paid;
@@ -1023,8 +1052,9 @@ QList<std::pair<QString, QVariant>> WideReceiptCells(const ReceiptPrint& p)
 }
 } // namespace
 
-QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& p)
+QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& shown)
 {
+    const ReceiptPrint p = withFiguresToPrint(shown);
     QList<std::pair<QString, QVariant>> cells{
         {QStringLiteral("T1"), p.date.toString(QStringLiteral("dd-MM-yyyy"))},
         {QStringLiteral("T2"), p.vchNo},

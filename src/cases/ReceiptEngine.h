@@ -421,6 +421,9 @@ struct ReceiptPrint {
     QString installmentPart;
     QString ledgerPart;
     qint64 caseId = 0;
+    // The stored receipt printed (0 for an entry not stored): its amounts
+    // are printed as its voucher holds them, not as the boxes show them.
+    qint64 voucherId = 0;
     // The wider row of the first receipt window: T7-T10 the total and the
     // three parts "0.00", N5, N6, the salesman and disbursement (T17, T19),
     // the next installment due (T18, T20: the first unticked line), the
@@ -434,7 +437,10 @@ struct ReceiptPrint {
 // Printing of the company list.
 inline const QString kReceiptLayout = QStringLiteral("InstallmentReceipt");
 // The cells of the one row (T1-T9, N2-N4, M1, the case's vehicle T11-T16 and
-// the company block c1-C9; the wider row adds its columns). Reads the company database. Throws db::SqlError.
+// the company block c1-C9; the wider row adds its columns). The amounts and
+// their words are a stored receipt's as saved (print.voucherId); an entry
+// not stored prints its parts, the amount received their sum where
+// receiptAmount is empty. Reads the company database. Throws db::SqlError.
 QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& print);
 // Opens the company list afresh and replaces the rows of its Printing with
 // the one row, in one transaction. False when the company list could not be

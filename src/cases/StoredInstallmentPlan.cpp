@@ -1,5 +1,6 @@
 #include "cases/StoredInstallmentPlan.h"
 
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
@@ -60,15 +61,19 @@ StoredPlan ReadStoredPlan(qint64 voucherId, const QString& connection)
                        "ORDER BY InstallmentNo, InstallmentID"),
         {voucherId});
     StoredPlan plan;
+    // The column sums in whole paise.
+    qint64 sums[4] = {0, 0, 0, 0};
     while (q.next()) {
         plan.lines.append(PlanLine{q.value(0).isNull() ? QString() : q.value(0).toString(), dateText(q.value(1)),
             amountText(q.value(2)), amountText(q.value(3)), amountText(q.value(4)), amountText(q.value(5)),
             amountText(q.value(6))});
-        plan.sums.installments += amount(q.value(2));
-        plan.sums.hireCharges += amount(q.value(3));
-        plan.sums.contingency += amount(q.value(4));
-        plan.sums.principal += amount(q.value(5));
+        for (int i = 0; i < 4; ++i)
+            sums[i] += amounts::Paise(amount(q.value(2 + i)));
     }
+    plan.sums.installments = double(sums[0]) / 100.0;
+    plan.sums.hireCharges = double(sums[1]) / 100.0;
+    plan.sums.contingency = double(sums[2]) / 100.0;
+    plan.sums.principal = double(sums[3]) / 100.0;
     return plan;
 }
 

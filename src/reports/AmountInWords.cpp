@@ -83,7 +83,7 @@ QString AmountInWords(const QString& amount)
     if (hasPoint && decimals.size() < 2)
         s = (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + decimals.leftJustified(2, QLatin1Char('0'));
 
-    // The rupee frame: the whole part in nine digits; the fraction is dropped.
+    // The rupee frame: the whole part in nine digits.
     QString digits = whole;
     while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
         digits.remove(0, 1);
@@ -113,6 +113,11 @@ QString AmountInWords(const QString& amount)
         words += QStringLiteral("AND ");
     words += TwoDigitsInWords(last);
 
+    // Paise beside rupee words are said after them, so that the words never
+    // say "ONLY" for less than the amount; a text without a decimal part has
+    // no paise.
+    if (!words.isEmpty() && hasPoint && !paise.isEmpty())
+        return words + QStringLiteral("AND PAISE ") + paise + QStringLiteral("ONLY");
     if (!words.isEmpty())
         return words + QStringLiteral("ONLY");
     if (!paise.isEmpty())

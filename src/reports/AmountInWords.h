@@ -4,9 +4,10 @@
 //
 // The printed receipts and bills put the result into a memo column of the
 // printing work table. The wording keeps the forms the printed documents have
-// always used: the tens word for 4 is "FOURTY", the paise are written only
-// when there are no rupee words, and "AND" stands before the last two rupee
-// digits only when the text ends in two zero decimals.
+// always used: the tens word for 4 is "FOURTY", and "AND" stands before the
+// last two rupee digits only when the text ends in two zero decimals. Paise
+// alone read "PAISE: FIFTY ONLY"; paise after rupee words read "... SIXTEEN
+// AND PAISE SIXTY SIX ONLY" (a text without a decimal part has no paise).
 
 #include <QString>
 

@@ -179,7 +179,9 @@ inline cases::CaseRecord fullCase()
     r.agreedValue = 1350;
     r.advanceReceipt = 110;
     r.calculationMethod = QStringLiteral("IRR");
-    r.installmentFirst = 110.01;
+    // The further installments (109.99 each) and the first add up to the
+    // schedule's 1,320.00, as the save's plan check wants them.
+    r.installmentFirst = 110.11;
     r.installmentRest = 109.99;
     r.installmentDueDate = QDate(2024, 6, 5);
     r.expiryDate = QDate(2025, 5, 5);

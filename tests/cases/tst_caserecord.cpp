@@ -7,6 +7,8 @@
 #include "CaseFixtures.h"
 #include "cases/CaseRecord.h"
 #include "cases/CaseSuggestions.h"
+#include "cases/FinanceCalculation.h"
+#include "platform/Amounts.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -48,6 +50,9 @@ private slots:
     void refusals_data();
     void refusals();
     void planTotalsAreChecked();
+    void saveRefusesAPlanOffWhatTheHirerOwes_data();
+    void saveRefusesAPlanOffWhatTheHirerOwes();
+    void amountsAreTakenInPaiseOnce();
     void proposalTakenMeanwhileIsTakenAfresh();
     void proposeCaseNumber();
     void failureRollsBackEverything();
@@ -435,8 +440,13 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
         before << i.installmentId;
     // Drop the last row and add two new ones (made by a recalculation).
     r.installments.removeLast();
+    // The two new rows share the dropped row's amounts, so that the plan
+    // still adds up to the case's figures.
     InstallmentRow extra = r.installments.last();
     extra.installmentId = 0;
+    extra.installmentAmt /= 2;
+    extra.hireChargesAmt /= 2;
+    extra.capitalAmt /= 2;
     extra.installmentNo = 12;
     r.installments << extra;
     extra.installmentNo = 13;
@@ -719,14 +729,17 @@ void TestCaseRecord::planTotalsAreChecked()
     t.principal = 1199;
     QCOMPARE(CheckCase(r, t)->text,
         QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"));
-    // The save holds the grid against the case's hire charges (120): a
-    // difference below 1.00 passes, 1.00 away is refused.
+    // The save holds the grid against the case's hire charges (120): the
+    // builder's own rounding (half a paisa a row, 0.06 over 12) passes, a
+    // paisa more is refused, and so is 0.99.
     t = PlanTotalsOf(r.installments);
-    t.hireCharges = 119.01;
+    t.hireCharges = 119.94;
     QVERIFY(!CheckCase(r, t));
-    t.hireCharges = 119;
-    QCOMPARE(CheckCase(r, t)->text,
-        QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"));
+    for (double hire : {119.93, 119.01, 119.0}) {
+        t.hireCharges = hire;
+        QCOMPARE(CheckCase(r, t)->text,
+            QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"));
+    }
     // Without a plan, a loan gives the first plan message; with no loan and no
     // hire charges the case passes without installments.
     r.installments.clear();
@@ -737,6 +750,130 @@ void TestCaseRecord::planTotalsAreChecked()
     r.contingencyDeposit = 0;
     r.agreedValue = 0;
     QVERIFY(!CheckCase(r, PlanTotalsOf(r.installments)));
+}
+
+void TestCaseRecord::saveRefusesAPlanOffWhatTheHirerOwes_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<int>("column"); // 0 installments, 1 hire charges, 2 principal
+    QTest::addColumn<double>("off");
+    QTest::addColumn<QString>("message");
+    const QString amount = QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges");
+    const QString hire = QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges");
+    const QString principal =
+        QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount");
+    for (bool update : {false, true}) {
+        const QByteArray road = update ? "update" : "new case";
+        QTest::newRow(road + ", installments 0.50 over") << update << 0 << 0.5 << amount;
+        QTest::newRow(road + ", installments 0.99 short") << update << 0 << -0.99 << amount;
+        QTest::newRow(road + ", hire charges 0.07 over") << update << 1 << 0.07 << hire;
+        QTest::newRow(road + ", principal 0.98 short") << update << 2 << -0.98 << principal;
+    }
+}
+
+void TestCaseRecord::saveRefusesAPlanOffWhatTheHirerOwes()
+{
+    QFETCH(bool, update);
+    QFETCH(int, column);
+    QFETCH(double, off);
+    QFETCH(QString, message);
+
+    // The save routine itself refuses a plan whose columns miss the case's
+    // figures by more than the builder's rounding, whichever window (or tool)
+    // calls it, and writes nothing.
+    CaseRecord attempt = casefix::fullCase();
+    if (update) {
+        attempt = *LoadCase(saveFull());
+    }
+    const CaseRecord right = attempt;
+    InstallmentRow& row = attempt.installments[4];
+    double* cells[] = {&row.installmentAmt, &row.hireChargesAmt, &row.capitalAmt};
+    *cells[column] += off;
+    const int vouchers = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    const int lines = value(QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+    const QString before = update ? casefix::dump(*LoadCase(attempt.voucherId)).join(QLatin1Char('\n')) : QString();
+    try {
+        update ? UpdateCase(attempt) : SaveNewCase(attempt);
+        QFAIL("a plan off the case's figures was saved");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, message);
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchers);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), lines);
+    if (update)
+        QCOMPARE(casefix::dump(*LoadCase(attempt.voucherId)).join(QLatin1Char('\n')), before);
+
+    // The clerk mends the row (or calculates the plan again): saved.
+    attempt.installments[4] = right.installments[4];
+    const SaveResult saved = update ? UpdateCase(attempt) : SaveNewCase(attempt);
+    QCOMPARE(LoadCase(saved.voucherId)->installments.size(), right.installments.size());
+}
+
+void TestCaseRecord::amountsAreTakenInPaiseOnce()
+{
+    // A loan typed with a third decimal is taken in whole paise once, before
+    // the plan and the agreed value are worked out from it: the agreed value
+    // the calculation gives adds up to the parts the books hold, and so do
+    // the installments.
+    CaseRecord typed = casefix::fullCase();
+    typed.disbursment = 42635.995;
+    typed.hireCharges = 532.95;
+    typed.contingencyDeposit = 0;
+    typed.advanceEMI = 0;
+    typed.installmentFirst = 0;
+    typed.installmentRest = 0;
+    typed.calculationMethod = QStringLiteral("Flat");
+    CaseRecord r = CaseInPaise(typed);
+    QCOMPARE(r.disbursment, 42636.0);
+    QCOMPARE(r.interestRate, typed.interestRate);
+    QCOMPARE(r.noOfInstallments, typed.noOfInstallments);
+    PlanBoxes boxes = PlanBoxesOf(r);
+    boxes.interestRate = 0;
+    const PlanCalculation plan = CalculateInstallmentPlan(boxes);
+    QVERIFY(!plan.refusal);
+    QCOMPARE(plan.agreedValue, QStringLiteral("43168.95"));
+    r.agreedValue = plan.agreedValue.toDouble();
+    r.installmentFirst = plan.boxes.firstInstallment;
+    r.installmentRest = plan.boxes.restInstallment;
+    r.interestRate = plan.boxes.interestRate;
+    r.installments.clear();
+    for (const ScheduleRow& s : plan.schedule) {
+        InstallmentRow row;
+        row.installmentNo = s.number;
+        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
+        row.installmentAmt = s.installment;
+        row.hireChargesAmt = s.hireCharges;
+        row.contingencyAmt = s.contingency;
+        row.capitalAmt = s.principal;
+        row.capitalBalance = s.balance;
+        r.installments << row;
+    }
+    QCOMPARE(amounts::Paise(PlanTotalsOf(r.installments).installments), amounts::Paise(42636.0 + 532.95));
+
+    // The same figures with the agreed value typed to three decimals too:
+    // the save takes each amount in whole paise once and refuses the case
+    // whose agreed value is then a paisa off its parts.
+    CaseRecord apart = r;
+    apart.disbursment = 42635.995;
+    apart.agreedValue = 43168.945;
+    const int vouchers = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    try {
+        SaveNewCase(apart);
+        QFAIL("a case a paisa apart was saved");
+    } catch (const CaseRefused& e) {
+        QVERIFY2(e.refusal().text.startsWith(QStringLiteral("Debit & Credit Totals Should be Equal")),
+            qPrintable(e.refusal().text));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchers);
+
+    // Typed with the loan's third decimal but the agreed value worked out
+    // from the loan in paise, the case is saved, every figure in paise.
+    apart.agreedValue = r.agreedValue;
+    const qint64 id = SaveNewCase(apart).voucherId;
+    QCOMPARE(value(QStringLiteral("SELECT Disbursment FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 42636.0);
+    QCOMPARE(value(QStringLiteral("SELECT AgreedValue FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 43168.95);
+    QCOMPARE(value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {id}).toDouble(),
+        value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'C'"), {id}).toDouble());
 }
 
 void TestCaseRecord::proposalTakenMeanwhileIsTakenAfresh()

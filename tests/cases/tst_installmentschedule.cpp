@@ -118,6 +118,8 @@ private slots:
     void effectiveRateSchedule();
     void contingencyPart_data();
     void contingencyPart();
+    void contingencyAddsUpToTheDeposit_data();
+    void contingencyAddsUpToTheDeposit();
     void shortPlans_data();
     void shortPlans();
     void dueDatesKeepTheDay();
@@ -222,6 +224,50 @@ void tst_InstallmentSchedule::contingencyPart()
     if (method == CalculationMethod::Flat)
         QCOMPARE(cases::ScheduleRowTexts(rows[11]).at(5), QStringLiteral("9433.37"));
     QCOMPARE(cases::RoundPlanTotals(cases::SumPlanColumns(rows)).contingency, 1200.0);
+}
+
+void tst_InstallmentSchedule::contingencyAddsUpToTheDeposit_data()
+{
+    QTest::addColumn<CalculationMethod>("method");
+    QTest::addColumn<int>("installments");
+    QTest::addColumn<double>("deposit");
+    QTest::addColumn<bool>("inBooks");
+    for (CalculationMethod method : {CalculationMethod::Flat, CalculationMethod::EffectiveRate}) {
+        const QByteArray m = method == CalculationMethod::Flat ? "flat" : "effective rate";
+        QTest::newRow(m + ", 1000 over 7") << method << 7 << 1000.0 << true;
+        QTest::newRow(m + ", 1000 over 60") << method << 60 << 1000.0 << true;
+        QTest::newRow(m + ", 1234.10 over 11") << method << 11 << 1234.10 << true;
+        QTest::newRow(m + ", 0.05 over 12") << method << 12 << 0.05 << true;
+        QTest::newRow(m + ", booked at receipt") << method << 7 << 1000.0 << false;
+    }
+}
+
+void tst_InstallmentSchedule::contingencyAddsUpToTheDeposit()
+{
+    QFETCH(CalculationMethod, method);
+    QFETCH(int, installments);
+    QFETCH(double, deposit);
+    QFETCH(bool, inBooks);
+
+    PlanBoxes boxes = calculated(method, 100000, installments, 12, 0, deposit);
+    boxes.depositInBooks = inBooks;
+    const QList<cases::ScheduleRow> rows = cases::BuildSchedule(boxes).rows;
+    QCOMPARE(rows.size(), installments);
+    // The parts are whole paise a paisa apart at most, and add up to the
+    // deposit the books hold (none for a case booked at receipt); every row
+    // but the last still adds up to its installment.
+    const qint64 each = amounts::Paise(inBooks ? deposit : 0) / installments;
+    qint64 sum = 0;
+    for (const cases::ScheduleRow& r : rows) {
+        const qint64 part = amounts::Paise(r.contingency);
+        QCOMPARE(double(part) / 100.0, r.contingency);
+        QVERIFY2(part == each || part == each + 1, qPrintable(QString::number(r.contingency, 'f', 2)));
+        sum += part;
+    }
+    QCOMPARE(sum, amounts::Paise(inBooks ? deposit : 0));
+    QCOMPARE(cases::RoundPlanTotals(cases::SumPlanColumns(rows)).contingency, inBooks ? deposit : 0.0);
+    const QString fault = planFault(boxes, rows, repaid(boxes));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void tst_InstallmentSchedule::shortPlans_data()
@@ -389,15 +435,23 @@ void tst_InstallmentSchedule::checkBounds_data()
     const PlanBoxes irr = calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000, 1800, 5000);
     for (const auto& [name, boxes] : {std::pair{"flat", flat}, std::pair{"effective rate with advance", irr}}) {
         const QByteArray n(name);
+        // Half a paisa a row (the builder's own rounding) and no more: 0.06
+        // over 12 rows, 0.18 over 36.
+        const double allowed = boxes.installments * 0.005;
         QTest::newRow(n + ", as computed") << boxes << 0 << 0.0 << QString();
-        QTest::newRow(n + ", installments +0.99") << boxes << 0 << 0.99 << QString();
-        QTest::newRow(n + ", installments -0.99") << boxes << 0 << -0.99 << QString();
+        QTest::newRow(n + ", installments + half a paisa a row") << boxes << 0 << allowed << QString();
+        QTest::newRow(n + ", installments - half a paisa a row") << boxes << 0 << -allowed << QString();
+        QTest::newRow(n + ", installments a paisa past that") << boxes << 0 << allowed + 0.01 << kAmountMessage;
+        QTest::newRow(n + ", installments +0.99") << boxes << 0 << 0.99 << kAmountMessage;
+        QTest::newRow(n + ", installments -0.99") << boxes << 0 << -0.99 << kAmountMessage;
         QTest::newRow(n + ", installments +1.00") << boxes << 0 << 1.0 << kAmountMessage;
         QTest::newRow(n + ", installments -1.00") << boxes << 0 << -1.0 << kAmountMessage;
-        QTest::newRow(n + ", hire charges +0.99") << boxes << 1 << 0.99 << QString();
+        QTest::newRow(n + ", hire charges + half a paisa a row") << boxes << 1 << allowed << QString();
+        QTest::newRow(n + ", hire charges +0.99") << boxes << 1 << 0.99 << kHireMessage;
         QTest::newRow(n + ", hire charges -1.00") << boxes << 1 << -1.0 << kHireMessage;
         QTest::newRow(n + ", contingency not checked") << boxes << 2 << 500.0 << QString();
-        QTest::newRow(n + ", principal -0.99") << boxes << 3 << -0.99 << QString();
+        QTest::newRow(n + ", principal - half a paisa a row") << boxes << 3 << -allowed << QString();
+        QTest::newRow(n + ", principal -0.99") << boxes << 3 << -0.99 << kPrincipalMessage;
         QTest::newRow(n + ", principal +1.00") << boxes << 3 << 1.0 << kPrincipalMessage;
     }
 }
@@ -496,7 +550,13 @@ void tst_InstallmentSchedule::checkRefusals_data()
     other.method = CalculationMethod::None;
     QTest::newRow("other method, plan matches") << other << flatSums << QString();
     QTest::newRow("other method, 1.00 over") << other << PlanTotals{112001, 12000, 0, 100000} << kAmountMessage;
-    QTest::newRow("other method, hire 0.99 short") << other << PlanTotals{112000, 11999.01, 0, 100000} << QString();
+    QTest::newRow("other method, hire 0.06 short") << other << PlanTotals{112000, 11999.94, 0, 100000} << QString();
+    QTest::newRow("other method, hire 0.99 short") << other << PlanTotals{112000, 11999.01, 0, 100000} << kHireMessage;
+    // A plan of one installment has no rounding to allow for.
+    PlanBoxes one = calculated(CalculationMethod::Flat, 100000, 1, 12);
+    const PlanTotals oneSums = gridSums(one);
+    QTest::newRow("one installment, a paisa over")
+        << one << PlanTotals{oneSums.installments + 0.01, oneSums.hireCharges, 0, oneSums.principal} << kAmountMessage;
 
     // A cell of twenty digits makes a column sum past any amount (and past
     // what whole paise hold in 64 bits): refused, never matched.

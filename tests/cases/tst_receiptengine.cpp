@@ -137,6 +137,7 @@ private:
         r.installments[0].hireChargesAmt = 300;
         r.hireCharges += 290;
         r.agreedValue += 290;
+        r.installmentFirst += 890;
         cases::UpdateCase(r);
         QCOMPARE(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE InstallmentID = ?"),
                      {installmentIds.first()}).toDouble(),
@@ -1969,6 +1970,59 @@ private slots:
         p.caseId = 0;
         QVERIFY(FillReceiptPrintingRow(p));
         QVERIFY(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString().isEmpty());
+    }
+
+    void printedReceiptTakesTheSavedFigures_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("words");
+        for (bool wide : {false, true}) {
+            const QByteArray w = wide ? "wide" : "narrow";
+            QTest::newRow(w + ", 250.50") << wide << 250.5 << "TWO HUNDRED FIFTY AND PAISE FIFTY ONLY";
+            QTest::newRow(w + ", 330") << wide << 330.0 << "THREE HUNDRED THIRTY ONLY";
+            QTest::newRow(w + ", 1234.10") << wide << 1234.1 << "ONE THOUSAND TWO HUNDRED THIRTY FOUR AND PAISE TEN ONLY";
+        }
+    }
+    void printedReceiptTakesTheSavedFigures()
+    {
+        QFETCH(bool, wide);
+        QFETCH(double, amount);
+        QFETCH(QString, words);
+        const SavedReceipt saved = SaveReceipt(entry(amount));
+        // The window's boxes as they may stand: the Receipt Amount box hidden
+        // and empty, the installment box typed over since the save.
+        ReceiptPrint p;
+        p.wide = wide;
+        p.date = QDate(2024, 9, 1);
+        p.caseId = caseId;
+        p.accountId = casefix::kParty;
+        p.voucherId = saved.voucherId;
+        p.installmentPart = QStringLiteral("999");
+        QMap<QString, QVariant> row;
+        for (const auto& [column, v] : ReceiptPrintingCells(p))
+            row.insert(column, v);
+        const double stored =
+            value(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble();
+        const double booked = value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND DC = 'D'"),
+            {saved.voucherId}).toDouble();
+        QCOMPARE(stored, amount);
+        QCOMPARE(booked, amount);
+        QCOMPARE(row.value("N2").toDouble(), booked);
+        QCOMPARE(row.value("N3").toDouble(), stored);
+        QCOMPARE(row.value("N4").toDouble(), 0.0);
+        QCOMPARE(amounts::Paise(vouchers::NumericValue(row.value("T7").toString())), amounts::Paise(booked));
+        QCOMPARE(amounts::Paise(vouchers::NumericValue(row.value("T8").toString())), amounts::Paise(stored));
+        QCOMPARE(row.value("M1").toString(), words);
+        // The entry not saved yet prints the sum of its parts where no
+        // Receipt Amount was shown.
+        p.voucherId = 0;
+        p.installmentPart = QStringLiteral("3416.66");
+        row.clear();
+        for (const auto& [column, v] : ReceiptPrintingCells(p))
+            row.insert(column, v);
+        QCOMPARE(row.value("N2").toDouble(), 3416.66);
+        QCOMPARE(row.value("M1").toString(), QStringLiteral("THREE THOUSAND FOUR HUNDRED SIXTEEN AND PAISE SIXTY SIX ONLY"));
     }
 };
 

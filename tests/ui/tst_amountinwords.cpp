@@ -22,7 +22,7 @@ void TestAmountInWords::words_data()
     // The worked results the printed documents rely on.
     QTest::newRow("1234.00") << "1234.00" << "ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY";
     QTest::newRow("1234") << "1234" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR ONLY";
-    QTest::newRow("1234.50") << "1234.50" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR ONLY";
+    QTest::newRow("1234.50") << "1234.50" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR AND PAISE FIFTY ONLY";
     QTest::newRow("105.00") << "105.00" << "ONE HUNDRED AND FIVE ONLY";
     QTest::newRow("110.00") << "110.00" << "ONE HUNDRED AND TEN ONLY";
     QTest::newRow("100") << "100" << "ONE HUNDRED ONLY";
@@ -30,12 +30,14 @@ void TestAmountInWords::words_data()
     QTest::newRow("100000.00") << "100000.00" << "ONE LAKH ONLY";
     QTest::newRow("1000000.00") << "1000000.00" << "TEN LAKH ONLY";
     QTest::newRow("10000000.00") << "10000000.00" << "ONE CRORE ONLY";
-    QTest::newRow("4040.40") << "4040.40" << "FOUR THOUSAND FOURTY ONLY";
+    QTest::newRow("4040.40") << "4040.40" << "FOUR THOUSAND FOURTY AND PAISE FOURTY ONLY";
     QTest::newRow("12345678.90") << "12345678.90"
-                                 << "ONE CRORE TWENTY THREE LAKH FOURTY FIVE THOUSAND SIX HUNDRED SEVENTY EIGHT ONLY";
+                                 << "ONE CRORE TWENTY THREE LAKH FOURTY FIVE THOUSAND SIX HUNDRED SEVENTY EIGHT AND "
+                                    "PAISE NINETY ONLY";
     QTest::newRow("999999999.99")
         << "999999999.99"
-        << "NINETY NINE CRORE NINETY NINE LAKH NINETY NINE THOUSAND NINE HUNDRED NINETY NINE ONLY";
+        << "NINETY NINE CRORE NINETY NINE LAKH NINETY NINE THOUSAND NINE HUNDRED NINETY NINE AND PAISE NINETY NINE "
+           "ONLY";
     QTest::newRow("0.50") << "0.50" << "PAISE: FIFTY ONLY";
     QTest::newRow("0.05") << "0.05" << "PAISE: FIVE ONLY";
     QTest::newRow("0.00") << "0.00" << "";
@@ -53,14 +55,17 @@ void TestAmountInWords::words_data()
     QTest::newRow("zero groups") << "1000005.00" << "TEN LAKH AND FIVE ONLY";
     QTest::newRow("hundreds alone") << "900.00" << "NINE HUNDRED ONLY";
     QTest::newRow("hundreds and five") << "905.00" << "NINE HUNDRED AND FIVE ONLY";
-    QTest::newRow("fraction dropped") << "1234.99" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR ONLY";
+    QTest::newRow("paise said") << "1234.99" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR AND PAISE NINETY NINE ONLY";
+    QTest::newRow("paise of a receipt") << "3416.66" << "THREE THOUSAND FOUR HUNDRED SIXTEEN AND PAISE SIXTY SIX ONLY";
+    QTest::newRow("teen paise") << "105.13" << "ONE HUNDRED FIVE AND PAISE THIRTEEN ONLY";
+    QTest::newRow("one paisa") << "2.01" << "TWO AND PAISE ONE ONLY";
     QTest::newRow("no AND without higher words") << "45.00" << "FOURTY FIVE ONLY";
     QTest::newRow("whole text paise from rupees") << "5" << "FIVE ONLY";
     QTest::newRow("twenty") << "20.00" << "TWENTY ONLY";
     QTest::newRow("leading zeros") << "0001234.00" << "ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY";
 
     // One decimal digit is read as two; a bare point as two zeros.
-    QTest::newRow("one decimal") << "1234.5" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR ONLY";
+    QTest::newRow("one decimal") << "1234.5" << "ONE THOUSAND TWO HUNDRED THIRTY FOUR AND PAISE FIFTY ONLY";
     QTest::newRow("one zero decimal") << "1234.0" << "ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY";
     QTest::newRow("trailing point") << "105." << "ONE HUNDRED AND FIVE ONLY";
     QTest::newRow("one decimal below a rupee") << "0.5" << "PAISE: FIFTY ONLY";

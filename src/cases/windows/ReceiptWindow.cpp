@@ -341,8 +341,11 @@ ReceiptPrint ReceiptWindow::printShown() const
 {
     ReceiptPrint p = PrintFromBoxes(m_boxes);
     p.paymentAccountName = paymentAccountName();
-    if (m_boxes.receiptAmount)
+    // A stored receipt prints as saved; an entry prints the Receipt Amount
+    // only while the clerk can see it, else the sum of its parts.
+    if (m_controls.receiptFrame && m_controls.receiptFrame->isVisibleTo(this) && m_boxes.receiptAmount)
         p.receiptAmount = m_boxes.receiptAmount->text();
+    p.voucherId = m_modify ? m_voucherId : 0;
     p.caseId = m_caseId;
     completePrint(p);
     return p;

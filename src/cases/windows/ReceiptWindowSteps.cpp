@@ -271,6 +271,8 @@ std::optional<bool> SaveReceiptAndReport(const ReceiptEntry& entry, ReceiptPrint
     // user took the one proposed, or for an empty box), which the number box
     // shows while the clerk is told.
     const QString shownNumber = print.vchNo;
+    // The printout takes its amounts from the receipt as saved.
+    print.voucherId = saved->voucherId;
     if (saved->vchNo != NumericValue(print.vchNo)) {
         print.vchNo = vouchers::PlainNumber(saved->vchNo);
         numberBox->setText(print.vchNo);

@@ -568,7 +568,9 @@ CaseRecord frmNewCase::readRecord() const
     r.papersG1 = readPapers(ui->lv5);
     r.papersG2 = readPapers(ui->lv6);
     r.financeLocked = m_financeLocked;
-    return r;
+    // An amount typed with a third decimal is taken in whole paise once,
+    // before the plan or the agreed value is worked out from it.
+    return CaseInPaise(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -668,7 +670,13 @@ void frmNewCase::UpdatePlanTotals()
 
 PlanBoxes frmNewCase::readPlanBoxes() const
 {
-    PlanBoxes b = PlanBoxesOf(readRecord());
+    const CaseRecord record = readRecord();
+    PlanBoxes b = PlanBoxesOf(record);
+    try {
+        b.depositInBooks = CaseCreditsDeposit(record);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
     b.interestRateEmpty = ui->txtInterestRate->text().isEmpty();
     b.newCase = m_state == State::NewEntry;
     return b;

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "data/Stock.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -316,8 +317,9 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
 
     const QString f = figures::sqlDate(from);
     const QString t = figures::sqlDate(to);
-    Figure debit;
-    Figure credit;
+    // The totals and the running balance in whole paise.
+    figures::PaiseTotal debit;
+    figures::PaiseTotal credit;
 
     // The opening row.
     const Figure opening = GetAccountBalanceBefore(accountId, from).rounded(2);
@@ -332,7 +334,7 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
             row[StmtDebit] = amountText(opening.abs());
             debit += opening.abs();
         }
-        row[StmtBalance] = StatementBalanceText(debit - credit);
+        row[StmtBalance] = StatementBalanceText(figures::PaiseTotal::difference(debit, credit));
         s.rows.append(row);
     }
 
@@ -378,7 +380,7 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
         else if (line.side == 'C')
             credit += line.amount;
         lines.push_back(line);
-        balances.push_back(debit - credit);
+        balances.push_back(figures::PaiseTotal::difference(debit, credit));
     });
 
     const qsizetype first = s.rows.size();
@@ -411,9 +413,9 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
         }
     });
 
-    s.totalDr = amountText(debit);
-    s.totalCr = amountText(credit);
-    s.balance = StatementBalanceText(debit - credit);
+    s.totalDr = amountText(debit.amount());
+    s.totalCr = amountText(credit.amount());
+    s.balance = StatementBalanceText(figures::PaiseTotal::difference(debit, credit));
     return s;
 }
 

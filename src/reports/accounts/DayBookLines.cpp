@@ -1,6 +1,7 @@
 #include "reports/accounts/DayBookLines.h"
 
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/LargeBlocks.h"
@@ -392,11 +393,16 @@ struct LineRowsBuilder {
             }
         });
 
-        // The totals of the rounded amounts, in the list's order.
+        // The totals of the rounded amounts, in whole paise.
+        figures::PaiseTotal debits, credits;
+        debits += debit;
+        credits += credit;
         for (const LineRows::Line& l : std::as_const(rows.m_lines)) {
             if (l.side)
-                (l.side == 'D' ? debit : credit) += l.null ? Figure::null() : Figure(l.amount);
+                (l.side == 'D' ? debits : credits) += l.null ? Figure::null() : Figure(l.amount);
         }
+        debit = debits.amount();
+        credit = credits.amount();
         writer.finish();
     }
 

@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/GroupTotals.h"
+#include "data/PaiseTotal.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -66,12 +67,12 @@ QString amountText(const Figure& f)
 QStringList amountRow(const QString& id, const QString& name, const Months& months)
 {
     QStringList row{id, name};
-    Figure total;
+    figures::PaiseTotal total;
     for (const Figure& m : months) {
         row << amountText(m);
         total += m;
     }
-    row << amountText(total);
+    row << amountText(total.amount());
     return row;
 }
 

@@ -6,6 +6,7 @@
 #include "data/RowSum.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
+#include "data/PaiseTotal.h"
 #include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -254,12 +255,15 @@ QString AmountText(const Figure& amount)
 
 QList<Figure> Totals(const QList<Row>& rows, int boxes)
 {
-    QList<Figure> totals(boxes, Figure());
+    // Each column added in whole paise.
+    QList<figures::PaiseTotal> sums(boxes);
     for (const Row& r : rows)
         for (int i = 0; i < boxes; ++i)
-            totals[i] += r.amounts.value(i);
-    for (Figure& t : totals)
-        t = t.rounded(2);
+            sums[i] += r.amounts.value(i);
+    QList<Figure> totals;
+    totals.reserve(boxes);
+    for (const figures::PaiseTotal& t : std::as_const(sums))
+        totals << t.amount();
     return totals;
 }
 

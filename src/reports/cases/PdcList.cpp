@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/CaseFigureSets.h"
+#include "data/PaiseTotal.h"
 #include "platform/Database.h"
 #include "platform/ReadTransaction.h"
 #include "platform/DateText.h"
@@ -410,10 +411,10 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
 
 Figure PdcTotal(const QList<PdcLine>& lines)
 {
-    Figure total;
+    figures::PaiseTotal total;
     for (const PdcLine& l : lines)
         total += l.amount;
-    return total.rounded(2);
+    return total.amount();
 }
 
 QString PdcTotalText(const Figure& total)

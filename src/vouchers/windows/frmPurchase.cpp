@@ -919,7 +919,9 @@ void frmPurchase::PrintClicked()
             return;
         if (voucherId() == 0)
             return;
-        if (FillPurchaseBillPrinting(shownBill()))
+        // The bill as stored, whatever the boxes show since it was loaded.
+        const std::optional<LoadedBill> stored = LoadPurchaseBill(voucherId());
+        if (stored && FillPurchaseBillPrinting(stored->bill))
             printing::showReportFile(kBillLayout);
     } catch (const std::exception& e) {
         msg::standardError(e);

@@ -102,6 +102,15 @@ private slots:
         // The live window's receipt row.
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T8 FROM Printing")).toString(),
             QStringLiteral("1000"));
+        // The amount received printed, and its words, are the saved voucher's
+        // (the Receipt Amount box was never filled).
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT N2 FROM Printing")).toDouble(),
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND DC = 'D'"),
+                {id}).toDouble());
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T7 FROM Printing")).toString(),
+            QStringLiteral("1250.5"));
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT M1 FROM Printing")).toString(),
+            QStringLiteral("ONE THOUSAND TWO HUNDRED FIFTY AND PAISE FIFTY ONLY"));
         QCOMPARE(lv1->topLevelItemCount(), 0);
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
         QVERIFY(!w->entryChanged());

@@ -1099,7 +1099,7 @@ void TestFrmNewCase::dispatcherOpensAStoredCaseInModifyMode()
     QCOMPARE(f->cboSalesmanName->currentText(), QStringLiteral("Suresh"));
     QVERIFY(!f->cboSalesmanName->itemData(f->cboSalesmanName->currentIndex(), Qt::ToolTipRole).toString().isEmpty());
     QCOMPARE(f->txtDisbursment->text(), QStringLiteral("1200"));
-    QCOMPARE(f->txtInstallmentFirst->text(), QStringLiteral("110.01"));
+    QCOMPARE(f->txtInstallmentFirst->text(), QStringLiteral("110.11"));
     QCOMPARE(f->cboCalculationMethod->currentText(), QStringLiteral("IRR"));
     QVERIFY(f->chkRenewalDate->isChecked());
     QVERIFY(f->dtpRenewalDate->isEnabled());

@@ -69,6 +69,7 @@ private slots:
     void zeroOpening();
     void groupedInexactAmounts_data();
     void groupedInexactAmounts();
+    void totalsInWholePaiseAtLargeAmounts();
     void caseLinesOnlyInTheOpening();
     void journalOnOneAccountBothSides();
     void firstContraInStoredOrder();
@@ -146,6 +147,24 @@ void TestAccountStatement::groupedInexactAmounts()
     QCOMPARE(s.rows[2][StmtBalance], balance);
     QCOMPARE(debit ? s.totalDr : s.totalCr, QStringLiteral("3,579.30"));
     QCOMPARE(s.balance, balance);
+}
+
+// 999,999,999,999.99 and 93 payments of 0.07: added as binary fractions
+// the total and the running balance come to 1,000,000,000,006.4949...,
+// shown 6.49; in whole paise they are 6.50.
+void TestAccountStatement::totalsInWholePaiseAtLargeAmounts()
+{
+    const qint64 id = 108;
+    const QString name = QStringLiteral("Large");
+    account(id, 17, 0.0, QStringLiteral("D"), name);
+    simpleVoucher(30, "2024-04-05", QStringLiteral("Payment"), id, name, 1, kCash, 999999999999.99);
+    for (int v = 31; v < 31 + 93; ++v)
+        simpleVoucher(v, "2024-04-06", QStringLiteral("Payment"), id, name, 1, kCash, 0.07);
+    const Statement s = BuildStatementList(id, kFrom, kTo);
+    QCOMPARE(s.rows.size(), 95);
+    QCOMPARE(s.totalDr, QStringLiteral("1,000,000,000,006.50"));
+    QCOMPARE(s.rows.last()[StmtBalance], QStringLiteral("1,000,000,000,006.50 Dr."));
+    QCOMPARE(s.balance, QStringLiteral("1,000,000,000,006.50 Dr."));
 }
 
 void TestAccountStatement::caseLinesOnlyInTheOpening()

@@ -97,6 +97,7 @@ private slots:
     void search();
     void firstRowCellsAndOrder();
     void totalsOfRoundedAmounts();
+    void totalsInWholePaiseAtLargeAmounts();
     void nullAmountLeavesItsTotalEmpty();
     void unknownFieldIsRefused();
     void printRows();
@@ -197,6 +198,25 @@ void TestDayBook::totalsOfRoundedAmounts()
     const LineList none = BuildDayBook(s);
     QVERIFY(none.rows.isEmpty());
     QCOMPARE(GroupedTotal(none.debit), QStringLiteral("0.00"));
+}
+
+void TestDayBook::totalsInWholePaiseAtLargeAmounts()
+{
+    // 999,999,999,999.99 and 93 lines of 0.07 on each side: added as
+    // binary fractions the total comes to 1,000,000,000,006.4949..., shown
+    // 6.49; in whole paise it is 6.50.
+    testing::breaksOnPurpose(*m_company,
+        {testing::textRow(booksaudit::Rule::TrialBalance,
+            QStringLiteral("the lines' debits 1000000002558.76 and credits 1000000002558.75 differ by 0.01"))},
+        QStringLiteral("the receipt's lines of half a paisa beside the large vouchers"));
+    simpleVoucher(10, "2024-06-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 999999999999.99);
+    for (int id = 11; id < 11 + 93; ++id)
+        simpleVoucher(id, "2024-06-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 0.07);
+    DayBookSearch s = period();
+    s.from = s.to = date("2024-06-01");
+    const LineList list = BuildDayBook(s);
+    QCOMPARE(GroupedTotal(list.debit), QStringLiteral("1,000,000,000,006.50"));
+    QCOMPARE(GroupedTotal(list.credit), QStringLiteral("1,000,000,000,006.50"));
 }
 
 void TestDayBook::nullAmountLeavesItsTotalEmpty()

@@ -110,6 +110,7 @@ private slots:
 
     void caseQuery_data();
     void caseQuery();
+    void totalsInWholePaiseAtLargeAmounts();
     void caseQueryRefusesOtherColumns();
 
     void closedCasesLeaveBothLists_data();
@@ -655,6 +656,29 @@ void tst_DuesLists::detailedPrintAmounts()
         QVERIFY2(amounts::Equal(got, printed),
             qPrintable(printedColumns.at(i) + QStringLiteral(": ") + QString::number(got, 'f', 4)));
     }
+}
+
+// 999,999,999,999.99 and 93 rows of 0.07: added as binary fractions the
+// total comes to 1,000,000,000,006.4949..., shown 6.49; in whole paise it is
+// 6.50. A Null amount still empties its column.
+void tst_DuesLists::totalsInWholePaiseAtLargeAmounts()
+{
+    QList<Row> rows;
+    Row big;
+    big.amounts = {Figure(999999999999.99), Figure(1.0)};
+    rows << big;
+    for (int i = 0; i < 93; ++i) {
+        Row r;
+        r.amounts = {Figure(0.07), Figure(0.07)};
+        rows << r;
+    }
+    QList<Figure> totals = Totals(rows, 2);
+    QCOMPARE(AmountText(totals.at(0)), QStringLiteral("1,000,000,000,006.50"));
+    QCOMPARE(AmountText(totals.at(1)), QStringLiteral("7.51"));
+    rows[5].amounts[1] = Figure::null();
+    totals = Totals(rows, 2);
+    QCOMPARE(AmountText(totals.at(0)), QStringLiteral("1,000,000,000,006.50"));
+    QVERIFY(totals.at(1).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_DuesLists)

@@ -124,6 +124,7 @@ class tst_PdcList : public QObject {
 private slots:
     void init();
     void cleanup();
+    void totalInWholePaiseAtLargeAmounts();
     void searches_data();
     void searches();
     void linesAndTotal();
@@ -380,6 +381,23 @@ void tst_PdcList::keysStoredOtherwise()
         QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }
+}
+
+// 999,999,999,999.99 and 93 lines of 0.07: in whole paise 6.50, not the
+// 6.49 the binary fractions add up to.
+void tst_PdcList::totalInWholePaiseAtLargeAmounts()
+{
+    QList<PdcLine> lines;
+    PdcLine big;
+    big.amount = 999999999999.99;
+    lines << big;
+    for (int i = 0; i < 93; ++i) {
+        PdcLine l;
+        l.amount = 0.07;
+        lines << l;
+    }
+    QVERIFY(PdcTotal(lines).isAmount());
+    QCOMPARE(rounding::formatGrouped(PdcTotal(lines).value(), 2), QStringLiteral("1,000,000,000,006.50"));
 }
 
 QTEST_GUILESS_MAIN(tst_PdcList)

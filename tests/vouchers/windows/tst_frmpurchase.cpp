@@ -6,6 +6,8 @@
 
 #include "../PurchaseFixtures.h"
 #include "VoucherWindowFixtures.h"
+#include "reports/AmountInWords.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/windows/frmPurchase.h"
 
 #include <QGroupBox>
@@ -344,6 +346,32 @@ private slots:
         QCOMPARE(bills(), 0);
         QCOMPARE(boxes.lastText(), QString("Voucher Deleted."));
         QCOMPARE(child<QPushButton>(w, "cmdNew")->text(), QString("&New"));
+    }
+
+    // The printed bill is the bill as stored, whatever the boxes show since
+    // it was loaded.
+    void printedBillIsTheStoredOne()
+    {
+        PurchaseBill b = pfix::bill();
+        b.date = QDate(2024, 5, 1);
+        b.sundries = {pfix::sundry(1, "+", "50")};
+        const qint64 id = purchasebills::SavePurchaseBill(b).voucherId;
+        db::exec(db::CompanyDatabase, "UPDATE Options SET AskForBillPrinting = 'Y'");
+        testing::MessageRecorder boxes;
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE"), id);
+        QVERIFY(w);
+        auto* lv1 = child<QTreeWidget>(w, "LV1");
+        lv1->setFocus();
+        lv1->setCurrentItem(lv1->topLevelItem(1));
+        QTest::keyClick(lv1, Qt::Key_Delete);
+        QCOMPARE(child(w, "txtTotalAmount")->text(), QString("110"));
+        boxes.answer(msg::Answer::Yes); // print the bill
+        child<QPushButton>(w, "cmdPrint")->click();
+        const double stored = vfix::value("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}).toDouble();
+        QCOMPARE(stored, 150.0);
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT M7 FROM Printing LIMIT 1")).toString(),
+            AmountInWords(vouchers::PlainNumber(stored)));
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 2);
     }
 
     void storedDateOutsideTheSession()
