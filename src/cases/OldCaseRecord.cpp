@@ -163,7 +163,7 @@ void moveOpening(qint64 accountId, qint64 by)
     QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (!q.next())
         return;
-    const qint64 after = signedPaise(q.value(0).toDouble(), q.value(1).toString()) + by;
+    const qint64 after = amounts::SignedPaise(q.value(0).toDouble(), q.value(1).toString()) + by;
     q.finish();
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
         {std::abs(after) / 100.0, after < 0 ? QStringLiteral("C") : QStringLiteral("D"), accountId});
@@ -520,7 +520,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         // what the year before closes him at.
         if (before && before->accountId != r.accountId && !takeOver && !wasTakeOver) {
             if (openingCarried(before->accountId))
-                moveOpening(before->accountId, -signedPaise(before->amount, before->side));
+                moveOpening(before->accountId, -amounts::SignedPaise(before->amount, before->side));
             else
                 takeBalanceBack(*before);
         }
@@ -534,9 +534,9 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     if (adds) {
         // What the stored case added before is replaced by what it adds now.
         const qint64 added = before && before->accountId == r.accountId && !wasTakeOver
-            ? signedPaise(before->amount, before->side)
+            ? amounts::SignedPaise(before->amount, before->side)
             : 0;
-        moveOpening(r.accountId, signedPaise(record.actualBalance, record.actualDC) - added);
+        moveOpening(r.accountId, amounts::SignedPaise(record.actualBalance, record.actualDC) - added);
     } else if (!takeOver && !keptTakeOver) {
         db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
             {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
@@ -713,7 +713,7 @@ bool DeleteOldCase(const records::Loaded& loaded)
     // it; a take-over added nothing.
     if (const std::optional<SetBalance> set = balanceSetBy(voucherId);
         set && !recordedTakeOver(voucherId) && openingCarried(set->accountId))
-        moveOpening(set->accountId, -signedPaise(set->amount, set->side));
+        moveOpening(set->accountId, -amounts::SignedPaise(set->amount, set->side));
     for (const char* t : {"Voucher", "Installments", "Tran", "Attachments", "CaseHireChargesBasis"})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
     if (db::hasTable(conn(), QStringLiteral("OldCaseHireCharges")))
