@@ -121,9 +121,10 @@ double BalanceAfterClosing(const CloseCaseEntry& e)
 {
     // The hirer's ledger: a case booking its hire charges at receipt has not
     // posted the hire charges still unbooked (nor its deposit), which the
-    // case balance holds; closed, it never books them.
+    // case balance holds; closed, it never books them. What his other
+    // running cases carry there is theirs, not left by this closing.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    return b.ledgerBalance.value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
+    return b.ledgerBalance.value() - b.otherCases.value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
         - CreditedAmount(e.rebate, e.rebateAmount);
 }
 
@@ -197,9 +198,14 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
     const auto kind = [&](const casevouchers::HirerOfCase& hirer) {
         QString contingencyName;
         QString rebateName;
-        if (e.refund)
+        if (e.refund) {
             contingencyName = CheckedAccount(
                 e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
+            // The deposit goes back from the account it was credited to.
+            if (const std::optional<QString> refusal =
+                    refunds::RefundedFromAnotherAccount(e.contingencyAccountId, kContingencyAccountBox))
+                throw EntryRefused(*refusal, ContingencyAccount);
+        }
         if (e.rebate)
             rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
         const double refund = AmountOf(e.refundAmount, RefundAmount);

@@ -25,8 +25,11 @@
 
 namespace closure {
 
-// The default accounts of a refund and of a rebate.
+// The default accounts of a refund and of a rebate; a refund of the deposit
+// is given back from its account alone (refunds::kDepositAccount).
 inline constexpr qint64 kContingencyAccount = 62;
+// The caption of the refund's account box.
+inline const QString kContingencyAccountBox = QStringLiteral("Contingency A/c");
 inline constexpr qint64 kRebateAccount = 42;
 
 inline const QString kNoCaseEntered = QStringLiteral("No Case has been entered to close");
@@ -110,7 +113,8 @@ struct CloseCaseEntry {
 // Where the hirer stands once the closing in the entry is posted: the
 // hirer's ledger as on the closing date (receipts::ReadCaseBalances' ledger
 // balance, earlier refunds and the dues beyond the case included; a case
-// booking its hire charges at receipt holds there only what it posted), less
+// booking its hire charges at receipt holds there only what it posted) but
+// for what his other running cases carry there (their balances stay theirs), less
 // the refund and the rebate the entry ticks (a stored closing being changed
 // counts with the entry's amounts, not its own lines).
 // Positive: the hirer owes it; negative: the hirer holds it in credit.
@@ -151,8 +155,10 @@ struct SavedClosing {
 // (no case; a party other than the case's hirer; a date before the case or
 // before its last voucher; a case closed already by another closing
 // voucher); a ticked
-// account that is empty or not in Account; a ticked single amount of 0; a
-// refund above what is left of the deposit (refunds::ReadDepositLeft, the
+// account that is empty or not in Account; a refund of the deposit from
+// another account than the one the deposit was credited to
+// (refunds::DepositAccountOnlyText, the "Contingency A/c" box); a ticked
+// single amount of 0; a refund above what is left of the deposit (refunds::ReadDepositLeft, the
 // bound of the Refund window too: refunds::RefundOverDepositText); a rebate
 // above what is left of the case's hire charges (refunds::ReadRebateLeft,
 // the Refund window's bound too: refunds::RebateOverHireChargesText). The figures the voucher records (hire

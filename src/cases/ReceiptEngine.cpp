@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "data/FigureSupport.h"
 #include "data/GroupTotals.h"
+#include "data/InstallmentSets.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
@@ -186,6 +187,28 @@ Figure caseBalanceInLedger(qint64 caseId, const QDate& date, const Figure& caseB
     return caseBalance - offLedger;
 }
 
+// What the hirer's other cases running on the date carry in his ledger:
+// each of his cases opened by then and not closed by then (a closed case's
+// leftover is a due of his like any other), as the ledger carries it.
+Figure otherRunningCasesInLedger(qint64 caseId, qint64 accountId, const QDate& date)
+{
+    return figures::trapped(figures::Box::Standard, [&] {
+        QList<qint64> others;
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case') "
+                           "AND v.AccountID = ? AND v.VoucherID <> ? AND v.Date <= ? AND NOT ")
+                + installmentsets::ClosedBySql(QStringLiteral("v.VoucherID")),
+            {accountId, caseId, figures::sqlDate(date), figures::sqlDate(date)});
+        while (q.next())
+            others << q.value(0).toLongLong();
+        q = QSqlQuery();
+        Figure carried(0.0);
+        for (const qint64 other : others)
+            carried += caseBalanceInLedger(other, date, GetCaseBalanceAsOn(other, date));
+        return carried;
+    });
+}
+
 } // namespace
 
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date)
@@ -194,7 +217,10 @@ CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date
     b.caseBalance = GetCaseBalanceAsOn(caseId, date);
     b.ledgerBalance = GetAccountBalanceAsOn(accountId, date);
     b.installmentDue = GetCaseOverdueBefore(caseId, date);
-    b.ledgerDues = b.ledgerBalance - caseBalanceInLedger(caseId, date, b.caseBalance);
+    // The dues beyond the case are beyond every case of the hirer still
+    // running: another case's installments, due or not, are that case's.
+    b.otherCases = otherRunningCasesInLedger(caseId, accountId, date);
+    b.ledgerDues = b.ledgerBalance - caseBalanceInLedger(caseId, date, b.caseBalance) - b.otherCases;
     return b;
 }
 

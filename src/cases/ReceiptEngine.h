@@ -124,11 +124,19 @@ struct CaseBalances {
     Figure caseBalance;      // lblCaseBalance "Case Balance: ": the case value less the receipts
     Figure ledgerBalance;    // txtBalance, lblBalance "Ledger Balance: ": the party's ledger
     Figure installmentDue;   // lblInstallmentDue "Inst. Due: "
-    // lblLedgerBal "Ledger Bal: ": the party's dues beyond the case, the
-    // ledger less the case balance as the ledger carries it (a case that
+    // lblLedgerBal "Ledger Bal: ": the party's dues beyond the case, what he
+    // owes outside every one of his running cases (other charges, a penal
+    // charge, an opening balance, what a closed case left): the ledger less
+    // the case balance and the balance of each of his other cases opened
+    // and not closed by the date, each as the ledger carries it (a case that
     // books its hire charges on its receipts has not posted the hire charges
-    // still unbooked on the date, nor its contingency deposit).
+    // still unbooked on the date, nor its contingency deposit). Another
+    // case's installments, due or not, are never dues beyond this one.
     Figure ledgerDues;
+    // What the hirer's other running cases carry in his ledger on the date
+    // (the part of ledgerBalance that is neither this case nor a due beyond
+    // every case).
+    Figure otherCases;
 };
 // Each figure shows its own failure in the standard error box and counts as 0.
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date);

@@ -114,9 +114,23 @@ QString RefundOverDepositText(double deposit, double refunded, const QStringList
         + ofAnotherYear(elsewhere) + QStringLiteral(")");
 }
 
+QString DepositAccountOnlyText(const QString& depositAccountName, const QString& box)
+{
+    return QStringLiteral("A refund of the contingency deposit is given back from \"%1\", the account the case's "
+                          "deposit was credited to. Please choose \"%1\" as the %2.")
+        .arg(depositAccountName, box);
+}
+
+std::optional<QString> RefundedFromAnotherAccount(qint64 accountId, const QString& box)
+{
+    if (accountId == kDepositAccount)
+        return std::nullopt;
+    return DepositAccountOnlyText(GetAccountNameField(kDepositAccount), box);
+}
+
 qint64 ProposedAccount(const QString& kind)
 {
-    return kind == kContingency ? 62 : 42;
+    return kind == kContingency ? kDepositAccount : 42;
 }
 
 KindAccount ProposedRefundAccount(const QString& kind)
@@ -158,6 +172,13 @@ casevouchers::AccountList RefundAccountList(bool restricted)
     return restricted ? casevouchers::AccountList::CashBank : casevouchers::AccountList::All;
 }
 
+QList<vouchers::AccountRow> RefundAccountRows(const QString& kind, bool restricted, const QString& typed)
+{
+    if (kind == kContingency)
+        return {{kDepositAccount, GetAccountNameField(kDepositAccount)}};
+    return vouchers::FindAccounts(RefundAccountList(restricted), typed);
+}
+
 SavedRefund SaveRefund(const RefundEntry& e)
 {
     const std::optional<double> read = casevouchers::BoxAmount(e.amount);
@@ -173,6 +194,9 @@ SavedRefund SaveRefund(const RefundEntry& e)
         const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
         if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
             throw EntryRefused(kChooseRefundAccount, RefundAccount);
+        if (!rebate)
+            if (const std::optional<QString> refusal = RefundedFromAnotherAccount(e.refundAccountId))
+                throw EntryRefused(*refusal, RefundAccount);
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
         if (!rebate) {

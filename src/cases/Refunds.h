@@ -9,6 +9,7 @@
 
 #include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
+#include "vouchers/AccountLookup.h"
 
 #include <QDate>
 #include <algorithm>
@@ -27,7 +28,24 @@ inline const QString kChooseRefundAccount = QStringLiteral("Please choose a vali
 // The boxes a refusal sends the focus back to.
 enum Field { NoField, CaseNo, PartyAccount, RefundAccount, Amount, Date };
 
-// The account proposed for a kind ("Contingency": 62, any other: 42).
+// The account every case's contingency deposit is credited to: a new case's
+// opening entries credit it, and a running case taken over brought its
+// deposit there with the account's opening balance. A refund of the deposit
+// (against "Contingency", or by the closing) gives it back from there, and
+// from no other account.
+inline constexpr qint64 kDepositAccount = 62;
+
+// The refusal of a refund of the deposit from another account: it names the
+// deposit's account (its stored name) as the one to choose in the box of
+// that caption ("Refund Account"; Close a Case's "Contingency A/c").
+QString DepositAccountOnlyText(const QString& depositAccountName, const QString& box = QStringLiteral("Refund Account"));
+// The refusal of a refund of the deposit from an account other than the
+// deposit's, or nothing: the deposit's account is read by its key (its
+// stored name in the text). Throws db::SqlError.
+std::optional<QString> RefundedFromAnotherAccount(
+    qint64 accountId, const QString& box = QStringLiteral("Refund Account"));
+
+// The account proposed for a kind ("Contingency": the deposit's, any other: 42).
 qint64 ProposedAccount(const QString& kind);
 
 // The refund account proposed for a kind, with its balance: what the case
@@ -61,6 +79,11 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
 // offers only the cash and bank trees; otherwise every account.
 casevouchers::AccountList PartyList(bool restricted);
 casevouchers::AccountList RefundAccountList(bool restricted);
+// What the refund account box offers for a kind and the text typed: against
+// the deposit, only the deposit's account whatever is typed (Enter takes
+// it); a rebate, the accounts of RefundAccountList that the text begins
+// with. Throws db::SqlError.
+QList<vouchers::AccountRow> RefundAccountRows(const QString& kind, bool restricted, const QString& typed);
 
 // What the window holds, box by box.
 struct RefundEntry {
@@ -156,7 +179,9 @@ struct SavedRefund {
 // written): an amount of 0 ("Please Enter Receipt Amount", the application's
 // title); the rules of every case voucher (no case looked up, a party other
 // than the case's hirer, a date before the case, a closed case); a party or
-// refund account that is not in Account; a refund against the deposit above
+// refund account that is not in Account; a refund against the deposit from
+// another account than the deposit's (DepositAccountOnlyText, the refund
+// account box); a refund against the deposit above
 // the case's contingency deposit less its other refunds (RefundOverDepositText)
 // and a rebate above the case's hire charges less its other rebates
 // (RebateOverHireChargesText), both tested inside the transaction. The hirer

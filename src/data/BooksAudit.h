@@ -68,7 +68,10 @@
 //                  account) stay within what the books hold of its deposit
 //                  (a new case's opening entries; a running case taken
 //                  over its recorded deposit, none when it books its hire
-//                  charges at receipt); no voucher of an Old Case that the year
+//                  charges at receipt), and a refund of the deposit (a
+//                  Refund against it, a closing that refunds it) debits
+//                  that account, to which the deposit was credited, with
+//                  what it refunds; no voucher of an Old Case that the year
 //                  change marked for the clerk to settle (CasesToSettle)
 //                  was saved after the mark while it stands.
 //  5 masters:      groups exist and reach a primary group without a cycle;
@@ -147,6 +150,7 @@ enum class Rule {
     ListedCaseVoucher,
     ClosedCase,
     DepositInDebit,
+    DepositRefundAccount,
     // 5
     GroupTree,
     MasterNameTwice,

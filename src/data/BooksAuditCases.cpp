@@ -538,6 +538,14 @@ void Auditor::caseVoucherRules()
         else if ((v.kind == Kind::Refund || v.kind == Kind::CloseCase) && v.account > 0 && v.account != k.hirer)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 names account %4, the case's hirer is account %5")
                     .arg(type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
+        // A refund of the deposit gives it back from the account it was
+        // credited to.
+        if ((v.kind == Kind::Refund || v.kind == Kind::CloseCase) && v.depositRefund != v.depositNet
+            && v.depositRefund != 0)
+            add(Rule::DepositRefundAccount, QStringLiteral("%1 %2 of case %3 refunds %4 of its deposit, yet debits the "
+                                                           "Contingency Deposit account (%5) with %6")
+                    .arg(type).arg(v.id).arg(v.caseId).arg(money(v.depositRefund)).arg(kContingencyDeposit)
+                    .arg(signedMoney(v.depositNet)), v.id, v.caseId, 0, kContingencyDeposit);
         // Dated inside the case's life.
         if (!k.date.isEmpty() && date < k.date)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, before the case of %5")

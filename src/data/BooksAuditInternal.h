@@ -462,6 +462,8 @@ private:
         qint64 rebate = 0;   // of its case's hire charges
         qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
         qint64 posted = 0;   // its lines on the hirer's account, debit positive
+        qint64 depositRefund = 0; // what it refunds of its case's deposit
+        qint64 depositNet = 0;    // its lines on the Contingency Deposit account, debit positive
         qint32 date = 0;     // its date's text in m_dates
         qint16 typeIndex = 0;
         Kind kind = Kind::Other;

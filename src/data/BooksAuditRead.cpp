@@ -297,11 +297,15 @@ void Auditor::applyCaseVouchers()
             if (v->kind == Kind::Refund) {
                 if (row.contingency)
                     k.refunded += v->total;
+                if (cv && row.contingency)
+                    cv->depositRefund = v->total;
                 if (cv && row.rebate)
                     cv->rebate = v->total;
             } else {
                 if (row.refundTicked)
                     k.refunded += row.issuable;
+                if (cv && row.refundTicked)
+                    cv->depositRefund = row.issuable;
                 k.closures.append({id, dateOf(*v)});
                 if (cv) {
                     cv->rebate = row.rebateTicked ? row.receivable : 0;
@@ -446,6 +450,7 @@ void Auditor::readLines(LineSums& sums)
                 const auto k = m_cases.find(v->caseId);
                 if (k != m_cases.end())
                     std::atomic_ref(k->depositDebited).fetch_add(s, std::memory_order_relaxed);
+                std::atomic_ref(cv->depositNet).fetch_add(s, std::memory_order_relaxed);
             }
         }
         // What a case's voucher posts to the case's hirer.

@@ -310,6 +310,55 @@ inline qint64 addOtherHirerCase()
     return cases::SaveNewCase(r).voucherId;
 }
 
+// A hirer of his own (a debtor, opening balance 0).
+inline void addHirer(qint64 party, const QString& name)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, 16, 0, 'D')"),
+        {party, name});
+}
+
+// A case of the hirer, opened on 10-05-2024: n monthly installments of
+// `installment` from 05-06-2024, each carrying `hire` of hire charges, no
+// deposit, advance or charges beside it: the hirer owes its installments and
+// nothing more. Saved under the option as it stands.
+inline qint64 addPlainCase(qint64 party, const QString& name, const QString& caseNo, int n, double installment,
+    double hire)
+{
+    cases::CaseRecord r = fullCase();
+    r.caseNo = caseNo;
+    r.accountId = party;
+    r.accountName = name;
+    r.advance = false;
+    r.advanceReceipt = 0;
+    r.fileCharges = r.fos = r.insurancePrepaid = 0;
+    r.contingencyDeposit = 0;
+    r.contingencyRate = 0;
+    r.noOfInstallments = n;
+    r.hireCharges = hire * n;
+    r.disbursment = (installment - hire) * n;
+    r.agreedValue = installment * n;
+    r.installmentFirst = r.installmentRest = installment;
+    r.hireChargesFirst = r.hireChargesRest = hire;
+    r.fosFirst = r.fosRest = 0;
+    r.installmentDueDate = QDate(2024, 6, 5);
+    r.expiryDate = r.installmentDueDate.addMonths(n - 1);
+    r.installments.clear();
+    for (int i = 0; i < n; ++i) {
+        cases::InstallmentRow row;
+        row.installmentNo = i + 1;
+        row.dueDate = r.installmentDueDate.addMonths(i).toString(QStringLiteral("dd-MM-yyyy"));
+        row.installmentAmt = installment;
+        row.hireChargesAmt = hire;
+        row.contingencyAmt = 0;
+        row.capitalAmt = installment - hire;
+        row.capitalBalance = (installment - hire) * (n - i - 1);
+        r.installments << row;
+    }
+    r.cheques.clear();
+    return cases::SaveNewCase(r).voucherId;
+}
+
 // Every field, for comparing two records.
 inline QStringList dump(const cases::CaseRecord& r)
 {

@@ -227,7 +227,9 @@ private slots:
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount, "
                             "ProcessName) VALUES (400, 'Refund', 8, '2024-07-01', ?, 500, 'Contingency')"),
             {kCase});
-        testing::breaksOnPurpose(*company, {testing::voucherRow(booksaudit::Rule::CaseVoucherParty, 400)},
+        testing::breaksOnPurpose(*company,
+            {testing::voucherRow(booksaudit::Rule::CaseVoucherParty, 400),
+                testing::voucherRow(booksaudit::Rule::DepositRefundAccount, 400)},
             QStringLiteral("the refund's row alone, without its lines, is what the lookup reads"));
         const ClosingLookup l = LookUpClosingCase(kCaseNo, kClosing);
         QCOMPARE(l.result, ClosingLookup::Result::Found);

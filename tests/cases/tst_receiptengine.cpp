@@ -14,6 +14,8 @@
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "reports/cases/InstallmentDuesLists.h"
+#include "data/CaseFigures.h"
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
@@ -403,6 +405,139 @@ private slots:
             // The case balance is the one of the date as well.
             QCOMPARE(b.caseBalance.value(), (date < QDate(2024, 9, 1) ? 1320.0 : 990.0) + deposit);
         }
+    }
+
+    void repeatHirersReceiptPaysItsCase_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        // His cases beside case 2 (2 x 1,020): case 3 (3 x 1,030), and with
+        // two, case 4 of 60 installments of 2,800 not yet due.
+        QTest::addColumn<int>("otherCases");
+        QTest::addColumn<double>("penal"); // charged on case 3's first installment on 01-07-2024
+        // Case 5 (2 x 1,040) closed on 01-07-2024 with all of it left: a due
+        // of his beyond every running case.
+        QTest::addColumn<bool>("closedCase");
+        for (const char* setting : {"N", "Y"}) {
+            const char* name = *setting == 'Y' ? "receipt-based" : "normal";
+            QTest::addRow("%s, two cases", name) << setting << 1 << 0.0 << false;
+            QTest::addRow("%s, three cases, one of 60 installments", name) << setting << 2 << 0.0 << false;
+            QTest::addRow("%s, two cases, a penal due", name) << setting << 1 << 75.35 << false;
+            QTest::addRow("%s, three cases, a penal due, a closed case", name) << setting << 2 << 75.35 << true;
+        }
+    }
+    void repeatHirersReceiptPaysItsCase()
+    {
+        // Hirer Kiran with two or three running cases (and the fixture's case
+        // of another hirer): a receipt on case 2 takes first what he owes
+        // beyond every one of his running cases, and pays case 2's
+        // installments with the rest, never taking the other cases'
+        // balances, due or not, as dues of his.
+        QFETCH(QString, receiptBased);
+        QFETCH(int, otherCases);
+        QFETCH(double, penal);
+        QFETCH(bool, closedCase);
+        casefix::setReceiptBased(receiptBased);
+        const bool atReceipt = receiptBased == QLatin1String("Y");
+        const qint64 kiran = 5020;
+        const QString name = QStringLiteral("Kiran");
+        casefix::addHirer(kiran, name);
+        const qint64 case2 = casefix::addPlainCase(kiran, name, QStringLiteral("2"), 2, 1020, 120);
+        QList<qint64> others{casefix::addPlainCase(kiran, name, QStringLiteral("3"), 3, 1030, 90)};
+        if (otherCases > 1)
+            others << casefix::addPlainCase(kiran, name, QStringLiteral("4"), 60, 2800, 300);
+        double closedLeft = 0;
+        if (closedCase) {
+            const qint64 case5 = casefix::addPlainCase(kiran, name, QStringLiteral("5"), 2, 1040, 40);
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                               "AccountName) VALUES (9500, 'Close Case', 1, '2024-07-01', ?, '5', ?, ?)"),
+                {case5, kiran, name});
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-07-01' WHERE VoucherID = ?"), {case5});
+            testing::recordClosingBalance(9500);
+            // What his ledger carries of it: the receipt-based opening
+            // posted its loan only.
+            closedLeft = atReceipt ? 2000 : 2080;
+        }
+        if (penal != 0) {
+            cases::OverdueExpenseEntry x;
+            x.caseId = others.first();
+            x.caseNo = QStringLiteral("3");
+            x.accountId = kiran;
+            x.accountName = name;
+            x.date = QDate(2024, 7, 1);
+            cases::OverdueGridRow row;
+            row.setNumber(cases::OverdueColID,
+                value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND InstallmentNo = 1"),
+                    {others.first()}).toDouble());
+            row.setNumber(cases::OverdueColEmiNo, 1);
+            row.setNumber(cases::OverdueColEmiAmt, 1030);
+            row.cells[cases::OverdueColPenal] = QString::number(penal);
+            row.ticked = true;
+            QVERIFY(!cases::SaveExpenseVouchers(x, {row}).refusal);
+        }
+        const double beyond = penal + closedLeft;
+        // Every running case of his sees the same dues beyond it.
+        for (const qint64 id : QList<qint64>{case2} + others)
+            QCOMPARE(amounts::Paise(DuesBeyondCase(id, kiran, QDate(2024, 7, 5))), amounts::Paise(beyond));
+
+        // Two receipts of an installment each on case 2, the first with the
+        // dues beyond: each pays an installment of case 2 and nothing else.
+        const auto take = [&](const QDate& date, double received, double ledger) {
+            const CaseBalances b = ReadCaseBalances(case2, kiran, date);
+            QCOMPARE(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
+                BalanceLine(QStringLiteral("Ledger Bal: "), Figure(ledger)));
+            const Split s = SplitReceivedAmount(received, DuesBeyondCase(case2, kiran, date));
+            QCOMPARE(s.ledgerPart.value_or(QString()), QString::number(ledger, 'f', 2));
+            QCOMPARE(s.installmentPart, QStringLiteral("1020.00"));
+            ReceiptEntry e = entryFor(case2, QStringLiteral("2"), kiran, name, number(s.installmentPart));
+            e.date = date;
+            e.ledgerPart = number(*s.ledgerPart);
+            SaveReceipt(e);
+        };
+        take(QDate(2024, 7, 5), 1020 + beyond, beyond);
+        QCOMPARE(ListOutstandingInstallments(case2).size(), 1);
+        take(QDate(2024, 8, 5), 1020, 0);
+        QVERIFY(ListOutstandingInstallments(case2).isEmpty());
+        for (const qint64 id : others) {
+            QCOMPARE(value(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {id}).toDouble(),
+                0.0);
+            QCOMPARE(amounts::Paise(DuesBeyondCase(id, kiran, QDate(2024, 8, 5))), qint64(0));
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID <> ?"), {case2}).toInt(), 0);
+
+        // The dues list shows what his running cases' installments still
+        // want; his ledger reads that, with the closed case's leftover paid.
+        installmentdues::DuesQuery q;
+        q.from = QDate(2024, 6, 1);
+        q.to = QDate(2029, 12, 31);
+        q.searches = {{QStringLiteral("AccountName"), name}, {QStringLiteral("CaseNo"), QString()}};
+        const QList<registers::Row> rows = installmentdues::ReadInstallmentDues(installmentdues::DuesKind::Plain, q);
+        const QList<Figure> totals =
+            registers::Totals(installmentdues::DefinitionOf(installmentdues::DuesKind::Plain), rows);
+        double owed = 0;
+        for (const qint64 id : others)
+            owed += GetCaseBalance(id).value();
+        QCOMPARE(amounts::Paise(totals.value(2).value()), amounts::Paise(owed));
+        QCOMPARE(rows.size(), otherCases > 1 ? 63 : 3);
+        double offLedger = 0;
+        for (const qint64 id : others)
+            offLedger += atReceipt ? GetCaseValueOffLedgerAsOn(id, q.to).value() : 0;
+        QCOMPARE(amounts::Paise(GetAccountBalanceAsOn(kiran, q.to).value()), amounts::Paise(owed - offLedger));
+
+        // Case 2, paid off, closes at nothing left: his other cases' balances
+        // stay theirs.
+        closure::CloseCaseEntry c;
+        c.caseId = case2;
+        c.caseNo = QStringLiteral("2");
+        c.vchNo = QStringLiteral("7");
+        c.date = QDate(2024, 8, 5);
+        c.accountId = kiran;
+        c.accountName = name;
+        QCOMPARE(amounts::Paise(closure::BalanceAfterClosing(c)), qint64(0));
+        closure::SaveCloseCase(c);
+        for (const qint64 id : others)
+            QCOMPARE(amounts::Paise(DuesBeyondCase(id, kiran, QDate(2024, 8, 5))), qint64(0));
     }
 
     void duesNilOnceAPlannedCaseIsPaid_data()

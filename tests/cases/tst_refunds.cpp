@@ -507,6 +507,128 @@ private slots:
         QCOMPARE(column(s.voucherId, QStringLiteral("VchNo")).toDouble(), second);
     }
 
+    // A refund against the deposit gives it back from the account the
+    // deposit was credited to, whatever account the box held: from cash,
+    // the bank or the rebate account it is refused naming the account to
+    // choose, nothing written, a stored refund left as it was; with that
+    // account chosen it is saved. Close a Case's refund of the deposit holds
+    // the same rule. A rebate keeps the account the clerk chose.
+    void depositGoesBackFromItsOwnAccount_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<qint64>("account");
+        for (const bool closing : {false, true}) {
+            const char* road = closing ? "closing" : "refund";
+            QTest::addRow("%s from cash", road) << closing << qint64(1);
+            QTest::addRow("%s from the bank", road) << closing << casefix::kBank;
+            QTest::addRow("%s from the rebate account", road) << closing << qint64(42);
+        }
+    }
+    void depositGoesBackFromItsOwnAccount()
+    {
+        QFETCH(bool, closing);
+        QFETCH(qint64, account);
+        const auto depositAccount = [] {
+            return amounts::Paise(db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
+                               "WHERE AccountID = 62")).toDouble());
+        };
+        const qint64 heldBefore = depositAccount();
+        closure::CloseCaseEntry c;
+        c.caseId = kCase;
+        c.caseNo = kCaseNo;
+        c.vchNo = QStringLiteral("1");
+        c.date = QDate(2024, 9, 1);
+        c.accountId = casefix::kParty;
+        c.accountName = QStringLiteral("Ramesh Kumar");
+        c.refund = true;
+        c.contingencyAccountId = account;
+        c.contingencyAccountName = GetAccountNameField(account);
+        c.refundAmount = QStringLiteral("400");
+        RefundEntry e = entry();
+        e.refundAccountId = account;
+        e.refundAccountName = GetAccountNameField(account);
+        const int before = voucherRows();
+        try {
+            if (closing) {
+                c.acceptedBalance = closure::BalanceAfterClosing(c);
+                closure::SaveCloseCase(c);
+            } else {
+                SaveRefund(e);
+            }
+            QFAIL("the deposit went back from another account");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), closing ? DepositAccountOnlyText(QStringLiteral("Contingency Deposit"),
+                                             closure::kContingencyAccountBox)
+                                       : DepositAccountOnlyText(QStringLiteral("Contingency Deposit")));
+            QCOMPARE(r.field(), closing ? int(closure::ContingencyAccount) : int(RefundAccount));
+        }
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(depositAccount(), heldBefore);
+
+        // The step the refusal names: the deposit's account chosen.
+        qint64 saved = 0;
+        if (closing) {
+            c.contingencyAccountId = kDepositAccount;
+            c.contingencyAccountName = QStringLiteral("Contingency Deposit");
+            c.acceptedBalance = closure::BalanceAfterClosing(c);
+            saved = closure::SaveCloseCase(c).voucherId;
+            QVERIFY(linesOf(saved).contains(QStringLiteral("62:D:400")));
+        } else {
+            e.refundAccountId = kDepositAccount;
+            e.refundAccountName = QStringLiteral("Contingency Deposit");
+            saved = SaveRefund(e).voucherId;
+            QCOMPARE(linesOf(saved), (QStringList{"5000:C:400", "62:D:400"}));
+        }
+        QCOMPARE(depositAccount(), heldBefore - 40000);
+        QCOMPARE(ReadDepositLeft(kCase, 0).remaining(), 1100.0);
+        if (closing)
+            return;
+
+        // The stored refund rewritten from another account: refused, and
+        // the refund stays as stored.
+        std::optional<RefundEntry> stored = LoadRefund(saved);
+        QVERIFY(stored);
+        stored->refundAccountId = account;
+        stored->refundAccountName = GetAccountNameField(account);
+        stored->amount = QStringLiteral("300");
+        QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, SaveRefund(*stored));
+        QCOMPARE(linesOf(saved), (QStringList{"5000:C:400", "62:D:400"}));
+
+        // A rebate is given from the account the clerk chose.
+        RefundEntry rebate = entry(kRebate);
+        rebate.refundAccountId = account;
+        rebate.refundAccountName = GetAccountNameField(account);
+        rebate.vchNo = QStringLiteral("2");
+        QCOMPARE(linesOf(SaveRefund(rebate).voucherId),
+            (QStringList{"5000:C:400", QStringLiteral("%1:D:400").arg(account)}));
+    }
+
+    // The refund account box offers against the deposit only the account it
+    // was credited to, whatever is typed; for a rebate, the accounts of its
+    // list the text begins with.
+    void depositRefundOffersOnlyItsAccount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("Cash typed") << QStringLiteral("Cash");
+        QTest::newRow("the start of its name") << QStringLiteral("Conti");
+    }
+    void depositRefundOffersOnlyItsAccount()
+    {
+        QFETCH(QString, typed);
+        for (const bool restricted : {false, true}) {
+            const QList<vouchers::AccountRow> rows = RefundAccountRows(kContingency, restricted, typed);
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().accountId, kDepositAccount);
+            QCOMPARE(rows.first().name, QStringLiteral("Contingency Deposit"));
+            QStringList rebate;
+            for (const vouchers::AccountRow& r : RefundAccountRows(kRebate, restricted, typed))
+                rebate << r.name;
+            QCOMPARE(rebate, names(RefundAccountList(restricted), typed));
+        }
+    }
+
     void accountListsFollowTheGroupTrees()
     {
         // A bank account two levels below the bank group, and the party.

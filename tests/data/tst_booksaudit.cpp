@@ -514,6 +514,23 @@ void tst_BooksAudit::eachRuleCaught_data()
         line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 25);
         line(7, QStringLiteral("2024-06-11"), 62, QStringLiteral("D"), 25);
     });
+    // The deposit refund of 10.10 given back from the bank, and a closing of
+    // the old case refunding its deposit from the bank: neither debits the
+    // Contingency Deposit account the deposit was credited to.
+    row(Rule::DepositRefundAccount, [] {
+        run(QStringLiteral("UPDATE Tran SET AccountID = ?, AccountName = 'State Bank' WHERE VoucherID = 4 "
+                           "AND AccountID = 62"),
+            {kBank});
+    });
+    QTest::newRow("deposit refund account, a closing refunds the deposit from the bank")
+        << int(Rule::DepositRefundAccount) << Break([] {
+               run(QStringLiteral("UPDATE Voucher SET ContingencyDeposit = 40 WHERE VoucherID = 5"));
+               run(QStringLiteral("UPDATE Voucher SET ItemName = 'Y', FormIssuableAmount = 40, AccountID1 = ? "
+                                  "WHERE VoucherID = ?"),
+                   {kBank, kOldCaseClosing});
+               line(kOldCaseClosing, QStringLiteral("2024-07-01"), kOldParty, QStringLiteral("C"), 40);
+               line(kOldCaseClosing, QStringLiteral("2024-07-01"), kBank, QStringLiteral("D"), 40);
+           });
     QTest::newRow("hire charges at receipt, a receipt without its voucher while the case runs")
         << int(Rule::HireChargesAtReceipt) << Break([] {
                newCaseAtReceipt();

@@ -125,7 +125,8 @@ void CaseVoucherWindow::runTypeAhead(int owner)
     m_listOwner = owner;
     QList<AccountRow> rows;
     try {
-        rows = FindAccounts(box->list ? box->list() : AccountList::All, box->name->text());
+        rows = box->rows ? box->rows(box->name->text())
+                         : FindAccounts(box->list ? box->list() : AccountList::All, box->name->text());
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -15,6 +15,7 @@
 #include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
 #include "ui/ChildWindow.h"
+#include "vouchers/AccountLookup.h"
 
 #include <QList>
 #include <functional>
@@ -59,6 +60,9 @@ protected:
         std::function<casevouchers::AccountList()> list; // none: every account
         // The form of the balance a pick writes; none: "(Cur. Bal. = Rs. …)".
         std::function<QString(const Figure&)> balanceText;
+        // What the list offers for the text typed, where the box offers
+        // other than the accounts of `list` the text begins with.
+        std::function<QList<vouchers::AccountRow>(const QString& typed)> rows;
     };
 
     CaseVoucherWindow(const QString& transactionType, QWidget* parent);

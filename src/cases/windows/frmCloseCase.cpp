@@ -3,6 +3,7 @@
 
 #include "ui/WindowRegistry.h"
 #include "cases/CaseClosure.h"
+#include "cases/Refunds.h"
 #include "data/DbModule.h"
 #include "data/Lists.h"
 #include "platform/Database.h"
@@ -39,9 +40,12 @@ frmCloseCase::frmCloseCase(QWidget* parent) : CaseVoucherWindow(casevouchers::kC
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
         ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
-    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}, {}});
-    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr, {}, {}});
-    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}, {}});
+    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}, {}, {}});
+    // The deposit goes back from the account it was credited to, the only one
+    // the box offers.
+    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr,
+        {}, {}, [](const QString& typed) { return refunds::RefundAccountRows(refunds::kContingency, false, typed); }});
+    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}, {}, {}});
 
     connect(ui->chkRefundContingency, &QCheckBox::toggled, this, [this] { refundTicked(); });
     connect(ui->chkRebateHireCharges, &QCheckBox::toggled, this, [this] { rebateTicked(); });

@@ -43,9 +43,12 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
         return receipts::BalanceLine(QStringLiteral("Ledger Balance: "), balance);
     };
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance,
-        [this] { return listFor(1); }, ledgerLine});
+        [this] { return listFor(1); }, ledgerLine, {}});
+    // Against the deposit the box offers only the account it was credited to.
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
-        ui->lblBalance1, [this] { return listFor(2); }, ledgerLine});
+        ui->lblBalance1, [this] { return listFor(2); }, ledgerLine, [this](const QString& typed) {
+            return RefundAccountRows(ui->cboAgainst->currentText(), vouchers::RestrictedEntriesOn(), typed);
+        }});
     holdWidthFor(ui->lblCaseBalance, receipts::BalanceLine(QStringLiteral("Case Balance: "), Figure(-999999999.99)));
     holdWidthFor(ui->lblContingencyBalance, DepositLeftText(-999999999.99));
 
@@ -114,11 +117,14 @@ void frmRefund::KindChanged()
         return;
     // The refund account another kind proposed is not this kind's: the box
     // shows what the case lookup fills for the kind now chosen, or nothing
-    // while no case is looked up. An account the clerk picked stays.
+    // while no case is looked up. An account the clerk picked for a rebate
+    // stays; against the deposit only the deposit's account does.
     const QString kind = ui->cboAgainst->currentText();
     const qint64 shown = idOf(ui->txtAccountID1);
-    if (shown == 0 || shown == ProposedAccount(kind)
-        || (shown != ProposedAccount(kContingency) && shown != ProposedAccount(kRebate)))
+    if (shown == ProposedAccount(kind))
+        return;
+    if (kind == kContingency ? shown == 0 && idOf(ui->txtCaseID) == 0
+                             : shown == 0 || shown != ProposedAccount(kContingency))
         return;
     setQuiet(true);
     ui->txtAccountID1->clear();

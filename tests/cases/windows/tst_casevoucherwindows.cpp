@@ -375,10 +375,16 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("tick");
-        QTest::newRow("refund, paid from") << "frmRefund" << "txtAccountName1" << "";
-        QTest::newRow("close a case, refund from") << "frmCloseCase" << "txtAccountName1" << "chkRefundContingency";
-        QTest::newRow("close a case, rebate to") << "frmCloseCase" << "txtAccountName2" << "chkRebateHireCharges";
+        QTest::addColumn<QString>("tick"); // a tick box, or the refund's kind
+        // What Enter takes once "Cash" is typed over the box: against the
+        // deposit the box offers only the account it was credited to.
+        QTest::addColumn<qint64>("takenForCash");
+        QTest::newRow("refund of the deposit, paid from") << "frmRefund" << "txtAccountName1" << "" << qint64(62);
+        QTest::newRow("refund of a rebate, paid from") << "frmRefund" << "txtAccountName1" << "Rebate" << qint64(1);
+        QTest::newRow("close a case, refund from") << "frmCloseCase" << "txtAccountName1" << "chkRefundContingency"
+                                                   << qint64(62);
+        QTest::newRow("close a case, rebate to") << "frmCloseCase" << "txtAccountName2" << "chkRebateHireCharges"
+                                                 << qint64(1);
     }
 
     void accountBoxesTypedAsAClerkTypes()
@@ -386,11 +392,14 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, box);
         QFETCH(QString, tick);
+        QFETCH(qint64, takenForCash);
         testing::MessageRecorder boxes;
         QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
         QVERIFY(w);
         QVERIFY(activate(w));
-        if (!tick.isEmpty())
+        if (tick == refunds::kRebate)
+            child<QComboBox>(w, "cboAgainst")->setCurrentText(tick);
+        else if (!tick.isEmpty())
             child<QCheckBox>(w, tick.toLatin1().constData())->setChecked(true);
         auto* name = child<QLineEdit>(w, box.toLatin1().constData());
         auto* id = child<QLineEdit>(w, QString(box).replace(QLatin1String("Name"), QLatin1String("ID")).toLatin1().constData());
@@ -411,9 +420,63 @@ private slots:
         type(QStringLiteral("Cash"));
         QCOMPARE(id->text(), QString()); // the choice went with the name
         press(Qt::Key_Return);
-        QCOMPARE(id->text(), QString::number(1));
-        QCOMPARE(name->text(), QStringLiteral("Cash"));
+        QCOMPARE(id->text(), QString::number(takenForCash));
+        QCOMPARE(name->text(), takenForCash == 1 ? QStringLiteral("Cash") : QStringLiteral("Contingency Deposit"));
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // A refund against the deposit is given back from the account the
+    // deposit was credited to. Typed over with "Cash", the box takes that
+    // account again; a refund stored from the cash (as older books hold
+    // one), opened and saved, is refused naming the account, the focus in
+    // the box, and Enter there takes it: the refund is then saved from it.
+    void depositRefundGoesBackFromItsAccount()
+    {
+        HostedWindows hosted;
+        QVERIFY(activate(&hosted.main));
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(activate(w));
+        auto* accountId = child<QLineEdit>(w, "txtAccountID1");
+        auto* account = child<QLineEdit>(w, "txtAccountName1");
+        lookUpCase(w);
+        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
+        QTest::mouseClick(account, Qt::LeftButton, Qt::NoModifier, QPoint(4, account->height() / 2));
+        account->selectAll();
+        type(QStringLiteral("Cash"));
+        QCOMPARE(listColumn(child<QTreeWidget>(w, "lvwTemp"), 1), QStringList{QStringLiteral("Contingency Deposit")});
+        press(Qt::Key_Return);
+        QCOMPARE(accountId->text(), QStringLiteral("62"));
+        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+        type(QStringLiteral("500"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), casevouchers::SavedText(casevouchers::kRefund));
+        const qint64 refund =
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Refund'"))
+                .toLongLong();
+        QCOMPARE(linesOf(refund), (QStringList{QStringLiteral("5000:C:500"), QStringLiteral("62:D:500")}));
+        QCOMPARE(refunds::ReadDepositLeft(kCase, 0).remaining(), 1000.0);
+        w->close();
+        flush();
+
+        // As older books hold it: the same refund given back from the cash.
+        exec(QStringLiteral("UPDATE Tran SET AccountID = 1, AccountName = 'Cash' WHERE VoucherID = ? AND AccountID = 62"),
+            {refund});
+        exec(QStringLiteral("UPDATE Voucher SET AccountID1 = 1, AccountName1 = 'Cash' WHERE VoucherID = ?"), {refund});
+        QVERIFY(OpenVoucherForModify(refund));
+        QPointer<ChildWindow> stored = WindowRegistry::find(QStringLiteral("frmRefund"));
+        QVERIFY(stored);
+        QCOMPARE(child<QLineEdit>(stored, "txtAccountName1")->text(), QStringLiteral("Cash"));
+        child<QPushButton>(stored, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), refunds::DepositAccountOnlyText(QStringLiteral("Contingency Deposit")));
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        QCOMPARE(linesOf(refund), (QStringList{QStringLiteral("5000:C:500"), QStringLiteral("1:D:500")}));
+        press(Qt::Key_Return); // the one account the box offers
+        QCOMPARE(child<QLineEdit>(stored, "txtAccountID1")->text(), QStringLiteral("62"));
+        child<QPushButton>(stored, "cmdSave")->click();
+        QVERIFY2(boxes.lastText().startsWith(casevouchers::SavedText(casevouchers::kRefund)), qPrintable(boxes.lastText()));
+        QCOMPARE(linesOf(refund), (QStringList{QStringLiteral("5000:C:500"), QStringLiteral("62:D:500")}));
     }
 
     void refundAccountTakenFromTheList()
@@ -425,8 +488,9 @@ private slots:
         auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
         auto* txtAccountName1 = child<QLineEdit>(w, "txtAccountName1");
         txtAccountName1->setFocus();
-        QVERIFY(lvwTemp->isVisible()); // every account, by name
-        QVERIFY(lvwTemp->topLevelItemCount() > 5);
+        // Against the deposit, only the account it was credited to.
+        QVERIFY(lvwTemp->isVisible());
+        QCOMPARE(listColumn(lvwTemp, 1), QStringList{QStringLiteral("Contingency Deposit")});
         type(QStringLiteral("Conti"));
         QCOMPARE(listColumn(lvwTemp, 1), QStringList{QStringLiteral("Contingency Deposit")});
         QCOMPARE(focusName(), QStringLiteral("txtAccountName1")); // typing stays in the box

@@ -254,6 +254,81 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
+    // A repeat hirer, Kiran: case 2 (2 x 1,020) and case 3 (3 x 1,030),
+    // with a third case of 60 installments not yet due where asked, and the
+    // fixture's case of another hirer. On installment 1's due date his
+    // receipt of 1,020 on case 2 is split with nothing to the ledger (his
+    // other cases are no dues beyond case 2) and saved, it pays case 2's
+    // first installment and touches no other case's. The first window,
+    // which splits nothing, shows the same "Ledger Bal: ".
+    void repeatHirersReceiptPaysItsCase_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<bool>("threeCases");
+        for (const char* setting : {"N", "Y"}) {
+            const char* name = *setting == 'Y' ? "receipt-based" : "normal";
+            QTest::addRow("second window, %s, two cases", name) << "frmInstallmentReceipt" << setting << false;
+            QTest::addRow("live window, %s, two cases", name) << "frmInstallmentReceiptWithInterest" << setting << false;
+            QTest::addRow("live window, %s, three cases", name) << "frmInstallmentReceiptWithInterest" << setting << true;
+            QTest::addRow("first window, %s, three cases", name) << "frmInstallmentReceipt1" << setting << true;
+        }
+        QTest::newRow("second window, normal, three cases") << "frmInstallmentReceipt" << "N" << true;
+    }
+    void repeatHirersReceiptPaysItsCase()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, receiptBased);
+        QFETCH(bool, threeCases);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 kiran = 5020;
+        const QString name = QStringLiteral("Kiran");
+        casefix::addHirer(kiran, name);
+        const qint64 case2 = casefix::addPlainCase(kiran, name, QStringLiteral("2"), 2, 1020, 120);
+        casefix::addPlainCase(kiran, name, QStringLiteral("3"), 3, 1030, 90);
+        if (threeCases)
+            casefix::addPlainCase(kiran, name, QStringLiteral("4"), 60, 2800, 300);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("2"), QDate(2024, 6, 5));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), name);
+        QCOMPARE(child<QLabel>(w, "lblLedgerBal")->text(), QStringLiteral("Ledger Bal: 0.00 Dr."));
+        if (window == QLatin1String("frmInstallmentReceipt1"))
+            return;
+        if (auto* back = child<QPushButton>(w, "cmdCancel1"); back->isVisible())
+            back->click();
+        auto* mode = child<QComboBox>(w, "cboAccountName1");
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        QVERIFY(child<QWidget>(w, "fraReceipt")->isVisible());
+        child<QLineEdit>(w, "txtReceiptAmount")->setFocus();
+        type(QStringLiteral("1020"));
+        press(Qt::Key_Return); // the split, then the allocation
+        QCOMPARE(child<QLineEdit>(w, "txtLedgerAmt")->text(), QStringLiteral("0.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("1020.00"));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        QCOMPARE(lv1->topLevelItemCount(), 2);
+        QCOMPARE(lv1->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(lv1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+        child<QPushButton>(w, "cmdSave")->click();
+        QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Installment Receipt Transaction Saved")),
+            qPrintable(boxes.lastText()));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND CaseID = ? AND TotalAmount = 1020 AND IFNULL(ItemsAmount, 0) = 0"),
+                     {case2}),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND InstallmentNo = 1 "
+                                      "AND ON1 = 1020"),
+                     {case2}),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID <> ? AND IFNULL(ON1, 0) <> 0"),
+                     {case2}),
+            0);
+        QCOMPARE(receipts::ListOutstandingInstallments(case2).size(), 1);
+    }
+
     void emptyNumberAtSave_data() { emptyNumberData(); }
     void emptyNumberAtSave()
     {

@@ -99,8 +99,11 @@ inline void closure(qint64 id, const char* date, const QVariant& caseId, const c
         {"FormIssuableAmount", refund}, {"UnitName", QStringLiteral("Y")},
         {"TransactionAccountName", QStringLiteral("Rebate A/c")}, {"FormReceivableAmount", rebate},
         {"SessionID", session}});
-    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
-        partyLines(id, date, caseId.toLongLong(), -(refund.toDouble() + rebate.toDouble()));
+    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0) {
+        partyLines(id, date, caseId.toLongLong(), -rebate.toDouble());
+        // The deposit goes back from the account it was credited to.
+        fixture::partyLines(id, date, caseId.toLongLong(), -refund.toDouble(), fixture::kDepositAccount);
+    }
     if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0) {
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
         testing::recordClosingBalance(id);
