@@ -286,6 +286,12 @@ void MdiMain::onSignedIn(const QString& caption)
     showState();
 }
 
+void MdiMain::onCaptionChanged(const QString& captionSuffix)
+{
+    m_state.windowCaption = m_state.programName + captionSuffix;
+    showState();
+}
+
 void MdiMain::onCompanyCreated()
 {
     menustates::afterCompanyCreated(m_state);

@@ -88,6 +88,9 @@ public:
 public slots:
     // A user signed in; caption is the company caption computed by sign-in.
     void onSignedIn(const QString& caption);
+    // The signed-in company was renamed: the caption after the program's
+    // name is the new one.
+    void onCaptionChanged(const QString& captionSuffix);
     // A company was created and its database is open; nobody signed in yet.
     void onCompanyCreated();
     // The users window closed after a company was created and closed it.

@@ -28,6 +28,10 @@ QWidget* loadMainWindow()
         if (window)
             window->onSignedIn(signin::mainCaption(window->windowTitle(), r));
     });
+    signin::setOnCaptionChanged([window](const QString& suffix) {
+        if (window)
+            window->onCaptionChanged(suffix);
+    });
     users::setOnClosedAfterCreation([window] {
         if (window)
             window->onCompanyClosedAfterCreation();

@@ -39,6 +39,11 @@ qint64 proposedNextId();
 // change or deletion by id, so that it acts only on that company.
 records::Loaded loadedCompany(qint64 id, const QString& path, const std::optional<QString>& name = std::nullopt);
 
+// The refusal of a company name another company of the list holds (Create
+// Company, Company Information).
+inline const QString kCompanyNameHeld =
+    QStringLiteral("Another company already has this name. Type another name for this company.");
+
 // True when a company of that name is in the list, the records with the
 // given ids left out. Names compare as master names do (masternames): blanks
 // at the ends dropped, a run of blanks inside one blank, case ignored.

@@ -459,7 +459,7 @@ Result registerDatabase(const NewCompany& in, const QString& databaseFile)
     plan.writeListRow = [&](qint64 id, const QString& folder) {
         nameTaken = companies::nameExists(in.companyName);
         if (nameTaken)
-            throw ProgramError(plan.errorSource, QStringLiteral("Master Already Exists"));
+            throw ProgramError(plan.errorSource, companies::kCompanyNameHeld);
         insertListRow(in, id, folder);
     };
     r = createWith(plan);

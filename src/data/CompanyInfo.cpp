@@ -4,6 +4,7 @@
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/MasterNames.h"
+#include "data/SignIn.h"
 #include "yearend/YearChange.h"
 #include "platform/Database.h"
 
@@ -98,6 +99,8 @@ void save(const QStringList& values, const records::Loaded& loaded)
     t.commit();
     if (listTx)
         listTx->commit();
+    // The main window's title names the company as it is now.
+    signin::companyDetailsChanged(name, bound.value(columns().indexOf(QStringLiteral("City"))).toString());
 }
 
 } // namespace companyinfo

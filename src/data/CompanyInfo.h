@@ -2,6 +2,7 @@
 // The company's own row in its database (Company): the particulars the
 // company information window edits, thirty-six text columns.
 
+#include "data/Companies.h"
 #include "data/LoadedRecord.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ QStringList load(records::Loaded* asLoaded = nullptr);
 // refused (records::ChangedByAnotherUser) and nothing is stored.
 void save(const QStringList& values, const records::Loaded& loaded = {});
 
-inline const QString kNameHeld = QStringLiteral("Master Already Exists");
+inline const QString kNameHeld = companies::kCompanyNameHeld;
 
 class NameHeld : public std::runtime_error {
 public:

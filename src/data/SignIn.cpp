@@ -19,6 +19,19 @@ namespace signin {
 
 namespace {
 
+// The last sign-in of the run, for the caption written again on a rename.
+SignInResult& lastSignIn()
+{
+    static SignInResult r;
+    return r;
+}
+
+std::function<void(const QString&)>& captionHook()
+{
+    static std::function<void(const QString&)> h;
+    return h;
+}
+
 std::function<void(const SignInResult&)>& signedInHook()
 {
     static std::function<void(const SignInResult&)> hook;
@@ -93,6 +106,23 @@ QString timeText(const QTime& time)
 void setOnSignedIn(std::function<void(const SignInResult&)> hook)
 {
     signedInHook() = std::move(hook);
+}
+
+void companyDetailsChanged(const QString& companyName, const QString& city)
+{
+    if (!shared::SignedIn)
+        return;
+    SignInResult& r = lastSignIn();
+    r.companyName = companyName;
+    r.city = city;
+    r.captionSuffix = captionSuffix(r.companyName, r.city, r.sessionName, r.yearStart, r.yearEnd);
+    if (captionHook())
+        captionHook()(r.captionSuffix);
+}
+
+void setOnCaptionChanged(std::function<void(const QString& captionSuffix)> hook)
+{
+    captionHook() = std::move(hook);
 }
 
 void setOnTimeUp(std::function<void()> hook)
@@ -279,6 +309,7 @@ SignIn::Outcome SignIn::finish(const Attempt& a, const Checked& checked)
     shared::CurrentSessionName = r.sessionName;
     shared::SignedIn = true;
     m_result = r;
+    lastSignIn() = r;
     if (signedInHook())
         signedInHook()(m_result);
     return Outcome::SignedIn;

@@ -48,6 +48,13 @@ QString timeText(const QTime& time);  // "03:05:09 PM"
 
 // The shell's reaction to a successful sign-in (caption, company-open menus).
 void setOnSignedIn(std::function<void(const SignInResult&)> hook);
+
+// The company's name or city was changed while a user is signed in (Company
+// Information): the caption hook hears the main window's caption suffix at
+// once, written from the sign-in's session and year and the new name and
+// city. Nothing is heard while nobody is signed in.
+void companyDetailsChanged(const QString& companyName, const QString& city);
+void setOnCaptionChanged(std::function<void(const QString& captionSuffix)> hook);
 // The end of the program when nobody signed in in time. Without a hook the
 // application's event loop is asked to quit.
 void setOnTimeUp(std::function<void()> hook);

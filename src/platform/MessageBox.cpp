@@ -66,9 +66,16 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
+        // A key reaches the filters twice: at the top-level window first,
+        // then at the focused control. Only the control's delivery counts:
+        // at the window it is not yet known which box the key is for, and a
+        // fresh press into the box shown next would be held there before it
+        // could be told apart from a repeat.
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool inBox = m_box && widget && (widget == m_box || m_box->isAncestorOf(widget));
+        if (!widget)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool inBox = m_box && (widget == m_box || m_box->isAncestorOf(widget));
         if (!m_key) {
             // A key going to the open box: the one that may close it.
             if (type == QEvent::KeyPress && inBox && m_box->isVisible() && isEnterOrSpace(key->key()))

@@ -116,6 +116,27 @@ qint64 seriesNext(const Series& s)
     return NumberAfter(db::scalar(conn(), sql + QStringLiteral(" AND ") + kNumberInBound, values));
 }
 
+// The next number of a series. The expense vouchers entered on their own
+// count on from their own largest number, not from the numbers of the
+// expense vouchers raised from a receipt's overdue grid (which carry the
+// receipts' numbers), and pass over a number such a voucher carries, so
+// that no two expense vouchers share a number.
+qint64 nextInSeries(const Series& s)
+{
+    if (s.types != QStringList{QStringLiteral("Expense Voucher")} || !s.only.isEmpty())
+        return seriesNext(s);
+    Series own = s;
+    own.only = QStringLiteral("IFNULL(PurchaseTypeID, 0) <> ? AND IFNULL(PurchaseTypeID, 0) NOT IN "
+                              "(SELECT r.VoucherID FROM Voucher r WHERE r.TransactionType = 'Installment Receipt')");
+    own.onlyValues = {kAwaitingReceipt};
+    qint64 next = seriesNext(own);
+    Series every = s;
+    every.besides.clear();
+    while (seriesHas(every, double(next)))
+        ++next;
+    return next;
+}
+
 void checkColumn(const QString& column, bool readable)
 {
     if (readable ? !IsReadableColumn(column) : !IsNumberingColumn(column))
@@ -187,14 +208,15 @@ qint64 NextAutomaticNumber(const QString& transactionType)
 {
     Series s;
     s.types = {transactionType};
-    return seriesNext(s);
+    return nextInSeries(s);
 }
 
 qint64 NextDailyNumber(const QString& transactionType, const QDate& date)
 {
-    return NumberAfter(db::scalar(conn(),
-        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ? AND Date = ? AND ") + kNumberInBound,
-        {transactionType, storedDate(date)}));
+    Series s;
+    s.types = {transactionType};
+    s.date = date;
+    return nextInSeries(s);
 }
 
 bool IsVoucherNumber(double number)
@@ -409,11 +431,11 @@ double takeIn(const QString& scheme, Series s, double number, qint64 modified, q
         s.date = QDate();
     double taken = number;
     if (number == 0)
-        taken = double(seriesNext(s));
+        taken = double(nextInSeries(s));
     else if (seriesHas(s, number)) {
         if (scheme == kManual || modified != 0)
             throw DuplicateVoucherNumber(number);
-        taken = double(seriesNext(s));
+        taken = double(nextInSeries(s));
     }
     tx.commit();
     return taken;
@@ -687,23 +709,24 @@ QString seriesMember(const QString& type, const QString& x)
 // cannot hold (every voucher numbered since the last change being judged by
 // it): one without a number, or one of two vouchers with one number in a
 // series of the scheme (the expense vouchers raised together from one
-// receipt's overdue grid, one case on one date, share theirs). Two numbers
-// kept over earlier changes are judged by the schemes they were given
-// under, and stood then.
+// receipt's overdue grid, one case on one date, share theirs). A voucher
+// kept without a number over an earlier change stood then; two vouchers of
+// one number are named at every change whose scheme cannot hold them, also
+// after a No kept them at an earlier one.
 qint64 numbersNotHeld(const QString& type, const QString& scheme)
 {
     const std::optional<QString> series = sameSeries(scheme, type);
     if (!series)
         return 0;
     const QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM Voucher a WHERE %4 AND ("
+        "SELECT COUNT(*) FROM Voucher a WHERE %3 AND ("
         "(IFNULL(a.VchNo, 0) = 0 AND NOT %1) OR (IFNULL(a.VchNo, 0) <> 0 AND EXISTS (SELECT 1 FROM Voucher b "
-        "WHERE %5 AND b.VchNo = a.VchNo AND b.VoucherID <> a.VoucherID "
-        "AND NOT (%1 AND %2) AND %3 AND NOT (a.TransactionType = 'Expense Voucher' AND "
+        "WHERE %4 AND b.VchNo = a.VchNo AND b.VoucherID <> a.VoucherID "
+        "AND %2 AND NOT (a.TransactionType = 'Expense Voucher' AND "
         "b.TransactionType = 'Expense Voucher' AND IFNULL(a.CaseID, '') = IFNULL(b.CaseID, '') AND "
         "IFNULL(a.Date, '') = IFNULL(b.Date, '')))))")
-                            .arg(keptCondition(QStringLiteral("a")), keptCondition(QStringLiteral("b")), *series,
-                                seriesMember(type, QStringLiteral("a")), seriesMember(type, QStringLiteral("b")));
+                            .arg(keptCondition(QStringLiteral("a")), *series, seriesMember(type, QStringLiteral("a")),
+                                seriesMember(type, QStringLiteral("b")));
     return db::scalar(conn(), sql, {type, type}).toLongLong();
 }
 

@@ -1,6 +1,7 @@
 #include "app/MenuStates.h"
 #include "app/MenuTree.h"
 
+#include <QHash>
 #include <QtTest>
 
 using namespace menustates;
@@ -58,6 +59,49 @@ private slots:
             MenuState o = s;
             setMenusCompanyOpen(o);
             QCOMPARE(o.isEnabled(item), open == QLatin1String("-") ? start : open == QLatin1String("y"));
+        }
+    }
+
+    // In every menu, in each state the program shows it (loaded, company
+    // closed, company open), the enabled items have access letters of their
+    // own: Alt+letter then the letter opens the one item.
+    void accessLettersUniqueInEveryMenu_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("loaded") << "loaded";
+        QTest::newRow("company closed") << "closed";
+        QTest::newRow("company open") << "open";
+    }
+    void accessLettersUniqueInEveryMenu()
+    {
+        QFETCH(QString, state);
+        MenuState s = run(kProgram, QString());
+        if (state == QLatin1String("closed"))
+            setMenusCompanyClosed(s);
+        else if (state == QLatin1String("open"))
+            setMenusCompanyOpen(s);
+        QStringList menus{QString()}; // the menu bar, then every menu
+        for (const menutree::Item& menu : menutree::items())
+            if (menu.kind == menutree::Kind::Menu)
+                menus << menu.objectName();
+        QVERIFY(menus.size() > 10);
+        for (const QString& menu : menus) {
+            QHash<QChar, QString> taken;
+            for (const menutree::Item* i : menutree::children(menu)) {
+                if ((i->kind != menutree::Kind::Command && i->kind != menutree::Kind::Menu) || !i->visible()
+                    || !s.isEnabled(i->objectName()))
+                    continue;
+                QString caption = menutree::displayText(i->storedCaption());
+                caption.replace(QLatin1String("&&"), QString());
+                const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+                if (mark < 0 || mark + 1 >= caption.size())
+                    continue;
+                const QChar letter = caption.at(mark + 1).toLower();
+                QVERIFY2(!taken.contains(letter),
+                    qPrintable(menu + QLatin1String(": ") + taken.value(letter) + QLatin1String(" and ")
+                        + i->storedCaption()));
+                taken.insert(letter, i->storedCaption());
+            }
         }
     }
 

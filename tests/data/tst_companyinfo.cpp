@@ -154,7 +154,7 @@ private slots:
         w.findChild<QPushButton*>("cmdUpdate")->click();
         QCOMPARE(boxes.shown().size(), 1);
         if (refused) {
-            QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+            QCOMPARE(boxes.lastText(), companies::kCompanyNameHeld);
             QCOMPARE(boxes.shown().last().title, QStringLiteral("Company Information"));
             QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Finance"));
             QVERIFY(stored(QStringLiteral("City")).toString().isEmpty());

@@ -803,7 +803,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, QStringLiteral("ALPHA traders"));
         QTest::keyClick(name, Qt::Key_Tab);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.lastText(), companies::kCompanyNameHeld);
         QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Company"));
         QCOMPARE(QApplication::focusWidget(), name);
         QCOMPARE(name->text(), QStringLiteral("ALPHA traders"));
@@ -812,7 +812,7 @@ private slots:
         fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
         boxes.clear();
         w->cmdAdd_Click();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.lastText(), companies::kCompanyNameHeld);
         QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
 
         // An empty name keeps the focus; moving to Cancel is not leaving the box.

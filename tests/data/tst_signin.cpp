@@ -6,6 +6,7 @@
 #include "data/CompanyAccess.h"
 #include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
+#include "data/CompanyInfo.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
@@ -221,6 +222,28 @@ private slots:
         QCOMPARE(signin::dateText(QDate(2014, 1, 3)), QStringLiteral("January 03, 2014"));
         QCOMPARE(signin::timeText(QTime(15, 5, 9)), QStringLiteral("03:05:09 PM"));
         QCOMPARE(signin::timeText(QTime(0, 0, 0)), QStringLiteral("12:00:00 AM"));
+    }
+
+    // A rename in Company Information reaches the main window's caption at
+    // once, with the session and year of the sign-in; nothing before a
+    // sign-in.
+    void companyRenameRewritesTheCaption()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        QStringList heard;
+        signin::setOnCaptionChanged([&](const QString& suffix) { heard << suffix; });
+        signin::companyDetailsChanged(QStringLiteral("Nobody Signed In"), QString());
+        QVERIFY(heard.isEmpty());
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QStringList values = companyinfo::load();
+        values[0] = QStringLiteral("Sunrise Motor Finance");
+        values[companyinfo::columns().indexOf(QStringLiteral("City"))] = QStringLiteral("Westgate");
+        companyinfo::save(values);
+        QCOMPARE(heard,
+            QStringList{QStringLiteral(
+                " [Company Name: Sunrise Motor Finance, Westgate] Session: 2013-14 [From 01-04-2013 to 31-03-2014]")});
+        signin::setOnCaptionChanged({});
     }
 
     void signInRecordsAndSetsEverything()

@@ -132,6 +132,8 @@ private slots:
     void schemeChangeRoads();
     void questionNamesTheNumbersNotHeld_data();
     void questionNamesTheNumbersNotHeld();
+    void standAloneExpenseVouchersCountOnTheirOwn_data();
+    void standAloneExpenseVouchersCountOnTheirOwn();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -925,8 +927,13 @@ void TestNumbering::questionNamesTheNumbersNotHeld_data()
         << QStringList{"Installment_Receipt 2024-05-01 1", "Installment_Receipt 2024-05-02 1",
                "Expense_Voucher 2024-05-02 1", "Expense_Voucher 2024-05-02 1", "Refund 2024-05-02 1"}
         << "Receipt" << kAutomatic << QStringList{"Installment Receipt 2"};
+    // A No at the change from by day kept two vouchers of one number: the
+    // next change that cannot hold them names them again.
     QTest::newRow("kept by day, then manual, to automatic")
-        << QStringLiteral("kept Daily") << byDay << "Payment" << kAutomatic << QStringList{};
+        << QStringLiteral("kept Daily") << byDay << "Payment" << kAutomatic
+        << QStringList{"Payment 2", "Combined Payment 2"};
+    QTest::newRow("kept by day, then manual, to daily")
+        << QStringLiteral("kept Daily") << byDay << "Payment" << kDaily << QStringList{};
 }
 
 void TestNumbering::questionNamesTheNumbersNotHeld()
@@ -970,6 +977,52 @@ void TestNumbering::questionNamesTheNumbersNotHeld()
     // The books stand as they were, whatever was asked.
     testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::ExpenseVoucher, 99)},
         QStringLiteral("expense vouchers of no case, whose numbers alone are looked at"));
+}
+
+void TestNumbering::standAloneExpenseVouchersCountOnTheirOwn_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<double>("next");
+    // Stand-alone vouchers 1 .. 22 on 2 May; a grid's charges carrying
+    // receipt 501's number, and one awaiting its receipt with 23 taken for it.
+    QTest::newRow("automatic") << kAutomatic << 24.0;
+    QTest::newRow("manual") << kManual << 24.0;
+    QTest::newRow("daily") << kDaily << 24.0;
+}
+
+// An expense voucher entered on its own takes the next number of the
+// expense vouchers entered on their own: the numbers the overdue grid's
+// charges carry (their receipts') neither make it jump nor are taken again.
+void TestNumbering::standAloneExpenseVouchersCountOnTheirOwn()
+{
+    QFETCH(QString, scheme);
+    QFETCH(double, next);
+    vfix::setScheme(QStringLiteral("Receipt"), scheme);
+    const QString day = QStringLiteral("2024-05-02");
+    qint64 id = 0;
+    for (int n = 1; n <= 22; ++n)
+        vfix::addVoucher(++id, QStringLiteral("Expense Voucher"), n, day);
+    vfix::addVoucher(100, QStringLiteral("Installment Receipt"), 501, day);
+    vfix::addVoucher(101, QStringLiteral("Expense Voucher"), 501, day);
+    vfix::addVoucher(102, QStringLiteral("Expense Voucher"), 23, day);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 100 WHERE VoucherID = 101"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = 102"),
+        {kAwaitingReceipt});
+    QList<qint64> expenseVouchers{101, 102};
+    for (qint64 v = 1; v <= id; ++v)
+        expenseVouchers << v;
+    for (qint64 v : expenseVouchers)
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, v)},
+            QStringLiteral("expense vouchers of no case, whose numbers alone are looked at"));
+    if (scheme == kAutomatic)
+        QCOMPARE(double(NextAutomaticNumber(QStringLiteral("Expense Voucher"))), next);
+    if (scheme == kDaily)
+        QCOMPARE(double(NextDailyNumber(QStringLiteral("Expense Voucher"), QDate(2024, 5, 2))), next);
+    QCOMPARE(TakeVoucherNumber(QStringLiteral("Receipt"), QStringLiteral("Expense Voucher"), QDate(2024, 5, 2), 0), next);
+    // A typed number a grid's charge carries is no free number either.
+    if (scheme == kManual)
+        QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber,
+            TakeVoucherNumber(QStringLiteral("Receipt"), QStringLiteral("Expense Voucher"), QDate(2024, 5, 2), 23));
 }
 
 QTEST_MAIN(TestNumbering)

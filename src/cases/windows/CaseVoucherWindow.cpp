@@ -216,7 +216,7 @@ void CaseVoucherWindow::proposeNumber()
 
 void CaseVoucherWindow::numberBoxLeft()
 {
-    if (m_modify)
+    if (m_modify || voucherwindows::LeavingTheWindow(this, c.cmdClose))
         return;
     try {
         if (NumberTaken(m_type, c.txtVchNo->text())) {

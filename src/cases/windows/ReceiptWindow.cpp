@@ -431,6 +431,7 @@ void ChargesReceiptWindow::setUpChargesWindow(const Controls& controls, const Ch
     connect(m_charges.buttons[1], &QPushButton::clicked, this, [this] { LeaveChargesGrid(); });
     connect(m_charges.buttons[0], &QPushButton::clicked, this, [this] { SaveExpenseVouchersClicked(); });
     connect(m_grid, &RudoDura::KeyDown, this, [this](int& keyCode, int&) { gridKeyDown(keyCode); });
+    m_boxes.amount->installEventFilter(this);
 }
 
 QComboBox* ChargesReceiptWindow::paymentCombo() const
@@ -478,6 +479,24 @@ std::optional<bool> ChargesReceiptWindow::ownKey(QWidget* control, QKeyEvent* ke
     if (control == m_boxes.ledgerAmt && !m_boxes.receiptAmount->text().trimmed().isEmpty())
         return !MoveToLedgerPart();
     return std::nullopt;
+}
+
+bool ChargesReceiptWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The Installment Amt. is spread over the installments however its box
+    // is left (Tab, Shift+Tab, a click), as Enter does. An empty or zero
+    // amount is left quietly for the save to refuse, so a click on Close is
+    // never held by a message; a box raised over the window is no leaving.
+    if (watched == m_boxes.amount && event->type() == QEvent::FocusOut && !m_filling && !m_boxes.amount->isReadOnly()
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())
+        && !amounts::IsZero(NumericValue(m_boxes.amount->text()))) {
+        try {
+            AllocateToAllInstallments();
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+    }
+    return ReceiptWindow::eventFilter(watched, event);
 }
 
 void ChargesReceiptWindow::afterDelete()

@@ -266,6 +266,7 @@ protected:
     void clearOwnValues() override;
     std::optional<bool> ownKey(QWidget* control, QKeyEvent* key) override;
     void afterDelete() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ChargesControls m_charges;
     RudoDura* m_grid = nullptr; // Grid: the overdue charges

@@ -135,7 +135,8 @@ void NumberAndDateBoxFocus(const ReceiptFormBoxes& b, QObject* watched, QEvent* 
         if (!storedReceipt)
             ProposeReceiptNumberInto(b.vchNo);
     } else if (watched == b.vchNo && event->type() == QEvent::FocusOut
-        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())
+        && !voucherwindows::LeavingTheWindow(b.window, b.window->findChild<QPushButton*>(QStringLiteral("cmdClose")))) {
         // A stored receipt's own number is no duplicate, nor the number the
         // case's overdue grid took for this receipt.
         RefuseTakenReceiptNumber(b.vchNo, storedReceipt ? ownVoucherId : 0, caseId);

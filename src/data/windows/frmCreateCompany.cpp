@@ -198,7 +198,7 @@ void frmCreateCompany::save()
         return;
     case Status::PathEmpty: refuse(QStringLiteral("Fill up Database Path")); return;
     case Status::NameExists:
-        refuse(QStringLiteral("Master Already Exists"), QStringLiteral("Can Not Create Company"));
+        refuse(companies::kCompanyNameHeld, QStringLiteral("Can Not Create Company"));
         ui->txtCompanyName->setFocus();
         return;
     case Status::SourceNotSelected:
@@ -261,7 +261,7 @@ void frmCreateCompany::txtCompanyName_LostFocus()
     try {
         const QString name = ui->txtCompanyName->text();
         if (!name.isEmpty() && companies::nameExists(name)) {
-            refuse(QStringLiteral("Master Already Exists"), QStringLiteral("Can Not Create Company"));
+            refuse(companies::kCompanyNameHeld, QStringLiteral("Can Not Create Company"));
             ui->txtCompanyName->setFocus();
         }
         if (name.isEmpty())

@@ -192,6 +192,19 @@ bool FromOtherWindow(int focusReason)
     return focusReason == Qt::ActiveWindowFocusReason || focusReason == Qt::PopupFocusReason;
 }
 
+bool LeavingTheWindow(const QWidget* window, const QWidget* closeButton)
+{
+    const QWidget* now = QApplication::focusWidget();
+    if (!window->isVisible() || !now)
+        return true;
+    return now == closeButton || !window->isAncestorOf(now);
+}
+
+void ShowVchNoAlreadyExists()
+{
+    msg::show(QStringLiteral("Vch No Already exists"), msg::Buttons::Ok, msg::Icon::Exclamation);
+}
+
 void HoldEmptyAmount(QLineEdit* amount, bool lineBegun, int focusReason)
 {
     if (!lineBegun || vouchers::NumericValue(amount->text()) != 0)

@@ -106,6 +106,16 @@ bool HoldsEntry(bool hasLines, std::initializer_list<const QLineEdit*> boxes);
 // entry handlers leave alone.
 bool FromOtherWindow(int focusReason);
 
+// True while the focus leaves a box of window because the clerk is leaving
+// the window: the focus went to its Close button (closeButton, may be null)
+// or out of the window (its frame's title bar, another window, nowhere), or
+// the window is hidden. A box's refusal on leaving is not shown then: the
+// save refuses the value anyway, and a window can always be left.
+bool LeavingTheWindow(const QWidget* window, const QWidget* closeButton);
+
+// "Vch No Already exists": the refusal of a voucher number the series has.
+void ShowVchNoAlreadyExists();
+
 // The amount box of a line whose account is chosen (lineBegun) keeps the
 // focus while it holds no amount, when the keys (Tab, Enter) would take it
 // on. A click elsewhere is let through: the box is left empty and the

@@ -362,7 +362,7 @@ void frmCombinedPayment::numberBoxEntered()
 
 void frmCombinedPayment::numberBoxLeft()
 {
-    if (m_entryMode == 1 || numberingColumn().isEmpty())
+    if (m_entryMode == 1 || numberingColumn().isEmpty() || voucherwindows::LeavingTheWindow(this, ui->cmdClose))
         return;
     bool duplicate = false;
     try {
@@ -372,7 +372,7 @@ void frmCombinedPayment::numberBoxLeft()
         return;
     }
     if (duplicate) {
-        msg::show(QStringLiteral("Vch No Already exists"));
+        voucherwindows::ShowVchNoAlreadyExists();
         ui->txtVchNo->setFocus();
     }
 }
@@ -655,7 +655,7 @@ void frmCombinedPayment::SaveClicked()
     } catch (const numbering::DuplicateVoucherNumber&) {
         // Another user stored the typed number since the box was left.
         QApplication::restoreOverrideCursor();
-        msg::show(QStringLiteral("Vch No Already exists"));
+        voucherwindows::ShowVchNoAlreadyExists();
         ui->txtVchNo->setFocus();
         return;
     } catch (const AccountOnBothSides& e) {

@@ -525,11 +525,12 @@ void frmPartyBill::Browse(salesmanbills::Browse button)
 
 void frmPartyBill::checkBillNumber()
 {
-    if (ui->cmdNew->text() != kSave || ui->txtVchNo->text().isEmpty())
+    if (ui->cmdNew->text() != kSave || ui->txtVchNo->text().isEmpty()
+        || voucherwindows::LeavingTheWindow(this, ui->cmdClose))
         return;
     try {
         if (BillNumberExists(vouchers::NumericValue(ui->txtVchNo->text()))) {
-            msg::show(QStringLiteral("Vch No Already exists"), msg::Buttons::Ok, msg::Icon::None);
+            voucherwindows::ShowVchNoAlreadyExists();
             ui->txtVchNo->setFocus();
         }
     } catch (const std::exception& e) {

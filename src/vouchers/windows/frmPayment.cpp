@@ -80,7 +80,7 @@ void frmPayment::numberBoxEntered()
 void frmPayment::numberBoxLeft()
 {
     const QString column = numberingColumn();
-    if (column.isEmpty())
+    if (column.isEmpty() || voucherwindows::LeavingTheWindow(this, ui->cmdClose))
         return;
     bool duplicate = false;
     try {
@@ -90,7 +90,7 @@ void frmPayment::numberBoxLeft()
         return;
     }
     if (duplicate) {
-        msg::show(QStringLiteral("Vch No Already exists"));
+        voucherwindows::ShowVchNoAlreadyExists();
         ui->txtVchNo->setFocus();
     }
 }
@@ -134,7 +134,7 @@ void frmPayment::SaveClicked()
         } catch (const numbering::DuplicateVoucherNumber&) {
             // Another user stored the typed number since the box was left.
             QApplication::restoreOverrideCursor();
-            msg::show(QStringLiteral("Vch No Already exists"));
+            voucherwindows::ShowVchNoAlreadyExists();
             ui->txtVchNo->setFocus();
             return;
         } catch (const std::exception& e) {

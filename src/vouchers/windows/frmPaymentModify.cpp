@@ -144,7 +144,7 @@ void frmPaymentModify::UpdateClicked()
             return;
         } catch (const numbering::DuplicateVoucherNumber&) {
             QApplication::restoreOverrideCursor();
-            msg::show(QStringLiteral("Vch No Already exists"));
+            voucherwindows::ShowVchNoAlreadyExists();
             ui->txtVchNo->setFocus();
             return;
         } catch (const std::exception& e) {

@@ -618,11 +618,11 @@ void frmPurchase::ProposePurchaseBillNumber()
 
 void frmPurchase::checkVoucherNumber()
 {
-    if (voucherId() != 0 || ui->cmdNew->text() != kSave)
+    if (voucherId() != 0 || ui->cmdNew->text() != kSave || voucherwindows::LeavingTheWindow(this, ui->cmdClose))
         return;
     try {
         if (IsDuplicateBillNumber(ui->txtTransactionType->text(), ui->txtVchNo->text())) {
-            msg::show(QStringLiteral("Vch No Already exists"), msg::Buttons::Ok, msg::Icon::None, QStringLiteral(" "));
+            voucherwindows::ShowVchNoAlreadyExists();
             ui->txtVchNo->setFocus();
         }
     } catch (const std::exception& e) {
@@ -827,7 +827,7 @@ void frmPurchase::NewClicked()
         vouchers::ShowChangedByAnotherUser(refusal);
         return;
     } catch (const numbering::DuplicateVoucherNumber&) {
-        msg::show(QStringLiteral("Vch No Already exists"), msg::Buttons::Ok, msg::Icon::None, QStringLiteral(" "));
+        voucherwindows::ShowVchNoAlreadyExists();
         ui->txtVchNo->setFocus();
         return;
     } catch (const std::exception& e) {

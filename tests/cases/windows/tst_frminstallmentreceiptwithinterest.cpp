@@ -464,6 +464,56 @@ private slots:
             1);
     }
 
+    // Payment Mode left without Enter: the Installment Amt. box takes the
+    // amount, and leaving it however it is left spreads it over the
+    // installments, so that Save books it.
+    void installmentAmountSpreadOnLeaving_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("Shift+Tab") << "backtab";
+        QTest::newRow("click on the narration") << "click";
+    }
+    void installmentAmountSpreadOnLeaving()
+    {
+        QFETCH(QString, how);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(QDate(2024, 9, 1));
+        f.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("cboAccountName1"));
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Tab);
+        QVERIFY(!f.fraReceipt->isVisible());
+        f.txtAmount->setFocus(Qt::TabFocusReason);
+        type(QStringLiteral("123.45"));
+        if (how == QLatin1String("enter"))
+            press(Qt::Key_Return);
+        else if (how == QLatin1String("tab"))
+            press(Qt::Key_Tab);
+        else if (how == QLatin1String("backtab"))
+            press(Qt::Key_Backtab);
+        else
+            QTest::mouseClick(f.txtLongNarration, Qt::LeftButton);
+        QVERIFY(focusName() != QStringLiteral("txtAmount"));
+        QVERIFY(f.txtAmount->isReadOnly());
+        QCOMPARE(f.lv1->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(f.lv1->topLevelItem(0)->text(4), QStringLiteral("110.00"));
+        QCOMPARE(f.lv1->topLevelItem(1)->text(4), QStringLiteral("13.45"));
+        QVERIFY(boxes.shown().isEmpty());
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Installment Receipt Transaction Saved")),
+            qPrintable(boxes.lastText()));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND round(TotalAmount * 100) = 12345")),
+            1);
+    }
+
     void lookupClearsThePartsAndAnAdvanceTakesNoLedgerPart()
     {
         const qint64 other = casefix::addOtherHirerCase();

@@ -44,6 +44,8 @@ private slots:
     void expenseRegisterAmountsUnderTheirCaptions();
     void statusCellsOnTheirRowTotalsInOneFont();
     void statusHeadingsAtOneSize();
+    void detailedDuesTotalsAtTheFiguresSize();
+    void duesHeadingsApart();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -236,6 +238,71 @@ void tst_CaseReportLayouts::statusHeadingsAtOneSize()
             QVERIFY2(!i.wrap, qPrintable(i.text));
         }
     QCOMPARE(found.size(), headings.size());
+}
+
+// The Total row of the detailed dues list prints its sums at the size of the
+// figures above them, however long the sums grow.
+void tst_CaseReportLayouts::detailedDuesTotalsAtTheFiguresSize()
+{
+    // Sums as wide as the widest figure above them.
+    QList<dues::Row> rows;
+    for (int i = 0; i < 8; ++i) {
+        dues::Row r;
+        r.cells = QStringList{"Ramesh Kumar", QStringLiteral("HP-%1").arg(i), "98101", "", "", "01-12-2024",
+            "1,222,222.20", "16-12-2024", "", "", "", "0161-1", "98140"};
+        r.amounts = {Figure(1111111.10), Figure(1222222.20), Figure(1111111.30), Figure(1234567.40), Figure(456789.10)};
+        rows << r;
+    }
+    QVERIFY(dues::DetailedDuesListPrint(rows, dues::Period{date("2024-12-01"), date("2025-02-28")},
+        printing::readCompanyBlock())
+                .write());
+    const report::Document d = printing::buildReport(printing::ReportRequest{708, QString(), {}});
+    QCOMPARE(d.pages.size(), 1);
+    const QList<report::DrawItem>& items = d.pages.first().items;
+    double figureSize = 0;
+    for (const report::DrawItem& i : items)
+        if (i.text.trimmed() == QStringLiteral("1,111,111.10"))
+            figureSize = i.font.size;
+    QVERIFY(figureSize > 0);
+    const QStringList sums{"8,888,888.80", "9,777,777.60", "8,888,890.40", "9,876,539.20", "3,654,312.80"};
+    QStringList found;
+    for (const report::DrawItem& i : items)
+        if (sums.contains(i.text.trimmed())) {
+            found << i.text.trimmed();
+            QVERIFY2(qFuzzyCompare(i.font.size, figureSize),
+                qPrintable(QStringLiteral("%1 at %2 pt, figures at %3 pt").arg(i.text).arg(i.font.size).arg(figureSize)));
+        }
+    for (const QString& sum : sums)
+        QVERIFY2(found.contains(sum), qPrintable(sum));
+    QVERIFY(d.overflows().isEmpty());
+}
+
+// Two headings of the dues list side by side keep a space between them:
+// "Balance Amt" (right-aligned) and "Guarantor" (left-aligned) never read as
+// one heading.
+void tst_CaseReportLayouts::duesHeadingsApart()
+{
+    dues::Row a;
+    a.cells = QStringList{"01-12-2024", "Ramesh Kumar", "HP-1", "1234.10", "309.12", "925.00", "Gurdev", "98101", "",
+        "", "0161-1", "98140"};
+    a.amounts = {Figure(1234.10), Figure(309.12), Figure(925.00)};
+    QVERIFY(dues::DuesListPrint({a}, dues::Period{date("2024-12-01"), date("2025-02-28")}, printing::readCompanyBlock())
+                .write());
+    const report::Document d = printing::buildReport(printing::ReportRequest{102, QString(), {}});
+    QVERIFY(!d.pages.isEmpty());
+    const report::DrawItem* balance = nullptr;
+    const report::DrawItem* guarantor = nullptr;
+    for (const report::DrawItem& i : d.pages.first().items) {
+        if (i.text == QStringLiteral("Balance Amt"))
+            balance = &i;
+        if (i.text == QStringLiteral("Guarantor"))
+            guarantor = &i;
+    }
+    QVERIFY(balance && guarantor);
+    // The gap between the right end of the one and the start of the other
+    // (in mm): at least two blanks of the 7 pt bold heading.
+    QVERIFY2(guarantor->rect.left() - balance->rect.right() >= 2.0,
+        qPrintable(QStringLiteral("%1 .. %2").arg(balance->rect.right()).arg(guarantor->rect.left())));
 }
 
 QTEST_MAIN(tst_CaseReportLayouts)

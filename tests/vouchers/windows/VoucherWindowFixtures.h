@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QMdiSubWindow>
+#include <QStyleOptionTitleBar>
 #include <QtTest>
 
 namespace wfix {
@@ -198,6 +200,28 @@ public:
     ~ActivatingBoxes() { msg::setResponder({}); }
     QStringList texts;
 };
+
+// Clicks the X on the title bar of a window in the main window's area, as
+// the mouse does: over it, the press takes the focus to the frame, the
+// release closes.
+inline void clickCloseOnTitleBar(QMdiSubWindow* frame)
+{
+    QVERIFY(frame);
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = frame->windowFlags();
+    opt.titleBarState = int(frame->windowState()) | Qt::WindowActive;
+    opt.state |= QStyle::State_Active;
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    opt.rect = QRect(border, border, frame->width() - 2 * border, height);
+    const QRect x = frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, frame);
+    QVERIFY(x.isValid());
+    QTest::mouseMove(frame, x.center() - QPoint(x.width(), 0));
+    QTest::mouseMove(frame, x.center());
+    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, x.center());
+}
 
 // Shows the window and makes it the active window.
 inline bool activate(QWidget* w)

@@ -10,6 +10,8 @@
 #include "vouchers/windows/frmCombinedPayment.h"
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 using namespace wfix;
@@ -93,6 +95,8 @@ private slots:
     void missingVoucherLeavesNothingToDelete();
     void typedDateAfterSaveLandsInTheNextVoucher();
     void closeAsksWhileLinesAreUnsaved();
+    void usedNumberDoesNotHoldTheWindow_data();
+    void usedNumberDoesNotHoldTheWindow();
     void lineLeftInTheBoxesIsSaved_data();
     void lineLeftInTheBoxesIsSaved();
 
@@ -756,6 +760,54 @@ void TestFrmCombinedPayment::closeAsksWhileLinesAreUnsaved()
     QTest::keyClick(f->txtShortNarration, Qt::Key_Escape);
     flush();
     QVERIFY(!w);
+}
+
+void TestFrmCombinedPayment::usedNumberDoesNotHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("leftBy");
+    for (const auto& [name, key] : {std::pair{"Enter", Qt::Key_Return}, std::pair{"Tab", Qt::Key_Tab}}) {
+        QTest::addRow("Close clicked, refused on %s", name) << "click" << int(key);
+        QTest::addRow("Esc, refused on %s", name) << "escape" << int(key);
+        QTest::addRow("title bar's X, refused on %s", name) << "frame" << int(key);
+    }
+}
+
+// A used number under "Manual" is refused once on leaving its box; closing
+// the window then asks about the entry only, however it is closed.
+void TestFrmCombinedPayment::usedNumberDoesNotHoldTheWindow()
+{
+    QFETCH(QString, way);
+    QFETCH(int, leftBy);
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    vfix::addVoucher(40, QStringLiteral("Combined Payment"), 6, QStringLiteral("2024-05-01"));
+    QMdiArea area;
+    WindowRegistry::setHost(&area);
+    QVERIFY(activate(&area));
+    QPointer<frmCombinedPayment> w = openCombined();
+    Form form(w);
+    chooseMode(&form, Cash, QStringLiteral("Cash"));
+    addLine(&form, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    {
+        ActivatingBoxes boxes;
+        form.txtVchNo->setFocus();
+        form.txtVchNo->setText(QStringLiteral("6"));
+        press(Qt::Key(leftBy));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Vch No Already exists")});
+        QVERIFY(activate(&area));
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        boxes.texts.clear();
+        if (way == QLatin1String("click"))
+            QTest::mouseClick(form.cmdClose, Qt::LeftButton);
+        else if (way == QLatin1String("escape"))
+            press(Qt::Key_Escape);
+        else
+            clickCloseOnTitleBar(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        flush();
+        QVERIFY2(!boxes.texts.contains(QStringLiteral("Vch No Already exists")), qPrintable(boxes.texts.join('|')));
+    }
+    QVERIFY(!w);
+    WindowRegistry::setHost(nullptr);
 }
 
 // The lines list shows the amount column whole at any width of the window;

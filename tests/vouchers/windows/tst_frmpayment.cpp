@@ -71,6 +71,8 @@ private slots:
     void closeAsksWhileAnEntryIsUnsaved_data();
     void closeAsksWhileAnEntryIsUnsaved();
     void escapePressesClose();
+    void usedNumberDoesNotHoldTheWindow_data();
+    void usedNumberDoesNotHoldTheWindow();
     void typedDateAfterSaveLandsInTheNextVoucher();
     void typedDateOutsideTheSessionIsRefused_data();
     void typedDateOutsideTheSessionIsRefused();
@@ -1048,6 +1050,54 @@ void TestFrmPayment::escapePressesClose()
     press(Qt::Key_Escape);
     flush();
     QVERIFY(!w);
+}
+
+void TestFrmPayment::usedNumberDoesNotHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("leftBy");
+    for (const auto& [name, key] : {std::pair{"Enter", Qt::Key_Return}, std::pair{"Tab", Qt::Key_Tab}}) {
+        QTest::addRow("Close clicked, refused on %s", name) << "click" << int(key);
+        QTest::addRow("Esc, refused on %s", name) << "escape" << int(key);
+        QTest::addRow("title bar's X, refused on %s", name) << "frame" << int(key);
+    }
+}
+
+// Under "Manual" a used number is refused on leaving its box, and the focus
+// comes back to it; the clerk can still leave the window however it is
+// closed: the question about the entry, and no refusal again.
+void TestFrmPayment::usedNumberDoesNotHoldTheWindow()
+{
+    QFETCH(QString, way);
+    QFETCH(int, leftBy);
+    vfix::setScheme(QStringLiteral("Journal"), QStringLiteral("Manual"));
+    vfix::addVoucher(60, QStringLiteral("Journal"), 7, QStringLiteral("2024-05-01"));
+    QMdiArea area;
+    WindowRegistry::setHost(&area);
+    QVERIFY(activate(&area));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    Form form(w);
+    Form* f = &form;
+    {
+        ActivatingBoxes boxes;
+        f->txtVchNo->setFocus();
+        f->txtVchNo->setText(QStringLiteral("7"));
+        press(Qt::Key(leftBy));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Vch No Already exists")});
+        QVERIFY(activate(&area));
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        boxes.texts.clear();
+        if (way == QLatin1String("click"))
+            QTest::mouseClick(f->cmdClose, Qt::LeftButton);
+        else if (way == QLatin1String("escape"))
+            press(Qt::Key_Escape);
+        else
+            clickCloseOnTitleBar(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        flush();
+        QVERIFY2(!boxes.texts.contains(QStringLiteral("Vch No Already exists")), qPrintable(boxes.texts.join('|')));
+    }
+    QVERIFY(!w);
+    WindowRegistry::setHost(nullptr);
 }
 
 // Saved with the mouse, the box that says so taking the activation: the

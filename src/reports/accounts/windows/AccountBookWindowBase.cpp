@@ -41,7 +41,7 @@ void AccountBookWindowBase::setUpBook(const Controls& controls, DayBookRowsModel
     connect(controls.cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
     connect(controls.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(controls.lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(m_controls.lv1, m_model); });
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
+    KeyPreview::install(this, controls.cmdClose, [this](QKeyEvent* key) {
         bool used = false;
         if (m_search)
             m_own->run([&] { used = m_search->handleKey(key); });

@@ -63,7 +63,7 @@ void LedgerWindowBase::setUp(const Controls& c, const ledger::LedgerOptions& opt
     connect(c.cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
     connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(c.lv1, &QTableView::doubleClicked, this, [this] { DrillDown(); });
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return ownKey(key) || sharedKey(key); });
+    KeyPreview::install(this, c.cmdClose, [this](QKeyEvent* key) { return ownKey(key) || sharedKey(key); });
     voucherwindows::OnActivation(this, [this] { Activated(); });
 }
 

@@ -47,7 +47,7 @@ frmDayBookTotal::frmDayBookTotal(QWidget* parent)
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return ListKeyOpensVoucher(key, ui->lv1, m_model); });
+    KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) { return ListKeyOpensVoucher(key, ui->lv1, m_model); });
     voucherwindows::OnActivation(this, [this] { activated(); });
 }
 

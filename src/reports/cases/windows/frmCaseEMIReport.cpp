@@ -46,6 +46,8 @@ void frmCaseEMIReport::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         placeChildWindow(this, QPoint(0, 1));
+        // Opens ready for the case number.
+        ui->txtCaseNo->setFocus(Qt::OtherFocusReason);
     }
 }
 

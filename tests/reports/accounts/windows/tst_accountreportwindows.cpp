@@ -89,6 +89,8 @@ private slots:
     void ownBoxIsNoReturn();
     void noItemToSelect();
     void enterTakesTheOnlyMatch();
+    void escapeClosesTheBook_data();
+    void escapeClosesTheBook();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -496,6 +498,38 @@ void TestAccountReportWindows::enterTakesTheOnlyMatch()
     QVERIFY(!popup->isVisible());
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     QVERIFY(QApplication::focusWidget() != name);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::escapeClosesTheBook_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("day book, in its date") << "frmDayBookTotal" << "dtpFromDate";
+    QTest::newRow("day book, in its list") << "frmDayBookTotal" << "lv1";
+    QTest::newRow("ledger, in its date") << "frmLedger2" << "dtpFromDate";
+    QTest::newRow("ledger, in its list") << "frmLedger2" << "lv1";
+    QTest::newRow("cash book, in its date") << "frmCashBook" << "dtpFromDate";
+}
+
+// Esc closes a book as its Close button does, wherever the focus is.
+void TestAccountReportWindows::escapeClosesTheBook()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, focused);
+    testing::MessageRecorder boxes;
+    QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* control = w->findChild<QWidget*>(focused);
+    QVERIFY(control);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
     QVERIFY(boxes.shown().isEmpty());
 }
 

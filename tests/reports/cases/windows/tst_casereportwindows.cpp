@@ -103,6 +103,7 @@ private slots:
     void letterBeforeOkPrintsNothing();
     void emiLookupListAndPrintHeading();
     void fullAndFinalOpensAClosureWindow();
+    void emiReportOpensInItsCaseBox();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -311,6 +312,21 @@ void tst_CaseReportWindows::emiLookupListAndPrintHeading()
     QCOMPARE(p.size(), 2);
     QCOMPARE(p.at(0)["T16"].toString(), QStringLiteral("HP-1"));
     QCOMPARE(p.at(0)["T17"].toString(), QStringLiteral("Ramesh Kumar"));
+}
+
+// The EMI report opens with the case number box focused: the number typed
+// at once goes there, and Enter looks the case up.
+void tst_CaseReportWindows::emiReportOpensInItsCaseBox()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCaseEMIReport> w = qobject_cast<frmCaseEMIReport*>(WindowRegistry::open(QStringLiteral("frmCaseEMIReport")));
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box(w, "txtCaseNo")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hp-1"));
+    QCOMPARE(box(w, "txtCaseNo")->text(), QStringLiteral("hp-1"));
 }
 
 void tst_CaseReportWindows::fullAndFinalOpensAClosureWindow()
