@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <cstdlib>
+
 using figures::Box;
 using figures::sqlDate;
 using figures::sumRows;
@@ -329,3 +331,15 @@ QString DepositHeldSql(const QString& alias)
 }
 
 } // namespace figures
+
+bool PlanRepaysCase(const PlanFigures& f)
+{
+    const auto near = [&f](qint64 sum, qint64 wanted) {
+        const qint64 apart = std::llabs(sum - wanted);
+        return apart < 100 || 2 * apart <= f.installments;
+    };
+    const qint64 repaid = f.total - f.contingency;
+    const qint64 loanAndHire = f.loan + f.hireCharges;
+    return near(repaid, loanAndHire) || near(repaid, loanAndHire - f.advanceEmi) || near(f.total, f.agreedValue)
+        || near(f.total, f.agreedValue - f.advanceEmi);
+}
