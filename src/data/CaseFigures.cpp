@@ -334,12 +334,16 @@ QString DepositHeldSql(const QString& alias)
 
 bool PlanRepaysCase(const PlanFigures& f)
 {
+    if (f.installments == 0)
+        return true;
     const auto near = [&f](qint64 sum, qint64 wanted) {
         const qint64 apart = std::llabs(sum - wanted);
         return apart < 100 || 2 * apart <= f.installments;
     };
     const qint64 repaid = f.total - f.contingency;
     const qint64 loanAndHire = f.loan + f.hireCharges;
-    return near(repaid, loanAndHire) || near(repaid, loanAndHire - f.advanceEmi) || near(f.total, f.agreedValue)
-        || near(f.total, f.agreedValue - f.advanceEmi);
+    for (const qint64 less : {qint64(0), f.advanceEmi})
+        if (near(f.total, loanAndHire - less) || near(repaid, loanAndHire - less) || near(f.total, f.agreedValue - less))
+            return true;
+    return false;
 }

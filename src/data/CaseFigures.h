@@ -12,12 +12,14 @@
 #include <QDate>
 
 // Whether a New Case's installments add up to what its opening entries
-// debit its hirer with, all in paise: their total less the contingency parts
-// they carry repays its loan and hire charges, or their total (the
-// contingency inside the installments) its agreed value; either less the
-// scheme's advance EMI where the plan was built net of it. Each installment
+// debit its hirer with, all in paise: their total repays its loan and hire
+// charges (the contingency parts they name beside them, or inside them: then
+// their total less those parts), or their total its agreed value (the
+// contingency collected with them); each less the scheme's advance EMI
+// where the plan was built net of it. Each installment
 // is rounded to paise on its own, so the total may stand up to half a paisa
-// per installment (or under a rupee) away.
+// per installment (or under a rupee) away. A case without installments has
+// no plan to judge (its window saves none such).
 struct PlanFigures {
     qint64 total = 0;        // the installments' amounts
     qint64 contingency = 0;  // their contingency parts

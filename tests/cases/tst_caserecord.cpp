@@ -212,7 +212,9 @@ void TestCaseRecord::loadOfMissingAndBareRows()
     // A row with nothing but its key and type loads with empty values.
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 77),
         testing::voucherRow(booksaudit::Rule::NumberMissing, 77),
-        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 77)}, QStringLiteral("a case row with nothing but its key and type"));
+        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 77),
+        // Its installment below repays figures the row does not have.
+        testing::voucherRow(booksaudit::Rule::NewCasePlan, 77)}, QStringLiteral("a case row with nothing but its key and type"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CalculationMethod) VALUES (77, 'New Case', "
                        "'flat')"));
@@ -435,10 +437,14 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
     QList<qint64> before;
     for (const auto& i : r.installments)
         before << i.installmentId;
-    // Drop the last row and add two new ones (made by a recalculation).
+    // Drop the last row and add two new ones (made by a recalculation), the
+    // plan still repaying the case's loan and hire charges.
     r.installments.removeLast();
     InstallmentRow extra = r.installments.last();
     extra.installmentId = 0;
+    extra.installmentAmt /= 2;
+    extra.hireChargesAmt /= 2;
+    extra.capitalAmt /= 2;
     extra.installmentNo = 12;
     r.installments << extra;
     extra.installmentNo = 13;

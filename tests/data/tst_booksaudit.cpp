@@ -411,7 +411,7 @@ void tst_BooksAudit::eachRuleCaught_data()
     // no longer repay the loan and hire charges its hirer is debited with.
     row(Rule::NewCasePlan, [] { run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 775 WHERE InstallmentID = 2")); });
     QTest::newRow("new case plan, figures changed under the schedule") << int(Rule::NewCasePlan) << Break([] {
-        run(QStringLiteral("UPDATE Voucher SET Disbursment = 600 WHERE VoucherID = 2"));
+        run(QStringLiteral("UPDATE Voucher SET Disbursment = 600, AgreedValue = 750 WHERE VoucherID = 2"));
     });
     row(Rule::ChequeNumber, [] {
         run(QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate) "

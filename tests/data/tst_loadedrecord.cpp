@@ -48,11 +48,13 @@ class OtherClerk {
 public:
     OtherClerk() { db::open(kClerk, db::filePath(db::CompanyDatabase)); }
     ~OtherClerk() { db::close(kClerk); }
-    void run(const QString& sql, const QVariantList& values)
+    // Returns the rows the statement changed.
+    int run(const QString& sql, const QVariantList& values)
     {
         db::Transaction t(kClerk);
-        db::exec(kClerk, sql, values);
+        const int rows = db::exec(kClerk, sql, values).numRowsAffected();
         t.commit();
+        return rows;
     }
     // Clerk C's journal voucher (Salesman Commission to Cash), under the key
     // this connection is given.
@@ -273,15 +275,26 @@ void changeVoucher(OtherClerk& b, qint64 id, const QString& change)
         b.run(QStringLiteral("UPDATE Voucher SET TotalAmount = IFNULL(TotalAmount, 0) + 222 WHERE VoucherID = ?"), {id});
         return;
     }
-    // Only a line: the narration of its last posting, the date of its last
-    // installment.
+    // Only a line: the narration of its last posting, or (a voucher without
+    // postings) the quantity of its last item line, the balance of its last
+    // receipt row; and the date of its last installment.
     if (change == QLatin1String("line changed")) {
-        b.run(QStringLiteral("UPDATE Tran SET ShortNarration = 'Corrected by clerk B' "
-                             "WHERE rowid = (SELECT MAX(rowid) FROM Tran WHERE VoucherID = ?)"),
+        int changed = b.run(QStringLiteral("UPDATE Tran SET ShortNarration = 'Corrected by clerk B' "
+                                           "WHERE rowid = (SELECT MAX(rowid) FROM Tran WHERE VoucherID = ?)"),
             {id});
-        b.run(QStringLiteral("UPDATE Installments SET InstallmentDate = date(InstallmentDate, '+1 day') "
-                             "WHERE InstallmentID = (SELECT MAX(InstallmentID) FROM Installments WHERE VoucherID = ?)"),
+        if (!changed)
+            changed = b.run(QStringLiteral("UPDATE [Transaction] SET Qty = IFNULL(Qty, 0) + 1 WHERE rowid = "
+                                           "(SELECT MAX(rowid) FROM [Transaction] WHERE VoucherID = ?)"),
+                {id});
+        if (!changed)
+            changed = b.run(QStringLiteral("UPDATE Receipt SET BalanceAmt = IFNULL(BalanceAmt, 0) + 1 WHERE rowid = "
+                                           "(SELECT MAX(rowid) FROM Receipt WHERE VoucherID = ?)"),
+                {id});
+        changed += b.run(QStringLiteral("UPDATE Installments SET InstallmentDate = date(InstallmentDate, '+1 day') "
+                                        "WHERE InstallmentID = (SELECT MAX(InstallmentID) FROM Installments "
+                                        "WHERE VoucherID = ?)"),
             {id});
+        QVERIFY2(changed > 0, "the record has no line to change");
         return;
     }
     // Only a column of its row that the identity does not hold.
@@ -395,6 +408,15 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
     const Stored s = storeKind(kind);
     QVERIFY(!s.loaded.isEmpty());
     const qint64 id = s.loaded.key;
+    if (meanwhile == QLatin1String("line changed")
+        && db::scalar(db::CompanyDatabase,
+               QStringLiteral("SELECT (SELECT COUNT(*) FROM Tran WHERE VoucherID = ?) + (SELECT COUNT(*) FROM "
+                              "[Transaction] WHERE VoucherID = ?) + (SELECT COUNT(*) FROM Receipt WHERE VoucherID = ?) "
+                              "+ (SELECT COUNT(*) FROM Installments WHERE VoucherID = ?)"),
+               {id, id, id, id})
+                   .toInt()
+            == 0)
+        QSKIP("this record has no lines (a closing that posts nothing)");
     if (meanwhile == QLatin1String("nothing")) {
         // The window takes the record as its save stored it.
         records::Loaded held = s.loaded;
