@@ -416,7 +416,7 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
                {id, id, id, id})
                    .toInt()
             == 0)
-        QSKIP("this record has no lines (a closing that posts nothing)");
+        QSKIP("this record has no lines (a bill or a closing of nothing)");
     if (meanwhile == QLatin1String("nothing")) {
         // The window takes the record as its save stored it.
         records::Loaded held = s.loaded;
