@@ -334,7 +334,10 @@ QString DepositHeldSql(const QString& alias)
 
 bool PlanRepaysCase(const PlanFigures& f)
 {
-    if (f.installments == 0)
+    // Without installments, or on a row that carries none of the figures
+    // (its loan, hire charges and agreed value all left empty), there is no
+    // plan to judge against what the hirer is debited with.
+    if (f.installments == 0 || (f.loan == 0 && f.hireCharges == 0 && f.agreedValue == 0))
         return true;
     const auto near = [&f](qint64 sum, qint64 wanted) {
         const qint64 apart = std::llabs(sum - wanted);

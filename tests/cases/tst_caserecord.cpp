@@ -217,9 +217,7 @@ void TestCaseRecord::loadOfMissingAndBareRows()
     // A row with nothing but its key and type loads with empty values.
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 77),
         testing::voucherRow(booksaudit::Rule::NumberMissing, 77),
-        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 77),
-        // Its installment below repays figures the row does not have.
-        testing::voucherRow(booksaudit::Rule::NewCasePlan, 77)}, QStringLiteral("a case row with nothing but its key and type"));
+        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 77)}, QStringLiteral("a case row with nothing but its key and type"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CalculationMethod) VALUES (77, 'New Case', "
                        "'flat')"));
