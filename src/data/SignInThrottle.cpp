@@ -104,23 +104,10 @@ public:
             tries = stronger(tries, elsewhere);
             change(tries);
         };
-        try {
-            write(triesFile(who.company), key(who), who, withElsewhere, held);
-            if (elsewhere.failures > 0)
-                forgetElsewhere(who);
-        } catch (const db::SqlError& e) {
-            if (waiting(e))
-                throw;
-            keepElsewhere(who, change, held);
-            return;
-        } catch (const std::exception&) {
-            keepElsewhere(who, change, held);
-            return;
-        }
-        if (held) {
-            std::lock_guard lock(m_guard);
-            m_held.remove(memoryKey(who));
-        }
+        if (written(triesFile(who.company), key(who), who, withElsewhere, held,
+                [&] { keepElsewhere(who, change, held); })
+            && elsewhere.failures > 0)
+            forgetElsewhere(who);
     }
 
     void clear() override
@@ -198,21 +185,32 @@ private:
             }
             change(tries);
         };
+        written(elsewhereFile(), who.company, who, withBeside, held, [&] { keep(who, change, held); });
+    }
+
+    // Writes the count into the file; where that fails (but for a wait on
+    // another writer, which goes up to the caller) the fallback keeps it.
+    // Once written, the count held for the run is done with.
+    bool written(const QString& file, const QString& companyKey, const Who& who,
+        const std::function<void(Tries&)>& change, const std::optional<Tries>& held,
+        const std::function<void()>& fallback)
+    {
         try {
-            write(elsewhereFile(), who.company, who, withBeside, held);
+            write(file, companyKey, who, change, held);
         } catch (const db::SqlError& e) {
             if (waiting(e))
                 throw;
-            keep(who, change, held);
-            return;
+            fallback();
+            return false;
         } catch (const std::exception&) {
-            keep(who, change, held);
-            return;
+            fallback();
+            return false;
         }
         if (held) {
             std::lock_guard lock(m_guard);
             m_held.remove(memoryKey(who));
         }
+        return true;
     }
 
     // Whether a count of the company can be written beside it or in the

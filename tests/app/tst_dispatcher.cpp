@@ -280,7 +280,9 @@ void tst_Dispatcher::keysBeyondADoubleStayExact()
     const qint64 big = (qint64(1) << 53) + 1;
     testing::breaksOnPurpose(*m_company,
         {testing::voucherRow(booksaudit::Rule::NumberNotWhole, big - 1),
-            testing::voucherRow(booksaudit::Rule::NumberNotWhole, big)},
+            testing::voucherRow(booksaudit::Rule::NumberNotWhole, big),
+            // Their numbers (ten times the key) meet in one stored figure.
+            testing::voucherRow(booksaudit::Rule::NumberTwice, big - 1)},
         QStringLiteral("vouchers numbered by their keys, beyond twelve digits"));
     voucher(big - 1, QStringLiteral("Payment"), "2024-04-01");
     voucher(big, QStringLiteral("Payment"), "2024-04-02");

@@ -257,6 +257,18 @@ void judgeVouchers(const ModelYear& m)
         if (largest >= numbering::kLargestNumber)
             continue;
         const auto proposed = numbering::ProposeNumber(column, type, kYearStart, false);
+        // Stand-alone expense vouchers count their own series, past the
+        // numbers the grid's charges carry (which are receipt numbers): the
+        // proposal is only never a number one of them carries already.
+        if (type == QLatin1String("Expense Voucher")) {
+            const bool carried = proposed
+                && std::any_of(m.vouchers.cbegin(), m.vouchers.cend(), [&](const ModelVoucher& v) {
+                       return v.numbered && v.type == type && v.number == *proposed;
+                   });
+            if (!proposed || carried)
+                fault(QStringLiteral("%1: proposed %2, a number carried already").arg(type).arg(proposed.value_or(-1)));
+            continue;
+        }
         if (!proposed || *proposed != std::max<qint64>(largest, 0) + 1)
             fault(QStringLiteral("%1: proposed %2 after %3").arg(type).arg(proposed.value_or(-1)).arg(largest));
     }
