@@ -1,5 +1,7 @@
 #include "cases/CaseRecord.h"
 
+#include "data/CaseFigures.h"
+
 #include "data/DbModule.h"
 #include "data/Lists.h"
 #include "data/PickerDefaults.h"
@@ -606,6 +608,51 @@ bool partyFixedNow(qint64 voucherId)
         .isValid();
 }
 
+// The installments a New Case keeps (the rows it writes, or the stored ones
+// while its schedule is locked: the window's rows must be those) add up to
+// what its opening entries debit its hirer with (PlanRepaysCase), as the
+// books audit holds it.
+std::optional<CaseRefusal> planRefusal(const CaseRecord& r, bool locked)
+{
+    PlanFigures plan;
+    if (locked) {
+        // A plan built again is not written over a schedule with receipts.
+        bool samePlan = true;
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT InstallmentAmt, ContingencyAmt FROM Installments WHERE VoucherID = ? "
+                           "ORDER BY InstallmentNo, InstallmentID"),
+            {r.voucherId});
+        while (q.next()) {
+            const qint64 amount = amounts::Paise(q.value(0).toDouble());
+            if (plan.installments >= r.installments.size()
+                || amounts::Paise(r.installments.at(plan.installments).installmentAmt) != amount)
+                samePlan = false;
+            plan.total += amount;
+            plan.contingency += amounts::Paise(q.value(1).toDouble());
+            ++plan.installments;
+        }
+        if (!samePlan || plan.installments != r.installments.size())
+            return RefusalAt(kPlanLockedText, msg::Icon::Critical, CaseField::Installments);
+    } else {
+        for (const InstallmentRow& row : r.installments) {
+            plan.total += amounts::Paise(row.installmentAmt);
+            plan.contingency += amounts::Paise(row.contingencyAmt);
+            ++plan.installments;
+        }
+    }
+    plan.loan = amounts::Paise(r.disbursment);
+    plan.hireCharges = amounts::Paise(r.hireCharges);
+    plan.agreedValue = amounts::Paise(r.agreedValue);
+    plan.advanceEmi = amounts::Paise(r.advanceEMI);
+    if (PlanRepaysCase(plan))
+        return std::nullopt;
+    // A locked schedule is not built again: the figures it came from stay.
+    return RefusalAt(locked ? kPlanLockedText
+                            : QStringLiteral("Installment Plan Amount does not match with total loan amount + hire "
+                                             "charges"),
+        msg::Icon::Critical, locked ? CaseField::Finance : CaseField::Installments);
+}
+
 void throwIfRefused(const std::optional<CaseRefusal>& r)
 {
     if (r)
@@ -1026,6 +1073,8 @@ SaveResult UpdateCase(const CaseRecord& shown)
         sessionName = q.value(1);
         CheckStoredCaseChange(id, q.value(3).toLongLong(), record);
     }
+    const bool locked = financeLockedNow(id);
+    throwIfRefused(planRefusal(record, locked));
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
@@ -1039,7 +1088,7 @@ SaveResult UpdateCase(const CaseRecord& shown)
     for (int i = 0; i < 3; ++i)
         writePapers(h, paperTables().at(i),
             i == 0 ? record.papersHirer : (i == 1 ? record.papersG1 : record.papersG2));
-    if (financeLockedNow(id))
+    if (locked)
         relabelInstallments(h);
     else
         rewriteInstallments(h, record.installments);

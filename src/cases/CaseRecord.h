@@ -300,6 +300,13 @@ QString AmountRefusalText(double value);
 // A refusal pointing at a control (and, for the installments, a grid row).
 CaseRefusal RefusalAt(const QString& text, msg::Icon icon, CaseField field, int row = -1);
 
+// The refusal of a stored case's save that brings another plan than its
+// locked schedule (a case with receipts or expense vouchers), or figures
+// that schedule no longer adds up to.
+inline const QString kPlanLockedText = QStringLiteral(
+    "Installments have been received against this case: its plan cannot be changed.\r"
+    "Load the case again and keep its Finance Details");
+
 class CaseRefused : public ProgramError {
 public:
     explicit CaseRefused(CaseRefusal refusal);

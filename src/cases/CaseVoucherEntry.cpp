@@ -412,7 +412,9 @@ SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& ki
         {QStringLiteral("AccountName"), hirer.accountName},
     };
     h.columns += body.columns;
-    SavedVoucher saved = WriteVoucher(v.voucherId != 0 ? s.loaded : records::Loaded(), h, body.lines);
+    // Checked as loaded at the start of this transaction; what the body wrote
+    // to it since (a charge leaving its receipt) is this save's own.
+    SavedVoucher saved = WriteVoucher(v.voucherId != 0 ? records::Reread(s.loaded) : records::Loaded(), h, body.lines);
     saved.loaded = records::ReadVoucher(saved.voucherId);
     if (then)
         then(saved);

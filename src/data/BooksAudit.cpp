@@ -35,6 +35,7 @@ const RuleInfo kRules[] = {
     {Rule::RefundOverDeposit, 4, "refund over deposit"},
     {Rule::Closure, 4, "closure"},
     {Rule::OldCaseBalance, 4, "old case balance"},
+    {Rule::NewCasePlan, 4, "new case plan"},
     {Rule::ChequeNumber, 4, "cheque number"},
     {Rule::AttachmentName, 4, "attachment name"},
     {Rule::CaseVoucherParty, 3, "case voucher party"},

@@ -45,7 +45,10 @@
 //                  Close a Case) never exceed the deposit; a closed case has
 //                  exactly one closure, not before its last receipt; an Old
 //                  Case's balance equals its schedule (or with its
-//                  difference); a post-dated cheque carries its number, an
+//                  difference); a New Case's installments add up to what
+//                  its hirer is debited with (PlanRepaysCase: less their
+//                  contingency parts, its loan and hire charges, or its
+//                  agreed value); a post-dated cheque carries its number, an
 //                  attachment its document's name.
 //  3, 4 case vouchers (a pass of their own): the party line of every
 //                  voucher naming a case (receipt, 'HP Charges', expense
@@ -140,6 +143,7 @@ enum class Rule {
     RefundOverDeposit,
     Closure,
     OldCaseBalance,
+    NewCasePlan,
     ChequeNumber,
     AttachmentName,
     // The case vouchers' own pass (3 and 4).

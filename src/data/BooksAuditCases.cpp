@@ -2,6 +2,7 @@
 // the vouchers that name a case.
 
 #include "data/BooksAuditInternal.h"
+#include "data/CaseFigures.h"
 
 namespace booksaudit::detail {
 
@@ -148,6 +149,7 @@ void Auditor::readInstallments(const KeyRange* range)
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
             else {
                 std::atomic_ref(k->schedule).fetch_add(i.amount, std::memory_order_relaxed);
+                std::atomic_ref(k->scheduleContingency).fetch_add(paiseOf(col[7]), std::memory_order_relaxed);
                 std::atomic_ref(k->received).fetch_add(i.received, std::memory_order_relaxed);
                 std::atomic_ref(k->installmentRows).fetch_add(1, std::memory_order_relaxed);
             }
@@ -423,6 +425,16 @@ void Auditor::cases()
             add(Rule::Closure, QStringLiteral("case %1 (%2) is closed on %3 before its last receipt of %4")
                     .arg(id).arg(k.caseNo, QString::fromLatin1(k.closures.first().second),
                         QString::fromLatin1(k.lastReceipt)), k.closures.first().first, id);
+        // A New Case's installments add up to what its hirer is debited
+        // with (PlanRepaysCase).
+        if (!k.old
+            && !PlanRepaysCase({k.schedule, k.scheduleContingency, k.installmentRows, k.loan, k.hireCharges, k.value,
+                k.advanceEmi}))
+            add(Rule::NewCasePlan, QStringLiteral("case %1 (New Case %2): its %3 installments come to %4 (%5 of it "
+                                                  "contingency); its loan and hire charges are %6, its agreed value %7")
+                    .arg(id).arg(k.caseNo).arg(k.installmentRows)
+                    .arg(money(k.schedule), money(k.scheduleContingency), money(k.loan + k.hireCharges),
+                        money(k.value)), id, id);
         if (k.old && k.caseBalance != k.schedule && k.caseBalance + k.difference != k.schedule)
             add(Rule::OldCaseBalance, QStringLiteral("case %1 (Old Case %2): case balance %3 (difference %4), its "
                                                      "schedule holds %5")

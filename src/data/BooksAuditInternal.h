@@ -429,6 +429,9 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
+        qint64 scheduleContingency = 0; // the contingency parts of those
+        qint64 loan = 0;       // a New Case's Disbursment
+        qint64 advanceEmi = 0; // a New Case's AdvanceEMI
         qint64 received = 0; // what its installments have received
         qint64 installmentRows = 0;
     };
@@ -518,6 +521,7 @@ private:
         qint64 id = 0;
         QString caseNo;
         qint64 hireCharges = 0, deposit = 0, caseBalance = 0, agreedValue = 0;
+        qint64 loan = 0, advanceEmi = 0; // Disbursment, AdvanceEMI
         qint64 difference = 0; // signed: 'D' adds
         qint64 salesman = 0;   // ON1
         qint64 issuable = 0, receivable = 0; // FormIssuableAmount, FormReceivableAmount

@@ -236,14 +236,14 @@ void Auditor::readCaseVoucherRows()
     QStringList columns;
     for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
              "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount", "UnitName",
-             "FormReceivableAmount", "AgreedValue"})
+             "FormReceivableAmount", "AgreedValue", "Disbursment", "AdvanceEMI"})
         columns << columnOrNull(have, name);
     db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
                                    "'Close Case') ORDER BY VoucherID")
                         .arg(columns.join(QStringLiteral(", "))));
-    Column col[15];
+    Column col[17];
     while (q.next()) {
-        q.readRow(col, 15);
+        q.readRow(col, 17);
         CaseVoucherRow& row = m_caseVoucherRows.emplace_back();
         row.id = idOf(col[0]);
         row.caseNo = textOf(col[1]);
@@ -261,6 +261,8 @@ void Auditor::readCaseVoucherRows()
         row.rebateTicked = col[12].text == QByteArrayView("Y");
         row.receivable = paiseOf(col[13]);
         row.agreedValue = paiseOf(col[14]);
+        row.loan = paiseOf(col[15]);
+        row.advanceEmi = paiseOf(col[16]);
     }
 }
 
@@ -286,6 +288,8 @@ void Auditor::applyCaseVouchers()
             k.deposit = row.deposit;
             k.caseBalance = row.caseBalance;
             k.value = k.old ? row.caseBalance : row.agreedValue;
+            k.loan = row.loan;
+            k.advanceEmi = row.advanceEmi;
             k.difference = row.difference;
             k.closed = row.closed;
             if (row.salesman > 0 && !m_accounts.contains(row.salesman))

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <cstdlib>
+
 using figures::Box;
 using figures::sqlDate;
 using figures::sumRows;
@@ -329,3 +331,22 @@ QString DepositHeldSql(const QString& alias)
 }
 
 } // namespace figures
+
+bool PlanRepaysCase(const PlanFigures& f)
+{
+    // Without installments, or on a row that carries none of the figures
+    // (its loan, hire charges and agreed value all left empty), there is no
+    // plan to judge against what the hirer is debited with.
+    if (f.installments == 0 || (f.loan == 0 && f.hireCharges == 0 && f.agreedValue == 0))
+        return true;
+    const auto near = [&f](qint64 sum, qint64 wanted) {
+        const qint64 apart = std::llabs(sum - wanted);
+        return apart < 100 || 2 * apart <= f.installments;
+    };
+    const qint64 repaid = f.total - f.contingency;
+    const qint64 loanAndHire = f.loan + f.hireCharges;
+    for (const qint64 less : {qint64(0), f.advanceEmi})
+        if (near(f.total, loanAndHire - less) || near(repaid, loanAndHire - less) || near(f.total, f.agreedValue - less))
+            return true;
+    return false;
+}

@@ -11,6 +11,23 @@
 
 #include <QDate>
 
+// Whether a New Case's installments add up to what its opening entries
+// debit its hirer with, all in paise: their total repays its loan and hire
+// charges (the contingency parts they name beside them, or inside them: then
+// their total less those parts), or their total its agreed value (the
+// contingency collected with them); each less the scheme's advance EMI
+// where the plan was built net of it. Each installment
+// is rounded to paise on its own, so the total may stand up to half a paisa
+// per installment (or under a rupee) away. A case without installments has
+// no plan to judge (its window saves none such).
+struct PlanFigures {
+    qint64 total = 0;        // the installments' amounts
+    qint64 contingency = 0;  // their contingency parts
+    qint64 installments = 0; // how many
+    qint64 loan = 0, hireCharges = 0, agreedValue = 0, advanceEmi = 0;
+};
+bool PlanRepaysCase(const PlanFigures& f);
+
 // The case value (what the case makes its hirer owe: the agreed value of a
 // new case, the case balance of an old one; figures::CaseValueSql) less the
 // installment part of every receipt. The deposit of a new case that books its

@@ -73,10 +73,10 @@ qint64 proposedNextId()
 records::Loaded loadedCompany(qint64 id, const QString& path, const std::optional<QString>& name)
 {
     records::Loaded loaded{QStringLiteral("Company"), QStringLiteral("CompanyID"), id,
-        {{QStringLiteral("Path"), path}}, list()};
+        {{QStringLiteral("Path"), path}}, list(), {}};
     if (name)
         loaded.identity.append({QStringLiteral("CompanyName"), *name});
-    return loaded;
+    return records::WithContent(std::move(loaded));
 }
 
 bool nameExists(const QString& name, const QList<qint64>& except)

@@ -7,12 +7,18 @@
 // by another user since the window read it. Every save and delete by key
 // therefore checks first, inside its transaction, that the row under the key
 // still is the one loaded: for a voucher (and so for a case, a receipt, a
-// bill) its type, number and date; for a master its name. Otherwise it is
-// refused (ChangedByAnotherUser) and writes nothing; the window keeps what
-// it shows.
+// bill) its type, number and date; for a master its name; and that nothing
+// of the record has been written since: every column of its row and of its
+// lines (RecordContent). Otherwise it is refused (ChangedByAnotherUser) and
+// writes nothing; the window keeps what it shows, so the clerk can load the
+// record again and apply his change to what the other clerk stored.
+//
+// A window that stays on the record after its own save takes it as stored
+// then (Reread), or its next save would be refused.
 
 #include "platform/ProgramError.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -28,6 +34,9 @@ struct Loaded {
     QList<std::pair<QString, QVariant>> identity;
     // The connection of the table's file; empty: the company database.
     QString connection;
+    // The whole record as read (RecordContent); empty: not read, the
+    // identity alone is compared.
+    QByteArray content;
 
     bool isEmpty() const { return key == 0; }
     friend bool operator==(const Loaded&, const Loaded&) = default;
@@ -46,6 +55,21 @@ Loaded ReadVoucher(qint64 voucherId);
 Loaded LoadedMaster(const QString& table, const QString& keyColumn, qint64 key, const QString& nameColumn,
     const QVariant& name);
 
+// A digest of everything stored of the record now: every column of the rows
+// under its key (a master's row; every row of a VAT journal entry), and for
+// a voucher every column of its lines in each table that keeps rows under
+// its VoucherID; for a case besides the rows that name it by CaseID (its
+// receipts and the vouchers of its charges, refunds and closing). Empty when
+// nothing is stored under the key. Throws db::SqlError.
+QByteArray RecordContent(const Loaded& loaded);
+// The loaded record with its content as stored now: called as the window
+// reads it, and by the loaders above.
+Loaded WithContent(Loaded loaded);
+// The record as stored now under loaded's key: its identity columns read
+// again, and its content (empty when it is no longer stored). For a window
+// that stays on a record after its own save. Throws db::SqlError.
+Loaded Reread(const Loaded& loaded);
+
 // The refusal of a save or delete whose record has been changed or deleted
 // since it was loaded: "This voucher has been changed or deleted by another
 // user", with "case", "bill", "master" or "company" (a row of the company
@@ -58,8 +82,9 @@ public:
 QString ChangedText(const Loaded& loaded);
 
 // Inside the save's transaction: throws ChangedByAnotherUser unless a row is
-// stored under loaded.key that still holds the identity read, and, where a
-// key is named, loaded is that key's. Throws db::SqlError.
+// stored under loaded.key that still holds the identity read, its content is
+// still the one read (where it was read), and, where a key is named, loaded
+// is that key's. Throws db::SqlError.
 void RequireLoaded(const Loaded& loaded, qint64 key = 0);
 // The same as a test (false where RequireLoaded throws).
 bool StillLoaded(const Loaded& loaded, qint64 key = 0);

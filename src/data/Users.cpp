@@ -138,7 +138,10 @@ std::optional<UserRow> findUser(const QString& userName)
         {userName});
     if (!q.next())
         return std::nullopt;
-    return UserRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    UserRow row{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), {}};
+    row.loaded = records::LoadedMaster(
+        QStringLiteral("Users"), QStringLiteral("UserID"), row.userId, QStringLiteral("UserName"), q.value(1));
+    return row;
 }
 
 Outcome addUser(const UserEntry& e, qint64* newUserId)
@@ -190,7 +193,7 @@ Outcome addUser(const UserEntry& e, qint64* newUserId)
     return Outcome::Done;
 }
 
-Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
+Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e, const records::Loaded& foundAs)
 {
     if (e.userName.isEmpty() || e.fullName.isEmpty() || e.position.isEmpty()) {
         info(QStringLiteral("Fill up all the required fields."));
@@ -204,14 +207,14 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
     try {
         const QString hash = e.password.isEmpty() ? QString() : hashPassword(e.password);
         bool taken = false;
-        const records::Loaded found = records::LoadedMaster(
-            QStringLiteral("Users"), QStringLiteral("UserID"), userId, QStringLiteral("UserName"), foundName);
+        const records::Loaded found = foundAs.isEmpty() ? records::Loaded{QStringLiteral("Users"),
+            QStringLiteral("UserID"), userId, {{QStringLiteral("UserName"), foundName}}, {}, {}} : foundAs;
         bool changed = false;
         {
             db::Transaction t(db::CompanyDatabase);
-            // Another user may have renamed or deleted the user since it was
-            // found: nothing is written over that.
-            changed = !records::StillLoaded(found);
+            // Another user may have renamed, changed or deleted the user
+            // since it was found: nothing is written over that.
+            changed = !records::StillLoaded(found, userId);
             taken = !changed && e.userName != foundName && nameTakenByAnother(e.userName, userId);
             if (!changed && !taken) {
                 QSqlQuery q = hash.isEmpty()
@@ -251,7 +254,7 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
     return Outcome::Done;
 }
 
-Outcome deleteUser(const QString& userName)
+Outcome deleteUser(const QString& userName, const records::Loaded& shown)
 {
     if (userName.isEmpty()) {
         info(QStringLiteral("No user to delete."));
@@ -280,13 +283,12 @@ Outcome deleteUser(const QString& userName)
             return Outcome::Declined;
         // The user as found for the question: one another user has renamed
         // or deleted since is not deleted.
-        const records::Loaded found = records::LoadedMaster(
-            QStringLiteral("Users"), QStringLiteral("UserID"), user->userId, QStringLiteral("UserName"), user->userName);
+        const records::Loaded found = shown.isEmpty() ? user->loaded : shown;
         bool changed = false;
         bool last = false;
         {
             db::Transaction t(db::CompanyDatabase);
-            changed = !records::StillLoaded(found);
+            changed = !records::StillLoaded(found, user->userId);
             last = !changed && userCount() <= 1;
             if (!changed && !last) {
                 db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {user->userId});

@@ -3,6 +3,8 @@
 // Passwords are kept only as salted hashes; nothing here hands a stored
 // password back to a window.
 
+#include "data/LoadedRecord.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -39,6 +41,7 @@ struct UserRow {
     QString userName;
     QString fullName;
     QString position;
+    records::Loaded loaded; // the row as found: what a change or delete of it checks
 };
 
 // What the window typed.
@@ -74,17 +77,19 @@ std::optional<UserRow> findUser(const QString& userName);
 Outcome addUser(const UserEntry& entry, qint64* newUserId = nullptr);
 
 // Changes the user with that ID. foundName is the name as stored when the
-// user was found: a user another user has renamed or deleted since is
-// refused ("This master has been changed or deleted by another user",
-// Failed) and nothing is written. An empty password (with an empty
+// user was found, found the row as found (UserRow::loaded; empty: the name
+// alone is checked): a user another user has renamed, changed or deleted
+// since is refused ("This master has been changed or deleted by another
+// user", Failed) and nothing is written. An empty password (with an empty
 // confirmation) keeps the stored one.
-Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry);
+Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry, const records::Loaded& found = {});
 
 // Deletes the user whose name stands in the box, after asking. The user
 // signed in here and the company's last user are never deleted; nor is one
-// another user renamed or deleted while the question was asked (refused as
-// updateUser refuses, Failed).
-Outcome deleteUser(const QString& userName);
+// another user renamed or deleted while the question was asked, nor one
+// changed since the window found it (shown: the row as the window found it,
+// of the same user), refused as updateUser refuses, Failed.
+Outcome deleteUser(const QString& userName, const records::Loaded& shown = {});
 inline const QString kSignedInUser = QStringLiteral("You are signed in as this user: it cannot be deleted.");
 
 // How many users the open company has.

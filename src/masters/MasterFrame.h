@@ -125,9 +125,9 @@ public:
     virtual void open();
     // cmdAdd: the first press prepares an addition, the second saves it.
     void addClicked();
-    // Update and Delete act only on the row as it was loaded (its key and
-    // name, records::Loaded): a row another user has deleted or renamed
-    // since is refused ("This master has been changed or deleted by another
+    // Update and Delete act only on the row as it was loaded (its key, its
+    // name and every column, records::Loaded): a row another user has
+    // deleted, renamed or changed since is refused ("This master has been changed or deleted by another
     // user", checked again inside the transaction) and nothing changes.
     void updateClicked();
     void deleteClicked();

@@ -466,10 +466,11 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
 
     if (bill.voucherId != 0) {
         saved.voucherId = bill.voucherId;
+        // The voucher first: its check finds the bill as loaded, lines and all.
+        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
         for (const QString& table :
             {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction"), QStringLiteral("Vat")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }

@@ -361,9 +361,10 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
 
     if (bill.voucherId != 0) {
         saved.voucherId = bill.voucherId;
+        // The voucher first: its check finds the bill as loaded, lines and all.
+        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
         for (const QString& table : {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        saved.vchNo = vouchers::RewriteVoucher(bill.loaded, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }
@@ -429,8 +430,8 @@ void DeleteSalesmanBill(const records::Loaded& loaded)
 {
     db::Transaction tx(conn());
     records::RequireLoaded(loaded);
-    db::exec(conn(), QStringLiteral("DELETE FROM [Transaction] WHERE VoucherID = ?"), {loaded.key});
     vouchers::DeleteVoucher(loaded);
+    db::exec(conn(), QStringLiteral("DELETE FROM [Transaction] WHERE VoucherID = ?"), {loaded.key});
     tx.commit();
 }
 

@@ -102,7 +102,8 @@ std::optional<Entry> LoadEntry(qint64 vatId)
             entry.emplace();
             entry->vatId = vatId;
             entry->date = figures::dateFromSql(q.value(0));
-            entry->loaded = {QStringLiteral("VatJournal"), QStringLiteral("VatID"), vatId, {{QStringLiteral("Date"), q.value(0)}}, {}};
+            entry->loaded = records::WithContent({QStringLiteral("VatJournal"), QStringLiteral("VatID"), vatId,
+                {{QStringLiteral("Date"), q.value(0)}}, {}, {}});
         }
         entry->lines << Line{q.value(1).toString(), q.value(2).toString(),
             q.value(3).isNull() ? QString() : vouchers::PlainNumber(q.value(3).toDouble()), q.value(4).toString()};

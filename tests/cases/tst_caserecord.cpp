@@ -42,6 +42,8 @@ private slots:
     void updateRenumbersOnlyNewRows();
     void updateWhileLockedLeavesTheSchedule();
     void updateOfAMissingCaseChangesNothing();
+    void staleCaseSavesAreRefused_data();
+    void staleCaseSavesAreRefused();
     void partyStaysOnceReceived_data();
     void partyStaysOnceReceived();
     void dateStaysOnOrBeforeItsVouchers_data();
@@ -438,7 +440,8 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
     QList<qint64> before;
     for (const auto& i : r.installments)
         before << i.installmentId;
-    // Drop the last row and add two new ones (made by a recalculation).
+    // Drop the last row and add two new ones (made by a recalculation), the
+    // plan still repaying the case's loan and hire charges.
     r.installments.removeLast();
     // The two new rows share the dropped row's amounts, so that the plan
     // still adds up to the case's figures.
@@ -571,6 +574,23 @@ void TestCaseRecord::updateWhileLockedLeavesTheSchedule()
     casefix::addCaseVoucher(500, QStringLiteral("Installment Receipt"), id);
     r.installments = casefix::schedule(6); // a recalculated plan
     r.caseNo = QStringLiteral("12B");
+    // Loaded before the receipt: refused whole, nothing written.
+    QVERIFY_THROWS_EXCEPTION(records::ChangedByAnotherUser, UpdateCase(r));
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("12A"));
+    // Loaded again, the plan stays as its receipts found it: another plan is
+    // refused, the case number alone goes through.
+    r = *LoadCase(id);
+    QVERIFY(r.financeLocked);
+    r.caseNo = QStringLiteral("12B");
+    CaseRecord replanned = r;
+    replanned.installments = casefix::schedule(6);
+    try {
+        UpdateCase(replanned);
+        QFAIL("another plan was written over a locked schedule");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, kPlanLockedText);
+    }
     UpdateCase(r);
     QCOMPARE(count(QStringLiteral("Installments"), id), 12);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND CaseNo = '12B' AND "
@@ -578,6 +598,78 @@ void TestCaseRecord::updateWhileLockedLeavesTheSchedule()
                  {id})
                  .toInt(),
         12);
+}
+
+// Two clerks on case 12A. Clerk B updates its vehicle number and a
+// guarantor's mobile, or receives its first installment; clerk A, who loaded
+// the case before, types an engine number (and, against the receipt, a plan
+// of 6 installments with hire charges of 60) and updates: refused, nothing
+// of his written, B's work kept. A loads the case again and types his change
+// once more: both stand (a plan change against a receipt stays refused).
+void TestCaseRecord::staleCaseSavesAreRefused_data()
+{
+    QTest::addColumn<bool>("received");
+    QTest::newRow("vehicle and guarantor changed") << false;
+    QTest::newRow("first installment received, plan changed") << true;
+}
+
+void TestCaseRecord::staleCaseSavesAreRefused()
+{
+    QFETCH(bool, received);
+    const qint64 id = saveFull();
+    CaseRecord a = *LoadCase(id);
+    CaseRecord b = *LoadCase(id);
+    if (received) {
+        casefix::addInstallmentReceipt(600, id, 1, QStringLiteral("2024-06-05"), 110,
+            {{b.installments.at(0).installmentId, 110}});
+        a.installments = casefix::schedule(6);
+        a.hireCharges = 60;
+        a.noOfInstallments = 6;
+        a.agreedValue = 1290;
+        for (cases::InstallmentRow& row : a.installments)
+            row.installmentAmt = row.capitalAmt + 10, row.hireChargesAmt = 10;
+    } else {
+        b.vehicleNo = QStringLiteral("PB-10-5555");
+        b.gMobile1 = QStringLiteral("98765 43210");
+        UpdateCase(b);
+    }
+    const QString rowBefore = value(QStringLiteral("SELECT VehicleNo || '|' || GMobile1 || '|' || EngineNo || '|' || "
+                                                   "HireCharges || '|' || AgreedValue FROM Voucher WHERE VoucherID = ?"),
+        {id}).toString();
+    const QStringList linesBefore = casefix::dump(*LoadCase(id));
+    a.engineNo = QStringLiteral("ENG-99");
+    try {
+        UpdateCase(a);
+        QFAIL("the stale update went through");
+    } catch (const records::ChangedByAnotherUser& e) {
+        QCOMPARE(e.description(), QStringLiteral("This case has been changed or deleted by another user"));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT VehicleNo || '|' || GMobile1 || '|' || EngineNo || '|' || HireCharges || "
+                                  "'|' || AgreedValue FROM Voucher WHERE VoucherID = ?"),
+                 {id}).toString(),
+        rowBefore);
+    QCOMPARE(casefix::dump(*LoadCase(id)), linesBefore);
+    QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+
+    CaseRecord again = *LoadCase(id);
+    again.engineNo = QStringLiteral("ENG-99");
+    if (received) {
+        CaseRecord replanned = again;
+        replanned.installments = a.installments;
+        replanned.hireCharges = 60;
+        replanned.agreedValue = 1290;
+        QVERIFY_THROWS_EXCEPTION(CaseRefused, UpdateCase(replanned));
+        // Only the figures changed, the schedule kept: they no longer add up.
+        replanned.installments = again.installments;
+        QVERIFY_THROWS_EXCEPTION(CaseRefused, UpdateCase(replanned));
+    }
+    UpdateCase(again);
+    const CaseRecord stored = *LoadCase(id);
+    QCOMPARE(stored.engineNo, QStringLiteral("ENG-99"));
+    QCOMPARE(stored.vehicleNo, received ? QStringLiteral("PB-10-1234") : QStringLiteral("PB-10-5555"));
+    QCOMPARE(stored.gMobile1, received ? QStringLiteral("9111") : QStringLiteral("98765 43210"));
+    QCOMPARE(stored.installments.size(), 12);
+    QCOMPARE(stored.hireCharges, 120.0);
 }
 
 void TestCaseRecord::updateOfAMissingCaseChangesNothing()

@@ -138,7 +138,10 @@ private:
         r.installments[0].installmentAmt = 1000;
         r.installments[0].hireChargesAmt = 300;
         r.hireCharges += 290;
-        r.agreedValue += 290;
+        // The loan takes the rest of the rise, so the plan still repays it.
+        r.disbursment += 599.90;
+        r.agreedValue += 889.90;
+        r.installments[0].capitalAmt += 599.90;
         r.installmentFirst += 890;
         cases::UpdateCase(r);
         QCOMPARE(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE InstallmentID = ?"),

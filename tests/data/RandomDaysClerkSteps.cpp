@@ -204,6 +204,34 @@ bool changeDate(Days& sut, int kind, qint64 id, int days)
     return true;
 }
 
+// Clerk B saves a plain voucher again with only an amount changed (a voucher
+// of two lines: both, by a rupee) or a line (another's: the narration of its
+// first line), its number and date kept: the model follows.
+bool changeAmountOrLine(Days& sut, qint64 id)
+{
+    ModelYear& m = sut.model();
+    const auto stored = vouchers::ReadVoucher(id);
+    if (!stored)
+        return false;
+    QList<vouchers::PostingLine> lines = stored->lines;
+    if (lines.size() == 2)
+        lines[0].amount = lines[1].amount = rupees(paiseOf(lines[0].amount) + 100);
+    else if (!lines.isEmpty())
+        lines[0].shortNarration = lines[0].shortNarration.value_or(QString()) + QStringLiteral(" (checked)");
+    else
+        return false;
+    vouchers::VoucherHeader h;
+    h.transactionType = stored->transactionType;
+    h.vchNo = stored->vchNo;
+    h.date = stored->date;
+    h.longNarration = stored->longNarration;
+    if (!attempt(sut, "another clerk's change of an amount or a line",
+            [&] { vouchers::RewriteVoucher(stored->loaded, h, lines); }))
+        return false;
+    m.vouchers[id].lines = followedLines(lines);
+    return true;
+}
+
 // Clerk B deletes the voucher: the model follows.
 bool deleteByOther(Days& sut, int kind, qint64 id, const Held& held)
 {
@@ -225,7 +253,10 @@ bool deleteByOther(Days& sut, int kind, qint64 id, const Held& held)
 void TwoClerksOneVoucher::show(std::ostream& os) const
 {
     os << "TwoClerksOneVoucher(" << kKindNames[kind] << " " << (newest ? std::string("newest") : std::to_string(k))
-       << ", another clerk " << (changed ? "moves it " + std::to_string(days) + " days" : std::string("deletes it"))
+       << ", another clerk "
+       << (changed ? (amountOnly && kind == Plain ? std::string("changes an amount or a line")
+                                                  : "moves it " + std::to_string(days) + " days")
+                   : std::string("deletes it"))
        << (thirdClerk ? ", a third saves a payment" : "") << ", then the first "
        << (deletes ? "deletes it" : "saves it, amount " + text(paise).toStdString()) << ")";
 }
@@ -246,9 +277,12 @@ void TwoClerksOneVoucher::act(Days& sut) const
     const auto held = load(kind, id);
     if (!held)
         return;
-    // Another clerk deletes it, or moves its date where the window can.
+    // Another clerk deletes it, or moves its date where the window can, or
+    // changes only an amount or a line of a plain voucher.
     const bool moved = changed && (kind == Plain || kind == RefundKind || kind == Expense || kind == Purchase);
-    if (moved ? !changeDate(sut, kind, id, days) : !deleteByOther(sut, kind, id, *held))
+    const bool amount = moved && amountOnly && kind == Plain;
+    if (amount ? !changeAmountOrLine(sut, id)
+               : moved ? !changeDate(sut, kind, id, days) : !deleteByOther(sut, kind, id, *held))
         return;
     if (thirdClerk)
         payment(sut, "a third clerk's payment", paise);

@@ -6,6 +6,7 @@
 // company (Days), updated by what was saved.
 
 #include "data/RandomDays.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <rapidcheck/state.h>
 
@@ -355,13 +356,15 @@ struct SwitchPosting : Step {
 // Two clerks on one voucher: clerk A opens a stored voucher (a payment or
 // the like, a refund, an expense voucher, a closing, an installment
 // receipt, a purchase or a salesman bill); clerk B deletes it or saves it
-// with another date; clerk C perhaps saves a new voucher; then A saves what
+// with another date, or (a plain voucher) with only an amount or a line
+// changed; clerk C perhaps saves a new voucher; then A saves what
 // the window shows, or deletes it.
 struct TwoClerksOneVoucher : Step {
     int kind = *rc::gen::inRange(0, 7);
     int k = *rc::gen::inRange(0, 100);
     bool newest = *rc::gen::arbitrary<bool>();
     bool changed = *rc::gen::arbitrary<bool>(); // B saves it again rather than deleting it
+    bool amountOnly = *rc::gen::arbitrary<bool>(); // B's save changes only an amount or a line (a plain voucher)
     int days = *rc::gen::element(-3, -1, 1, 2, 5);
     bool thirdClerk = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
     bool deletes = *rc::gen::arbitrary<bool>(); // A deletes rather than saves
@@ -470,6 +473,8 @@ void deleteReceipt(Days& sut, qint64 id);
 void payment(Days& sut, const char* what, qint64 paise);
 // The vouchers of the year's model that the test tells apart.
 bool isPlain(const QString& type);
+// The lines of a voucher on the followed accounts, debit positive.
+QMap<qint64, qint64> followedLines(const QList<vouchers::PostingLine>& lines);
 
 // Why the model says a save against the case must be refused, and the road
 // through a fault it is on; nothing when it may be saved.

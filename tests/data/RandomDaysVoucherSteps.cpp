@@ -28,17 +28,6 @@ qint64 count(const QString& sql, const QVariantList& values = {})
     return db::scalar(db::CompanyDatabase, sql, values).toLongLong();
 }
 
-// The lines of a voucher on the followed accounts, debit positive.
-QMap<qint64, qint64> followedLines(const QList<vouchers::PostingLine>& lines)
-{
-    QMap<qint64, qint64> out;
-    for (const vouchers::PostingLine& l : lines)
-        if (followed(l.accountId))
-            out[l.accountId] += (l.dc == QLatin1String("D") ? 1 : -1) * paiseOf(l.amount);
-    out.removeIf([](const auto& it) { return it.value() == 0; });
-    return out;
-}
-
 // The number a voucher window proposes (nothing under a scheme that
 // proposes none); a full series proposes nothing either.
 qint64 proposedNumber(const QString& column, const QString& type, const QDate& date)
@@ -141,6 +130,16 @@ QList<qint64> purchaseTypes()
 }
 
 } // namespace
+
+QMap<qint64, qint64> followedLines(const QList<vouchers::PostingLine>& lines)
+{
+    QMap<qint64, qint64> out;
+    for (const vouchers::PostingLine& l : lines)
+        if (followed(l.accountId))
+            out[l.accountId] += (l.dc == QLatin1String("D") ? 1 : -1) * paiseOf(l.amount);
+    out.removeIf([](const auto& it) { return it.value() == 0; });
+    return out;
+}
 
 bool isPlain(const QString& type)
 {

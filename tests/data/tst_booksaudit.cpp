@@ -407,6 +407,12 @@ void tst_BooksAudit::eachRuleCaught_data()
             {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N")});
     });
     row(Rule::OldCaseBalance, [] { run(QStringLiteral("UPDATE Voucher SET CaseBalance = 499.99 WHERE VoucherID = 5")); });
+    // The plan of the new case changed under its figures: its installments
+    // no longer repay the loan and hire charges its hirer is debited with.
+    row(Rule::NewCasePlan, [] { run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 775 WHERE InstallmentID = 2")); });
+    QTest::newRow("new case plan, figures changed under the schedule") << int(Rule::NewCasePlan) << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET Disbursment = 600, AgreedValue = 750 WHERE VoucherID = 2"));
+    });
     row(Rule::ChequeNumber, [] {
         run(QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate) "
                            "VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '', '05-08-2024')"),

@@ -16,7 +16,11 @@
 #include "cases/CaseClosure.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
+#include "data/Companies.h"
+#include "data/CompanyInfo.h"
 #include "data/LoadedRecord.h"
+#include "data/Sessions.h"
+#include "data/Users.h"
 #include "masters/AccountMaster.h"
 #include "masters/AccountsGroupMaster.h"
 #include "masters/MasterFrame.h"
@@ -24,6 +28,8 @@
 #include "vouchers/ExpenseVouchers.h"
 #include "vouchers/PurchaseBill.h"
 #include "vouchers/SalesmanBill.h"
+#include "vouchers/BillSundryMaster.h"
+#include "vouchers/VatJournal.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
@@ -42,11 +48,13 @@ class OtherClerk {
 public:
     OtherClerk() { db::open(kClerk, db::filePath(db::CompanyDatabase)); }
     ~OtherClerk() { db::close(kClerk); }
-    void run(const QString& sql, const QVariantList& values)
+    // Returns the rows the statement changed.
+    int run(const QString& sql, const QVariantList& values)
     {
         db::Transaction t(kClerk);
-        db::exec(kClerk, sql, values);
+        const int rows = db::exec(kClerk, sql, values).numRowsAffected();
         t.commit();
+        return rows;
     }
     // Clerk C's journal voucher (Salesman Commission to Cash), under the key
     // this connection is given.
@@ -261,6 +269,39 @@ const QList<std::pair<const char*, const char*>>& kinds()
 // voucher number still 12), with every row of the case that carries it.
 void changeVoucher(OtherClerk& b, qint64 id, const QString& change)
 {
+    // Only an amount: every line's and the total, number and date kept.
+    if (change == QLatin1String("amount changed")) {
+        b.run(QStringLiteral("UPDATE Tran SET Amount = Amount + 222 WHERE VoucherID = ?"), {id});
+        b.run(QStringLiteral("UPDATE Voucher SET TotalAmount = IFNULL(TotalAmount, 0) + 222 WHERE VoucherID = ?"), {id});
+        return;
+    }
+    // Only a line: the narration of its last posting, or (a voucher without
+    // postings) the quantity of its last item line, the balance of its last
+    // receipt row; and the date of its last installment.
+    if (change == QLatin1String("line changed")) {
+        int changed = b.run(QStringLiteral("UPDATE Tran SET ShortNarration = 'Corrected by clerk B' "
+                                           "WHERE rowid = (SELECT MAX(rowid) FROM Tran WHERE VoucherID = ?)"),
+            {id});
+        if (!changed)
+            changed = b.run(QStringLiteral("UPDATE [Transaction] SET Qty = IFNULL(Qty, 0) + 1 WHERE rowid = "
+                                           "(SELECT MAX(rowid) FROM [Transaction] WHERE VoucherID = ?)"),
+                {id});
+        if (!changed)
+            changed = b.run(QStringLiteral("UPDATE Receipt SET BalanceAmt = IFNULL(BalanceAmt, 0) + 1 WHERE rowid = "
+                                           "(SELECT MAX(rowid) FROM Receipt WHERE VoucherID = ?)"),
+                {id});
+        changed += b.run(QStringLiteral("UPDATE Installments SET InstallmentDate = date(InstallmentDate, '+1 day') "
+                                        "WHERE InstallmentID = (SELECT MAX(InstallmentID) FROM Installments "
+                                        "WHERE VoucherID = ?)"),
+            {id});
+        QVERIFY2(changed > 0, "the record has no line to change");
+        return;
+    }
+    // Only a column of its row that the identity does not hold.
+    if (change == QLatin1String("narration changed")) {
+        b.run(QStringLiteral("UPDATE Voucher SET LongNarration = 'Clerk B was here' WHERE VoucherID = ?"), {id});
+        return;
+    }
     if (change == QLatin1String("case renumbered")) {
         const QString set = QStringLiteral("CaseNo = CaseNo || 'X'");
         b.run(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ? OR CaseID = ?").arg(set), {id, id});
@@ -289,6 +330,8 @@ private slots:
     void staleWritesByKeyAreRefused();
     void staleMasterWritesAreRefused_data();
     void staleMasterWritesAreRefused();
+    void otherRecordsChangedMeanwhileAreRefused_data();
+    void otherRecordsChangedMeanwhileAreRefused();
 };
 
 // Keys given on one connection are never given again on another, whichever
@@ -343,7 +386,8 @@ void TestLoadedRecord::staleWritesByKeyAreRefused_data()
     QTest::addColumn<QString>("noun");
     QTest::addColumn<QString>("meanwhile");
     for (const auto& [kind, noun] : kinds()) {
-        QList<const char*> changes{"nothing", "deleted", "renumbered", "redated"};
+        QList<const char*> changes{"nothing", "deleted", "renumbered", "redated", "amount changed", "line changed",
+            "narration changed"};
         // A case is known by its case number, whose leading number alone is
         // its voucher number.
         if (QByteArray(noun) == "case")
@@ -364,10 +408,23 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
     const Stored s = storeKind(kind);
     QVERIFY(!s.loaded.isEmpty());
     const qint64 id = s.loaded.key;
+    if (meanwhile == QLatin1String("line changed")
+        && db::scalar(db::CompanyDatabase,
+               QStringLiteral("SELECT (SELECT COUNT(*) FROM Tran WHERE VoucherID = ?) + (SELECT COUNT(*) FROM "
+                              "[Transaction] WHERE VoucherID = ?) + (SELECT COUNT(*) FROM Receipt WHERE VoucherID = ?) "
+                              "+ (SELECT COUNT(*) FROM Installments WHERE VoucherID = ?)"),
+               {id, id, id, id})
+                   .toInt()
+            == 0)
+        QSKIP("this record has no lines (a bill or a closing of nothing)");
     if (meanwhile == QLatin1String("nothing")) {
-        if (s.saveAgain)
-            s.saveAgain(s.loaded);
-        s.remove(s.loaded);
+        // The window takes the record as its save stored it.
+        records::Loaded held = s.loaded;
+        if (s.saveAgain) {
+            s.saveAgain(held);
+            held = records::Reread(held);
+        }
+        s.remove(held);
         QVERIFY(voucherState(id).isEmpty());
         return;
     }
@@ -405,6 +462,18 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
     QCOMPARE(voucherState(clerkC), clerkCBefore);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), vouchers);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), lines);
+    // The window loads the record again (number and date as stored now): its
+    // save and its delete go through.
+    if (meanwhile != QLatin1String("deleted")) {
+        records::Loaded again = records::Reread(s.loaded);
+        QVERIFY(again.content != s.loaded.content);
+        if (s.saveAgain) {
+            s.saveAgain(again);
+            again = records::Reread(again);
+        }
+        s.remove(again);
+        QVERIFY(voucherState(id).isEmpty());
+    }
 }
 
 // The masters the same way, through the frame their windows share: clerk A
@@ -414,17 +483,21 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
 void TestLoadedRecord::staleMasterWritesAreRefused_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("meanwhile");
     for (const char* table : {"Account", "AccountsGroup", "Payee"}) {
-        QTest::addRow("%s deleted, another added", table) << QString::fromLatin1(table) << true;
-        QTest::addRow("%s renamed", table) << QString::fromLatin1(table) << false;
+        QTest::addRow("%s deleted, another added", table) << QString::fromLatin1(table) << QStringLiteral("deleted");
+        QTest::addRow("%s renamed", table) << QString::fromLatin1(table) << QStringLiteral("renamed");
     }
+    // A column beside the name: an account's opening balance, a group's side.
+    QTest::addRow("Account opening changed") << QStringLiteral("Account") << QStringLiteral("changed");
+    QTest::addRow("AccountsGroup side changed") << QStringLiteral("AccountsGroup") << QStringLiteral("changed");
 }
 
 void TestLoadedRecord::staleMasterWritesAreRefused()
 {
     QFETCH(QString, table);
-    QFETCH(bool, deleted);
+    QFETCH(QString, meanwhile);
+    const bool deleted = meanwhile == QLatin1String("deleted");
     testing::TempCompany company;
     testing::MessageRecorder boxes;
     std::unique_ptr<masters::MasterFrame> frame;
@@ -473,8 +546,14 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
         db::exec(kClerk, insert, values);
         t.commit();
         QVERIFY(clerkC > key);
-    } else {
+    } else if (meanwhile == QLatin1String("renamed")) {
         other.run(QStringLiteral("UPDATE %1 SET %2 = 'Kamla & Sons' WHERE %3 = ?").arg(table, f.nameColumn(), f.keyColumn()),
+            {key});
+    } else if (table == QLatin1String("Account")) {
+        other.run(QStringLiteral("UPDATE Account SET OpBal = 5000, DC = 'D' WHERE AccountID = ?"), {key});
+    } else {
+        other.run(QStringLiteral("UPDATE AccountsGroup SET DC = CASE DC WHEN 'C' THEN 'D' ELSE 'C' END "
+                                 "WHERE AccountsGroupID = ?"),
             {key});
     }
     const auto rows = [&] {
@@ -500,6 +579,25 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
     QCOMPARE(boxes.lastText(), kRefused.arg(QStringLiteral("master")));
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(rows(), before);
+    if (meanwhile == QLatin1String("changed")) {
+        // Clerk A loads the row again and types his change once more: both
+        // clerks' changes stand.
+        const QString changedColumn = table == QLatin1String("Account") ? QStringLiteral("OpBal") : QStringLiteral("DC");
+        const QVariant bStored = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(changedColumn, table, f.keyColumn()), {key});
+        f.listActivated(QString::number(key));
+        QCOMPARE(f.state(), masters::FrameState::Editing);
+        f.setBox(f.nameColumn(), QStringLiteral("Kamla Traders (Ludhiana)"));
+        boxes.clear();
+        f.updateClicked();
+        QCOMPARE(f.state(), masters::FrameState::Idle);
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(f.nameColumn(), changedColumn, table, f.keyColumn()),
+            {key});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Kamla Traders (Ludhiana)"));
+        QCOMPARE(q.value(1), bStored);
+    }
     if (deleted && table == QLatin1String("Account")) {
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {clerkC});
@@ -507,6 +605,143 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
         QCOMPARE(q.value(0).toString(), QStringLiteral("Clerk C"));
         QCOMPARE(q.value(1).toDouble(), 5000.0);
         QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
+    }
+}
+
+namespace {
+// True when the write is refused with the text.
+bool refusedWith(const std::function<void()>& write, const QString& text)
+{
+    try {
+        write();
+    } catch (const records::ChangedByAnotherUser& e) {
+        if (e.description() == text)
+            return true;
+        qWarning() << "refused with" << e.description();
+        return false;
+    }
+    qWarning() << "the write went through";
+    return false;
+}
+} // namespace
+
+// The other records a window holds: clerk A has one loaded; clerk B changes
+// a column beside its name (a bill sundry's percentage, a session's end
+// date, a user's position, the company's address, a line amount of a VAT
+// journal entry). A's save, and A's delete where the kind has one, are
+// refused and write nothing; A loads the record again, types his change once
+// more and saves: both clerks' changes stand.
+void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"bill sundry", "session", "user", "company information", "vat journal"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
+{
+    QFETCH(QString, kind);
+    testing::TempCompany company;
+    testing::MessageRecorder boxes;
+    OtherClerk b;
+    const QString master = kRefused.arg(QStringLiteral("master"));
+    if (kind == QLatin1String("bill sundry")) {
+        using namespace billsundries;
+        BillSundryRow r;
+        r.name = QStringLiteral("Freight");
+        r.percentage = 12.5;
+        r.symbol = QStringLiteral("%");
+        r.type = QStringLiteral("+");
+        r.accountId = 14;
+        r.accountName = QStringLiteral("Salesman Commission");
+        r.applyOn = QStringLiteral("Net");
+        r.ie = QStringLiteral("E");
+        r.id = AddSundry(r);
+        const records::Loaded loaded = LoadedSundry(*ReadSundry(r.id));
+        b.run(QStringLiteral("UPDATE BillSundry SET Percentage = 18 WHERE BillSundryID = ?"), {r.id});
+        BillSundryRow typed = r;
+        typed.name = QStringLiteral("Freight Inward");
+        QVERIFY(refusedWith([&] { UpdateSundry(typed, loaded); }, master));
+        QVERIFY(refusedWith([&] { DeleteSundry(loaded); }, master));
+        QCOMPARE(ReadSundry(r.id)->name, QStringLiteral("Freight"));
+        BillSundryRow again = *ReadSundry(r.id);
+        again.name = QStringLiteral("Freight Inward");
+        UpdateSundry(again, LoadedSundry(*ReadSundry(r.id)));
+        QCOMPARE(ReadSundry(r.id)->name, QStringLiteral("Freight Inward"));
+        QCOMPARE(ReadSundry(r.id)->percentage, 18.0);
+    } else if (kind == QLatin1String("session")) {
+        const sessions::SessionRow s = sessions::list().first();
+        const records::Loaded loaded = sessions::loadedOf(s);
+        const QDate bEnd = s.endDate.addDays(-1);
+        b.run(QStringLiteral("UPDATE Session SET EndDate = ? WHERE SessionID = ?"),
+            {companies::dateToStored(bEnd), s.id});
+        sessions::SessionRow typed = s;
+        typed.name = QStringLiteral("Year One");
+        QVERIFY(refusedWith([&] { sessions::update(typed, loaded, false); }, master));
+        QVERIFY(refusedWith([&] { sessions::remove(loaded); }, master));
+        QCOMPARE(sessions::find(s.id)->name, s.name);
+        sessions::SessionRow again = *sessions::find(s.id);
+        again.name = QStringLiteral("Year One");
+        QVERIFY(sessions::update(again, sessions::loadedOf(*sessions::find(s.id)), false));
+        QCOMPARE(sessions::find(s.id)->name, QStringLiteral("Year One"));
+        QCOMPARE(sessions::find(s.id)->endDate, bEnd);
+    } else if (kind == QLatin1String("user")) {
+        qint64 id = 0;
+        QCOMPARE(users::addUser({QStringLiteral("clerk2"), QStringLiteral("Second Clerk"), QStringLiteral("Clerk"),
+                                    QStringLiteral("pw"), QStringLiteral("pw")},
+                     &id),
+            users::Outcome::Done);
+        const users::UserRow found = *users::findUser(QStringLiteral("clerk2"));
+        b.run(QStringLiteral("UPDATE Users SET UserPosition = 'Manager' WHERE UserID = ?"), {id});
+        boxes.clear();
+        QCOMPARE(users::updateUser(found.userId, found.userName,
+                     {found.userName, QStringLiteral("Second Clerk Singh"), found.position, QString(), QString()},
+                     found.loaded),
+            users::Outcome::Failed);
+        QCOMPARE(boxes.lastText(), master);
+        QCOMPARE(users::findUser(QStringLiteral("clerk2"))->fullName, QStringLiteral("Second Clerk"));
+        const users::UserRow again = *users::findUser(QStringLiteral("clerk2"));
+        QCOMPARE(users::updateUser(again.userId, again.userName,
+                     {again.userName, QStringLiteral("Second Clerk Singh"), again.position, QString(), QString()},
+                     again.loaded),
+            users::Outcome::Done);
+        const users::UserRow now = *users::findUser(QStringLiteral("clerk2"));
+        QCOMPARE(now.fullName, QStringLiteral("Second Clerk Singh"));
+        QCOMPARE(now.position, QStringLiteral("Manager"));
+    } else if (kind == QLatin1String("company information")) {
+        if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")).toInt() == 0)
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Test Finance')"));
+        const qsizetype city = companyinfo::columns().indexOf(QStringLiteral("City"));
+        QVERIFY(city > 0);
+        records::Loaded loaded;
+        QStringList values = companyinfo::load(&loaded);
+        b.run(QStringLiteral("UPDATE Company SET Address = 'Mall Road'"), {});
+        values[city] = QStringLiteral("Ludhiana");
+        QVERIFY(refusedWith([&] { companyinfo::save(values, loaded); }, master));
+        QVERIFY(companyinfo::load().at(city) != QLatin1String("Ludhiana"));
+        QStringList again = companyinfo::load(&loaded);
+        again[city] = QStringLiteral("Ludhiana");
+        companyinfo::save(again, loaded);
+        QCOMPARE(companyinfo::load().at(city), QStringLiteral("Ludhiana"));
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Address FROM Company")).toString(),
+            QStringLiteral("Mall Road"));
+    } else {
+        using namespace vatjournal;
+        const QList<Line> lines{{kTaxIncreased, OnAccountOfTexts().at(0), QStringLiteral("100"), QStringLiteral("A")}};
+        const qint64 id = SaveNewEntry(QDate(2024, 6, 1), lines);
+        const Entry entry = *LoadEntry(id);
+        b.run(QStringLiteral("UPDATE VatJournal SET Amount = 250 WHERE VatID = ?"), {id});
+        QList<Line> typed = entry.lines;
+        typed[0].description = QStringLiteral("Typed by A");
+        const QString voucher = kRefused.arg(QStringLiteral("voucher"));
+        QVERIFY(refusedWith([&] { RewriteEntry(entry.loaded, entry.date, typed); }, voucher));
+        QVERIFY(refusedWith([&] { DeleteEntry(entry.loaded); }, voucher));
+        QCOMPARE(LoadEntry(id)->lines.first().description, QStringLiteral("A"));
+        Entry again = *LoadEntry(id);
+        again.lines[0].description = QStringLiteral("Typed by A");
+        RewriteEntry(again.loaded, again.date, again.lines);
+        QCOMPARE(LoadEntry(id)->lines.first().description, QStringLiteral("Typed by A"));
+        QCOMPARE(LoadEntry(id)->lines.first().amount, QStringLiteral("250"));
     }
 }
 

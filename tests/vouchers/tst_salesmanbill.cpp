@@ -340,6 +340,8 @@ void TestSalesmanBill::roundTrip()
                  {saved.voucherId}).toString(),
         QStringLiteral("1.0,2.0,3.0,4.0,5.0,6.0"));
 
+    db::exec(C, QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID) VALUES (?, 1)"),
+        {saved.voucherId});
     std::optional<SalesmanBill> loaded = LoadSalesmanBill(saved.voucherId);
     QVERIFY(loaded);
     QCOMPARE(loaded->salesmanId, qint64(501));
@@ -352,8 +354,6 @@ void TestSalesmanBill::roundTrip()
     QCOMPARE(UpdateBillTotals(loaded->lines).commission, 14.5);
 
     // Rewritten under its own VoucherID, its side rows replaced.
-    db::exec(C, QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID) VALUES (?, 1)"),
-        {saved.voucherId});
     SalesmanBill changed = *loaded;
     changed.lines = b.lines.mid(0, 2);
     changed.salesmanName = QStringLiteral("Ramesh");

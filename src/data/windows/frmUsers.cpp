@@ -56,6 +56,9 @@ void frmUsers::ClearTextBoxes()
 void frmUsers::setMode(Mode mode)
 {
     m_mode = mode;
+    // Only an edit holds a user found.
+    if (mode != Mode::Editing)
+        m_found = {};
     ui->Frame1->setEnabled(mode != Mode::Idle);
     ui->cmdAdd->setText(mode == Mode::Adding ? QStringLiteral("&Save") : QStringLiteral("&Add"));
     ui->cmdAdd->setEnabled(mode != Mode::Editing);
@@ -128,6 +131,7 @@ void frmUsers::search(const QString& name)
         ui->txtPosition->setText(user->position);
         m_foundUserId = user->userId;
         m_foundName = user->userName;
+        m_found = user->loaded;
         setMode(Mode::Editing);
     } catch (const std::exception& e) {
         msg::standardError(e);
@@ -138,7 +142,7 @@ void frmUsers::update()
 {
     const users::UserEntry entry{ui->txtUserName->text(), ui->txtName->text(), ui->txtPosition->text(),
         ui->txtPassword->text(), ui->txtConfirmPassword->text()};
-    const users::Outcome outcome = users::updateUser(m_foundUserId, m_foundName, entry);
+    const users::Outcome outcome = users::updateUser(m_foundUserId, m_foundName, entry, m_found);
     if (outcome == users::Outcome::NameInUse) {
         ui->txtUserName->setFocus();
         ui->txtUserName->selectAll();
@@ -151,7 +155,7 @@ void frmUsers::update()
 
 void frmUsers::deleteClicked()
 {
-    if (users::deleteUser(ui->txtUserName->text()) != users::Outcome::Done)
+    if (users::deleteUser(ui->txtUserName->text(), m_found) != users::Outcome::Done)
         return;
     ClearTextBoxes();
     setMode(Mode::Idle);

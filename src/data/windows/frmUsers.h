@@ -49,6 +49,7 @@ private:
     Mode m_mode = Mode::Idle;
     qint64 m_foundUserId = 0;
     QString m_foundName;
+    records::Loaded m_found; // the user as found: what Update and Delete check
     bool m_afterCreation = false;
     QString m_companyFolder; // the company the sign-in opens for after a creation
     QVariant m_companyId;    // and its record in the company list, when creation named it

@@ -81,6 +81,14 @@ void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
     if (leave == QLatin1String("cmdDelete")) {
         db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 9"));
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'N' WHERE VoucherID = ?"), {id});
+        // Changed since the window loaded it: refused until loaded again.
+        w->findChild<QPushButton*>(leave)->click();
+        QVERIFY(boxes.any(QStringLiteral("This case has been changed or deleted by another user")));
+        w->close();
+        QCoreApplication::processEvents();
+        w = casewindows::openStored<frmOldCase>("frmOldCase", id);
+        QVERIFY(w);
+        closed = w->findChild<QLabel*>(QStringLiteral("lblClosed"));
     }
 
     w->findChild<QPushButton*>(leave)->click();

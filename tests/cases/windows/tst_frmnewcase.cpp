@@ -279,6 +279,7 @@ private slots:
     void deleteRefusedWhileVouchersNameTheCase();
     void deleteAsksAndEmpties();
     void caseRenumberedByAnotherClerkIsNotWrittenOver();
+    void caseChangedByAnotherClerkIsNotWrittenOver();
     void calculateFillsTheGridAndTheSavePasses_data();
     void calculateFillsTheGridAndTheSavePasses();
     void typedPlanAddsUpToWhatTheHirerOwes();
@@ -2187,4 +2188,53 @@ void TestFrmNewCase::closesWithAFocusedControl()
     flush();
     QCOMPARE(focused(), nullptr);
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// Clerk A has case 12A open; clerk B, from a copy of his own, changes its
+// vehicle number and a guarantor's mobile. A types an engine number and
+// presses Update: refused, the window keeps what A typed, B's changes stand.
+// A opens the case again and types the engine number once more: all three
+// changes stand.
+void TestFrmNewCase::caseChangedByAnotherClerkIsNotWrittenOver()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    QPointer<frmNewCase> w = openStored(id);
+    QVERIFY(w);
+    {
+        const QString clerkB = QStringLiteral("ClerkB");
+        db::open(clerkB, db::filePath(db::CompanyDatabase));
+        db::Transaction t(clerkB);
+        db::exec(clerkB, QStringLiteral("UPDATE Voucher SET VehicleNo = 'PB-10-5555', GMobile1 = '98765 43210' "
+                                        "WHERE VoucherID = ?"),
+            {id});
+        t.commit();
+        db::close(clerkB);
+    }
+    auto* engine = child<QLineEdit>(w, "txtEngineNo");
+    engine->setText(QStringLiteral("ENG-99"));
+    Form form(w);
+    QTest::mouseClick(form.cmdNew, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("This case has been changed or deleted by another user"));
+    QVERIFY(w);
+    QCOMPARE(w->state(), frmNewCase::State::StoredCase);
+    QCOMPARE(engine->text(), QStringLiteral("ENG-99"));
+    QCOMPARE(LoadCase(id)->engineNo, casefix::fullCase().engineNo);
+    QCOMPARE(LoadCase(id)->vehicleNo, QStringLiteral("PB-10-5555"));
+
+    // Cancel, and the case opened again.
+    boxes.answer(msg::Answer::Yes);
+    form.cmdClose->click();
+    w = openStored(id);
+    QVERIFY(w);
+    child<QLineEdit>(w, "txtEngineNo")->setText(QStringLiteral("ENG-99"));
+    Form again(w);
+    boxes.clear();
+    QTest::mouseClick(again.cmdNew, Qt::LeftButton);
+    QVERIFY2(!boxes.any(QStringLiteral("This case has been changed or deleted by another user")),
+        qPrintable(boxes.lastText()));
+    const CaseRecord stored = *LoadCase(id);
+    QCOMPARE(stored.engineNo, QStringLiteral("ENG-99"));
+    QCOMPARE(stored.vehicleNo, QStringLiteral("PB-10-5555"));
+    QCOMPARE(stored.gMobile1, QStringLiteral("98765 43210"));
 }

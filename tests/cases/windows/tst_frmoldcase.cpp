@@ -552,6 +552,16 @@ void TestFrmOldCase::storedCaseDeleted()
     QCOMPARE(boxes.lastText(), QStringLiteral("A 'Close Case' voucher has been entered against this case\r"
                                               "First Delete it and then try again to delete the selected case"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 9"));
+    // The closing went after the window loaded the case: the delete is
+    // refused until the case is loaded again.
+    boxes.answer(msg::Answer::Yes);
+    find<QPushButton>(w, "cmdDelete")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("This case has been changed or deleted by another user"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 1);
+    w->close();
+    flush();
+    w = openStored(id);
+    QVERIFY(w);
 
     boxes.answer(msg::Answer::No);
     find<QPushButton>(w, "cmdDelete")->click();

@@ -417,6 +417,10 @@ void TestFrmPaymentModify::staleWindowActsOnNoOtherRecord_data()
     QTest::newRow("deleted") << QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?");
     QTest::newRow("renumbered") << QStringLiteral("UPDATE Voucher SET VchNo = 6 WHERE VoucherID = ?");
     QTest::newRow("redated") << QStringLiteral("UPDATE Voucher SET Date = '2024-05-11' WHERE VoucherID = ?");
+    // Only the amount (number and date kept), only a line's narration.
+    QTest::newRow("amount changed") << QStringLiteral("UPDATE Tran SET Amount = 999 WHERE VoucherID = ?");
+    QTest::newRow("line changed")
+        << QStringLiteral("UPDATE Tran SET ShortNarration = 'Checked by clerk B' WHERE VoucherID = ?");
 }
 
 // Clerk A has payment 1 open; clerk B deletes (or changes) it; clerk C then
