@@ -289,6 +289,8 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 
 std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     using namespace casevouchers;
     const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kCloseCase,
         {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TransactionAccountID"),

@@ -960,6 +960,8 @@ QList<PaperRow> PaperList()
 
 std::optional<CaseRecord> LoadCase(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!q.next())
         return std::nullopt;

@@ -342,6 +342,8 @@ QString StoredPlain(const QVariant& v)
 std::optional<StoredCaseVoucher> LoadCaseVoucher(qint64 voucherId, const QString& transactionType,
     const QStringList& further)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QString columns = QStringLiteral("VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName");
     for (const QString& c : further)
         columns += QStringLiteral(", ") + c;

@@ -630,6 +630,8 @@ std::optional<TakeOverFill> FillTakeOver(qint64 accountId, const QString& caseNo
 
 std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Old Case'"), {voucherId});
     if (!q.next())

@@ -921,6 +921,8 @@ void RecomputeCaseInstallmentTotals(qint64 caseId)
 
 std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, AccountID, AccountName, "
                        "AccountID1, CaseID, CaseNo, TotalAmount, ItemsAmount, BillSundryAmount, PurchaseBillNo, "

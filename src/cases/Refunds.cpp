@@ -236,6 +236,8 @@ SavedRefund SaveRefund(const RefundEntry& e)
 
 std::optional<RefundEntry> LoadRefund(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     using namespace casevouchers;
     const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kRefund,
         {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TotalAmount"),

@@ -43,6 +43,8 @@ const QStringList& columns()
 
 QStringList load(records::Loaded* asLoaded)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     // Column names come from the fixed list above.
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT %1, rowid FROM Company ORDER BY rowid LIMIT 1").arg(quotedList(QStringLiteral("\"%1\""))));

@@ -134,8 +134,28 @@ QByteArray RecordContent(const Loaded& loaded)
     return digest.result();
 }
 
+namespace {
+std::function<void(const Loaded&)>& beforeDigestHook()
+{
+    static std::function<void(const Loaded&)> hook;
+    return hook;
+}
+} // namespace
+
+Snapshot::Snapshot(const QString& connection)
+    : m_read(connection.isEmpty() ? db::CompanyDatabase : connection)
+{
+}
+
+void setBeforeDigestHook(std::function<void(const Loaded&)> hook)
+{
+    beforeDigestHook() = std::move(hook);
+}
+
 Loaded WithContent(Loaded loaded)
 {
+    if (const auto& hook = beforeDigestHook())
+        hook(loaded);
     loaded.content = RecordContent(loaded);
     return loaded;
 }
@@ -144,6 +164,8 @@ Loaded Reread(const Loaded& loaded)
 {
     if (loaded.isEmpty() || loaded.table.isEmpty())
         return loaded;
+    // Its identity and its digest of one moment.
+    const Snapshot moment(connectionOf(loaded));
     Loaded now = loaded;
     if (!loaded.identity.isEmpty()) {
         QStringList columns;
@@ -175,6 +197,7 @@ Loaded LoadedVoucher(
 
 Loaded ReadVoucher(qint64 voucherId)
 {
+    const Snapshot moment;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT TransactionType, VchNo, Date, CaseNo FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!q.next())

@@ -17,11 +17,13 @@
 // then (Reread), or its next save would be refused.
 
 #include "platform/ProgramError.h"
+#include "platform/ReadTransaction.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 namespace records {
@@ -41,6 +43,30 @@ struct Loaded {
     bool isEmpty() const { return key == 0; }
     friend bool operator==(const Loaded&, const Loaded&) = default;
 };
+
+// What a window shows of a stored record and the digest it keeps of it
+// (WithContent, and so LoadedVoucher and LoadedMaster) are read at one
+// moment: every loader of a record for a window holds a Snapshot around its
+// whole read, its row, its lines and the digest. It is a read transaction of
+// the connection (db::ReadTransaction), so a save of another user that lands
+// between two statements of the read is seen by none of them and the
+// window's next save finds it (RequireLoaded); without it the digest could
+// take that save as loaded and the window write its older figures over it.
+// Inside a transaction of the connection (a save's, an outer read's) it
+// joins that one. Throws db::SqlError.
+class Snapshot {
+public:
+    explicit Snapshot(const QString& connection = QString());
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+private:
+    db::ReadTransaction m_read;
+};
+
+// Runs before WithContent reads a record's digest (empty: nothing), so that
+// a test can let another user save between a window's read and its digest.
+void setBeforeDigestHook(std::function<void(const Loaded&)> hook);
 
 // A voucher as read: its key with the type, number and date of the same
 // read (the stored values as they came, VchNo and Date unconverted). A case

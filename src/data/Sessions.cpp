@@ -42,6 +42,14 @@ std::optional<SessionRow> find(qint64 id)
     return rows.first();
 }
 
+std::optional<SessionRow> findLoaded(qint64 id, records::Loaded* loaded)
+{
+    const records::Snapshot moment;
+    std::optional<SessionRow> row = find(id);
+    *loaded = row ? loadedOf(*row) : records::Loaded();
+    return row;
+}
+
 bool nameExists(const QString& name, qint64 exceptId)
 {
     return masternames::taken(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionName"),

@@ -65,6 +65,9 @@ std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive, Refusal* r
 // The session as its window read it (find): what its update and delete act
 // on.
 records::Loaded loadedOf(const SessionRow& stored);
+// The session as its window reads it to change it: the row (find) and, in
+// loaded, what its update and delete act on (loadedOf), of one moment.
+std::optional<SessionRow> findLoaded(qint64 id, records::Loaded* loaded);
 // Writes the session the window loaded back under its key (row.id), in one
 // transaction with the marking; the name and the period are tested inside
 // it against the other sessions. False (and nothing written, the reason in

@@ -132,6 +132,8 @@ qint64 proposedUserId()
 
 std::optional<UserRow> findUser(const QString& userName)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT UserID, UserName, UserFullName, UserPosition FROM Users "
                        "WHERE UserName = ? COLLATE NOCASE ORDER BY UserID LIMIT 1"),

@@ -208,12 +208,11 @@ void AccountMaster::openWith(int entryMode, qint64 accountId)
     if (accountId == 0)
         return;
     try {
-        const QList<Row> rows = rowByKey(accountId);
+        const QList<Row> rows = loadStoredKey(accountId);
         // An account that no longer exists leaves the window on its list.
         if (rows.isEmpty())
             return;
         setWorking(rows);
-        loadStoredRow(rows.first());
         emit boxesChanged();
         setState(FrameState::Editing);
         qint64 groupId = 0;

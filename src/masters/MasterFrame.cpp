@@ -141,6 +141,15 @@ QList<Row> MasterFrame::rowByKey(qint64 key) const
     return selectRows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
 }
 
+QList<Row> MasterFrame::loadStoredKey(qint64 key)
+{
+    const records::Snapshot moment;
+    const QList<Row> rows = rowByKey(key);
+    if (!rows.isEmpty())
+        loadStoredRow(rows.first());
+    return rows;
+}
+
 void MasterFrame::loadStoredRow(const Row& row)
 {
     m_loaded = records::LoadedMaster(
@@ -522,11 +531,10 @@ void MasterFrame::listActivated(const QString& keyText, bool hasLine)
         return;
     const qint64 key = qint64(leadingNumber(keyText));
     try {
-        QList<Row> rows = rowByKey(key);
+        QList<Row> rows = loadStoredKey(key);
         m_working = rows;
         if (rows.isEmpty())
             return;
-        loadStoredRow(rows.first());
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

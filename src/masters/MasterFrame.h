@@ -199,6 +199,9 @@ protected:
     // A stored row taken for editing: kept as loaded (what Update and Delete
     // act on) and shown in the boxes (loadRowIntoBoxes).
     void loadStoredRow(const Row& row);
+    // Reads the row under the key and takes it for editing (loadStoredRow),
+    // both of one moment; returns what was read (empty: no such row).
+    QList<Row> loadStoredKey(qint64 key);
     void setState(FrameState state);
     void fillMasterList();
     void requestFocus(const QString& column, bool select = false);

@@ -137,6 +137,14 @@ records::Loaded LoadedSundry(const BillSundryRow& stored)
         QStringLiteral("BillSundryName"), stored.name);
 }
 
+std::optional<BillSundryRow> ReadSundryLoaded(qint64 id, records::Loaded* loaded)
+{
+    const records::Snapshot moment(conn());
+    std::optional<BillSundryRow> row = ReadSundry(id);
+    *loaded = row ? LoadedSundry(*row) : records::Loaded();
+    return row;
+}
+
 void UpdateSundry(const BillSundryRow& typed, const records::Loaded& loaded)
 {
     const BillSundryRow row = settled(typed);

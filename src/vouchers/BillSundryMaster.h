@@ -64,6 +64,9 @@ qint64 AddSundry(const BillSundryRow& row);
 // The sundry as its window shows it once read (ReadSundry): what its update
 // and delete act on.
 records::Loaded LoadedSundry(const BillSundryRow& stored);
+// The sundry as its window reads it to change it: the row (ReadSundry) and,
+// in loaded, what its update and delete act on (LoadedSundry), of one moment.
+std::optional<BillSundryRow> ReadSundryLoaded(qint64 id, records::Loaded* loaded);
 // Writes the sundry the window loaded (row.id) again; SundryNameTaken
 // (nothing written) when another sundry has the name,
 // records::ChangedByAnotherUser when another user has renamed or deleted it

@@ -154,6 +154,8 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
 
 std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     using namespace casevouchers;
     const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kExpenseVoucher,
         {QStringLiteral("InstallmentID"), QStringLiteral("InstallmentNo"), QStringLiteral("PenalCharges"),

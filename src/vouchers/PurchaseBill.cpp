@@ -519,6 +519,8 @@ void DeletePurchaseBill(const records::Loaded& loaded)
 
 std::optional<LoadedBill> LoadPurchaseBill(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QStringList columns{QStringLiteral("TransactionType"), QStringLiteral("VchNo"), QStringLiteral("Date"),
         QStringLiteral("PurchaseTypeID"), QStringLiteral("AccountID"), QStringLiteral("AccountName"),
         QStringLiteral("TransactionAccountID"), QStringLiteral("TransactionAccountName"),

@@ -388,6 +388,8 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
 
 std::optional<SalesmanBill> LoadSalesmanBill(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery h = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, VchNo, Date, OD1, OD2, LongNarration, AccountID, AccountName FROM Voucher "
                        "WHERE VoucherID = ? AND TransactionType = 'Salesman Bill'"),

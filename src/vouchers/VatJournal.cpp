@@ -93,6 +93,8 @@ void DeleteEntry(const records::Loaded& loaded)
 
 std::optional<Entry> LoadEntry(qint64 vatId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT Date, Tax, Details, Amount, Description FROM VatJournal WHERE VatID = ? ORDER BY rowid"),
         {vatId});

@@ -469,6 +469,8 @@ void DeleteVoucher(const records::Loaded& loaded)
 
 std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
 {
+    // The record and its digest of one moment.
+    const records::Snapshot moment;
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, SessionName, CaseNo "
                        "FROM Voucher WHERE VoucherID = ?"),

@@ -4,9 +4,11 @@
 #include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
+#include "data/DbModule.h"
 #include "data/windows/BrowseForFolder.h"
 #include "data/windows/frmChangeDatabasePath.h"
 #include "data/windows/frmMapCompanyPath.h"
+#include "data/windows/frmSelectCompany.h"
 #include "platform/ProgramError.h"
 
 #include <QFile>
@@ -195,6 +197,68 @@ private slots:
         w->cmdMapPath_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been mapped successfully"));
         QCOMPARE(companies::find(4)->path, datafolder::canonicalFolder(env.path(QStringLiteral("New"))));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Two clerks on the company list: A's map window takes a company from
+    // the chooser; clerk B, on a connection of his own, changes a column of
+    // its row beside those the window shows (its year's end), or renames it.
+    // A's Map is refused with the message, writes nothing and keeps the path
+    // A typed; A chooses the company again and maps it: B's change stands
+    // beside A's.
+    void mapWindowRefusesACompanyChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("year's end") << "UPDATE Company SET EndDate = '2015-06-30' WHERE CompanyID = 4";
+        QTest::newRow("renamed") << "UPDATE Company SET CompanyName = 'Gamma Ltd' WHERE CompanyID = 4";
+    }
+    void mapWindowRefusesACompanyChangedMeanwhile()
+    {
+        QFETCH(QString, change);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenCompaniesDatabase());
+        addCompany(4, QStringLiteral("Gamma"), env.path(QStringLiteral("Data 4")));
+        QPointer<frmMapCompanyPath> w =
+            qobject_cast<frmMapCompanyPath*>(WindowRegistry::open(QStringLiteral("frmMapCompanyPath")));
+        QVERIFY(w);
+        // A picks the company in the chooser the window opens.
+        const auto choose = [&] {
+            OpenRequest r;
+            r.caller = w.data();
+            r.callerCode = companies::kCallerFolderMapping;
+            auto* chooser = qobject_cast<frmSelectCompany*>(WindowRegistry::open(QStringLiteral("frmSelectCompany"), r));
+            QVERIFY(chooser);
+            chooser->handOver();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        choose();
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyID")->text(), QStringLiteral("4"));
+
+        const QString b = QStringLiteral("ClerkB");
+        db::open(b, companiesDatabasePath());
+        db::exec(b, change);
+        db::close(b);
+        const companies::CompanyRow bStored = *companies::find(4);
+
+        const QString typed = env.path(QStringLiteral("New"));
+        fixtures::control<QLineEdit>(w, "txtPath")->setText(typed);
+        boxes.clear();
+        w->cmdMapPath_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("This company has been changed or deleted by another user"));
+        QVERIFY(w);
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), typed);
+        QCOMPARE(companies::find(4)->path, env.path(QStringLiteral("Data 4")));
+
+        choose();
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyName")->text(), bStored.name);
+        boxes.clear();
+        w->cmdMapPath_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Company has been mapped successfully"));
+        const companies::CompanyRow now = *companies::find(4);
+        QCOMPARE(now.path, datafolder::canonicalFolder(typed));
+        QCOMPARE(now.name, bStored.name);
+        QCOMPARE(now.endDate, bStored.endDate);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -8,9 +8,11 @@
 #include "data/CompanyAccess.h"
 #include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
+#include "data/DbModule.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
 #include "data/windows/frmDeleteCompany.h"
+#include "data/windows/frmSelectCompany.h"
 #include "platform/ProgramError.h"
 
 #include <QApplication>
@@ -424,6 +426,54 @@ private slots:
         QCOMPARE(entries(folder), QStringList{QStringLiteral("notes.txt")});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(alive.isNull());
+    }
+
+    // Two clerks on the company list: A's delete window takes a company
+    // (its database gone) from the chooser; clerk B, on a connection of his
+    // own, changes a column of its row the window does not show. A's Delete
+    // is refused with the message after his answers, and the row stays as B
+    // left it; A chooses the company again and deletes it.
+    void windowRefusesACompanyChangedMeanwhile()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        QVERIFY(QDir().mkpath(folder));
+        addCompany(1, folder);
+        QPointer<frmDeleteCompany> w =
+            qobject_cast<frmDeleteCompany*>(WindowRegistry::open(QStringLiteral("frmDeleteCompany")));
+        QVERIFY(w);
+        const auto choose = [&] {
+            OpenRequest r;
+            r.caller = w.data();
+            r.callerCode = companies::kCallerDeletion;
+            auto* chooser = qobject_cast<frmSelectCompany*>(WindowRegistry::open(QStringLiteral("frmSelectCompany"), r));
+            QVERIFY(chooser);
+            chooser->handOver();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        choose();
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompany")->text(), folder);
+
+        const QString b = QStringLiteral("ClerkB");
+        db::open(b, companiesDatabasePath());
+        db::exec(b, QStringLiteral("UPDATE Company SET EndDate = '2015-03-31' WHERE CompanyID = 1"));
+        db::close(b);
+
+        boxes.clear();
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This company has been changed or deleted by another user"));
+        QVERIFY(w);
+        QCOMPARE(companies::find(1)->endDate, QDate(2015, 3, 31));
+
+        // The same company chosen again: its boxes do not change.
+        choose();
+        boxes.clear();
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Company has been deleted successfully")));
+        QVERIFY(!companies::find(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A company whose database cannot be read: the window says why in words

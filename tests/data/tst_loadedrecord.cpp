@@ -9,6 +9,7 @@
 #include "cases/ClosureFixtures.h"
 #include "cases/OldCaseFixtures.h"
 #include "common/BooksAuditFixture.h"
+#include "common/OtherCopy.h"
 #include "common/TestSupport.h"
 #include "vouchers/PurchaseFixtures.h"
 #include "vouchers/VoucherFixtures.h"
@@ -17,7 +18,10 @@
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "data/Companies.h"
+#include "data/CompanyDeletion.h"
 #include "data/CompanyInfo.h"
+#include "data/DataFolder.h"
+#include "data/DbModule.h"
 #include "data/LoadedRecord.h"
 #include "data/Sessions.h"
 #include "data/Users.h"
@@ -106,6 +110,8 @@ vouchers::PostingLine postingLine(qint64 account, const QString& name, const QSt
 // save of it (none where the kind is never saved again) and delete.
 struct Stored {
     records::Loaded loaded;
+    // Its window's load of it again.
+    std::function<records::Loaded()> load;
     std::function<void(const records::Loaded&)> saveAgain;
     std::function<void(const records::Loaded&)> remove;
 };
@@ -129,6 +135,7 @@ Stored storeKind(const QString& kind)
                   postingLine(14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 1234.10),
                   postingLine(casefix::kSalesman, QStringLiteral("Suresh"), QStringLiteral("C"), 2345.20)};
         s.loaded = ReadVoucher(PostVoucher(h, lines))->loaded;
+        s.load = [id = s.loaded.key] { return ReadVoucher(id)->loaded; };
         s.saveAgain = [h, lines](const records::Loaded& l) { RewriteVoucher(l, h, lines); };
         s.remove = [](const records::Loaded& l) { DeleteVoucher(l); };
     } else if (kind == QLatin1String("purchase bill")) {
@@ -137,6 +144,7 @@ Stored storeKind(const QString& kind)
         b.date = QDate(2024, 6, 1);
         b = purchasebills::LoadPurchaseBill(purchasebills::SavePurchaseBill(b).voucherId)->bill;
         s.loaded = b.loaded;
+        s.load = [id = b.loaded.key] { return purchasebills::LoadPurchaseBill(id)->bill.loaded; };
         s.saveAgain = [b](const records::Loaded& l) {
             purchasebills::PurchaseBill again = b;
             again.loaded = l;
@@ -153,6 +161,7 @@ Stored storeKind(const QString& kind)
         b.salesmanName = QStringLiteral("Suresh");
         b = *salesmanbills::LoadSalesmanBill(salesmanbills::SaveSalesmanBill(b).voucherId);
         s.loaded = b.loaded;
+        s.load = [id = b.loaded.key] { return salesmanbills::LoadSalesmanBill(id)->loaded; };
         s.saveAgain = [b](const records::Loaded& l) {
             salesmanbills::SalesmanBill again = b;
             again.loaded = l;
@@ -163,10 +172,12 @@ Stored storeKind(const QString& kind)
         // Receipt 201 of the case (100 on installment 4); a receipt is never
         // saved again, only deleted.
         s.loaded = receipts::LoadReceipt(201)->loaded;
+        s.load = [] { return receipts::LoadReceipt(201)->loaded; };
         s.remove = [](const records::Loaded& l) { receipts::DeleteReceipt(l, 0, closurefix::kCase); };
     } else if (kind == QLatin1String("new case")) {
         cases::CaseRecord r = *cases::LoadCase(cases::SaveNewCase(casefix::fullCase()).voucherId);
         s.loaded = r.loaded;
+        s.load = [id = r.voucherId] { return cases::LoadCase(id)->loaded; };
         s.saveAgain = [r](const records::Loaded& l) {
             cases::CaseRecord again = r;
             again.loaded = l;
@@ -176,6 +187,7 @@ Stored storeKind(const QString& kind)
     } else if (kind == QLatin1String("old case")) {
         cases::OldCaseRecord r = *cases::LoadOldCase(cases::SaveOldCase(oldfix::record(), true).voucherId);
         s.loaded = r.c.loaded;
+        s.load = [id = r.c.loaded.key] { return cases::LoadOldCase(id)->c.loaded; };
         s.saveAgain = [r](const records::Loaded& l) {
             cases::OldCaseRecord again = r;
             again.c.loaded = l;
@@ -198,6 +210,7 @@ Stored storeKind(const QString& kind)
         e.amount = QStringLiteral("400");
         e = *refunds::LoadRefund(refunds::SaveRefund(e).voucherId);
         s.loaded = e.loaded;
+        s.load = [id = e.voucherId] { return refunds::LoadRefund(id)->loaded; };
         s.saveAgain = [e](const records::Loaded& l) {
             refunds::RefundEntry again = e;
             again.loaded = l;
@@ -225,6 +238,7 @@ Stored storeKind(const QString& kind)
         closure::CloseCaseEntry again = stored;
         again.acceptedBalance = e.acceptedBalance;
         s.loaded = stored.loaded;
+        s.load = [id = saved.voucherId] { return closure::LoadCloseCase(id)->loaded; };
         s.saveAgain = [again](const records::Loaded& l) {
             closure::CloseCaseEntry e = again;
             e.loaded = l;
@@ -244,6 +258,7 @@ Stored storeKind(const QString& kind)
         e.penal = QStringLiteral("100");
         e = *expensevouchers::LoadExpenseVoucher(expensevouchers::SaveExpenseVoucher(e).voucherId);
         s.loaded = e.loaded;
+        s.load = [id = e.voucherId] { return expensevouchers::LoadExpenseVoucher(id)->loaded; };
         s.saveAgain = [e](const records::Loaded& l) {
             expensevouchers::ExpenseEntry again = e;
             again.loaded = l;
@@ -319,6 +334,29 @@ void changeVoucher(OtherClerk& b, qint64 id, const QString& change)
         b.run(QStringLiteral("UPDATE Tran SET Date = date(Date, '+1 day') WHERE VoucherID = ?"), {id});
 }
 
+// Clerk A's window reads a record (load) while clerk B saves a change of it
+// (bSaves): B's save lands once, after the statements the loader runs before
+// the record's digest and before the digest itself; or, with whileLoading
+// false, after the whole read. True when B's save landed.
+bool landing(bool whileLoading, const std::function<void()>& load, const std::function<void()>& bSaves)
+{
+    if (!whileLoading) {
+        load();
+        bSaves();
+        return true;
+    }
+    bool landed = false;
+    records::setBeforeDigestHook([&](const records::Loaded&) {
+        if (!landed) {
+            landed = true;
+            bSaves();
+        }
+    });
+    const auto noHook = qScopeGuard([] { records::setBeforeDigestHook({}); });
+    load();
+    return landed;
+}
+
 } // namespace
 
 class TestLoadedRecord : public QObject {
@@ -332,6 +370,7 @@ private slots:
     void staleMasterWritesAreRefused();
     void otherRecordsChangedMeanwhileAreRefused_data();
     void otherRecordsChangedMeanwhileAreRefused();
+    void anotherCopysSaveIsNeverUndone();
 };
 
 // Keys given on one connection are never given again on another, whichever
@@ -387,7 +426,7 @@ void TestLoadedRecord::staleWritesByKeyAreRefused_data()
     QTest::addColumn<QString>("meanwhile");
     for (const auto& [kind, noun] : kinds()) {
         QList<const char*> changes{"nothing", "deleted", "renumbered", "redated", "amount changed", "line changed",
-            "narration changed"};
+            "narration changed", "amount changed while loaded"};
         // A case is known by its case number, whose leading number alone is
         // its voucher number.
         if (QByteArray(noun) == "case")
@@ -405,7 +444,7 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
     QFETCH(QString, meanwhile);
     testing::TempCompany company;
     closurefix::addCase();
-    const Stored s = storeKind(kind);
+    Stored s = storeKind(kind);
     QVERIFY(!s.loaded.isEmpty());
     const qint64 id = s.loaded.key;
     if (meanwhile == QLatin1String("line changed")
@@ -437,6 +476,11 @@ void TestLoadedRecord::staleWritesByKeyAreRefused()
         QVERIFY(voucherState(id).isEmpty());
         clerkC = other.savesJournal();
         QVERIFY(clerkC > id);
+    } else if (meanwhile == QLatin1String("amount changed while loaded")) {
+        // A's window reads the record again as B's save lands: what it keeps
+        // as loaded is what it shows, and B's save is found.
+        QVERIFY(landing(
+            true, [&] { s.loaded = s.load(); }, [&] { changeVoucher(other, id, QStringLiteral("amount changed")); }));
     } else {
         changeVoucher(other, id, meanwhile);
     }
@@ -488,9 +532,14 @@ void TestLoadedRecord::staleMasterWritesAreRefused_data()
         QTest::addRow("%s deleted, another added", table) << QString::fromLatin1(table) << QStringLiteral("deleted");
         QTest::addRow("%s renamed", table) << QString::fromLatin1(table) << QStringLiteral("renamed");
     }
-    // A column beside the name: an account's opening balance, a group's side.
+    // A column beside the name: an account's opening balance, a group's side;
+    // after the window read the row, or while it read it.
     QTest::addRow("Account opening changed") << QStringLiteral("Account") << QStringLiteral("changed");
     QTest::addRow("AccountsGroup side changed") << QStringLiteral("AccountsGroup") << QStringLiteral("changed");
+    QTest::addRow("Account opening changed while loaded") << QStringLiteral("Account")
+                                                          << QStringLiteral("changed while loaded");
+    QTest::addRow("AccountsGroup side changed while loaded") << QStringLiteral("AccountsGroup")
+                                                             << QStringLiteral("changed while loaded");
 }
 
 void TestLoadedRecord::staleMasterWritesAreRefused()
@@ -531,10 +580,22 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'Kamla Traders'").arg(f.keyColumn(), table, f.nameColumn()))
                            .toLongLong();
     QVERIFY2(key != 0, qPrintable(boxes.lastText()));
-    f.listActivated(QString::number(key));
+    const bool changed = meanwhile.startsWith(QLatin1String("changed"));
+    OtherClerk other;
+    const auto bChanges = [&] {
+        if (table == QLatin1String("Account"))
+            other.run(QStringLiteral("UPDATE Account SET OpBal = 5000, DC = 'D' WHERE AccountID = ?"), {key});
+        else
+            other.run(QStringLiteral("UPDATE AccountsGroup SET DC = CASE DC WHEN 'C' THEN 'D' ELSE 'C' END "
+                                     "WHERE AccountsGroupID = ?"),
+                {key});
+    };
+    if (meanwhile == QLatin1String("changed while loaded"))
+        QVERIFY(landing(true, [&] { f.listActivated(QString::number(key)); }, bChanges));
+    else
+        f.listActivated(QString::number(key));
     QCOMPARE(f.state(), masters::FrameState::Editing);
 
-    OtherClerk other;
     qint64 clerkC = 0;
     if (deleted) {
         other.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, f.keyColumn()), {key});
@@ -549,12 +610,8 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
     } else if (meanwhile == QLatin1String("renamed")) {
         other.run(QStringLiteral("UPDATE %1 SET %2 = 'Kamla & Sons' WHERE %3 = ?").arg(table, f.nameColumn(), f.keyColumn()),
             {key});
-    } else if (table == QLatin1String("Account")) {
-        other.run(QStringLiteral("UPDATE Account SET OpBal = 5000, DC = 'D' WHERE AccountID = ?"), {key});
-    } else {
-        other.run(QStringLiteral("UPDATE AccountsGroup SET DC = CASE DC WHEN 'C' THEN 'D' ELSE 'C' END "
-                                 "WHERE AccountsGroupID = ?"),
-            {key});
+    } else if (meanwhile == QLatin1String("changed")) {
+        bChanges();
     }
     const auto rows = [&] {
         QStringList out;
@@ -579,7 +636,7 @@ void TestLoadedRecord::staleMasterWritesAreRefused()
     QCOMPARE(boxes.lastText(), kRefused.arg(QStringLiteral("master")));
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(rows(), before);
-    if (meanwhile == QLatin1String("changed")) {
+    if (changed) {
         // Clerk A loads the row again and types his change once more: both
         // clerks' changes stand.
         const QString changedColumn = table == QLatin1String("Account") ? QStringLiteral("OpBal") : QStringLiteral("DC");
@@ -625,22 +682,29 @@ bool refusedWith(const std::function<void()>& write, const QString& text)
 }
 } // namespace
 
+
 // The other records a window holds: clerk A has one loaded; clerk B changes
 // a column beside its name (a bill sundry's percentage, a session's end
 // date, a user's position, the company's address, a line amount of a VAT
-// journal entry). A's save, and A's delete where the kind has one, are
-// refused and write nothing; A loads the record again, types his change once
-// more and saves: both clerks' changes stand.
+// journal entry, the year's end of a company of the company list), after
+// A's window read it or while it read it. A's save, and A's delete where the
+// kind has one, are refused and write nothing; A loads the record again,
+// types his change once more and saves: both clerks' changes stand.
 void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("whileLoading"); // B's save lands as A's window reads the record
     for (const char* kind : {"bill sundry", "session", "user", "company information", "vat journal"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+        for (const bool whileLoading : {false, true})
+            QTest::addRow("%s, %s", kind, whileLoading ? "changed while loaded" : "changed after loaded")
+                << QString::fromLatin1(kind) << whileLoading;
+    QTest::newRow("company list, changed after loaded") << QStringLiteral("company list") << false;
 }
 
 void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, whileLoading);
     testing::TempCompany company;
     testing::MessageRecorder boxes;
     OtherClerk b;
@@ -657,8 +721,10 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
         r.applyOn = QStringLiteral("Net");
         r.ie = QStringLiteral("E");
         r.id = AddSundry(r);
-        const records::Loaded loaded = LoadedSundry(*ReadSundry(r.id));
-        b.run(QStringLiteral("UPDATE BillSundry SET Percentage = 18 WHERE BillSundryID = ?"), {r.id});
+        records::Loaded loaded;
+        QVERIFY(landing(
+            whileLoading, [&] { ReadSundryLoaded(r.id, &loaded); },
+            [&] { b.run(QStringLiteral("UPDATE BillSundry SET Percentage = 18 WHERE BillSundryID = ?"), {r.id}); }));
         BillSundryRow typed = r;
         typed.name = QStringLiteral("Freight Inward");
         QVERIFY(refusedWith([&] { UpdateSundry(typed, loaded); }, master));
@@ -670,11 +736,15 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
         QCOMPARE(ReadSundry(r.id)->name, QStringLiteral("Freight Inward"));
         QCOMPARE(ReadSundry(r.id)->percentage, 18.0);
     } else if (kind == QLatin1String("session")) {
-        const sessions::SessionRow s = sessions::list().first();
-        const records::Loaded loaded = sessions::loadedOf(s);
+        sessions::SessionRow s = sessions::list().first();
         const QDate bEnd = s.endDate.addDays(-1);
-        b.run(QStringLiteral("UPDATE Session SET EndDate = ? WHERE SessionID = ?"),
-            {companies::dateToStored(bEnd), s.id});
+        records::Loaded loaded;
+        QVERIFY(landing(
+            whileLoading, [&] { s = *sessions::findLoaded(s.id, &loaded); },
+            [&] {
+                b.run(QStringLiteral("UPDATE Session SET EndDate = ? WHERE SessionID = ?"),
+                    {companies::dateToStored(bEnd), s.id});
+            }));
         sessions::SessionRow typed = s;
         typed.name = QStringLiteral("Year One");
         QVERIFY(refusedWith([&] { sessions::update(typed, loaded, false); }, master));
@@ -691,8 +761,10 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
                                     QStringLiteral("pw"), QStringLiteral("pw")},
                      &id),
             users::Outcome::Done);
-        const users::UserRow found = *users::findUser(QStringLiteral("clerk2"));
-        b.run(QStringLiteral("UPDATE Users SET UserPosition = 'Manager' WHERE UserID = ?"), {id});
+        users::UserRow found;
+        QVERIFY(landing(
+            whileLoading, [&] { found = *users::findUser(QStringLiteral("clerk2")); },
+            [&] { b.run(QStringLiteral("UPDATE Users SET UserPosition = 'Manager' WHERE UserID = ?"), {id}); }));
         boxes.clear();
         QCOMPARE(users::updateUser(found.userId, found.userName,
                      {found.userName, QStringLiteral("Second Clerk Singh"), found.position, QString(), QString()},
@@ -714,8 +786,10 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
         const qsizetype city = companyinfo::columns().indexOf(QStringLiteral("City"));
         QVERIFY(city > 0);
         records::Loaded loaded;
-        QStringList values = companyinfo::load(&loaded);
-        b.run(QStringLiteral("UPDATE Company SET Address = 'Mall Road'"), {});
+        QStringList values;
+        QVERIFY(landing(
+            whileLoading, [&] { values = companyinfo::load(&loaded); },
+            [&] { b.run(QStringLiteral("UPDATE Company SET Address = 'Mall Road'"), {}); }));
         values[city] = QStringLiteral("Ludhiana");
         QVERIFY(refusedWith([&] { companyinfo::save(values, loaded); }, master));
         QVERIFY(companyinfo::load().at(city) != QLatin1String("Ludhiana"));
@@ -725,12 +799,39 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
         QCOMPARE(companyinfo::load().at(city), QStringLiteral("Ludhiana"));
         QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Address FROM Company")).toString(),
             QStringLiteral("Mall Road"));
+    } else if (kind == QLatin1String("company list")) {
+        // The Map and Delete windows show the company's id, folder and name;
+        // B changes a column beside them. Clerk B works on a connection of
+        // his own on the list's file.
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = company.path(QStringLiteral("Star"));
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                           "VALUES (7, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+            {folder});
+        const records::Loaded loaded = companies::loadedCompany(7, folder, QStringLiteral("Star Finance"));
+        const QString listClerk = QStringLiteral("ListClerk");
+        db::open(listClerk, companiesDatabasePath());
+        db::exec(listClerk, QStringLiteral("UPDATE Company SET EndDate = '2025-06-30' WHERE CompanyID = 7"));
+        db::close(listClerk);
+        const QString refused = kRefused.arg(QStringLiteral("company"));
+        const QString moved = company.path(QStringLiteral("Moved"));
+        QVERIFY(refusedWith([&] { datafolder::mapCompanyPath(7, moved, loaded); }, refused));
+        // Its folder holds no database: the Delete window's road for it.
+        QVERIFY(refusedWith([&] { deletion::removeMissingCompany(7, loaded); }, refused));
+        QCOMPARE(companies::find(7)->path, folder);
+        datafolder::mapCompanyPath(7, moved, companies::loadedCompany(7, folder, QStringLiteral("Star Finance")));
+        QCOMPARE(companies::find(7)->path, datafolder::canonicalFolder(moved));
+        QCOMPARE(companies::find(7)->endDate, QDate(2025, 6, 30));
+        db::close(db::CompaniesDatabase);
     } else {
         using namespace vatjournal;
         const QList<Line> lines{{kTaxIncreased, OnAccountOfTexts().at(0), QStringLiteral("100"), QStringLiteral("A")}};
         const qint64 id = SaveNewEntry(QDate(2024, 6, 1), lines);
-        const Entry entry = *LoadEntry(id);
-        b.run(QStringLiteral("UPDATE VatJournal SET Amount = 250 WHERE VatID = ?"), {id});
+        Entry entry;
+        QVERIFY(landing(
+            whileLoading, [&] { entry = *LoadEntry(id); },
+            [&] { b.run(QStringLiteral("UPDATE VatJournal SET Amount = 250 WHERE VatID = ?"), {id}); }));
         QList<Line> typed = entry.lines;
         typed[0].description = QStringLiteral("Typed by A");
         const QString voucher = kRefused.arg(QStringLiteral("voucher"));
@@ -743,6 +844,41 @@ void TestLoadedRecord::otherRecordsChangedMeanwhileAreRefused()
         QCOMPARE(LoadEntry(id)->lines.first().description, QStringLiteral("Typed by A"));
         QCOMPARE(LoadEntry(id)->lines.first().amount, QStringLiteral("250"));
     }
+}
+
+// Two copies of the program: A's copy has Payment 1 loaded (777.00); B's
+// copy, a process of its own, loads it, corrects the amount to 999.00 and
+// saves. A changes the narration and saves: refused, the payment stays at
+// 999.00; A loads it again and saves his narration: both changes stand.
+void TestLoadedRecord::anotherCopysSaveIsNeverUndone()
+{
+    using namespace vouchers;
+    testing::TempCompany company;
+    VoucherHeader h;
+    h.transactionType = QStringLiteral("Payment");
+    h.vchNo = 1;
+    h.date = QDate(2024, 6, 1);
+    h.session = VoucherSession::current();
+    const auto linesOf = [](double amount) {
+        return QList<PostingLine>{postingLine(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), amount),
+            postingLine(1, QStringLiteral("Cash"), QStringLiteral("C"), amount)};
+    };
+    const qint64 id = PostVoucher(h, linesOf(777));
+    const StoredVoucher a = *ReadVoucher(id);
+
+    QVERIFY(testing::runInOtherCopy([&] { RewriteVoucher(ReadVoucher(id)->loaded, h, linesOf(999)); }));
+    const QStringList bSaved = voucherState(id);
+    QVERIFY(bSaved.join(QLatin1Char(' ')).contains(QStringLiteral("999")));
+
+    VoucherHeader typed = h;
+    typed.longNarration = QStringLiteral("Paid in cash");
+    QVERIFY(refusedWith([&] { RewriteVoucher(a.loaded, typed, a.lines); }, kRefused.arg(QStringLiteral("voucher"))));
+    QCOMPARE(voucherState(id), bSaved);
+    const StoredVoucher again = *ReadVoucher(id);
+    RewriteVoucher(again.loaded, typed, again.lines);
+    const StoredVoucher now = *ReadVoucher(id);
+    QCOMPARE(now.longNarration, QStringLiteral("Paid in cash"));
+    QCOMPARE(now.lines.first().amount, 999.0);
 }
 
 QTEST_MAIN(TestLoadedRecord)

@@ -16,6 +16,8 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : ChildWindow(parent), ui(ne
 {
     ui->setupUi(this);
     ui->fraUser->clearOnChange(ui->txtCompany);
+    connect(ui->txtCompany, &QLineEdit::textChanged, this, [this] { takeShownCompany(); });
+    connect(ui->txtCompanyID, &QLineEdit::textChanged, this, [this] { takeShownCompany(); });
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
@@ -38,6 +40,20 @@ void frmDeleteCompany::showEvent(QShowEvent* event)
     }
 }
 
+void frmDeleteCompany::takeShownCompany()
+{
+    const qint64 companyId = ui->txtCompanyID->text().toLongLong();
+    setLoaded({});
+    if (companyId == 0 || ui->txtCompany->text().isEmpty())
+        return;
+    try {
+        if (OpenCompaniesDatabase())
+            setLoaded(companies::loadedCompany(companyId, ui->txtCompany->text()));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
 void frmDeleteCompany::cmdSelectCompany_Click()
 {
     OpenRequest r;
@@ -53,14 +69,23 @@ void frmDeleteCompany::cmdDelete_Click()
             msg::show(QStringLiteral("No company has been selected to delete"));
             return;
         }
+        // Refused before any question when the list no longer holds the
+        // company as the window took it (and again where it is removed).
+        if (!OpenCompaniesDatabase())
+            return;
+        if (!records::StillLoaded(loaded(), ui->txtCompanyID->text().toLongLong()))
+            throw records::ChangedByAnotherUser(QStringLiteral("company"));
         if (!msg::askYesNo(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
                 QStringLiteral("Confirm Delete"), msg::Icon::Critical))
             return;
         if (!OpenCompaniesDatabase())
             return;
         const qint64 companyId = ui->txtCompanyID->text().toLongLong();
-        // The company the window shows, which the list must still hold.
-        const records::Loaded shown = companies::loadedCompany(companyId, ui->txtCompany->text());
+        // The company as the window took it, which the list must still hold
+        // as it was then; one it could not read is chosen again.
+        const records::Loaded shown = loaded();
+        if (shown.isEmpty())
+            throw records::ChangedByAnotherUser(QStringLiteral("company"));
         // A company whose database is gone has no user to ask for: its row in
         // the list goes after one more question.
         if (deletion::databaseMissing(ui->txtCompany->text())) {
@@ -93,6 +118,9 @@ void frmDeleteCompany::cmdDelete_Click()
         }
         msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
         closeChildWindow(this);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        // The window keeps what it shows; the company is chosen again.
+        msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -21,12 +21,19 @@ public:
     bool isCompanyWindow() const override { return false; }
 
     void cmdSelectCompany_Click();
+    // The chooser has filled the company's boxes (takeShownCompany).
+    Q_INVOKABLE void companyChosen() { takeShownCompany(); }
     void cmdDelete_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The chooser has filled the company's boxes: the window takes the
+    // company as its row of the list stands now (companies::loadedCompany),
+    // what its deletion acts on only while nothing of the row has changed.
+    void takeShownCompany();
+
     std::unique_ptr<Ui::frmDeleteCompany> ui;
     bool m_placed = false;
 };

@@ -16,6 +16,9 @@ frmMapCompanyPath::frmMapCompanyPath(QWidget* parent) : ChildWindow(parent), ui(
 {
     ui->setupUi(this);
     KeyPreview::install(this, ui->Command1, {}, KeyPreview::Enter::Ignore);
+    connect(ui->txtCompanyID, &QLineEdit::textChanged, this, [this] { takeShownCompany(); });
+    connect(ui->txtCompanyName, &QLineEdit::textChanged, this, [this] { takeShownCompany(); });
+    connect(ui->txtCompany, &QLineEdit::textChanged, this, [this] { takeShownCompany(); });
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(ui->cmdMapPath, &QPushButton::clicked, this, [this] { cmdMapPath_Click(); });
@@ -30,6 +33,20 @@ void frmMapCompanyPath::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         placeChildWindow(this, QPoint(0, 0));
+    }
+}
+
+void frmMapCompanyPath::takeShownCompany()
+{
+    const qint64 companyId = ui->txtCompanyID->text().toLongLong();
+    setLoaded({});
+    if (companyId == 0 || ui->txtCompany->text().isEmpty())
+        return;
+    try {
+        if (OpenCompaniesDatabase())
+            setLoaded(companies::loadedCompany(companyId, ui->txtCompany->text(), ui->txtCompanyName->text()));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
     }
 }
 
@@ -71,10 +88,17 @@ void frmMapCompanyPath::cmdMapPath_Click()
         if (!OpenCompaniesDatabase())
             return;
         const qint64 companyId = ui->txtCompanyID->text().toLongLong();
-        datafolder::mapCompanyPath(companyId, newPath,
-            companies::loadedCompany(companyId, ui->txtCompany->text(), ui->txtCompanyName->text()));
+        // The company as the window took it, which the list must still hold
+        // as it was then; one it could not read is chosen again.
+        if (loaded().isEmpty())
+            throw records::ChangedByAnotherUser(QStringLiteral("company"));
+        datafolder::mapCompanyPath(companyId, newPath, loaded());
         msg::show(QStringLiteral("Company has been mapped successfully"));
         closeChildWindow(this);
+    } catch (const records::ChangedByAnotherUser& refusal) {
+        // The window keeps what it shows and the path typed; the company is
+        // chosen again.
+        msg::show(refusal.description(), msg::Buttons::Ok, msg::Icon::Critical);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -126,6 +126,10 @@ void frmSelectCompany::handOver()
             for (const auto& [box, text] : companies::chooserBoxes(m_callerCode, chosen))
                 if (auto* edit = caller->findChild<QLineEdit*>(box))
                     edit->setText(text);
+            // A window that acts on the chosen company's row takes it now,
+            // the same company chosen again included (its boxes unchanged).
+            if (caller->metaObject()->indexOfMethod("companyChosen()") >= 0)
+                QMetaObject::invokeMethod(caller, "companyChosen", Qt::DirectConnection);
         }
         closeChildWindow(this);
     } catch (const std::exception& e) {

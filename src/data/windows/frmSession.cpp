@@ -197,10 +197,11 @@ void frmSession::lv1_DblClick()
     if (!item)
         return;
     try {
-        const auto s = sessions::find(item->text(0).toLongLong());
+        records::Loaded read;
+        const auto s = sessions::findLoaded(item->text(0).toLongLong(), &read);
         if (!s)
             return;
-        setLoaded(sessions::loadedOf(*s));
+        setLoaded(read);
         ui->fraSessionInformation->setEnabled(true);
         ui->txtSessionID->setText(QString::number(s->id));
         ui->txtSessionName->setText(s->name);

@@ -201,9 +201,9 @@ void frmBillSundry::FillBillSundryAccountList()
         ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
 }
 
-void frmBillSundry::ShowBillSundryRow(const BillSundryRow& r)
+void frmBillSundry::ShowBillSundryRow(const BillSundryRow& r, const records::Loaded& read)
 {
-    setLoaded(LoadedSundry(r));
+    setLoaded(read);
     ui->txtBillSundryID->setText(QString::number(r.id));
     ui->txtBillSundryName->setText(r.name);
     ui->txtPercentage->setText(vouchers::PlainNumber(r.percentage));
@@ -401,10 +401,11 @@ void frmBillSundry::LoadSelectedRow()
     try {
         SetBillSundryEntryState();
         setCurrentSet(OneSundry(id));
-        const auto row = ReadSundry(id);
+        records::Loaded read;
+        const auto row = ReadSundryLoaded(id, &read);
         if (!row)
             return;
-        ShowBillSundryRow(*row);
+        ShowBillSundryRow(*row, read);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -40,7 +40,8 @@ private:
     void RepaintBillSundryBoxes(QLineEdit* focused);
     void FillBillSundryList();
     void FillBillSundryAccountList();
-    void ShowBillSundryRow(const billsundries::BillSundryRow& row);
+    // Shows the sundry as read (ReadSundryLoaded) with what was loaded of it.
+    void ShowBillSundryRow(const billsundries::BillSundryRow& row, const records::Loaded& read);
     billsundries::BillSundryRow windowRow() const;
     // The refusal of a save or update with Name or Account Name empty.
     void refuseIncomplete();
