@@ -32,9 +32,10 @@ inline void writeCompany()
 // The row of a case (or of another voucher) of the hirer of that name: the
 // hirer's account is the one of that name, else a new one (500 + the row's
 // key); the number as the case window stores it (the leading digits); a
-// case's hire-charges basis recorded (booked at entry).
+// case's hire-charges basis recorded (booked at entry). A New Case's
+// installments stored later repay its loan and hire charges.
 inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo, const QString& name,
-    const QString& isoDate, double disbursment, double agreedValue)
+    const QString& isoDate, double disbursment, double agreedValue, double hireCharges = 0)
 {
     QVariant account = db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name});
@@ -48,8 +49,9 @@ inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo
     while (digits < caseNo.size() && caseNo.at(digits).isDigit())
         ++digits;
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, AccountID, "
-                        "AccountName, Disbursment, AgreedValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {voucherId, type, caseNo.left(digits).toDouble(), caseNo, isoDate, account, name, disbursment, agreedValue});
+                        "AccountName, Disbursment, AgreedValue, HireCharges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, type, caseNo.left(digits).toDouble(), caseNo, isoDate, account, name, disbursment, agreedValue,
+            hireCharges});
     if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
         exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {voucherId});
 }
