@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <cmath>
 #include <QList>
 #include <QString>
 #include <QtTest>
@@ -54,6 +55,23 @@ inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo
             hireCharges});
     if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
         exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {voucherId});
+    // A New Case given its hire charges posts its opening entries as the
+    // case window does: the hirer debited with the agreed value, the loan
+    // paid out of cash, the hire charges and the deposit (the rest)
+    // credited to their accounts.
+    if (type == QLatin1String("New Case") && hireCharges != 0) {
+        const QString line = QStringLiteral(
+            "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES (?, ?, 'New Case', "
+            "?, (SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)");
+        const double deposit = std::round((agreedValue - disbursment - hireCharges) * 100) / 100;
+        exec(line, {voucherId, isoDate, account, account, QStringLiteral("D"), agreedValue});
+        exec(line, {voucherId, isoDate, 1, 1, QStringLiteral("C"), disbursment});
+        exec(line, {voucherId, isoDate, 26, 26, QStringLiteral("C"), hireCharges});
+        if (deposit > 0.005) {
+            exec(line, {voucherId, isoDate, 62, 62, QStringLiteral("C"), deposit});
+            exec(QStringLiteral("UPDATE Voucher SET ContingencyDeposit = ? WHERE VoucherID = ?"), {deposit, voucherId});
+        }
+    }
 }
 
 inline void addInstallment(qint64 installmentId, qint64 voucherId, const cases::ScheduleRow& row)

@@ -4,6 +4,7 @@
 // (five cases around the period 01-04-2024 to 30-06-2024).
 
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -134,6 +135,8 @@ inline void statusBook(const testing::TempCompany& company)
     installment(104, 1, 4, "2024-05-10", 1000.0, 300.0);
     receipt(1001, 1, "2024-02-10", {{101, 1000.0}});
     receipt(1002, 1, "2024-03-10", {{102, 1000.0}});
+    // The rest of its plan falls due after every date the reports look at.
+    testing::completePlan(1, 105, QStringLiteral("2026-01-10"));
     receipt(1003, 1, "2024-04-10", {{103, 500.0}});
     receipt(1004, 1, "2024-04-20", {{103, 500.0}});
     caseVoucher(1005, "Close Case", 1, "2024-06-10", {{"UnitName", "Y"}, {"FormReceivableAmount", 120.5}});
@@ -146,6 +149,7 @@ inline void statusBook(const testing::TempCompany& company)
     installment(201, 2, 1, "2024-02-20", 0.0, 50.0);
     installment(202, 2, 2, "2024-03-20", 1000.0, 200.0);
     installment(203, 2, 3, "2024-04-20", 1000.0, 200.0);
+    testing::completePlan(2, 204, QStringLiteral("2026-01-20"));
     receipt(2001, 2, "2024-02-20", {{201, 100.0}});
     receipt(2002, 2, "2024-03-25", {{202, 400.0}});
     receipt(2003, 2, "2024-03-26", {{999, 200.0}});
@@ -190,6 +194,8 @@ inline void summaryBook(const testing::TempCompany& company)
     installment(1102, 11, 2, "2024-04-01", 1000.0, 100.0);
     installment(1103, 11, 3, "2024-05-15", 1000.0, 100.0);
     installment(1104, 11, 4, "2024-07-15", 1000.0, 100.0);
+    // The rest of its plan falls due after every period the reports look at.
+    testing::completePlan(11, 1105, QStringLiteral("2026-01-15"));
     receipt(1111, 11, "2024-03-10", {{1101, 1000.0}});
     receipt(1112, 11, "2024-04-20", {{1102, 1000.0}, {1103, 1000.0}, {1104, 500.0}});
     caseVoucher(1113, "Refund", 11, "2024-05-05", {{"ProcessName", "Contingency"}, {"TotalAmount", 100.0}});

@@ -5,6 +5,7 @@
 #include "../CaseReportFixtures.h"
 #include "ListWindowDriving.h"
 #include "ui/WindowRegistry.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/accounts/windows/TextRowsModel.h"
@@ -34,6 +35,8 @@ void writeCases()
         QStringLiteral("Old Case"));
     installment(11, kCase, 1, "2025-01-05", 1000.0);
     installment(12, kCase, 2, "2025-02-05", 1000.0);
+    // The rest of the loan falls due later.
+    testing::completePlan(kCase, 13, QStringLiteral("2025-03-05"));
     receiptVoucher(201, kCase, "2025-01-05", 7, 1000.0, QStringLiteral("R-7"));
     allocation(201, kCase, 11, "2025-01-05", 1000.0);
 }
