@@ -122,6 +122,12 @@ inline void statusBook(const testing::TempCompany& company)
             testing::voucherRow(booksaudit::Rule::ReceiptRows, 2003), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2004),
             testing::voucherRow(booksaudit::Rule::ReceiptRows, 2005), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2006)},
         QStringLiteral("an installment of 0 that a receipt paid, a receipt whose installment is gone"));
+    // Its cases write only the installments the status rows count (4 of
+    // case 1's 12, 3 of case 2's): a plan completed would count among the
+    // installments to come.
+    testing::breaksOnPurpose(company,
+        {testing::caseRow(booksaudit::Rule::NewCasePlan, 1), testing::caseRow(booksaudit::Rule::NewCasePlan, 2)},
+        QStringLiteral("the status book's cases hold part of their plans"));
     // 1 (A1): equal parts, 12x850; groups per installment and amount, one
     // installment left without receipts; a rebate at closure.
     caseRow(1, "New Case", "2024-01-10",
@@ -135,8 +141,6 @@ inline void statusBook(const testing::TempCompany& company)
     installment(104, 1, 4, "2024-05-10", 1000.0, 300.0);
     receipt(1001, 1, "2024-02-10", {{101, 1000.0}});
     receipt(1002, 1, "2024-03-10", {{102, 1000.0}});
-    // The rest of its plan falls due after every date the reports look at.
-    testing::completePlan(1, 105, QStringLiteral("2026-01-10"));
     receipt(1003, 1, "2024-04-10", {{103, 500.0}});
     receipt(1004, 1, "2024-04-20", {{103, 500.0}});
     caseVoucher(1005, "Close Case", 1, "2024-06-10", {{"UnitName", "Y"}, {"FormReceivableAmount", 120.5}});
@@ -149,7 +153,6 @@ inline void statusBook(const testing::TempCompany& company)
     installment(201, 2, 1, "2024-02-20", 0.0, 50.0);
     installment(202, 2, 2, "2024-03-20", 1000.0, 200.0);
     installment(203, 2, 3, "2024-04-20", 1000.0, 200.0);
-    testing::completePlan(2, 204, QStringLiteral("2026-01-20"));
     receipt(2001, 2, "2024-02-20", {{201, 100.0}});
     receipt(2002, 2, "2024-03-25", {{202, 400.0}});
     receipt(2003, 2, "2024-03-26", {{999, 200.0}});

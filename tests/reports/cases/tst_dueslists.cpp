@@ -552,7 +552,7 @@ void tst_DuesLists::chargesOfManyCasesEqualEachAlone()
             duesfix::Case c{k, QStringLiteral("New Case"), QStringLiteral("2013-12-01"), caseNo, kRam};
             c.rate = 2.0;
             // What its installments come to (the last case's second is Null).
-            c.value = n % 10 == 9 ? 12000.0 : 1234.10 + n + (n == count - 1 ? 0.0 : 2345.20);
+            c.value = n % 10 == 9 ? 12000.0 : amounts::Rounded(1234.10 + n + (n == count - 1 ? 0.0 : 2345.20));
             addCase(c);
             keys << k;
             if (n % 10 == 9)

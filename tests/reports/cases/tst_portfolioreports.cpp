@@ -467,8 +467,10 @@ void tst_PortfolioReports::groupedInexactAmounts()
     QFETCH(int, report);
     QFETCH(int, cell);
     const double sum = 1234.10 + 2345.20;
-    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 21)},
-        QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20"));
+    testing::breaksOnPurpose(*m_company,
+        {testing::voucherRow(booksaudit::Rule::WholePaise, 21), testing::caseRow(booksaudit::Rule::NewCasePlan, 21)},
+        QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20, as its loan and as its hire "
+                       "charges alike, so that every cell shows it"));
     caseRow(21, "New Case", "2024-04-05",
         {{"CaseNo", "Z9"}, {"AccountName", "Zeb"}, {"HireCharges", sum}, {"HireChargesFirst", 1234.10},
             {"HireChargesRest", 2345.20}, {"NoOfInstallments", 2}, {"Disbursment", sum}});

@@ -5,7 +5,6 @@
 #include "../CaseReportFixtures.h"
 #include "ListWindowDriving.h"
 #include "ui/WindowRegistry.h"
-#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/accounts/windows/TextRowsModel.h"
@@ -30,13 +29,13 @@ namespace {
 
 void writeCases()
 {
-    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01", {{"Disbursment", 45000.0}, {"AdvanceReceipt", 5000.0}});
+    // Its agreed value is what its two installments come to.
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01",
+        {{"Disbursment", 45000.0}, {"AdvanceReceipt", 5000.0}, {"AgreedValue", 2000.0}});
     caseRow(101, QStringLiteral("OC-9"), "2024-11-01", {{"DifferenceAmt", 500.0}, {"DifferenceDC", "C"}},
         QStringLiteral("Old Case"));
     installment(11, kCase, 1, "2025-01-05", 1000.0);
     installment(12, kCase, 2, "2025-02-05", 1000.0);
-    // The rest of the loan falls due later.
-    testing::completePlan(kCase, 13, QStringLiteral("2025-03-05"));
     receiptVoucher(201, kCase, "2025-01-05", 7, 1000.0, QStringLiteral("R-7"));
     allocation(201, kCase, 11, "2025-01-05", 1000.0);
 }
