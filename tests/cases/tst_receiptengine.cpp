@@ -139,9 +139,9 @@ private:
         r.installments[0].hireChargesAmt = 300;
         r.hireCharges += 290;
         // The loan takes the rest of the rise, so the plan still repays it.
-        r.disbursment += 599.90;
-        r.agreedValue += 889.90;
-        r.installments[0].capitalAmt += 599.90;
+        r.disbursment += 600;
+        r.agreedValue += 890;
+        r.installments[0].capitalAmt += 600;
         r.installmentFirst += 890;
         cases::UpdateCase(r);
         QCOMPARE(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE InstallmentID = ?"),

@@ -831,18 +831,18 @@ namespace {
 // installments of 7,466.67, the last one `last`.
 void twelveInstallmentCase(double last)
 {
-    voucher(20, QStringLiteral("New Case"), 3, QStringLiteral("2024-05-20"),
+    voucher(40, QStringLiteral("New Case"), 3, QStringLiteral("2024-05-20"),
         QStringLiteral("CaseNo, AccountID, AccountName, Disbursment, HireCharges, AgreedValue"),
         {QStringLiteral("3"), kParty, QStringLiteral("Ramesh Kumar"), 80000, 9600, 89600});
-    line(20, QStringLiteral("2024-05-20"), kParty, QStringLiteral("D"), 89600);
-    line(20, QStringLiteral("2024-05-20"), kBank, QStringLiteral("C"), 80000);
-    line(20, QStringLiteral("2024-05-20"), 26, QStringLiteral("C"), 9600);
-    run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (20, 'N')"));
+    line(40, QStringLiteral("2024-05-20"), kParty, QStringLiteral("D"), 89600);
+    line(40, QStringLiteral("2024-05-20"), kBank, QStringLiteral("C"), 80000);
+    line(40, QStringLiteral("2024-05-20"), 26, QStringLiteral("C"), 9600);
+    run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (40, 'N')"));
     for (int k = 1; k <= 12; ++k)
         run(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, "
                            "AccountName, InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt) "
-                           "VALUES (?, 20, 'New Case', '3', ?, 'Ramesh Kumar', ?, ?, ?, 800)"),
-            {100 + k, kParty, k, QDate(2024, 6, 20).addMonths(k - 1).toString(Qt::ISODate), k == 12 ? last : 7466.67});
+                           "VALUES (?, 40, 'New Case', '3', ?, 'Ramesh Kumar', ?, ?, ?, 800)"),
+            {400 + k, kParty, k, QDate(2024, 6, 20).addMonths(k - 1).toString(Qt::ISODate), k == 12 ? last : 7466.67});
 }
 
 } // namespace

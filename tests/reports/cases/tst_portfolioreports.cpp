@@ -527,7 +527,8 @@ void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
     testing::TempCompany::setBooks({QDate(2021, 12, 1), QDate(2024, 11, 30), {}});
     caseRow(7, "New Case", "2021-12-10",
         {{"CaseNo", "G7"}, {"AccountName", "Gopal"}, {"HireCharges", 154440.0}, {"HireChargesFirst", 6435.0},
-            {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0}});
+            {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0},
+            {"AgreedValue", 160440.0}}); // what its installments come to
     caseRow(8, "New Case", "2024-01-11",
         {{"CaseNo", "H8"}, {"AccountName", "Hari"}, {"HireCharges", 1000.0}, {"HireChargesFirst", 500.0},
             {"HireChargesRest", 500.0}, {"NoOfInstallments", 2}, {"Disbursment", 2000.0}});
