@@ -611,10 +611,14 @@ bool partyFixedNow(qint64 voucherId)
 // The installments a New Case keeps (the rows it writes, or the stored ones
 // while its schedule is locked: the window's rows must be those) add up to
 // what its opening entries debit its hirer with (PlanRepaysCase), as the
-// books audit holds it.
+// books audit holds it. Asked inside the save's transaction.
 std::optional<CaseRefusal> planRefusal(const CaseRecord& r, bool locked)
 {
     PlanFigures plan;
+    plan.loan = amounts::Paise(r.disbursment);
+    plan.hireCharges = amounts::Paise(r.hireCharges);
+    plan.agreedValue = amounts::Paise(r.agreedValue);
+    plan.advanceEmi = amounts::Paise(r.advanceEMI);
     if (locked) {
         // A plan built again is not written over a schedule with receipts.
         bool samePlan = true;
@@ -633,6 +637,18 @@ std::optional<CaseRefusal> planRefusal(const CaseRecord& r, bool locked)
         }
         if (!samePlan || plan.installments != r.installments.size())
             return RefusalAt(kPlanLockedText, msg::Icon::Critical, CaseField::Installments);
+        // A case keeping the figures it is stored with is debited as before:
+        // its received plan is not judged again (one stored by an older
+        // program may stand further off than the rule allows, and no step of
+        // the clerk's could mend it).
+        QSqlQuery stored = db::exec(conn(),
+            QStringLiteral("SELECT Disbursment, HireCharges, AgreedValue, AdvanceEMI FROM Voucher WHERE VoucherID = ?"),
+            {r.voucherId});
+        if (stored.next() && amounts::Paise(stored.value(0).toDouble()) == plan.loan
+            && amounts::Paise(stored.value(1).toDouble()) == plan.hireCharges
+            && amounts::Paise(stored.value(2).toDouble()) == plan.agreedValue
+            && amounts::Paise(stored.value(3).toDouble()) == plan.advanceEmi)
+            return std::nullopt;
     } else {
         for (const InstallmentRow& row : r.installments) {
             plan.total += amounts::Paise(row.installmentAmt);
@@ -640,10 +656,6 @@ std::optional<CaseRefusal> planRefusal(const CaseRecord& r, bool locked)
             ++plan.installments;
         }
     }
-    plan.loan = amounts::Paise(r.disbursment);
-    plan.hireCharges = amounts::Paise(r.hireCharges);
-    plan.agreedValue = amounts::Paise(r.agreedValue);
-    plan.advanceEmi = amounts::Paise(r.advanceEMI);
     if (PlanRepaysCase(plan))
         return std::nullopt;
     // A locked schedule is not built again: the figures it came from stay.
@@ -1033,8 +1045,10 @@ SaveResult SaveNewCase(const CaseRecord& shown)
     // or derived from it.
     const CaseRecord record = CaseInPaise(shown);
     db::Transaction tx(conn());
-    // A plan given is checked as the case window checks it.
+    // A plan given is checked as the case window checks it, and its
+    // installments add up to what the hirer is debited with.
     throwIfRefused(checkRecord(record, !record.installments.isEmpty(), PlanTotalsOf(record.installments)));
+    throwIfRefused(planRefusal(record, false));
     const QString caseNo = CaseNumberToStore(record, 0);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, 0);
     const bool atReceipt = ReceiptBasedSystem();

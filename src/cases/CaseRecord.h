@@ -469,7 +469,10 @@ struct SaveResult {
 // Options.PrintCompanyName selects, stamped with the current session; the
 // variant is recorded as the case's own (BooksHireChargesAtReceipt).
 // The plan check (CheckPlanTotals of the rows against the case's figures)
-// runs here too, whichever window or tool calls it.
+// runs here too, whichever window or tool calls it, and the rule the books
+// audit holds: the installments add up to what the hirer is debited with
+// (PlanRepaysCase), else "Installment Plan Amount does not match with total
+// loan amount + hire charges".
 SaveResult SaveNewCase(const CaseRecord& record);
 
 // Writes a stored case again under record.voucherId. The Voucher row is
@@ -482,7 +485,10 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // are not touched at all. PDC, papers and attachments are written anew; the
 // opening entries are posted again, in the variant the case was entered with
 // (BooksHireChargesAtReceipt), whatever the option says now. Rows that are
-// written pass the plan check as SaveNewCase's do. New rows carry the case's stored
+// written pass the plan check as SaveNewCase's do; while the installments
+// are kept, the stored ones add up to what the case's figures debit its
+// hirer with (PlanRepaysCase) unless those figures are the stored ones, else
+// kPlanLockedText. New rows carry the case's stored
 // session. Another party is refused (kPartyFixedByReceipts) once a receipt,
 // expense voucher, refund or closing names the case, and a date after the
 // first of them (DatedAfterItsVouchersText). Throws

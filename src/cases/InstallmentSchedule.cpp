@@ -1,6 +1,7 @@
 #include "cases/InstallmentSchedule.h"
 
 #include "cases/EffectiveRate.h"
+#include "data/CaseFigures.h"
 #include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 
@@ -32,7 +33,7 @@ qint64 lastInstallmentPaise(const PlanBoxes& b, int n)
     const qint64 before = n == 1 ? 0 : first + qint64(n - 2) * rest;
     for (double repaid : {b.loanAmount + b.hireCharges - b.advanceEmi, b.agreedValue}) {
         const qint64 left = amounts::Paise(repaid) - before - last;
-        if (2 * std::llabs(left) <= n)
+        if (WithinPlanRounding(before + last, amounts::Paise(repaid), n))
             return last + left;
     }
     return last;
@@ -228,8 +229,7 @@ PlanCheck CheckPlanTotals(const PlanBoxes& boxes, const PlanTotals& gridSums)
         // range both are whole paise well inside 64 bits.
         if (!amounts::IsBookAmount(sum) || !amounts::IsBookAmount(wanted))
             return false;
-        const qint64 apart = std::llabs(amounts::Paise(sum) - amounts::Paise(wanted));
-        return 2 * apart <= rows;
+        return WithinPlanRounding(amounts::Paise(sum), amounts::Paise(wanted), rows);
     };
     if (!within(gridSums.installments, target.installments))
         return {false, QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges")};

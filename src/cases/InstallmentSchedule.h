@@ -108,7 +108,9 @@ struct PlanCheck {
 // rounded to whole units): each checked column may differ from its target
 // (PlanTargets), compared in whole paise, by no more than the builder's own
 // rounding, half a paisa a row (N rows each rounded to paise: up to 6.00
-// over 1200 installments; nothing for a plan of one). In this order:
+// over 1200 installments; nothing for a plan of one): WithinPlanRounding,
+// the one tolerance of the plan rule PlanRepaysCase that the saves and the
+// books audit hold. In this order:
 //   installments: "Installment Plan Amount does not match with total loan amount + hire charges"
 //   hire charges: "Installment Plan Hire Charges Amount does not match with total hire charges"
 //   principal:    "Installment Plan Principle Amount does not match with total Disbursement Amount"

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 
 using figures::Box;
@@ -332,6 +333,11 @@ QString DepositHeldSql(const QString& alias)
 
 } // namespace figures
 
+bool WithinPlanRounding(qint64 sum, qint64 wanted, qint64 installments)
+{
+    return 2 * std::llabs(sum - wanted) <= std::max<qint64>(installments, 0);
+}
+
 bool PlanRepaysCase(const PlanFigures& f)
 {
     // Without installments, or on a row that carries none of the figures
@@ -339,10 +345,7 @@ bool PlanRepaysCase(const PlanFigures& f)
     // plan to judge against what the hirer is debited with.
     if (f.installments == 0 || (f.loan == 0 && f.hireCharges == 0 && f.agreedValue == 0))
         return true;
-    const auto near = [&f](qint64 sum, qint64 wanted) {
-        const qint64 apart = std::llabs(sum - wanted);
-        return apart < 100 || 2 * apart <= f.installments;
-    };
+    const auto near = [&f](qint64 sum, qint64 wanted) { return WithinPlanRounding(sum, wanted, f.installments); };
     const qint64 repaid = f.total - f.contingency;
     const qint64 loanAndHire = f.loan + f.hireCharges;
     for (const qint64 less : {qint64(0), f.advanceEmi})

@@ -18,8 +18,11 @@
 // contingency collected with them); each less the scheme's advance EMI
 // where the plan was built net of it. Each installment
 // is rounded to paise on its own, so the total may stand up to half a paisa
-// per installment (or under a rupee) away. A case without installments has
-// no plan to judge (its window saves none such).
+// per installment away (WithinPlanRounding): so much a plan stored before the
+// last installment took up the rounding stands off (12 x 7,466.67 against
+// 89,600.00: 4 paise), and no more. A case without installments has no plan
+// to judge (its window saves none such). The saves of a case (inside their
+// transaction) and the books audit judge a plan by this one routine.
 struct PlanFigures {
     qint64 total = 0;        // the installments' amounts
     qint64 contingency = 0;  // their contingency parts
@@ -27,6 +30,10 @@ struct PlanFigures {
     qint64 loan = 0, hireCharges = 0, agreedValue = 0, advanceEmi = 0;
 };
 bool PlanRepaysCase(const PlanFigures& f);
+// Whether a sum over the rows of a plan of `installments` rows stands from
+// what it is to add up to by no more than rounding each row to paise on its
+// own leaves: half a paisa a row (nothing for a plan of one), all in paise.
+bool WithinPlanRounding(qint64 sum, qint64 wanted, qint64 installments);
 
 // The case value (what the case makes its hirer owe: the agreed value of a
 // new case, the case balance of an old one; figures::CaseValueSql) less the

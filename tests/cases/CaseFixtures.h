@@ -359,6 +359,70 @@ inline qint64 addPlainCase(qint64 party, const QString& name, const QString& cas
     return cases::SaveNewCase(r).voucherId;
 }
 
+// An installment of a plan given by hand: its number, due date and amount.
+struct PlannedInstallment {
+    int number = 0;
+    QDate due;
+    double amount = 0;
+};
+
+// A case of the hirer, opened on 10-05-2024, whose plan is the installments
+// given, none of them hire charges: its loan and agreed value are what they
+// come to, so that they add up to what the hirer is debited with. Saved as
+// the case window saves it (under no calculation method, so that the rows
+// are taken as they are).
+inline qint64 addCaseOfInstallments(qint64 party, const QString& name, const QString& caseNo,
+    const QList<PlannedInstallment>& plan)
+{
+    cases::CaseRecord r = fullCase();
+    r.caseNo = caseNo;
+    r.accountId = party;
+    r.accountName = name;
+    r.advance = false;
+    r.advanceReceipt = 0;
+    r.advanceEMI = 0;
+    r.fileCharges = r.fos = r.insurancePrepaid = 0;
+    r.contingencyDeposit = 0;
+    r.contingencyRate = 0;
+    r.hireCharges = 0;
+    r.hireChargesFirst = r.hireChargesRest = 0;
+    r.fosFirst = r.fosRest = 0;
+    r.calculationMethod.clear();
+    r.noOfInstallments = plan.size();
+    r.installments.clear();
+    double left = 0;
+    for (const PlannedInstallment& p : plan)
+        left += p.amount;
+    r.disbursment = r.agreedValue = left;
+    r.installmentFirst = plan.isEmpty() ? 0 : plan.first().amount;
+    r.installmentRest = plan.size() < 2 ? 0 : plan.at(1).amount;
+    r.installmentDueDate = plan.isEmpty() ? QDate(2024, 6, 5) : plan.first().due;
+    r.expiryDate = plan.isEmpty() ? r.installmentDueDate : plan.last().due;
+    for (const PlannedInstallment& p : plan) {
+        cases::InstallmentRow row;
+        row.installmentNo = p.number;
+        row.dueDate = p.due.toString(QStringLiteral("dd-MM-yyyy"));
+        row.installmentAmt = p.amount;
+        row.capitalAmt = p.amount;
+        left -= p.amount;
+        row.capitalBalance = left;
+        r.installments << row;
+    }
+    r.cheques.clear();
+    return cases::SaveNewCase(r).voucherId;
+}
+
+// The InstallmentIDs of the case, by number.
+inline QList<qint64> installmentIdsOf(qint64 caseId)
+{
+    QList<qint64> ids;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {caseId});
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
 // Every field, for comparing two records.
 inline QStringList dump(const cases::CaseRecord& r)
 {

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <cmath>
 #include <QList>
 #include <QString>
 #include <QtTest>
@@ -32,9 +33,10 @@ inline void writeCompany()
 // The row of a case (or of another voucher) of the hirer of that name: the
 // hirer's account is the one of that name, else a new one (500 + the row's
 // key); the number as the case window stores it (the leading digits); a
-// case's hire-charges basis recorded (booked at entry).
+// case's hire-charges basis recorded (booked at entry). A New Case's
+// installments stored later repay its loan and hire charges.
 inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo, const QString& name,
-    const QString& isoDate, double disbursment, double agreedValue)
+    const QString& isoDate, double disbursment, double agreedValue, double hireCharges = 0)
 {
     QVariant account = db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name});
@@ -48,10 +50,28 @@ inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo
     while (digits < caseNo.size() && caseNo.at(digits).isDigit())
         ++digits;
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, AccountID, "
-                        "AccountName, Disbursment, AgreedValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {voucherId, type, caseNo.left(digits).toDouble(), caseNo, isoDate, account, name, disbursment, agreedValue});
+                        "AccountName, Disbursment, AgreedValue, HireCharges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, type, caseNo.left(digits).toDouble(), caseNo, isoDate, account, name, disbursment, agreedValue,
+            hireCharges});
     if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
         exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {voucherId});
+    // A New Case given its hire charges posts its opening entries as the
+    // case window does: the hirer debited with the agreed value, the loan
+    // paid out of cash, the hire charges and the deposit (the rest)
+    // credited to their accounts.
+    if (type == QLatin1String("New Case") && hireCharges != 0) {
+        const QString line = QStringLiteral(
+            "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES (?, ?, 'New Case', "
+            "?, (SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)");
+        const double deposit = std::round((agreedValue - disbursment - hireCharges) * 100) / 100;
+        exec(line, {voucherId, isoDate, account, account, QStringLiteral("D"), agreedValue});
+        exec(line, {voucherId, isoDate, 1, 1, QStringLiteral("C"), disbursment});
+        exec(line, {voucherId, isoDate, 26, 26, QStringLiteral("C"), hireCharges});
+        if (deposit > 0.005) {
+            exec(line, {voucherId, isoDate, 62, 62, QStringLiteral("C"), deposit});
+            exec(QStringLiteral("UPDATE Voucher SET ContingencyDeposit = ? WHERE VoucherID = ?"), {deposit, voucherId});
+        }
+    }
 }
 
 inline void addInstallment(qint64 installmentId, qint64 voucherId, const cases::ScheduleRow& row)

@@ -41,6 +41,7 @@ private slots:
     void updateKeepsWhatOthersWrote();
     void updateRenumbersOnlyNewRows();
     void updateWhileLockedLeavesTheSchedule();
+    void lockedPlanStoredOffIsKeptWithItsFigures();
     void updateOfAMissingCaseChangesNothing();
     void staleCaseSavesAreRefused_data();
     void staleCaseSavesAreRefused();
@@ -54,6 +55,7 @@ private slots:
     void planTotalsAreChecked();
     void saveRefusesAPlanOffWhatTheHirerOwes_data();
     void saveRefusesAPlanOffWhatTheHirerOwes();
+    void saveTakesAPlanWithinItsRounding();
     void amountsAreTakenInPaiseOnce();
     void proposalTakenMeanwhileIsTakenAfresh();
     void proposeCaseNumber();
@@ -600,6 +602,36 @@ void TestCaseRecord::updateWhileLockedLeavesTheSchedule()
         12);
 }
 
+// A case with receipts whose stored plan stands further off its figures than
+// rounding leaves (written by an older program): an update keeping its
+// figures goes through, one changing them is refused.
+void TestCaseRecord::lockedPlanStoredOffIsKeptWithItsFigures()
+{
+    const qint64 id = saveFull();
+    casefix::addCaseVoucher(500, QStringLiteral("Installment Receipt"), id);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Installments SET InstallmentAmt = 110.40, CapitalAmt = CapitalAmt + 0.40 "
+                       "WHERE VoucherID = ? AND InstallmentNo = 12"),
+        {id});
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::NewCasePlan, id)},
+        QStringLiteral("a plan stored 40 paise off its figures by an older program"));
+    CaseRecord r = *LoadCase(id);
+    QVERIFY(r.financeLocked);
+    r.caseNo = QStringLiteral("12B");
+    UpdateCase(r);
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("12B"));
+    r = *LoadCase(id);
+    r.disbursment += 100;
+    r.agreedValue += 100;
+    try {
+        UpdateCase(r);
+        QFAIL("figures changed under a received plan that does not repay them");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, kPlanLockedText);
+    }
+}
+
 // Two clerks on case 12A. Clerk B updates its vehicle number and a
 // guarantor's mobile, or receives its first installment; clerk A, who loaded
 // the case before, types an engine number (and, against the receipt, a plan
@@ -857,6 +889,9 @@ void TestCaseRecord::saveRefusesAPlanOffWhatTheHirerOwes_data()
     for (bool update : {false, true}) {
         const QByteArray road = update ? "update" : "new case";
         QTest::newRow(road + ", installments 0.50 over") << update << 0 << 0.5 << amount;
+        // Twelve installments may stand 6 paise off, not 7.
+        QTest::newRow(road + ", installments 0.07 over") << update << 0 << 0.07 << amount;
+        QTest::newRow(road + ", installments 0.07 short") << update << 0 << -0.07 << amount;
         QTest::newRow(road + ", installments 0.99 short") << update << 0 << -0.99 << amount;
         QTest::newRow(road + ", hire charges 0.07 over") << update << 1 << 0.07 << hire;
         QTest::newRow(road + ", principal 0.98 short") << update << 2 << -0.98 << principal;
@@ -899,6 +934,28 @@ void TestCaseRecord::saveRefusesAPlanOffWhatTheHirerOwes()
     attempt.installments[4] = right.installments[4];
     const SaveResult saved = update ? UpdateCase(attempt) : SaveNewCase(attempt);
     QCOMPARE(LoadCase(saved.voucherId)->installments.size(), right.installments.size());
+}
+
+// Twelve installments each rounded to paise on its own may stand up to 6
+// paise off what the hirer is debited with (a plan whose last installment
+// did not take up the rounding): saved on either road, and the books audit
+// at the end of the test takes it too.
+void TestCaseRecord::saveTakesAPlanWithinItsRounding()
+{
+    for (bool update : {false, true}) {
+        CaseRecord attempt = casefix::fullCase();
+        if (update)
+            attempt = *LoadCase(saveFull());
+        else
+            attempt.caseNo = QStringLiteral("31");
+        attempt.installments[4].installmentAmt += 0.06;
+        attempt.installments[4].capitalAmt += 0.06;
+        const SaveResult saved = update ? UpdateCase(attempt) : SaveNewCase(attempt);
+        QCOMPARE(value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ?"),
+                     {saved.voucherId})
+                     .toDouble(),
+            1320.06);
+    }
 }
 
 void TestCaseRecord::amountsAreTakenInPaiseOnce()

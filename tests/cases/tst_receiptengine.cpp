@@ -130,20 +130,29 @@ private:
             .toDouble();
     }
 
-    // Installment 1 of 1000 with hire charges 300 (the rest stay 110 / 10),
-    // the case saved again with its hire charges and agreed value following.
-    void bigFirstInstallment()
+    // Installment 1 made `amount` with hire charges `hire` (the rest stay
+    // 110 / 10), the case saved again with its hire charges and agreed value
+    // following; the loan takes the rest of the rise, so the plan still
+    // repays what the hirer is debited with.
+    void firstInstallment(double amount, double hire)
     {
         cases::CaseRecord r = *cases::LoadCase(caseId);
-        r.installments[0].installmentAmt = 1000;
-        r.installments[0].hireChargesAmt = 300;
-        r.hireCharges += 290;
-        // The loan takes the rest of the rise, so the plan still repays it.
-        r.disbursment += 599.90;
-        r.agreedValue += 889.90;
-        r.installments[0].capitalAmt += 599.90;
-        r.installmentFirst += 890;
+        const double rise = amount - r.installments[0].installmentAmt;
+        const double hireRise = hire - r.installments[0].hireChargesAmt;
+        r.installments[0].installmentAmt = amount;
+        r.installments[0].hireChargesAmt = hire;
+        r.installments[0].capitalAmt += rise - hireRise;
+        r.hireCharges += hireRise;
+        r.disbursment += rise - hireRise;
+        r.agreedValue += rise;
+        r.installmentFirst += rise;
         cases::UpdateCase(r);
+    }
+
+    // Installment 1 of 1000 with hire charges 300.
+    void bigFirstInstallment()
+    {
+        firstInstallment(1000, 300);
         QCOMPARE(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE InstallmentID = ?"),
                      {installmentIds.first()}).toDouble(),
             1000.0);
@@ -1149,8 +1158,7 @@ private slots:
         QFETCH(double, other);
         QFETCH(double, mine);
         const qint64 first = installmentIds.first();
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE InstallmentID = ?"),
-            {amount, first});
+        firstInstallment(amount, 10);
         if (earlier > 0)
             SaveReceipt(entry(earlier));
         const ReceiptEntry shown = entry(mine);
@@ -1248,9 +1256,10 @@ private slots:
     void amountsStoredInWholePaise()
     {
         casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
-        testing::breaksOnPurpose(*company, {testing::voucherRow(booksaudit::Rule::WholePaise, 1)},
-            QStringLiteral("its case row is written by hand with unrounded figures, to show that a receipt stores "
-                           "whole paise"));
+        testing::breaksOnPurpose(*company,
+            {testing::voucherRow(booksaudit::Rule::WholePaise, 1), testing::caseRow(booksaudit::Rule::NewCasePlan, 1)},
+            QStringLiteral("its case row and first installment are written by hand with unrounded figures (the plan "
+                           "no longer adds up to them), to show that a receipt stores whole paise"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = 3579.30, HireChargesAmt = 2345.204 "
                            "WHERE InstallmentID = ?"),

@@ -285,19 +285,16 @@ private slots:
     {
         // Dues of 100 on 05-06-2024 for installments 2 and 3 of a small
         // schedule, receipts numbered 1 and 7 on the same date.
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Installments"));
-        const QString inst = QStringLiteral(
-            "INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, InstallmentAmt) "
-            "VALUES (?, ?, ?, ?, 100)");
-        db::exec(db::CompanyDatabase, inst, {801, caseId, 2, QStringLiteral("2024-06-05")});
-        db::exec(db::CompanyDatabase, inst, {802, caseId, 3, QStringLiteral("2024-06-05")});
-        db::exec(db::CompanyDatabase, inst, {803, caseId, 4, QStringLiteral("2024-07-05")});
-        casefix::addInstallmentReceipt(9003, caseId, 2, QStringLiteral("2024-06-01"), 20, {{801, 20}});
-        casefix::addInstallmentReceipt(9002, caseId, 1, QStringLiteral("2024-06-05"), 60, {{801, 60}});
-        casefix::addInstallmentReceipt(9001, caseId, 7, QStringLiteral("2024-06-05"), 150,
-            {{801, 20}, {802, 100}, {803, 30}});
+        const qint64 planned = casefix::addCaseOfInstallments(casefix::kParty, QStringLiteral("Ramesh Kumar"),
+            QStringLiteral("13"),
+            {{2, QDate(2024, 6, 5), 100}, {3, QDate(2024, 6, 5), 100}, {4, QDate(2024, 7, 5), 100}});
+        const QList<qint64> i = casefix::installmentIdsOf(planned);
+        casefix::addInstallmentReceipt(9003, planned, 2, QStringLiteral("2024-06-01"), 20, {{i[0], 20}});
+        casefix::addInstallmentReceipt(9002, planned, 1, QStringLiteral("2024-06-05"), 60, {{i[0], 60}});
+        casefix::addInstallmentReceipt(9001, planned, 7, QStringLiteral("2024-06-05"), 150,
+            {{i[0], 20}, {i[1], 100}, {i[2], 30}});
 
-        const ReceiptHistory h = BuildReceiptHistory(caseId);
+        const ReceiptHistory h = BuildReceiptHistory(planned);
         QStringList got;
         for (const InstallmentLine& l : h.lines)
             got << QStringLiteral("%1 %2 %3 %4|%5|%6")
@@ -321,16 +318,13 @@ private slots:
     {
         // Dues of 1234.10 and 2345.20 paid by 1000.00 and 2579.30: equal sums
         // whose float leftover is a little on the credit side.
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Installments"));
-        const QString inst = QStringLiteral(
-            "INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, InstallmentAmt) "
-            "VALUES (?, ?, ?, ?, ?)");
-        db::exec(db::CompanyDatabase, inst, {801, caseId, 1, QStringLiteral("2024-06-05"), 1234.10});
-        db::exec(db::CompanyDatabase, inst, {802, caseId, 2, QStringLiteral("2024-07-05"), 2345.20});
-        casefix::addInstallmentReceipt(9001, caseId, 1, QStringLiteral("2024-07-07"), 1000.00, {{801, 1000.00}});
-        casefix::addInstallmentReceipt(9002, caseId, 2, QStringLiteral("2024-07-08"), 2579.30,
-            {{801, 234.10}, {802, 2345.20}});
-        const ReceiptHistory h = BuildReceiptHistory(caseId);
+        const qint64 planned = casefix::addCaseOfInstallments(casefix::kParty, QStringLiteral("Ramesh Kumar"),
+            QStringLiteral("13"), {{1, QDate(2024, 6, 5), 1234.10}, {2, QDate(2024, 7, 5), 2345.20}});
+        const QList<qint64> i = casefix::installmentIdsOf(planned);
+        casefix::addInstallmentReceipt(9001, planned, 1, QStringLiteral("2024-07-07"), 1000.00, {{i[0], 1000.00}});
+        casefix::addInstallmentReceipt(9002, planned, 2, QStringLiteral("2024-07-08"), 2579.30,
+            {{i[0], 234.10}, {i[1], 2345.20}});
+        const ReceiptHistory h = BuildReceiptHistory(planned);
         QCOMPARE(h.lines.size(), 4);
         QCOMPARE(h.lines.last().balance, QStringLiteral("0.00 Dr."));
         QCOMPARE(h.closingBalance, QStringLiteral("0.00 Dr."));

@@ -52,7 +52,7 @@ void tst_StoredInstallmentPlan::init()
 {
     m_company = std::make_unique<testing::TempCompany>();
     planfix::addCase(10, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Ram"),
-        QStringLiteral("2025-03-15"), 100000, 112000);
+        QStringLiteral("2025-03-15"), 100000, 112000, 12000);
     planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("7B"), QStringLiteral("Hirer Shyam"),
         QStringLiteral("2024-10-10"), 50000, 56000);
     planfix::addCase(12, QStringLiteral("Installment Receipt"), QStringLiteral("102"), QStringLiteral("Hirer Ram"),
@@ -159,6 +159,9 @@ void tst_StoredInstallmentPlan::effectiveRatePlan()
 
 void tst_StoredInstallmentPlan::emptyStoredValues()
 {
+    // Installments stored with empty amounts repay nothing of the case.
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::NewCasePlan, 10)},
+        QStringLiteral("installments stored with empty amounts"));
     planfix::exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, "
                                  "InstallmentAmt) VALUES (1, 10, 1, 500.5)"));
     planfix::exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo) "
@@ -224,8 +227,12 @@ void tst_StoredInstallmentPlan::storedRowsKeptAndSummedToThePaisa()
     QFETCH(QList<cases::ScheduleRow>, rows);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, totals);
-    planfix::storeSchedule(10, rows, 1);
-    const cases::StoredPlan plan = cases::ReadStoredPlan(10);
+    // A case of the plan's own figures: a loan of 25,000, hire charges of
+    // 1,041.67 and a deposit of 2,000.
+    planfix::addCase(14, QStringLiteral("New Case"), QStringLiteral("104"), QStringLiteral("Hirer Das"),
+        QStringLiteral("2025-03-15"), 25000, 28041.67, 1041.67);
+    planfix::storeSchedule(14, rows, 1);
+    const cases::StoredPlan plan = cases::ReadStoredPlan(14);
     QCOMPARE(joined(plan.lines), lines);
     const cases::PlanTotalTexts t = cases::PlanTotalsText(plan.sums);
     QCOMPARE((QStringList{t.installments, t.hireCharges, t.contingency, t.capital}), totals);

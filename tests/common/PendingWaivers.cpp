@@ -16,22 +16,6 @@ struct PendingWaiver {
 // "program::*" names every test function of the program.
 const PendingWaiver kPending[] = {
     {"", Rule::LineBalance, ""}, // placeholder: no entry
-    {"cases_tst_receiptsettings::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"cases_tst_storedinstallmentplan::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"cases_windows_tst_frminstallmentplan1::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"cases_windows_tst_frminstallmentreceipt::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"data_tst_casefigures::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_accounts_tst_monthlycollection::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_accounts_tst_runningstock::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_accounts_tst_servicetaxreport::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_accounts_windows_tst_taxstockwindows::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_cases_tst_dueslists::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_cases_tst_portfolioreports::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_cases_windows_tst_casereportwindows::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_cases_windows_tst_dueslistwindows::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"reports_cases_windows_tst_portfoliowindows::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"ui_tst_picklists::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
-    {"cases_tst_receiptengine::*", Rule::NewCasePlan, "a New Case written straight into the tables, whose installments do not add up to its figures"},
 };
 // clang-format on
 

@@ -277,6 +277,8 @@ private slots:
     void eachRuleCaught();
     void numberSeries_data();
     void numberSeries();
+    void newCasePlanWithinRounding_data();
+    void newCasePlanWithinRounding();
     void penalChargesAfterTheDueDate_data();
     void penalChargesAfterTheDueDate();
     void masterNames_data();
@@ -818,6 +820,59 @@ void tst_BooksAudit::numberSeries_data()
 }
 
 void tst_BooksAudit::numberSeries()
+{
+    testing::TempCompany company;
+    auditDecided(company);
+}
+
+namespace {
+
+// A second new case: a loan of 80,000 and hire charges of 9,600 over 12
+// installments of 7,466.67, the last one `last`.
+void twelveInstallmentCase(double last)
+{
+    voucher(40, QStringLiteral("New Case"), 3, QStringLiteral("2024-05-20"),
+        QStringLiteral("CaseNo, AccountID, AccountName, Disbursment, HireCharges, AgreedValue"),
+        {QStringLiteral("3"), kParty, QStringLiteral("Ramesh Kumar"), 80000, 9600, 89600});
+    line(40, QStringLiteral("2024-05-20"), kParty, QStringLiteral("D"), 89600);
+    line(40, QStringLiteral("2024-05-20"), kBank, QStringLiteral("C"), 80000);
+    line(40, QStringLiteral("2024-05-20"), 26, QStringLiteral("C"), 9600);
+    run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (40, 'N')"));
+    for (int k = 1; k <= 12; ++k)
+        run(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, "
+                           "AccountName, InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt) "
+                           "VALUES (?, 40, 'New Case', '3', ?, 'Ramesh Kumar', ?, ?, ?, 800)"),
+            {400 + k, kParty, k, QDate(2024, 6, 20).addMonths(k - 1).toString(Qt::ISODate), k == 12 ? last : 7466.67});
+}
+
+} // namespace
+
+// A New Case's installments may stand off what its hirer is debited with by
+// the rounding of each to paise, half a paisa a row (6 paise over 12), and
+// no more: a plan stored before the last installment took up the rounding
+// passes.
+void tst_BooksAudit::newCasePlanWithinRounding_data()
+{
+    decidedRows();
+    const int plan = int(Rule::NewCasePlan);
+    QTest::newRow("the last installment takes up the rounding") << Break([] { twelveInstallmentCase(7466.63); })
+                                                                 << true << plan;
+    QTest::newRow("stored before the last took it up: 4 paise over") << Break([] { twelveInstallmentCase(7466.67); })
+                                                                     << true << plan;
+    QTest::newRow("6 paise over") << Break([] { twelveInstallmentCase(7466.69); }) << true << plan;
+    QTest::newRow("7 paise over") << Break([] { twelveInstallmentCase(7466.70); }) << false << plan;
+    QTest::newRow("6 paise short") << Break([] { twelveInstallmentCase(7466.57); }) << true << plan;
+    QTest::newRow("7 paise short") << Break([] { twelveInstallmentCase(7466.56); }) << false << plan;
+    // Two installments may stand a paisa off, not two.
+    QTest::newRow("two installments, a paisa over") << Break([] {
+        run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 675.01 WHERE InstallmentID = 2"));
+    }) << true << plan;
+    QTest::newRow("two installments, two paise over") << Break([] {
+        run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 675.02 WHERE InstallmentID = 2"));
+    }) << false << plan;
+}
+
+void tst_BooksAudit::newCasePlanWithinRounding()
 {
     testing::TempCompany company;
     auditDecided(company);

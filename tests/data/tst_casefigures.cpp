@@ -1,4 +1,5 @@
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -8,6 +9,8 @@
 #include <memory>
 
 using namespace fixture;
+
+using testing::completePlan;
 
 namespace {
 // A case is numbered by its key, names its hirer and books its hire charges
@@ -182,6 +185,7 @@ void tst_CaseFigures::boundsAtTheDate()
     m_company->setBooks({QDate(2024, 1, 1), QDate(2024, 12, 31), {}}); // a receipt before April
     newCase(1, "2024-04-01", 50000.0);
     schedule(1, 11, "2024-03-01", 4);
+    completePlan(1, 19, QStringLiteral("2024-11-01"));
     receipt(2, 1, "2024-03-01", 1000.0); // before the case itself
     receipt(3, 1, "2024-04-20", 3000.0);
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 2)},
@@ -234,6 +238,7 @@ void tst_CaseFigures::periodFigures()
     installment(11, 1, "2024-06-01", 1000.0, 150.0);
     installment(12, 1, "2024-06-30", 1000.0, 140.0);
     installment(13, 1, "2024-07-30", 1000.0, 130.0);
+    completePlan(1, 19, QStringLiteral("2024-08-30"));
     recordCaseBasis(1, "Y"); // booked at receipt: the case's entry books none
     receipt(2, 1, "2024-06-30", 500.0);
     receipt(3, 1, "2024-06-30", 600.0);

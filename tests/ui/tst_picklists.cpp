@@ -7,6 +7,7 @@
 #include "cases/ClosureFixtures.h"
 #include "data/FigureFixtures.h"
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "ui/PickLists.h"
 
@@ -325,6 +326,8 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
             QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentDate, "
                            "InstallmentAmt, ON1, ON2) VALUES (?, 201, 'New Case', ?, 3000, ?, ?)"),
             {id, QString::fromLatin1(date), received, received});
+    // The fourth, the rest of the case, falls due after the date looked at.
+    testing::completePlan(201, 4, QStringLiteral("2024-08-10"));
     addVoucher(301, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-05-10"), 2500, 201);
     addVoucher(302, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-07-01"), 1000, 201);
     for (const auto& [voucher, installment, date, amount] :

@@ -175,7 +175,7 @@ void tst_FrmInstallmentPlan1::init()
     shared::SignedIn = true;
     planfix::writeCompany();
     planfix::addCase(10, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Ram"),
-        QStringLiteral("2025-03-15"), 100000, 112000);
+        QStringLiteral("2025-03-15"), 100000, 112000, 12000);
     planfix::storeSchedule(10, planfix::workedSchedule(CalculationMethod::Flat), 1);
     planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("77"), QStringLiteral("Hirer Shyam"),
         QStringLiteral("2024-10-10"), 100000, 113200);
@@ -183,10 +183,10 @@ void tst_FrmInstallmentPlan1::init()
     planfix::addCase(12, QStringLiteral("New Case"), QStringLiteral("102"), QStringLiteral("Hirer Bare"),
         QStringLiteral("2025-01-01"), 5000, 5500);
     planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("103"), QStringLiteral("Hirer Das"),
-        QStringLiteral("2025-03-15"), 25000, 28041.67);
+        QStringLiteral("2025-03-15"), 25000, 28041.67, 1041.67);
     planfix::storeSchedule(13, planfix::storedBeforeRowsAddedUp(), 40);
     planfix::addCase(14, QStringLiteral("New Case"), QStringLiteral("104"), QStringLiteral("Hirer Dutt"),
-        QStringLiteral("2025-03-15"), 25000, 28041.67);
+        QStringLiteral("2025-03-15"), 25000, 28041.67, 1041.67);
     planfix::storeSchedule(14, planfix::fiveOf5208(CalculationMethod::Flat), 50);
 }
 

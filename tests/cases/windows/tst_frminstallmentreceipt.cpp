@@ -439,8 +439,11 @@ private slots:
     void installmentListGrouped()
     {
         QFETCH(QString, window);
-        testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::WholePaise, m_company->caseId)},
-            QStringLiteral("a due stored as the unrounded sum, to show that the list groups it"));
+        testing::breaksOnPurpose(*m_company,
+            {testing::caseRow(booksaudit::Rule::WholePaise, m_company->caseId),
+                testing::caseRow(booksaudit::Rule::NewCasePlan, m_company->caseId)},
+            QStringLiteral("a due stored as the unrounded sum (beside the others' 110.00, so the plan no longer adds "
+                           "up), to show that the list groups it"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE VoucherID = ? AND InstallmentNo = 1"),
             {1234.10 + 2345.20, m_company->caseId});

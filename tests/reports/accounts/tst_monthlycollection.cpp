@@ -1,4 +1,5 @@
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
@@ -30,7 +31,7 @@ void writeCompany()
     fixture::account(1001, 200, 0.0, QStringLiteral("D"), QStringLiteral("Hirer Two"));
     fixture::account(1002, 203, 0.0, QStringLiteral("D"), QStringLiteral("Deep Hirer"));
     fixture::account(1003, 210, 0.0, QStringLiteral("C"), QStringLiteral("Supplier"));
-    newCase(1, "2014-04-01", 1000.0, QStringLiteral("C2"), QStringLiteral("Zeta"));
+    newCase(1, "2014-04-01", 1339.5, QStringLiteral("C2"), QStringLiteral("Zeta"));
     newCase(2, "2014-04-01", 1000.0, QStringLiteral("C1"), QStringLiteral("Alpha"));
     newCase(3, "2014-04-01", 1000.0, QStringLiteral("C3"), QStringLiteral("Idle"));
     newCase(4, "2014-04-01", 1000.0, QStringLiteral("C4"), QStringLiteral("Deep"));
@@ -48,6 +49,9 @@ void writeCompany()
     installment(41, 4, 1, "2014-05-01", 100.0, QStringLiteral("C4"), QStringLiteral("Deep"));
     installment(51, 5, 1, "2014-05-01", 100.0, QStringLiteral("C5"), QStringLiteral("Supply"));
     installment(61, 6, 1, "2014-05-01", 100.0, QStringLiteral("C6"), QStringLiteral("Counter"));
+    // The rest of each plan falls due after the years the report looks at.
+    for (qint64 caseId : {2, 4, 5, 6})
+        testing::completePlan(caseId, caseId * 10 + 9, QStringLiteral("2016-04-01"));
     receipt(101, 1, "2014-04-10", 100.50, 1, 1000, 11);
     receipt(102, 1, "2015-03-05", 200.0, 1, 1000, 11);
     receipt(103, 1, "2014-03-20", 999.0, 1, 1000, 11); // March of the start year: nowhere

@@ -1,4 +1,5 @@
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
@@ -72,6 +73,9 @@ void writeCases()
     installment(1111, 11, 1, "2014-05-01", 250.0);
     // A Null agreed value empties what it enters.
     newCase(12, "2014-05-01", QVariant(), QStringLiteral("C12"));
+    // The rest of each plan falls due after every period the tests look at.
+    for (qint64 caseId : {1, 6, 7, 10, 11})
+        testing::completePlan(caseId, 1000 + caseId * 10 + 9, QStringLiteral("2016-04-01"));
 }
 
 QStringList figuresOf(const Rows& rows, const QString& caseNo)

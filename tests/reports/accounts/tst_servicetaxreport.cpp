@@ -1,4 +1,5 @@
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
@@ -31,6 +32,13 @@ QStringList cellsOf(const Rows& rows, int cell)
     for (const QStringList& r : rows)
         out << r[cell];
     return out;
+}
+
+// The rest of each case's plan falls due after the periods the tests look at.
+void completePlans(std::initializer_list<qint64> caseIds)
+{
+    for (qint64 caseId : caseIds)
+        testing::completePlan(caseId, 900 + caseId, QStringLiteral("2016-04-01"));
 }
 
 } // namespace
@@ -92,6 +100,7 @@ void tst_ServiceTaxReport::figures()
     setPercentage(percentage);
     newCase(1, "2014-01-01", 5000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"), rate);
     installment(11, 1, 3, "2014-05-10", amount, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+    completePlans({1});
 
     const ServiceTaxList list = BuildServiceTaxList(period());
     QCOMPARE(list.rows.size(), 1);
@@ -112,6 +121,7 @@ void tst_ServiceTaxReport::totalsOfUnroundedParts()
     newCase(1, "2014-01-01", 5000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"), 1.0);
     for (int i = 1; i <= 3; ++i)
         installment(10 + i, 1, i, "2014-05-10", 1000.40, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+    completePlans({1});
     const ServiceTaxList list = BuildServiceTaxList(period());
     QCOMPARE(cellsOf(list.rows, StInterest), QStringList(3, QStringLiteral("10.00")));
     QCOMPARE(ServiceTaxTotalText(list.interest), QStringLiteral("30.01"));
@@ -134,6 +144,7 @@ void tst_ServiceTaxReport::closedCases()
     installment(21, 2, 1, "2014-05-10", 100.0, QStringLiteral("C2"), QStringLiteral("Open"));
     installment(22, 2, 2, "2014-06-30", 100.0, QStringLiteral("C2"), QStringLiteral("Open"));
     installment(23, 2, 3, "2014-07-01", 100.0, QStringLiteral("C2"), QStringLiteral("Open"));
+    completePlans({1, 2});
     closeCase(3, 1, "2014-05-10");
 
     const Rows rows = BuildServiceTaxList(period()).rows;
@@ -180,6 +191,7 @@ void tst_ServiceTaxReport::search()
         {{QStringLiteral("InstallmentID"), 99}, {QStringLiteral("VoucherID"), 1}, {QStringLiteral("InstallmentNo"), 5},
             {QStringLiteral("InstallmentDate"), QStringLiteral("2014-05-10")},
             {QStringLiteral("InstallmentAmt"), 100.0}, {QStringLiteral("AccountName"), QStringLiteral("Ramesh")}});
+    completePlans({1, 2});
 
     const Rows rows = BuildServiceTaxList(period(column, text, column1, text1)).rows;
     QCOMPARE(cellsOf(rows, StInstallmentNo), numbers);
@@ -193,6 +205,7 @@ void tst_ServiceTaxReport::missingCaseGoesOn()
         QStringLiteral("an installment whose case is gone"));
     installment(11, 1, 1, "2014-05-10", 100.0, QStringLiteral("A1"), QStringLiteral("Abel"));
     installment(21, 2, 1, "2014-05-10", 100.0, QStringLiteral("B2"), QStringLiteral("Zed"));
+    completePlans({2});
     const ServiceTaxList list = BuildServiceTaxList(period());
     QCOMPARE(list.rows.size(), 2);
     QCOMPARE(list.rows[0][StInterest], QString());

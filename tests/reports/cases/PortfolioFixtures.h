@@ -4,6 +4,7 @@
 // (five cases around the period 01-04-2024 to 30-06-2024).
 
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -121,6 +122,12 @@ inline void statusBook(const testing::TempCompany& company)
             testing::voucherRow(booksaudit::Rule::ReceiptRows, 2003), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2004),
             testing::voucherRow(booksaudit::Rule::ReceiptRows, 2005), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2006)},
         QStringLiteral("an installment of 0 that a receipt paid, a receipt whose installment is gone"));
+    // Its cases write only the installments the status rows count (4 of
+    // case 1's 12, 3 of case 2's): a plan completed would count among the
+    // installments to come.
+    testing::breaksOnPurpose(company,
+        {testing::caseRow(booksaudit::Rule::NewCasePlan, 1), testing::caseRow(booksaudit::Rule::NewCasePlan, 2)},
+        QStringLiteral("the status book's cases hold part of their plans"));
     // 1 (A1): equal parts, 12x850; groups per installment and amount, one
     // installment left without receipts; a rebate at closure.
     caseRow(1, "New Case", "2024-01-10",
@@ -190,6 +197,8 @@ inline void summaryBook(const testing::TempCompany& company)
     installment(1102, 11, 2, "2024-04-01", 1000.0, 100.0);
     installment(1103, 11, 3, "2024-05-15", 1000.0, 100.0);
     installment(1104, 11, 4, "2024-07-15", 1000.0, 100.0);
+    // The rest of its plan falls due after every period the reports look at.
+    testing::completePlan(11, 1105, QStringLiteral("2026-01-15"));
     receipt(1111, 11, "2024-03-10", {{1101, 1000.0}});
     receipt(1112, 11, "2024-04-20", {{1102, 1000.0}, {1103, 1000.0}, {1104, 500.0}});
     caseVoucher(1113, "Refund", 11, "2024-05-05", {{"ProcessName", "Contingency"}, {"TotalAmount", 100.0}});

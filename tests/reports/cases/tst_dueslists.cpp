@@ -5,6 +5,7 @@
 
 #include "DuesFixtures.h"
 #include "common/BooksAuditFixture.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 
 #include "cases/OverdueCharges.h"
@@ -365,7 +366,9 @@ void tst_DuesLists::pagesOfFoundCases()
     // 25 more cases P01-P25; the odd ones have an installment in the period.
     for (int i = 1; i <= 25; ++i) {
         const QString no = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
-        duesfix::addCase({500 + i, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), no, kRam});
+        // A case of one installment of 100 is worth that.
+        duesfix::addCase({500 + i, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), no, kRam,
+            QStringLiteral("Ram Lal"), i % 2 ? 100 : 12000});
         if (i % 2)
             duesfix::installment(5000 + i, 500 + i, no, 1, "2024-05-01", 100);
     }
@@ -484,6 +487,9 @@ void tst_DuesLists::overdueCharges()
         if (f.size() > 3)
             duesfix::expense(++receiptId, 900, id, 50);
     }
+    // The rest of the plan falls due long after the date the charges are
+    // worked out on.
+    testing::completePlan(900, 9099, QStringLiteral("2030-01-01"));
 
     const OverdueSettings settings = LoadOverdueSettings();
     const Figure charges = OverdueChargesOf({900}, asOn, settings).value(900);
@@ -512,6 +518,7 @@ void tst_DuesLists::nullCaseTermsCountZero()
     QCOMPARE(charges, Figure(0.0));
     // A Null installment amount leaves the charges empty; the build goes on.
     duesfix::installment(9003, 900, QStringLiteral("Z9"), 3, "2014-02-15", QVariant());
+    testing::completePlan(900, 9099, QStringLiteral("2030-01-01"));
     QVERIFY(OverdueChargesOf({900}, QDate(2014, 3, 1), LoadOverdueSettings()).value(900).isNull());
     const QList<Row> rows = DetailedRows({900, 101}, {QDate(2014, 1, 1), QDate(2014, 3, 1)});
     QCOMPARE(rows.size(), 2);
@@ -544,6 +551,8 @@ void tst_DuesLists::chargesOfManyCasesEqualEachAlone()
             const QString caseNo = QStringLiteral("S%1").arg(n);
             duesfix::Case c{k, QStringLiteral("New Case"), QStringLiteral("2013-12-01"), caseNo, kRam};
             c.rate = 2.0;
+            // What its installments come to (the last case's second is Null).
+            c.value = n % 10 == 9 ? 12000.0 : amounts::Rounded(1234.10 + n + (n == count - 1 ? 0.0 : 2345.20));
             addCase(c);
             keys << k;
             if (n % 10 == 9)

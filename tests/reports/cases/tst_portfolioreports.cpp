@@ -467,8 +467,10 @@ void tst_PortfolioReports::groupedInexactAmounts()
     QFETCH(int, report);
     QFETCH(int, cell);
     const double sum = 1234.10 + 2345.20;
-    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 21)},
-        QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20"));
+    testing::breaksOnPurpose(*m_company,
+        {testing::voucherRow(booksaudit::Rule::WholePaise, 21), testing::caseRow(booksaudit::Rule::NewCasePlan, 21)},
+        QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20, as its loan and as its hire "
+                       "charges alike, so that every cell shows it"));
     caseRow(21, "New Case", "2024-04-05",
         {{"CaseNo", "Z9"}, {"AccountName", "Zeb"}, {"HireCharges", sum}, {"HireChargesFirst", 1234.10},
             {"HireChargesRest", 2345.20}, {"NoOfInstallments", 2}, {"Disbursment", sum}});
@@ -525,7 +527,8 @@ void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
     testing::TempCompany::setBooks({QDate(2021, 12, 1), QDate(2024, 11, 30), {}});
     caseRow(7, "New Case", "2021-12-10",
         {{"CaseNo", "G7"}, {"AccountName", "Gopal"}, {"HireCharges", 154440.0}, {"HireChargesFirst", 6435.0},
-            {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0}});
+            {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0},
+            {"AgreedValue", 160440.0}}); // what its installments come to
     caseRow(8, "New Case", "2024-01-11",
         {{"CaseNo", "H8"}, {"AccountName", "Hari"}, {"HireCharges", 1000.0}, {"HireChargesFirst", 500.0},
             {"HireChargesRest", 500.0}, {"NoOfInstallments", 2}, {"Disbursment", 2000.0}});

@@ -292,6 +292,8 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
     installment(12, 1, 2, "2014-06-10", 1234.10, QStringLiteral("C1"), QStringLiteral("Ramesh"));
     installment(13, 1, 3, "2014-07-10", 2345.20, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+    // The case's agreed value is what its three installments come to.
+    fixture::exec(QStringLiteral("UPDATE Voucher SET AgreedValue = ? WHERE VoucherID = 1"), {amounts::Rounded(1000.0 + 1234.10 + 2345.20)});
     receipt(101, 1, "2014-04-10", 1234.10, 1, 1000, 12);
     receipt(102, 1, "2014-05-10", 2345.20, 1, 1000, 13);
     testing::MessageRecorder boxes;

@@ -29,7 +29,9 @@ namespace {
 
 void writeCases()
 {
-    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01", {{"Disbursment", 45000.0}, {"AdvanceReceipt", 5000.0}});
+    // Its agreed value is what its two installments come to.
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01",
+        {{"Disbursment", 45000.0}, {"AdvanceReceipt", 5000.0}, {"AgreedValue", 2000.0}});
     caseRow(101, QStringLiteral("OC-9"), "2024-11-01", {{"DifferenceAmt", 500.0}, {"DifferenceDC", "C"}},
         QStringLiteral("Old Case"));
     installment(11, kCase, 1, "2025-01-05", 1000.0);

@@ -6,6 +6,7 @@
 #include "../DuesFixtures.h"
 #include "ListWindowDriving.h"
 #include "ui/WindowRegistry.h"
+#include "common/PlanFixture.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmDuesList.h"
 #include "reports/cases/windows/frmDuesListDetailed.h"
@@ -49,8 +50,11 @@ void writeCases()
         c.value = 1000;
         c.installmentRest = 100;
         duesfix::addCase(c);
-        if (i % 2)
+        if (i % 2) {
             duesfix::installment(5000 + i, 500 + i, no, 1, "2024-05-01", 100);
+            // The rest of the plan falls due after the periods the tests look at.
+            testing::completePlan(500 + i, 5500 + i, QStringLiteral("2026-01-01"));
+        }
         duesfix::cheque(500 + i, no, 7001, QStringLiteral("Ram Lal"), QStringLiteral("C%1").arg(i), "2024-05-01");
     }
     duesfix::Case q;
@@ -62,6 +66,7 @@ void writeCases()
     q.value = 1000;
     duesfix::addCase(q);
     duesfix::installment(6000, 600, QStringLiteral("Q01"), 1, "2024-06-01", 50);
+    testing::completePlan(600, 6001, QStringLiteral("2026-01-01"));
 }
 
 void setPeriod(QWidget* w, const QDate& from = QDate(2024, 4, 1), const QDate& to = QDate(2024, 6, 30))
