@@ -1110,8 +1110,9 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
                 return o < 0;
             return a.id < b.id;
         });
-        Figure due = 0.0;
-        Figure realised = 0.0;
+        // The plan's and its receipts' totals in whole paise.
+        figures::PaiseTotal due;
+        figures::PaiseTotal realised;
         double interest = 0;
         r.rows.reserve(qsizetype(list.size()));
         for (const Installment& i : list) {
@@ -1152,9 +1153,9 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         auto whole = [](const Figure& f) {
             return f.isNull() ? QString() : rounding::formatGrouped(rounding::roundHalfEven(clean(f.value()), 0));
         };
-        r.totalDue = paise(due);
-        r.totalRealised = paise(realised);
-        r.pending = paise(due - realised);
+        r.totalDue = paise(due.amount());
+        r.totalRealised = paise(realised.amount());
+        r.pending = paise(figures::PaiseTotal::difference(due, realised));
         r.interest = std::isnan(interest) ? QString() : whole(interest);
         built.push_back(std::move(r));
     }

@@ -258,18 +258,19 @@ void tst_CaseReports::groupedInexactAmounts()
 
 // Installments of 20,000,000,000.00 and 3,277 of 1,234.10 on one day: added
 // as binary fractions they come to 20,004,044,145.69499... (shown .69); in
-// whole paise the totals and the balance are .70, in the case ledger and in
-// the case report.
+// whole paise the totals and the balance are .70, in the case ledger, the
+// case report and the EMI report.
 void tst_CaseReports::totalsInWholePaiseAtLargeAmounts_data()
 {
-    QTest::addColumn<bool>("report");
-    QTest::newRow("case ledger") << false;
-    QTest::newRow("case report") << true;
+    QTest::addColumn<QString>("report");
+    QTest::newRow("case ledger") << "ledger";
+    QTest::newRow("case report") << "report";
+    QTest::newRow("EMI report") << "emi";
 }
 
 void tst_CaseReports::totalsInWholePaiseAtLargeAmounts()
 {
-    QFETCH(bool, report);
+    QFETCH(QString, report);
     caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
     {
         db::Transaction t(db::CompanyDatabase);
@@ -278,7 +279,12 @@ void tst_CaseReports::totalsInWholePaiseAtLargeAmounts()
         t.commit();
     }
     const QString total = QStringLiteral("20,004,044,145.70");
-    if (!report) {
+    if (report == QLatin1String("emi")) {
+        const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
+        QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending}), (QStringList{total, "0.00", total}));
+        return;
+    }
+    if (report == QLatin1String("ledger")) {
         const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
         QCOMPARE(l.rows.size(), 3279);
         QCOMPARE(l.rows.last().balance, total + QStringLiteral(" Dr."));
