@@ -189,14 +189,31 @@ QStringList ScheduleRowTexts(const ScheduleRow& row)
 
 PlanTotals SumPlanColumns(const QList<ScheduleRow>& rows)
 {
-    PlanTotals t;
+    // Each column added in whole paise, each cell as it shows to the paisa.
+    // A cell beyond any book amount leaves its column the plain sum, which
+    // is no book amount either.
+    struct Column {
+        qint64 paise = 0;
+        double plain = 0;
+        bool outside = false;
+        void add(double v)
+        {
+            plain += v;
+            if (amounts::IsBookAmount(v))
+                paise += amounts::Paise(v);
+            else
+                outside = true;
+        }
+        double sum() const { return outside ? plain : double(paise) / 100.0; }
+    };
+    Column installments, hireCharges, contingency, principal;
     for (const ScheduleRow& row : rows) {
-        t.installments += row.installment;
-        t.hireCharges += row.hireCharges;
-        t.contingency += row.contingency;
-        t.principal += row.principal;
+        installments.add(row.installment);
+        hireCharges.add(row.hireCharges);
+        contingency.add(row.contingency);
+        principal.add(row.principal);
     }
-    return t;
+    return {installments.sum(), hireCharges.sum(), contingency.sum(), principal.sum()};
 }
 
 PlanTotals RoundPlanTotals(const PlanTotals& s)

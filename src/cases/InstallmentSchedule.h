@@ -84,7 +84,9 @@ struct PlanTotals {
     double principal = 0;
 };
 
-// The sums of the rows' amounts, as their cells show them.
+// The sums of the rows' amounts, each to the paisa, added in whole paise
+// (exact however many rows); a column with a cell beyond any book amount is
+// its plain sum.
 PlanTotals SumPlanColumns(const QList<ScheduleRow>& rows);
 // The totals the boxes txtX1 to txtX4 show (written "0.00"): each sum to
 // the paisa, what the rows add up to. The installment plan window and its

@@ -84,15 +84,16 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
 {
     double charges[4];
     const QString* texts[4] = {&e.penal, &e.bounce, &e.collection, &e.biaInterest};
-    double total = 0;
+    // The charges added in whole paise.
+    qint64 paise = 0;
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> v = casevouchers::BoxAmount(*texts[i]);
         charges[i] = v ? vouchers::LineAmount(*v) : 0;
         if (!v)
             throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
-        total += charges[i];
+        paise += amounts::Paise(charges[i]);
     }
-    total = vouchers::LineAmount(total);
+    const double total = vouchers::LineAmount(double(paise) / 100.0);
     if (amounts::Paise(total) == 0)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
 
@@ -217,8 +218,9 @@ CaseStatement BuildCaseStatement(qint64 caseId)
     });
 
     CaseStatement s;
-    double dr = 0;
-    double cr = 0;
+    // The totals and the running balance in whole paise.
+    qint64 drPaise = 0;
+    qint64 crPaise = 0;
     QString side;
     for (const Row& r : rows) {
         StatementLine l;
@@ -227,19 +229,19 @@ CaseStatement BuildCaseStatement(qint64 caseId)
         l.number = vouchers::PlainNumber(r.number);
         if (r.due) {
             l.debit = amountText(r.amount);
-            dr += r.amount;
+            drPaise += amounts::Paise(r.amount);
         } else {
             l.credit = amountText(r.amount);
-            cr += r.amount;
+            crPaise += amounts::Paise(r.amount);
         }
-        const double balance = dr - cr;
+        const double balance = double(drPaise - crPaise) / 100.0;
         side = amounts::SignOf(balance) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         l.balance = amountText(rounding::roundHalfEven(std::fabs(balance), 2)) + side;
         s.lines << l;
     }
-    s.totalDr = amountText(dr);
-    s.totalCr = amountText(cr);
-    s.balance = amountText(rounding::roundHalfEven(std::fabs(dr - cr), 2)) + side;
+    s.totalDr = amountText(double(drPaise) / 100.0);
+    s.totalCr = amountText(double(crPaise) / 100.0);
+    s.balance = amountText(std::fabs(double(drPaise - crPaise) / 100.0)) + side;
     return s;
 }
 

@@ -149,18 +149,23 @@ const QStringList& SundryCaptions()
 PurchaseTotals UpdatePurchaseTotals(const QList<ItemLine>& items, const QList<SundryLine>& sundries)
 {
     PurchaseTotals t;
+    // The amounts added in whole paise.
+    qint64 itemPaise = 0;
+    qint64 sundryPaise = 0;
     for (const ItemLine& l : items) {
         t.cases += num(l.cases);
         t.qty += num(l.qty);
-        t.items += num(l.amount);
+        itemPaise += amounts::Paise(num(l.amount));
     }
     for (const SundryLine& s : sundries) {
         if (s.type == QLatin1String("+"))
-            t.sundries += num(s.amount);
+            sundryPaise += amounts::Paise(num(s.amount));
         else if (s.type == QLatin1String("-"))
-            t.sundries -= num(s.amount);
+            sundryPaise -= amounts::Paise(num(s.amount));
     }
-    t.total = t.items + t.sundries;
+    t.items = double(itemPaise) / 100.0;
+    t.sundries = double(sundryPaise) / 100.0;
+    t.total = double(itemPaise + sundryPaise) / 100.0;
     return t;
 }
 
@@ -288,13 +293,8 @@ VatFigures ComputeVat(const QList<ItemLine>& items, const QList<SundryLine>& sun
         return v;
     v.percentage = num(sundries.at(vatLine).percentage);
     v.amount = num(sundries.at(vatLine).amount);
-    for (int i = 0; i < vatLine; ++i) {
-        const SundryLine& s = sundries.at(i);
-        if (s.type == QLatin1String("+"))
-            v.taxable += num(s.amount);
-        else if (s.type == QLatin1String("-"))
-            v.taxable -= num(s.amount);
-    }
+    // The items and the sundries above the VAT line, in whole paise.
+    v.taxable = UpdatePurchaseTotals(items, sundries.mid(0, vatLine)).total;
     return v;
 }
 

@@ -156,17 +156,19 @@ QList<CommissionLine> BuildCommissionList(qint64 salesmanId, const QDate& from, 
 
 BillTotals UpdateBillTotals(const QList<CommissionLine>& lines)
 {
-    BillTotals t;
+    // The shown values added in whole paise.
+    qint64 installmentAmt = 0, receiptAmt = 0, hireCharges = 0, commission = 0;
     for (const CommissionLine& l : lines) {
-        t.installmentAmt += vouchers::NumericValue(l.installmentAmt);
-        t.receiptAmt += vouchers::NumericValue(l.receiptAmt);
-        t.hireCharges += vouchers::NumericValue(l.hireCharges);
-        t.commission += vouchers::NumericValue(l.commission);
+        installmentAmt += amounts::Paise(vouchers::NumericValue(l.installmentAmt));
+        receiptAmt += amounts::Paise(vouchers::NumericValue(l.receiptAmt));
+        hireCharges += amounts::Paise(vouchers::NumericValue(l.hireCharges));
+        commission += amounts::Paise(vouchers::NumericValue(l.commission));
     }
-    t.installmentAmt = rounding::roundHalfEven(t.installmentAmt, 2);
-    t.receiptAmt = rounding::roundHalfEven(t.receiptAmt, 2);
-    t.hireCharges = rounding::roundHalfEven(t.hireCharges, 2);
-    t.commission = rounding::roundHalfEven(t.commission, 2);
+    BillTotals t;
+    t.installmentAmt = double(installmentAmt) / 100.0;
+    t.receiptAmt = double(receiptAmt) / 100.0;
+    t.hireCharges = double(hireCharges) / 100.0;
+    t.commission = double(commission) / 100.0;
     return t;
 }
 

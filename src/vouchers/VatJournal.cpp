@@ -1,6 +1,7 @@
 #include "vouchers/VatJournal.h"
 
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -33,10 +34,11 @@ QString LineAmountText(const QString& typed)
 
 QString TotalText(const QList<Line>& lines)
 {
-    double total = 0;
+    // Added in whole paise.
+    qint64 total = 0;
     for (const Line& l : lines)
-        total += vouchers::NumericValue(l.amount);
-    return vouchers::PlainNumber(total);
+        total += amounts::Paise(vouchers::NumericValue(l.amount));
+    return vouchers::PlainNumber(double(total) / 100.0);
 }
 
 QString FinancialYearRefusal(const QDate& date)

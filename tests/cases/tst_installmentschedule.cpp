@@ -126,6 +126,8 @@ private slots:
     void noScheduleForOtherMethods();
     void totalsToThePaisa_data();
     void totalsToThePaisa();
+    void columnSumsInWholePaiseAtLargeAmounts_data();
+    void columnSumsInWholePaiseAtLargeAmounts();
     void awkwardPlansAddUp_data();
     void awkwardPlansAddUp();
     void generatedPlansAddUp();
@@ -346,6 +348,38 @@ void tst_InstallmentSchedule::totalsToThePaisa()
     for (double v : {t.installments, t.hireCharges, t.contingency, t.principal}) {
         QCOMPARE(v, shown);
         QCOMPARE(v, amounts::Rounded(v));
+    }
+}
+
+// A row of 20,000,000,000.00 and 3,277 rows of 1,234.10 in every column:
+// added as binary fractions a column comes to 20,004,044,145.69499...
+// (.69 to the paisa); in whole paise it is .70. A cell beyond any book
+// amount leaves its column no book amount.
+void tst_InstallmentSchedule::columnSumsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<double>("lastCell");
+    QTest::addColumn<bool>("bookAmount");
+    QTest::newRow("book amounts") << 1234.10 << true;
+    QTest::newRow("a cell beyond any book amount") << 1e14 << false;
+}
+
+void tst_InstallmentSchedule::columnSumsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(double, lastCell);
+    QFETCH(bool, bookAmount);
+    QList<cases::ScheduleRow> rows;
+    for (int k = 0; k < 3278; ++k) {
+        cases::ScheduleRow r;
+        r.number = k + 1;
+        const double v = k == 0 ? 20000000000.00 : k == 3277 ? lastCell : 1234.10;
+        r.installment = r.hireCharges = r.contingency = r.principal = v;
+        rows << r;
+    }
+    const PlanTotals sums = cases::SumPlanColumns(rows);
+    for (double v : {sums.installments, sums.hireCharges, sums.contingency, sums.principal}) {
+        QCOMPARE(amounts::IsBookAmount(v), bookAmount);
+        if (bookAmount)
+            QCOMPARE(amounts::Paise(cases::RoundPlanTotals({v, v, v, v}).installments), Q_INT64_C(2000404414570));
     }
 }
 

@@ -82,6 +82,8 @@ private slots:
     void pageBreaks_data();
     void pageBreaks();
     void groupSumsAndPageSums();
+    void sumsInWholePaiseAtLargeAmounts_data();
+    void sumsInWholePaiseAtLargeAmounts();
     void groupHeaderKeptWithItsFirstRow();
     void groupsOnNewPages();
     void growingTextShiftsWhatFollows();
@@ -282,6 +284,34 @@ void TestReport::groupSumsAndPageSums()
     QCOMPARE(detailRows(d.pages.at(0)), (QList<int>{0, 1, 2, 3}));
     QCOMPARE(d.pageTexts(0).last(), QStringLiteral("Page 1 of 2, page total 3001.05"));
     QCOMPARE(d.pageTexts(1).last(), QStringLiteral("Page 2 of 2, page total 1500.00"));
+}
+
+// 20,000,000,000.00 and 3,277 rows of 1,234.10: added as binary fractions
+// they come to 20,004,044,145.69499... (shown .69); in whole paise the
+// report's and the group's sums are .70. A column of quantities with more
+// decimals adds as it is.
+void TestReport::sumsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<double>("other");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("amounts") << 1234.10 << "20,004,044,145.70";
+    QTest::newRow("quantities of three decimals") << 1.001 << "20,000,003,280.28";
+}
+
+void TestReport::sumsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(double, other);
+    QFETCH(QString, total);
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2",
+        "footer": {"height": 5, "elements": [{"type": "text", "text": "Group {sum:N2|#,##0.00}", "rect": [0, 0, 100, 5]}]}}],
+      "reportFooter": {"height": 5, "elements": [{"type": "sum", "field": "N2", "format": "#,##0.00", "rect": [0, 0, 100, 5]}]})"),
+        QStringLiteral("Large"));
+    DataSet set = rows(3278, [&](int i) { return row(QStringLiteral("L%1").arg(i), i == 0 ? 20000000000.00 : other, "A"); });
+    const Document d = paginate(l, set);
+    const QStringList last = d.pageTexts(int(d.pages.size()) - 1);
+    QVERIFY2(last.contains(total), qPrintable(last.join('|')));
+    QVERIFY2(last.contains(QStringLiteral("Group ") + total), qPrintable(last.join('|')));
 }
 
 void TestReport::groupHeaderKeptWithItsFirstRow()

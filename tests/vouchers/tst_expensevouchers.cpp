@@ -449,6 +449,25 @@ private slots:
         QCOMPARE(s.balance, QStringLiteral("0.00 Dr."));
     }
 
+    void statementInWholePaiseAtLargeAmounts()
+    {
+        // Further dues of 20,000,000,000.00 and 3,277 of 1,234.10 after the
+        // case's six: added as binary fractions the dues come to
+        // 20,004,056,145.69499... (shown .69); in whole paise they are .70.
+        testing::breaksOnPurpose(*company, {testing::caseRow(booksaudit::Rule::NewCasePlan, kCase)},
+            QStringLiteral("dues beyond what the hirer is debited"));
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3277) "
+                            "INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                            "InstallmentAmt, HireChargesAmt) "
+                            "SELECT 2000 + i, ?, 7 + i, '2024-12-05', CASE i WHEN 0 THEN ? ELSE ? END, 0 FROM n"),
+            {kCase, 20000000000.00, 1234.10});
+        const CaseStatement s = BuildCaseStatement(kCase);
+        QCOMPARE(s.totalDr, QStringLiteral("20,004,056,145.70"));
+        QCOMPARE(s.totalCr, QStringLiteral("3,100.00"));
+        QCOMPARE(s.balance, QStringLiteral("20,004,053,045.70 Dr."));
+        QCOMPARE(s.lines.last().balance, s.balance);
+    }
+
     void statementOfACaseWithoutRows()
     {
         const CaseStatement s = BuildCaseStatement(999);

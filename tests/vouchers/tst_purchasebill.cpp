@@ -5,6 +5,7 @@
 #include "PurchaseFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "platform/report/Painter.h"
 #include "reports/AmountInWords.h"
 #include "reports/ReportLibrary.h"
@@ -84,6 +85,48 @@ private slots:
         QCOMPARE(t.items, 100.0);
         QCOMPARE(t.sundries, 30.0);
         QCOMPARE(t.total, 130.0);
+    }
+
+    // 20,000,000,000.00 and 3,277 amounts of 1,234.10: added as binary
+    // fractions they come to 20,004,044,145.69499... (shown .69); in whole
+    // paise the items, the sundries, the bill's total and the taxable value
+    // before the VAT line are .70.
+    void totalsInWholePaiseAtLargeAmounts_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("items") << "items";
+        QTest::newRow("added sundries") << "sundries";
+        QTest::newRow("taxable value above the VAT line") << "taxable";
+    }
+
+    void totalsInWholePaiseAtLargeAmounts()
+    {
+        QFETCH(QString, lines);
+        QList<ItemLine> items;
+        QList<SundryLine> sundries;
+        const SundryLine freight = pfix::sundry(1, QStringLiteral("+"), QStringLiteral("0"));
+        for (int k = 0; k < 3278; ++k) {
+            const QString amount = k == 0 ? QStringLiteral("20000000000.00") : QStringLiteral("1234.10");
+            if (lines == QLatin1String("items")) {
+                items << MakeItemLine(QStringLiteral("1"), QStringLiteral("Bolt"), QString(), QStringLiteral("1"),
+                    QStringLiteral("Pcs"), amount, amount);
+            } else {
+                SundryLine s = freight;
+                s.amount = amount;
+                sundries << s;
+            }
+        }
+        const QString total = QStringLiteral("20,004,044,145.70");
+        const PurchaseTotals t = UpdatePurchaseTotals(items, sundries);
+        QCOMPARE(rounding::formatGrouped(t.total), total);
+        if (lines == QLatin1String("items"))
+            QCOMPARE(rounding::formatGrouped(t.items), total);
+        else
+            QCOMPARE(rounding::formatGrouped(t.sundries), total);
+        if (lines == QLatin1String("taxable")) {
+            sundries << pfix::sundry(10, QStringLiteral("+"), QStringLiteral("5"), QStringLiteral("5"));
+            QCOMPARE(rounding::formatGrouped(ComputeVat({}, sundries).taxable), total);
+        }
     }
 
     // -- sundry amounts -----------------------------------------------------

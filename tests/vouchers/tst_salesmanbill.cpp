@@ -11,6 +11,8 @@
 #include "vouchers/SalesmanBill.h"
 #include "vouchers/VoucherNumbering.h"
 
+#include "platform/Amounts.h"
+
 #include <QtTest>
 
 using namespace salesmanbills;
@@ -122,6 +124,7 @@ private slots:
     void commissionLines();
     void listTakesOnlyThePeriodAndTheSalesman();
     void totalsAddTheShownValues();
+    void totalsInWholePaiseAtLargeAmounts();
     void overlap_data();
     void overlap();
     void proposedPeriod_data();
@@ -199,6 +202,23 @@ void TestSalesmanBill::totalsAddTheShownValues()
     QCOMPARE(t.commission, 0.03);
     const BillTotals none = UpdateBillTotals({});
     QCOMPARE(none.commission, 0.0);
+}
+
+// A line of 20,000,000,000.00 and 3,277 of 1,234.10 in every column: added as
+// binary fractions a column comes to 20,004,044,145.69499... (.69 to the
+// paisa); in whole paise it is .70.
+void TestSalesmanBill::totalsInWholePaiseAtLargeAmounts()
+{
+    QList<CommissionLine> lines;
+    for (int k = 0; k < 3278; ++k) {
+        CommissionLine l;
+        l.installmentAmt = l.receiptAmt = l.hireCharges = l.commission =
+            k == 0 ? QStringLiteral("20000000000.00") : QStringLiteral("1234.10");
+        lines << l;
+    }
+    const BillTotals t = UpdateBillTotals(lines);
+    for (double v : {t.installmentAmt, t.receiptAmt, t.hireCharges, t.commission})
+        QCOMPARE(amounts::Paise(v), Q_INT64_C(2000404414570));
 }
 
 void TestSalesmanBill::overlap_data()

@@ -40,6 +40,7 @@ private slots:
     void amounts_data();
     void amounts();
     void total();
+    void totalInWholePaiseAtLargeAmounts();
     void browse_data();
     void browse();
 
@@ -160,6 +161,16 @@ void TestVatJournal::total()
     QCOMPARE(TotalText({}), QStringLiteral("0"));
     QCOMPARE(TotalText({line(kTaxIncreased, "100"), line(kTaxDecreased, "40")}), QStringLiteral("140"));
     QCOMPARE(TotalText({line(kTaxIncreased, "1000"), line(kTaxDecreased, "250.5")}), QStringLiteral("1250.5"));
+}
+
+// 20,000,000,000.00 and 3,277 lines of 1,234.10: added as binary fractions
+// they come to 20,004,044,145.69499...; in whole paise the total is .70.
+void TestVatJournal::totalInWholePaiseAtLargeAmounts()
+{
+    QList<Line> lines{line(kTaxIncreased, QStringLiteral("20000000000.00"))};
+    for (int k = 0; k < 3277; ++k)
+        lines << line(k % 2 ? kTaxIncreased : kTaxDecreased, QStringLiteral("1234.10"));
+    QCOMPARE(TotalText(lines), QStringLiteral("20004044145.7"));
 }
 
 void TestVatJournal::browse_data()

@@ -1,5 +1,6 @@
 #include "platform/report/Paginator.h"
 
+#include "platform/Amounts.h"
 #include "platform/ProgramError.h"
 #include "platform/WorkThreads.h"
 #include "platform/report/Format.h"
@@ -394,16 +395,26 @@ private:
     double sumOver(const QString& field, Scope scope) const
     {
         const int col = D.column(field);
-        double sum = 0;
+        // An amount in whole paise is added in whole paise (exact however
+        // many rows); any other number (a quantity, a rate) as it is.
+        qint64 paise = 0;
+        double rest = 0;
+        const auto add = [&](double v) {
+            const qint64 p = amounts::Paise(v);
+            if (double(p) / 100.0 == v)
+                paise += p;
+            else
+                rest += v;
+        };
         if (scope.runs) {
             for (const auto& run : *scope.runs)
                 for (int r = run.first; r <= run.second; ++r)
-                    sum += toNumber(R.value(r, col));
+                    add(toNumber(R.value(r, col)));
         } else {
             for (int r = scope.first; r <= scope.last; ++r)
-                sum += toNumber(R.value(r, col));
+                add(toNumber(R.value(r, col)));
         }
-        return sum;
+        return double(paise) / 100.0 + rest;
     }
 
     int count(Scope scope) const

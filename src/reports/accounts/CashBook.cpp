@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -146,16 +147,20 @@ AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to
     AccountDays result;
     result.opening = GetAccountBalanceBefore(accountId, from);
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT Date, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - TOTAL(CASE WHEN DC = 'C' THEN "
-                       "Amount END) FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date "
+        QStringLiteral("SELECT Date, paise_total(CASE DC WHEN 'D' THEN Amount WHEN 'C' THEN -Amount END) "
+                       "FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date "
                        "ORDER BY Date"),
         {accountId, figures::sqlDate(from), figures::sqlDate(to)});
+    // The days' movements added in whole paise; each balance is the opening
+    // and that sum.
+    figures::PaiseTotal moved;
     Figure running = result.opening;
     while (q.next()) {
         const QString day = q.value(0).toString();
         DayBalance b;
         b.opening = running;
-        running += Figure(q.value(1).toDouble());
+        moved += Figure(q.value(1).toDouble());
+        running = result.opening + moved.amount();
         b.closing = running;
         result.days.insert(day, b);
         result.order.append(day);
@@ -186,20 +191,21 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     // A zero opening balance stands on the debit side, as every zero
     // balance of the book does ("0.00 Dr.").
     book.dc = opening.isNegative() || opening.isNull() ? QStringLiteral("Cr.") : QStringLiteral("Dr.");
-    Figure receipts;
-    Figure payments;
+    // The totals and the running balance in whole paise.
+    figures::PaiseTotal receipts;
+    figures::PaiseTotal payments;
     QString side;
     if (opening.isNull()) {
-        payments = Figure::null();
+        payments += Figure::null();
     } else {
         const double shown = rounding::roundHalfAway(opening.abs().value(), 2);
         book.opBal = rounding::formatGrouped(shown);
         if (!amounts::IsZero(shown)) {
             if (book.dc == QLatin1String("Dr.")) {
-                receipts = shown;
+                receipts += shown;
                 side = QStringLiteral(" Dr.");
             } else {
-                payments = shown;
+                payments += shown;
                 side = QStringLiteral(" Cr.");
             }
         }
@@ -304,7 +310,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
                     receipts += p.amount;
                 else if (credit)
                     payments += p.amount;
-                p.balance = receipts - payments;
+                p.balance = figures::PaiseTotal::difference(receipts, payments);
                 if (splitType)
                     lastSplitVoucher = l.voucherId;
                 planned.push_back(p);
@@ -482,9 +488,9 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     };
     workthreads::besides(make, read);
 
-    book.totalReceipt = ShownAmount(receipts);
-    book.totalPayment = ShownAmount(payments);
-    book.balance = balanceText(receipts - payments, side);
+    book.totalReceipt = ShownAmount(receipts.amount());
+    book.totalPayment = ShownAmount(payments.amount());
+    book.balance = balanceText(figures::PaiseTotal::difference(receipts, payments), side);
     return book;
 }
 

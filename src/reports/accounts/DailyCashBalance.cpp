@@ -23,9 +23,9 @@ Rows ListCashBalances(CashBalanceShow show, const QDate& from, const QDate& to)
     const QString sql = QStringLiteral(
         "WITH o(OpBal, DC, Dr, Cr) AS (SELECT %1 FROM Account a WHERE a.AccountID = 1), "
         "days(Date) AS (SELECT DISTINCT Date FROM Tran WHERE Date BETWEEN ? AND ?), "
-        "cash(Date, Net) AS (SELECT Date, TOTAL(CASE WHEN DC = 'D' THEN Amount END) "
-        "- TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM Tran WHERE AccountID = 1 AND Date BETWEEN ? AND ? "
-        "GROUP BY Date) "
+        "cash(Date, Net) AS (SELECT Date, CAST(ROUND(IFNULL(paise_total(CASE DC WHEN 'D' THEN Amount "
+        "WHEN 'C' THEN -Amount END), 0) * 100) AS INTEGER) FROM Tran WHERE AccountID = 1 "
+        "AND Date BETWEEN ? AND ? GROUP BY Date) "
         "SELECT d.Date, o.OpBal, o.DC, o.Dr, o.Cr, "
         "SUM(COALESCE(c.Net, 0)) OVER (ORDER BY d.Date) "
         "FROM days d LEFT JOIN o ON 1 LEFT JOIN cash c ON c.Date = d.Date ORDER BY d.Date")
@@ -44,7 +44,8 @@ Rows ListCashBalances(CashBalanceShow show, const QDate& from, const QDate& to)
                 figures::throwNoCurrentRecord(); // no cash account
             opening = figures::balanceRule(q.value(1), q.value(2), q.value(3), q.value(4));
         }
-        const Figure balance = opening + Figure(q.value(5).toDouble());
+        // The days' movements are added in whole paise (as integers).
+        const Figure balance = opening + Figure(double(q.value(5).toLongLong()) / 100.0);
         const bool listed = show == CashBalanceShow::Both
             || (show == CashBalanceShow::Negative && balance.isNegative())
             || (show == CashBalanceShow::Positive && balance.isPositive());

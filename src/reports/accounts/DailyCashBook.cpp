@@ -1,6 +1,7 @@
 #include "reports/accounts/DailyCashBook.h"
 
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
@@ -499,9 +500,10 @@ public:
             m_amounts.push_back({row, cell, amount.value()});
     }
     // The line's rounded amount into the cash and the amount cells and their
-    // totals, the cash part as cashPart gave it (kNoCash: all an amount).
+    // totals (in whole paise), the cash part as cashPart gave it (kNoCash:
+    // all an amount).
     void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, qint64 cashPart,
-        Figure& cashTotal, Figure& amountTotal)
+        figures::PaiseTotal& cashTotal, figures::PaiseTotal& amountTotal)
     {
         const Figure rounded = lineAmount.rounded(2);
         if (cashPart >= 0) {
@@ -520,14 +522,15 @@ public:
         amount(row, cash ? cashCell : amountCell, rounded);
         (cash ? cashTotal : amountTotal) += rounded;
     }
-    void totals(qsizetype row, qint32 label, const Figure& rc, const Figure& ra, const Figure& pc, const Figure& pa)
+    void totals(qsizetype row, qint32 label, const figures::PaiseTotal& rc, const figures::PaiseTotal& ra,
+        const figures::PaiseTotal& pc, const figures::PaiseTotal& pa)
     {
         setText(row, DcRType, label);
         setText(row, DcPType, label);
-        amount(row, DcRCash, rc);
-        amount(row, DcRAmount, ra);
-        amount(row, DcPCash, pc);
-        amount(row, DcPAmount, pa);
+        amount(row, DcRCash, rc.amount());
+        amount(row, DcRAmount, ra.amount());
+        amount(row, DcPCash, pc.amount());
+        amount(row, DcPAmount, pa.amount());
     }
     void rule(qsizetype row, qint32 rule)
     {
@@ -839,7 +842,7 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
             const qint32 d = std::as_const(order)[k];
             const Figure opening = openings[size_t(k)];
             const Figure closing = openings[size_t(k) + 1];
-            Figure rc, ra, pc, pa;
+            figures::PaiseTotal rc, ra, pc, pa;
             qsizetype row = firstRow[size_t(k)];
 
             const qint32 dateText = page.text(PageDateText(figures::dateFromSql(std::as_const(days)[d])));

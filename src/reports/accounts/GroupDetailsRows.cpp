@@ -89,12 +89,15 @@ public:
     void add(const Account& a, const QString& name, const QString& city, const Figure& amount)
     {
         Row row{QString::number(a.id), name, city, {}, {}};
+        // Each side adds its cells as they show, in whole paise.
         if (amount.isPositive()) {
             row.debit = cell(amount.value());
-            m_rows.totalDr += amount.value();
+            m_debit += amounts::Paise(amount.value());
+            m_rows.totalDr = double(m_debit) / 100.0;
         } else if (amount.isNegative()) {
             row.credit = cell(amount.value());
-            m_rows.totalCr += std::fabs(amount.value());
+            m_credit += amounts::Paise(std::fabs(amount.value()));
+            m_rows.totalCr = double(m_credit) / 100.0;
         }
         m_rows.rows.append(row);
     }
@@ -106,6 +109,8 @@ public:
 
 private:
     Rows& m_rows;
+    qint64 m_debit = 0;
+    qint64 m_credit = 0;
 };
 
 } // namespace

@@ -12,9 +12,9 @@
 // empty amounts and counts on neither side. Accounts come by AccountName,
 // then AccountID.
 //
-// Cells are rounded to 2 decimals (half to even) and shown "#,##0.00". Totals
-// are the unrounded sums; the flat lists show them by the display format
-// alone, the lists by groups rounded first (TotalText). The net balance is
+// Cells are rounded to 2 decimals (half to even) and shown "#,##0.00". Each
+// total is the sum of its side's cells as they show, added in whole paise,
+// so that a total is always what its rows add up to. The net balance is
 // Total Dr. less Total Cr. with " Dr." (0 or more) or " Cr.". A group that
 // does not exist gives an empty list. A failing read throws to the caller.
 
@@ -41,9 +41,9 @@ struct Rows {
     bool groupFound = false;
     QString groupName;
     QList<Row> rows;
-    double totalDr = 0;
+    double totalDr = 0; // in whole paise
     double totalCr = 0;
-    bool byGroups = false; // totals rounded before they are formatted
+    bool byGroups = false; // the list by groups
 
     QString totalDrText() const;
     QString totalCrText() const;

@@ -2,6 +2,8 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
+#include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "reports/accounts/CashBookPage.h"
@@ -20,7 +22,7 @@ struct TypeTotal {
 struct Day {
     QList<TypeTotal> debits;
     QList<TypeTotal> credits;
-    double net = 0; // debits less credits, Null amounts counting 0
+    qint64 net = 0; // debits less credits in whole paise, Null amounts counting 0
 };
 
 const QString kOpening = QStringLiteral("Opening Balance");
@@ -28,8 +30,9 @@ const QString kClosing = QStringLiteral("Closing Balance");
 
 void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure& opening, const Figure& closing)
 {
-    Figure debit;
-    Figure credit;
+    // The sides added in whole paise.
+    figures::PaiseTotal debit;
+    figures::PaiseTotal credit;
     const QString dateText = PageDateText(date);
     QStringList& dateRow = page.add();
     dateRow[HcReceipts] = dateText;
@@ -83,9 +86,9 @@ void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure&
     rule[HcBalance] = QStringLiteral("------------------");
     QStringList& totals = page.add();
     totals[HcReceipts] = QStringLiteral("Total Dr. Side");
-    totals[HcAmount] = ShownAmount(debit);
+    totals[HcAmount] = ShownAmount(debit.amount());
     totals[HcPayments] = QStringLiteral("Total Cr. Side");
-    totals[HcBalance] = ShownAmount(credit);
+    totals[HcBalance] = ShownAmount(credit.amount());
     QStringList& doubleRule = page.add();
     doubleRule[HcReceipts] = QString(36, QLatin1Char('='));
     doubleRule[HcPayments] = QString(36, QLatin1Char('='));
@@ -103,7 +106,7 @@ Rows BuildHandyCashBook(qint64 accountId, const QDate& from, const QDate& to, bo
         return rows;
     const Figure opening = GetAccountBalanceBefore(accountId, from);
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT Date, DC, TranType, SUM(Amount), TOTAL(Amount) FROM Tran "
+        QStringLiteral("SELECT Date, DC, TranType, paise_total(Amount) FROM Tran "
                        "WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date, DC, TranType "
                        "ORDER BY Date, DC, TranType"),
         {accountId, figures::sqlDate(from), figures::sqlDate(to)});
@@ -120,28 +123,33 @@ Rows BuildHandyCashBook(qint64 accountId, const QDate& from, const QDate& to, bo
         const TypeTotal total{q.value(2).toString(), Figure::fromVariant(q.value(3))};
         if (dc == QLatin1String("D")) {
             it->debits.append(total);
-            it->net += q.value(4).toDouble();
+            it->net += amounts::Paise(q.value(3).toDouble());
         } else if (dc == QLatin1String("C")) {
             it->credits.append(total);
-            it->net -= q.value(4).toDouble();
+            it->net -= amounts::Paise(q.value(3).toDouble());
         }
     }
     q.finish();
 
     CashBookPage page(rows, HcCellCount);
+    // The days' movements added in whole paise; each balance is the opening
+    // and that sum.
+    qint64 moved = 0;
     Figure running = opening;
     if (allDays) {
         for (QDate d = from; d <= to; d = d.addDays(1)) {
             const Day day = days.value(figures::sqlDate(d));
             const Figure before = running;
-            running += Figure(day.net);
+            moved += day.net;
+            running = opening + Figure(double(moved) / 100.0);
             addDay(page, d, day, before, running);
         }
     } else {
         for (const QString& date : order) {
             const Day& day = days[date];
             const Figure before = running;
-            running += Figure(day.net);
+            moved += day.net;
+            running = opening + Figure(double(moved) / 100.0);
             addDay(page, figures::dateFromSql(date), day, before, running);
         }
     }

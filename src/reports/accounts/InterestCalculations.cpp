@@ -128,10 +128,11 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
     };
 
     SimpleInterestResult r;
-    double drInterest = 0;
-    double crInterest = 0;
-    double totalDr = 0;
-    double totalCr = 0;
+    // The totals in whole paise.
+    qint64 drInterest = 0;
+    qint64 crInterest = 0;
+    qint64 totalDr = 0;
+    qint64 totalCr = 0;
 
     const Figure opening = balanceBefore(in.accountId, in.fromDate);
     if (opening.isPositive() || opening.isNegative()) {
@@ -146,11 +147,11 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
         if (amounts::SignOf(b) > 0) {
             row.debit = amount;
             row.drInterest = vouchers::PlainNumber(i);
-            drInterest += i;
+            drInterest += amounts::Paise(i);
         } else {
             row.credit = amount;
             row.crInterest = vouchers::PlainNumber(i);
-            crInterest += i;
+            crInterest += amounts::Paise(i);
         }
         r.rows << std::move(row);
     }
@@ -192,24 +193,25 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
             row.days = dayText(days);
             if (dc == QLatin1String("D")) {
                 row.debit = amountText(shown);
-                totalDr += shown; // the amount as the cell shows it
+                totalDr += amounts::Paise(shown); // the amount as the cell shows it
                 row.drInterest = vouchers::PlainNumber(i);
-                drInterest += i;
+                drInterest += amounts::Paise(i);
             } else {
                 row.credit = amountText(shown);
-                totalCr += shown;
+                totalCr += amounts::Paise(shown);
                 row.crInterest = vouchers::PlainNumber(i);
-                crInterest += i;
+                crInterest += amounts::Paise(i);
             }
         }
         r.rows << std::move(row);
     }
 
-    r.totalDr = rounding::formatGrouped(totalDr);
-    r.totalCr = rounding::formatGrouped(totalCr);
-    r.intDr = rounding::formatGrouped(drInterest);
-    r.intCr = rounding::formatGrouped(crInterest);
-    const double net = drInterest - crInterest;
+    const auto rupees = [](qint64 paise) { return double(paise) / 100.0; };
+    r.totalDr = rounding::formatGrouped(rupees(totalDr));
+    r.totalCr = rounding::formatGrouped(rupees(totalCr));
+    r.intDr = rounding::formatGrouped(rupees(drInterest));
+    r.intCr = rounding::formatGrouped(rupees(crInterest));
+    const double net = rupees(drInterest - crInterest);
     r.netInterest = rounding::formatGrouped(std::fabs(net)) + side(net);
     return r;
 }
@@ -266,18 +268,20 @@ EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& 
     const QString to = figures::sqlDate(toDate);
     // The daily nets of the range.
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT Date, SUM(CASE DC WHEN 'D' THEN Amount WHEN 'C' THEN -Amount ELSE 0 END) "
+        QStringLiteral("SELECT Date, paise_total(CASE DC WHEN 'D' THEN Amount WHEN 'C' THEN -Amount ELSE 0 END) "
                        "FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date ORDER BY Date"),
         {accountId, from, to});
     EntryDates result;
     result.opening = before;
-    double running = 0;
+    // The days' movements added in whole paise; each balance is the opening
+    // and that sum.
+    qint64 running = 0;
     bool nullBalance = before.isNull();
     while (q.next()) {
-        running += q.value(1).toDouble();
+        running += amounts::Paise(q.value(1).toDouble());
         EntryDate e;
         e.date = figures::dateFromSql(q.value(0));
-        e.balance = before.value() + running;
+        e.balance = before.value() + double(running) / 100.0;
         result.dates << e;
     }
     // A Null opening balance leaves every balance of the account without a
@@ -324,10 +328,13 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
         throw ProgramError(QStringLiteral("CalculateCumulativeInterest"), QStringLiteral("Invalid procedure call or argument"), 5);
     const EntryDates entries = ReadEntryDates(in.accountId, in.fromDate, in.toDate);
     BalanceInterestResult<CumulativeRow> r;
-    double& R = r.receivableValue;
-    double& Q = r.payableValue;
+    // The interest receivable and payable so far, in whole paise; each
+    // balance is the entry's and that interest.
+    qint64 R = 0;
+    qint64 Q = 0;
     for (int k = 0; k < entries.dates.size(); ++k) {
-        double b = entries.dates.at(k).balance + R - Q;
+        const double entry = entries.dates.at(k).balance;
+        double b = entry + double(R - Q) / 100.0;
         QDate d = entries.dates.at(k).date;
         auto addRest = [&](int m) {
             CumulativeRow row;
@@ -339,10 +346,10 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
             const double i = rounding::roundHalfEven((in.ratePercent / 100.0) * b * (double(m) / 360.0), 2);
             row.interest = rounding::formatGrouped(std::fabs(i)) + side(i);
             if (i >= 0)
-                R += std::fabs(i);
+                R += amounts::Paise(std::fabs(i));
             else
-                Q += std::fabs(i);
-            b += i;
+                Q += amounts::Paise(std::fabs(i));
+            b = entry + double(R - Q) / 100.0;
             row.netAmount = rounding::formatGrouped(std::fabs(b)) + side(b);
             r.rows << std::move(row);
         };
@@ -354,6 +361,8 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
         if (remaining > 0)
             addRest(remaining);
     }
+    r.receivableValue = double(R) / 100.0;
+    r.payableValue = double(Q) / 100.0;
     finish(r, entries);
     return r;
 }
@@ -362,6 +371,9 @@ BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInte
 {
     const EntryDates entries = ReadEntryDates(in.accountId, in.fromDate, in.toDate);
     BalanceInterestResult<OnBalanceRow> r;
+    // The interest receivable and payable in whole paise.
+    qint64 receivable = 0;
+    qint64 payable = 0;
     for (int k = 0; k < entries.dates.size(); ++k) {
         const EntryDate& e = entries.dates.at(k);
         OnBalanceRow row;
@@ -372,13 +384,15 @@ BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInte
         const double i = rounding::roundHalfEven((in.ratePercent / 100.0) * e.balance * (double(days) / 365.0), 2);
         if (i >= 0) {
             row.receivable = rounding::formatGrouped(i);
-            r.receivableValue += i;
+            receivable += amounts::Paise(i);
         } else {
             row.payable = rounding::formatGrouped(std::fabs(i));
-            r.payableValue += std::fabs(i);
+            payable += amounts::Paise(std::fabs(i));
         }
         r.rows << std::move(row);
     }
+    r.receivableValue = double(receivable) / 100.0;
+    r.payableValue = double(payable) / 100.0;
     finish(r, entries);
     return r;
 }

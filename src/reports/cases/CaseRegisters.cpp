@@ -2,6 +2,7 @@
 
 #include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -340,11 +341,16 @@ QList<Row> ReadRegister(const Definition& def, const Query& query)
 
 QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first, int count)
 {
-    QList<Figure> sums(def.totals.size(), Figure());
+    // Each amount as its cell shows it, added in whole paise.
+    QList<figures::PaiseTotal> paise(def.totals.size());
     const int end = count < 0 ? static_cast<int>(rows.size()) : qMin(static_cast<int>(rows.size()), first + count);
     for (int r = qMax(0, first); r < end; ++r)
-        for (int i = 0; i < sums.size(); ++i)
-            sums[i] += rows.at(r).amounts.value(i).rounded(); // each amount as its cell shows it
+        for (int i = 0; i < paise.size(); ++i)
+            paise[i] += rows.at(r).amounts.value(i).rounded();
+    QList<Figure> sums;
+    sums.reserve(paise.size());
+    for (const figures::PaiseTotal& t : std::as_const(paise))
+        sums << t.amount();
     return sums;
 }
 

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "data/RowSum.h"
 #include "data/InstallmentSets.h"
 #include "platform/Amounts.h"
@@ -364,12 +365,13 @@ CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerPar
     l.builtFor.to = to;
 
     const Figure opening = parts.dueBefore.figure() + parts.difference.figure() - parts.paidBefore.figure();
-    Figure dr = 0.0;
-    Figure cr = 0.0;
+    // The totals and the running balance in whole paise.
+    figures::PaiseTotal dr;
+    figures::PaiseTotal cr;
     QString side = kDr;
 
     auto balanceCell = [&]() -> QString {
-        const Figure b = cleaned(dr - cr);
+        const Figure b = figures::PaiseTotal::difference(dr, cr);
         if (b.isNull())
             return {};
         side = amounts::SignOf(b.value()) >= 0 ? kDr : kCr;
@@ -380,11 +382,11 @@ CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerPar
     openingRow.date = dates::text(from);
     openingRow.type = QStringLiteral("Op. Bal.");
     if (opening.isNull())
-        dr = Figure::null();
+        dr += Figure::null();
     else if (amounts::SignOf(opening.value()) >= 0)
-        dr = rounding::roundHalfEven(std::fabs(opening.value()), 2);
+        dr += rounding::roundHalfEven(std::fabs(opening.value()), 2);
     else
-        cr = rounding::roundHalfEven(std::fabs(opening.value()), 2);
+        cr += rounding::roundHalfEven(std::fabs(opening.value()), 2);
     openingRow.balance = balanceCell();
     l.rows.reserve(qsizetype(1 + parts.dues.size() + parts.receipts.size()));
     l.rows.append(openingRow);
@@ -423,15 +425,14 @@ CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerPar
         row.number = asStored(e.number);
         const Figure amount = Figure::fromVariant(e.amount);
         (e.receipt ? row.credit : row.debit) = grouped(amount);
-        Figure& total = e.receipt ? cr : dr;
-        total = cleaned(total + amount);
+        (e.receipt ? cr : dr) += amount;
         row.balance = balanceCell();
         l.rows.append(std::move(row));
     }
 
-    l.totalDr = grouped(dr);
-    l.totalCr = grouped(cr);
-    const Figure b = cleaned(dr - cr);
+    l.totalDr = grouped(dr.amount());
+    l.totalCr = grouped(cr.amount());
+    const Figure b = figures::PaiseTotal::difference(dr, cr);
     l.balance = b.isNull() ? QString() : rounding::formatGrouped(std::fabs(b.value())) + side;
     return l;
 }
@@ -893,8 +894,9 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
             }
             return a->id < b->id;
         });
-        Figure dr = 0.0;
-        Figure cr = 0.0;
+        // The totals in whole paise.
+        figures::PaiseTotal dr;
+        figures::PaiseTotal cr;
         r.rows.reserve(qsizetype(rows.size()));
         for (const ReportInstallment* i : rows) {
             const InstallmentTotals t = totals[c].value(i->id);
@@ -918,13 +920,16 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
                 return cells.at(col).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(col)));
             };
             cells[12] = grouped(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
-            dr = cleaned(dr + amount + shown(7) + shown(8) + shown(9));
-            cr = cleaned(cr + shown(10));
+            dr += amount;
+            dr += shown(7);
+            dr += shown(8);
+            dr += shown(9);
+            cr += shown(10);
             r.rows.append(std::move(cells));
         }
-        r.totalDr = grouped(dr);
-        r.totalCr = grouped(cr);
-        const Figure diff = cleaned(dr - cr);
+        r.totalDr = grouped(dr.amount());
+        r.totalCr = grouped(cr.amount());
+        const Figure diff = figures::PaiseTotal::difference(dr, cr);
         if (!diff.isNull())
             r.balance =
                 rounding::formatGrouped(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
@@ -1105,8 +1110,9 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
                 return o < 0;
             return a.id < b.id;
         });
-        Figure due = 0.0;
-        Figure realised = 0.0;
+        // The plan's and its receipts' totals in whole paise.
+        figures::PaiseTotal due;
+        figures::PaiseTotal realised;
         double interest = 0;
         r.rows.reserve(qsizetype(list.size()));
         for (const Installment& i : list) {
@@ -1147,9 +1153,9 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         auto whole = [](const Figure& f) {
             return f.isNull() ? QString() : rounding::formatGrouped(rounding::roundHalfEven(clean(f.value()), 0));
         };
-        r.totalDue = paise(due);
-        r.totalRealised = paise(realised);
-        r.pending = paise(due - realised);
+        r.totalDue = paise(due.amount());
+        r.totalRealised = paise(realised.amount());
+        r.pending = paise(figures::PaiseTotal::difference(due, realised));
         r.interest = std::isnan(interest) ? QString() : whole(interest);
         built.push_back(std::move(r));
     }

@@ -50,6 +50,8 @@ private slots:
     void voucherWithoutOtherLinesAndMissingVoucher();
     void nullAmountEmptiesTheBalance();
     void longBookRowByRow();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
     void printedColumns();
     void searchFindsCashAndBankAtAnyDepth_data();
     void searchFindsCashAndBankAtAnyDepth();
@@ -284,6 +286,51 @@ void TestCashBook::longBookRowByRow()
     const double before = GetAccountBalanceBefore(Cash, last).value();
     QCOMPARE(book.rows.last()[CbDayOpen], rounding::formatBalance(before));
     QCOMPARE(book.rows.last()[CbDayCloseDr], rounding::formatGrouped(paise / 100.0));
+}
+
+// From April's closing 2,670.00: a first receipt, then receipts of 1,234.10.
+// Added as binary fractions the receipts, the running balance and the
+// day's closing miss a paisa: 20,000,000,000.00 and 3,277 more on one day
+// come to 20,004,046,815.69499... (shown .69); 999,999,999,999.99 and one
+// more on each of 205 days to ...660.48499... (shown .48). In whole paise
+// they are .70 and .49.
+void TestCashBook::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<int>("vouchers");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("one day") << 3278 << 20000000000.00 << 3278 << "20,004,046,815.70";
+    QTest::newRow("a day each") << 206 << 999999999999.99 << 1 << "1,000,000,255,660.49";
+}
+
+void TestCashBook::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(int, vouchers);
+    QFETCH(double, first);
+    QFETCH(int, perDay);
+    QFETCH(QString, total);
+    const QDate start = date("2024-05-01");
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < vouchers; ++k) {
+            const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
+            simpleVoucher(1000 + k, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha,
+                k == 0 ? first : 1234.10);
+        }
+        t.commit();
+    }
+    const QDate last = start.addDays((vouchers - 1) / perDay);
+    const CashBook book = BuildCashBook(Cash, start, last);
+    QCOMPARE(book.opBal, QStringLiteral("2,670.00"));
+    QCOMPARE(book.totalReceipt, total);
+    QCOMPARE(book.totalPayment, QStringLiteral("0.00"));
+    QCOMPARE(book.balance, total + QStringLiteral(" Dr."));
+    QCOMPARE(book.rows.last()[CbBalance], total + QStringLiteral(" Dr."));
+    QCOMPARE(book.rows.last()[CbDayCloseDr], total);
+    // The day balances are those of the account's figures.
+    QCOMPARE(book.rows.last()[CbDayOpen], rounding::formatBalance(GetAccountBalanceBefore(Cash, last).value()));
+    QCOMPARE(book.balance, rounding::formatBalance(GetAccountBalanceAsOn(Cash, last).value()));
 }
 
 void TestCashBook::printedColumns()

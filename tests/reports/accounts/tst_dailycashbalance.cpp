@@ -47,6 +47,8 @@ private slots:
     void emptyPeriod();
     void settledDayIsNeitherSide_data();
     void settledDayIsNeitherSide();
+    void balancesInWholePaiseAtLargeAmounts_data();
+    void balancesInWholePaiseAtLargeAmounts();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -105,6 +107,44 @@ void TestDailyCashBalance::settledDayIsNeitherSide()
     simpleVoucher(13, "2024-05-10", QStringLiteral("Contra"), 104, QStringLiteral("Bank"), 1, QStringLiteral("Cash"), 1234.10);
     simpleVoucher(14, "2024-05-10", QStringLiteral("Contra"), 104, QStringLiteral("Bank"), 1, QStringLiteral("Cash"), 2345.20);
     QCOMPARE(ListCashBalances(CashBalanceShow(show), date("2024-05-01"), date("2024-05-31")), rows);
+}
+
+// From a balance of 0.00 at May: a first receipt, then receipts of 1,234.10.
+// Added as binary fractions the balance misses a paisa: 20,000,000,000.00
+// and 3,277 more on one day come to 20,004,044,145.69499... (shown .69);
+// 999,999,999,999.99 and one more on each of 205 days to ...990.48499...
+// (shown .48). In whole paise they are .70 and .49.
+void TestDailyCashBalance::balancesInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<int>("vouchers");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("one day") << 3278 << 20000000000.00 << 3278 << "20,004,044,145.70 Dr.";
+    QTest::newRow("a day each") << 206 << 999999999999.99 << 1 << "1,000,000,252,990.49 Dr.";
+}
+
+void TestDailyCashBalance::balancesInWholePaiseAtLargeAmounts()
+{
+    QFETCH(int, vouchers);
+    QFETCH(double, first);
+    QFETCH(int, perDay);
+    QFETCH(QString, balance);
+    const QDate start = date("2024-05-01");
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < vouchers; ++k) {
+            const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
+            simpleVoucher(10 + k, day.constData(), QStringLiteral("Contra"), 1, QStringLiteral("Cash"), 104,
+                QStringLiteral("Bank"), k == 0 ? first : 1234.10);
+        }
+        t.commit();
+    }
+    const QDate last = start.addDays((vouchers - 1) / perDay);
+    const Rows rows = ListCashBalances(CashBalanceShow::Both, start, last);
+    QCOMPARE(rows.size(), (vouchers - 1) / perDay + 1);
+    QCOMPARE(rows.last(), (QStringList{last.toString(QStringLiteral("dd-MM-yyyy")), balance}));
+    QCOMPARE(rows.last()[1], rounding::formatBalance(GetAccountBalanceAsOn(1, last).value()));
 }
 
 QTEST_MAIN(TestDailyCashBalance)

@@ -80,6 +80,8 @@ private slots:
     void manyPagesAsDayByDay();
     void printOptions_data();
     void printOptions();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -433,6 +435,55 @@ void TestDailyCashBook::printOptions()
     }
     QVERIFY(count("T3 = ''") > 0);
     QCOMPARE(drawnPages(), drawn);
+}
+
+// One day from an opening of 500.00: 20,000,000,000.00 and 3,277 lines of
+// 1,234.10 on each side, as cash or as amounts. Added as binary fractions a
+// column comes to ...145.69499... (shown .69); in whole paise it is .70,
+// and the day's closing is the opening and the receipts in whole paise.
+void TestDailyCashBook::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<bool>("cash");
+    QTest::newRow("cash columns") << true;
+    QTest::newRow("amount columns") << false;
+}
+
+void TestDailyCashBook::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(bool, cash);
+    freshDay();
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < 3278; ++k) {
+            const double amount = k == 0 ? 20000000000.00 : 1234.10;
+            if (cash)
+                simpleVoucher(1 + k, "2024-05-10", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, amount);
+            else
+                simpleVoucher(1 + k, "2024-05-10", QStringLiteral("Journal"), Chand, kChand, Purchases, kPurchases,
+                    amount);
+        }
+        t.commit();
+    }
+    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10")).toRows();
+    const auto rowOf = [&rows](const QString& label) {
+        for (const QStringList& r : rows)
+            if (r[DcRType] == label || r[DcPName] == label)
+                return r;
+        return QStringList();
+    };
+    const QStringList total = rowOf(QStringLiteral("Total:"));
+    const QStringList closing = rowOf(QStringLiteral("Closing Balance"));
+    const QStringList grand = rowOf(QStringLiteral("Grand Total"));
+    QVERIFY(!total.isEmpty() && !closing.isEmpty() && !grand.isEmpty());
+    if (cash) {
+        QCOMPARE(total[DcRCash], QStringLiteral("20,004,044,645.70"));
+        QCOMPARE(closing[DcPCash], QStringLiteral("20,004,044,645.70"));
+        QCOMPARE(grand[DcPCash], QStringLiteral("20,004,044,645.70"));
+    } else {
+        QCOMPARE(total[DcRAmount], QStringLiteral("20,004,044,145.70"));
+        QCOMPARE(total[DcPAmount], QStringLiteral("20,004,044,145.70"));
+        QCOMPARE(closing[DcPCash], QStringLiteral("500.00"));
+    }
 }
 
 QTEST_MAIN(TestDailyCashBook)

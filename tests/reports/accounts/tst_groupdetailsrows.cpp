@@ -68,6 +68,8 @@ private slots:
     void primaryGroupByName();
     void everyDepth_data();
     void everyDepth();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
     void groupGone_data();
     void groupGone();
 
@@ -132,8 +134,9 @@ void tst_GroupDetailsRows::sides()
     QCOMPARE(shown(r), totals);
 }
 
-// Totals of the flat list by the display format; of the lists by groups
-// rounded first.
+// Every list's totals are its cells as they show, added in whole paise: the
+// rows 10.00, 10.00 and 0.12 (of 10.004, 10.004 and 0.125) total 20.00 and
+// 0.12, never the 20.01 and 0.13 of the unrounded sums.
 void tst_GroupDetailsRows::displayFormatTotals()
 {
     group(1, 0, QStringLiteral("Top"));
@@ -146,11 +149,11 @@ void tst_GroupDetailsRows::displayFormatTotals()
     named(3, 1, QStringLiteral("C"), 0.125, "C");
     const Rows flat = ListGroupAccounts(1, Amounts::BalanceAsOn, kOn, QString(), false);
     QCOMPARE(lines(flat), (QStringList{"1|A||10.00|", "2|B||10.00|", "3|C|||0.12"}));
-    QCOMPARE(shown(flat), (QStringList{"20.01", "0.13", "19.88 Dr."}));
+    QCOMPARE(shown(flat), (QStringList{"20.00", "0.12", "19.88 Dr."}));
     const Rows byGroups = ListPrimaryGroup(1, Amounts::BalanceAsOn, kOn);
-    QCOMPARE(shown(byGroups), (QStringList{"20.01", "0.12", "19.88 Dr."}));
+    QCOMPARE(shown(byGroups), (QStringList{"20.00", "0.12", "19.88 Dr."}));
     const Rows opening = ListGroupAccounts(1, Amounts::OpeningBalance, kOn, QString(), false);
-    QCOMPARE(shown(opening), (QStringList{"20.01", "0.13", "19.88 Dr."}));
+    QCOMPARE(shown(opening), (QStringList{"20.00", "0.12", "19.88 Dr."}));
 }
 
 // Opening balances by DC alone, lines left out: the flat list (with zero
@@ -253,6 +256,37 @@ void tst_GroupDetailsRows::everyDepth()
     QCOMPARE(r.rows.size(), byGroups ? 5 : 1);
     QCOMPARE(r.rows.at(r.rows.size() - (byGroups ? 2 : 1)).key, QStringLiteral("9"));
     QCOMPARE(shown(r), (QStringList{"12.50", "0.00", "12.50 Dr."}));
+}
+
+// 20,000,000,000.00 and 3,277 balances of 1,234.10 in one group: added as
+// binary fractions they come to 20,004,044,145.69499..., shown .69; in
+// whole paise the total is 20,004,044,145.70, in every group window.
+void tst_GroupDetailsRows::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<int>("amounts");
+    QTest::addColumn<bool>("byGroups");
+    QTest::newRow("group details") << int(Amounts::BalanceAsOn) << false;
+    QTest::newRow("group opening") << int(Amounts::OpeningBalance) << false;
+    QTest::newRow("primary group details") << int(Amounts::BalanceAsOn) << true;
+    QTest::newRow("primary group opening") << int(Amounts::OpeningBalance) << true;
+}
+
+void tst_GroupDetailsRows::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(int, amounts);
+    QFETCH(bool, byGroups);
+    group(1, 0, QStringLiteral("Debtors"));
+    group(2, 0, QStringLiteral("Capital"));
+    // Listed by name: "A 0001" holds the large balance and comes first.
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3278) "
+                        "INSERT INTO Account (AccountID, AccountsGroupID, AccountName, OpBal, DC) "
+                        "SELECT i, 1, printf('A %04d', i), CASE i WHEN 1 THEN ? ELSE ? END, 'D' FROM n"),
+        {20000000000.00, 1234.10});
+    named(5000, 2, QStringLiteral("Capital"), 20004044145.70, "C");
+    const Rows r = byGroups ? ListPrimaryGroup(1, Amounts(amounts), kOn)
+                            : ListGroupAccounts(1, Amounts(amounts), kOn, QString(), false);
+    QCOMPARE(r.rows.size(), byGroups ? 3279 : 3278);
+    QCOMPARE(shown(r), (QStringList{"20,004,044,145.70", "0.00", "20,004,044,145.70 Dr."}));
 }
 
 void tst_GroupDetailsRows::groupGone_data()

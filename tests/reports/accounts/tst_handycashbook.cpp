@@ -39,6 +39,8 @@ private slots:
     void cashDayWithTwoDebitTypes();
     void blocksBalance_data();
     void blocksBalance();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
     void printedRows();
 
 private:
@@ -142,6 +144,58 @@ void TestHandyCashBook::blocksBalance()
             QCOMPARE(r[HcAmount], r[HcBalance]); // both sides of a day agree
     }
     QCOMPARE(listed, days);
+}
+
+// From April's closing 2,670.00: a first receipt, then receipts of 1,234.10.
+// Added as binary fractions the day's receipts, its sides and the closing
+// balance miss a paisa: 20,000,000,000.00 and 3,277 more on one day come to
+// 20,004,046,815.69499... (shown .69); 999,999,999,999.99 and one more on
+// each of 205 days to ...660.48499... (shown .48). In whole paise they are
+// .70 and .49.
+void TestHandyCashBook::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<int>("vouchers");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<QString>("lastReceipts"); // the last day's receipts
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("one day") << 3278 << 20000000000.00 << 3278 << "20,004,044,145.70" << "20,004,046,815.70";
+    QTest::newRow("a day each") << 206 << 999999999999.99 << 1 << "1,234.10" << "1,000,000,255,660.49";
+}
+
+void TestHandyCashBook::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(int, vouchers);
+    QFETCH(double, first);
+    QFETCH(int, perDay);
+    QFETCH(QString, lastReceipts);
+    QFETCH(QString, closing);
+    const QDate start = date("2024-05-01");
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < vouchers; ++k) {
+            const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
+            simpleVoucher(1000 + k, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha,
+                k == 0 ? first : 1234.10);
+        }
+        t.commit();
+    }
+    const Rows rows = BuildHandyCashBook(Cash, start, start.addDays((vouchers - 1) / perDay), false);
+    QString receipts, closed, totalDr, totalCr;
+    for (const QStringList& r : rows) {
+        if (r[HcReceipts] == QLatin1String("Receipt"))
+            receipts = r[HcAmount];
+        if (r[HcPayments] == QLatin1String("Closing Balance"))
+            closed = r[HcBalance];
+        if (r[HcReceipts] == QLatin1String("Total Dr. Side")) {
+            totalDr = r[HcAmount];
+            totalCr = r[HcBalance];
+        }
+    }
+    QCOMPARE(receipts, lastReceipts);
+    QCOMPARE(closed, closing);
+    QCOMPARE(totalDr, closing);
+    QCOMPARE(totalCr, closing);
 }
 
 void TestHandyCashBook::printedRows()

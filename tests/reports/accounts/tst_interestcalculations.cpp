@@ -83,6 +83,8 @@ private slots:
     void interestRunsFromTheFromDate();
     void restsEndAtTheToDate_data();
     void restsEndAtTheToDate();
+    void sumsInWholePaiseAtLargeAmounts_data();
+    void sumsInWholePaiseAtLargeAmounts();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -568,6 +570,49 @@ void tst_InterestCalculations::restsEndAtTheToDate()
     }
     QCOMPARE(got, rows);
     QTEST(receivable, "receivable");
+}
+
+// One day's lines of 20,000,000,000.00 and 3,277 of 1,234.10: added as binary
+// fractions they come to 20,004,044,145.69499... (shown .69); in whole paise
+// the total and the balance are .70, in every calculation.
+void tst_InterestCalculations::sumsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<QString>("calculation");
+    QTest::newRow("simple interest") << "simple";
+    QTest::newRow("cumulative interest") << "cumulative";
+    QTest::newRow("interest on balance") << "on balance";
+}
+
+void tst_InterestCalculations::sumsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(QString, calculation);
+    accounts();
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < 3278; ++k)
+            entry(10 + k, "2013-04-10", "D", k == 0 ? 20000000000.00 : 1234.10);
+        t.commit();
+    }
+    const QDate from(2013, 4, 1), to(2013, 4, 30);
+    const QString total = QStringLiteral("20,004,044,145.70");
+    if (calculation == QLatin1String("simple")) {
+        const SimpleInterestResult r = CalculateSimpleInterest({kAccount, from, to, 0, QStringLiteral("Monthly"), 365, 0});
+        QCOMPARE(r.rows.size(), 3278);
+        QCOMPARE(r.totalDr, total);
+        QCOMPARE(r.totalCr, QStringLiteral("0.00"));
+    } else if (calculation == QLatin1String("cumulative")) {
+        const auto r = CalculateCumulativeInterest({kAccount, from, to, 0, QStringLiteral("Monthly")});
+        QCOMPARE(r.rows.size(), 1);
+        QCOMPARE(r.rows.last().balance, total + QStringLiteral(" Dr."));
+        QCOMPARE(r.rows.last().netAmount, total + QStringLiteral(" Dr."));
+    } else {
+        const auto r = CalculateInterestOnBalance({kAccount, from, to, 0, {}});
+        QCOMPARE(r.rows.size(), 1);
+        QCOMPARE(r.rows.last().balance, total + QStringLiteral(" Dr."));
+    }
+    const EntryDates e = ReadEntryDates(kAccount, from, to);
+    QCOMPARE(e.dates.size(), 1);
+    QCOMPARE(Figure(e.dates.last().balance), GetAccountBalanceAsOn(kAccount, QDate(2013, 4, 10)));
 }
 
 QTEST_MAIN(tst_InterestCalculations)

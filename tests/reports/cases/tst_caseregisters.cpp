@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/Spreadsheet.h"
 #include "reports/cases/CaseRegisters.h"
+#include "reports/cases/PortfolioReports.h"
 #include "reports/cases/RegisterExports.h"
 
 #include <QFile>
@@ -29,6 +30,10 @@ const Definition& byName(const QString& name)
         return ClosedCaseRegister();
     if (name == QLatin1String("expense"))
         return ExpenseVoucherRegister();
+    if (name == QLatin1String("status"))
+        return portfolio::StatusReport();
+    if (name == QLatin1String("overall"))
+        return portfolio::OverallBalances();
     return BillRegister();
 }
 
@@ -121,6 +126,8 @@ private slots:
     void cellsAndNullAmounts();
     void totals_data();
     void totals();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
     void closedOnFollowsTheClosureOfAnyDateOrSession();
     void printRows_data();
     void printRows();
@@ -262,6 +269,38 @@ void tst_CaseRegisters::totals()
     QFETCH(QString, expected);
     const Definition& def = byName(reg);
     QCOMPARE(::totals(def, ReadRegister(def, query(search, CaseChoice::All, from))), expected);
+}
+
+// 20,000,000,000.00 and 3,277 rows of 1,234.10 in every total column:
+// added as binary fractions they come to 20,004,044,145.69499..., shown
+// .69; in whole paise the total is 20,004,044,145.70. The registers and the
+// portfolio reports show their totals through the same routine.
+void tst_CaseRegisters::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<QString>("reg");
+    for (const char* reg : {"new", "old", "receipt", "closed", "expense", "bill", "status", "overall"})
+        QTest::newRow(reg) << QString::fromLatin1(reg);
+}
+
+void tst_CaseRegisters::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(QString, reg);
+    const Definition& def = byName(reg);
+    QVERIFY(!def.totals.isEmpty());
+    const auto rowOf = [&def](double amount) {
+        Row r;
+        r.amounts = QList<Figure>(def.totals.size(), Figure(amount));
+        return r;
+    };
+    QList<Row> rows{rowOf(20000000000.00)};
+    for (int i = 0; i < 3277; ++i)
+        rows << rowOf(1234.10);
+    const QString total =
+        def.totalsFormat == TotalsFormat::Plain ? QStringLiteral("20004044145.70") : QStringLiteral("20,004,044,145.70");
+    const QStringList expected(def.totals.size(), total);
+    QCOMPARE(::totals(def, rows), expected.join(QLatin1Char('|')));
+    // A page's totals are added the same way.
+    QCOMPARE(TotalText(def, Totals(def, rows, 0, 3278).value(0)), total);
 }
 
 void tst_CaseRegisters::closedOnFollowsTheClosureOfAnyDateOrSession()

@@ -126,6 +126,8 @@ private slots:
     void ledgerOldCaseCreditOpening();
     void groupedInexactAmounts_data();
     void groupedInexactAmounts();
+    void totalsInWholePaiseAtLargeAmounts_data();
+    void totalsInWholePaiseAtLargeAmounts();
     void ledgerOrderOnOneDate();
     void ledgerPrint();
 
@@ -252,6 +254,46 @@ void tst_CaseReports::groupedInexactAmounts()
     QCOMPARE(s.lines.size(), 2);
     QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"1,234.10", "2,345.20", "0.00", "0.00"}));
     QCOMPARE(s.lines.at(1).at(11), QStringLiteral("3,579.30"));
+}
+
+// Installments of 20,000,000,000.00 and 3,277 of 1,234.10 on one day: added
+// as binary fractions they come to 20,004,044,145.69499... (shown .69); in
+// whole paise the totals and the balance are .70, in the case ledger, the
+// case report and the EMI report.
+void tst_CaseReports::totalsInWholePaiseAtLargeAmounts_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::newRow("case ledger") << "ledger";
+    QTest::newRow("case report") << "report";
+    QTest::newRow("EMI report") << "emi";
+}
+
+void tst_CaseReports::totalsInWholePaiseAtLargeAmounts()
+{
+    QFETCH(QString, report);
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int k = 0; k < 3278; ++k)
+            installment(1 + k, kCase, 1 + k, "2025-01-05", k == 0 ? 20000000000.00 : 1234.10);
+        t.commit();
+    }
+    const QString total = QStringLiteral("20,004,044,145.70");
+    if (report == QLatin1String("emi")) {
+        const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
+        QCOMPARE((QStringList{r.totalDue, r.totalRealised, r.pending}), (QStringList{total, "0.00", total}));
+        return;
+    }
+    if (report == QLatin1String("ledger")) {
+        const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
+        QCOMPARE(l.rows.size(), 3279);
+        QCOMPARE(l.rows.last().balance, total + QStringLiteral(" Dr."));
+        QCOMPARE((QStringList{l.totalDr, l.totalCr, l.balance}), (QStringList{total, "0.00", total + " Dr."}));
+        return;
+    }
+    const CaseReport r = BuildCaseReport(kCase, date("2025-01-01"), date("2025-01-31"));
+    QCOMPARE(r.rows.size(), 3278);
+    QCOMPARE((QStringList{r.totalDr, r.totalCr, r.balance}), (QStringList{total, "0.00", total + " Dr."}));
 }
 
 // On one date the due comes first, then the receipts by number (as numbers:
