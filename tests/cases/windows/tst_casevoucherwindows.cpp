@@ -377,14 +377,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("tick"); // a tick box, or the refund's kind
         // What Enter takes once "Cash" is typed over the box: against the
-        // deposit the box offers only the account it was credited to.
-        QTest::addColumn<qint64>("takenForCash");
+        // deposit the box offers only the account it was credited to, for a
+        // rebate only the rebate account.
+        QTest::addColumn<qint64>("takenForCash"); // the one account the box offers
         QTest::newRow("refund of the deposit, paid from") << "frmRefund" << "txtAccountName1" << "" << qint64(62);
-        QTest::newRow("refund of a rebate, paid from") << "frmRefund" << "txtAccountName1" << "Rebate" << qint64(1);
+        QTest::newRow("refund of a rebate, paid from") << "frmRefund" << "txtAccountName1" << "Rebate" << qint64(42);
         QTest::newRow("close a case, refund from") << "frmCloseCase" << "txtAccountName1" << "chkRefundContingency"
                                                    << qint64(62);
         QTest::newRow("close a case, rebate to") << "frmCloseCase" << "txtAccountName2" << "chkRebateHireCharges"
-                                                 << qint64(1);
+                                                 << qint64(42);
     }
 
     void accountBoxesTypedAsAClerkTypes()
@@ -410,8 +411,8 @@ private slots:
             QCOMPARE(focused(), static_cast<QWidget*>(name));
         }
         press(Qt::Key_Return);
-        QCOMPARE(id->text(), QStringLiteral("62"));
-        QCOMPARE(name->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(id->text(), QString::number(takenForCash));
+        QCOMPARE(name->text(), GetAccountNameField(takenForCash));
 
         // Back into the box as a clerk goes back: a click.
         QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(4, name->height() / 2));
@@ -421,7 +422,7 @@ private slots:
         QCOMPARE(id->text(), QString()); // the choice went with the name
         press(Qt::Key_Return);
         QCOMPARE(id->text(), QString::number(takenForCash));
-        QCOMPARE(name->text(), takenForCash == 1 ? QStringLiteral("Cash") : QStringLiteral("Contingency Deposit"));
+        QCOMPARE(name->text(), GetAccountNameField(takenForCash));
         QVERIFY(boxes.shown().isEmpty());
     }
 
@@ -652,25 +653,26 @@ private slots:
                              .toLongLong()),
             (QStringList{QStringLiteral("5000:C:100"), QStringLiteral("42:D:100")}));
 
-        // An account the clerk picked is the clerk's.
+        // Each kind is booked to its own account alone: another account in
+        // the box gives way to the kind's when the kind changes.
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         type(kCaseNo);
         press(Qt::Key_Return);
         accountId->setText(QStringLiteral("1"));
         account->setText(QStringLiteral("Cash"));
         against->setFocus();
-        press(Qt::Key_Down);
-        QCOMPARE(account->text(), QStringLiteral("Cash"));
+        press(Qt::Key_Up);
+        QCOMPARE(against->currentText(), refunds::kContingency);
+        QCOMPARE(accountId->text(), QStringLiteral("62"));
+        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
 
         // Without a case looked up, another kind's proposal is taken away.
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         press(Qt::Key_Backspace);
-        accountId->setText(QStringLiteral("42"));
-        account->setText(QStringLiteral("Rebate"));
-        balance->setText(QStringLiteral("Ledger Balance: 1,234.10 Dr."));
+        balance->setText(QStringLiteral("Ledger Balance: 1,500.00 Cr."));
         against->setFocus();
-        press(Qt::Key_Up);
-        QCOMPARE(against->currentText(), refunds::kContingency);
+        press(Qt::Key_Down);
+        QCOMPARE(against->currentText(), refunds::kRebate);
         QVERIFY(accountId->text().isEmpty());
         QVERIFY(account->text().isEmpty());
         QVERIFY(balance->text().isEmpty());
