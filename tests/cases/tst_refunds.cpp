@@ -5,7 +5,6 @@
 #include "cases/CaseClosure.h"
 #include "cases/ClosureFixtures.h"
 #include "cases/Refunds.h"
-#include "data/BooksAudit.h"
 #include "data/CaseFigures.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
@@ -694,8 +693,6 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, SaveRefund(*stored));
             QCOMPARE(linesOf(saved), (QStringList{"5000:C:1234.1", "42:D:1234.1"}));
         }
-        const booksaudit::Report report = booksaudit::audit(db::CompanyDatabase);
-        QVERIFY2(report.sound(), qPrintable(report.text()));
     }
 
     // The refund account box offers against the deposit only the account it

@@ -1345,6 +1345,49 @@ private slots:
         QVERIFY(linesOf(refund).isEmpty());
     }
 
+    // A money box takes no third decimal, in every window: "42635.995"
+    // typed holds 42635.99, a digit typed after the paise is refused even
+    // with the cursor moved in front of them, and the box takes a paisa
+    // typed over one it holds or a digit before the point.
+    void moneyBoxesTakeNoThirdDecimal_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("refund amount") << "frmRefund" << "" << "txtAmount";
+        QTest::newRow("close a case, refund") << "frmCloseCase" << "chkRefundContingency" << "txtAmount";
+        QTest::newRow("close a case, rebate") << "frmCloseCase" << "chkRebateHireCharges" << "txtRebateAmount";
+        QTest::newRow("expense voucher, penal charges") << "frmExpenseVoucher" << "" << "txtPenalCharges";
+        QTest::newRow("expense voucher, interest") << "frmExpenseVoucher" << "" << "txtBIAInterest";
+    }
+    void moneyBoxesTakeNoThirdDecimal()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, tick);
+        QFETCH(QString, box);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w && activate(w));
+        if (!tick.isEmpty())
+            child<QCheckBox>(w, tick.toLatin1().constData())->setChecked(true);
+        auto* amount = child<QLineEdit>(w, box.toLatin1().constData());
+        QVERIFY(amount && amount->isVisible() && amount->isEnabled());
+        amount->setFocus();
+        amount->selectAll();
+        type(QStringLiteral("42635.995"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.99"));
+        amount->setCursorPosition(amount->text().indexOf(QLatin1Char('.')) + 1);
+        type(QStringLiteral("4"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.99"));
+        amount->setSelection(amount->text().size() - 1, 1);
+        type(QStringLiteral("5"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.95"));
+        amount->setCursorPosition(0);
+        type(QStringLiteral("1"));
+        QCOMPARE(amount->text(), QStringLiteral("142635.95"));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     void closingAsksOnlyAfterAnEnter()
     {
         testing::MessageRecorder boxes;
