@@ -13,6 +13,7 @@
 #include "common/WindowGeometry.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "data/Lists.h"
 #include "vouchers/AccountLookup.h"
 #include "vouchers/VoucherNumbering.h"
 #include "app/Dispatcher.h"
