@@ -662,18 +662,20 @@ private slots:
         accountId->setText(QStringLiteral("1"));
         account->setText(QStringLiteral("Cash"));
         against->setFocus();
-        press(Qt::Key_Up);
-        QCOMPARE(against->currentText(), refunds::kContingency);
-        QCOMPARE(accountId->text(), QStringLiteral("62"));
-        QCOMPARE(account->text(), QStringLiteral("Contingency Deposit"));
+        press(Qt::Key_Down);
+        QCOMPARE(against->currentText(), refunds::kRebate);
+        QCOMPARE(accountId->text(), QStringLiteral("42"));
+        QCOMPARE(account->text(), QStringLiteral("Rebate"));
 
         // Without a case looked up, another kind's proposal is taken away.
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         press(Qt::Key_Backspace);
-        balance->setText(QStringLiteral("Ledger Balance: 1,500.00 Cr."));
+        accountId->setText(QStringLiteral("42"));
+        account->setText(QStringLiteral("Rebate"));
+        balance->setText(QStringLiteral("Ledger Balance: 1,234.10 Dr."));
         against->setFocus();
-        press(Qt::Key_Down);
-        QCOMPARE(against->currentText(), refunds::kRebate);
+        press(Qt::Key_Up);
+        QCOMPARE(against->currentText(), refunds::kContingency);
         QVERIFY(accountId->text().isEmpty());
         QVERIFY(account->text().isEmpty());
         QVERIFY(balance->text().isEmpty());
