@@ -93,14 +93,15 @@ struct RefundCase {
 };
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
 
-// The lists of the two account boxes: with restricted entries the party box
-// leaves out the cash, bank and stock trees and the refund account box
-// offers only the cash and bank trees; otherwise every account.
+// The party box's list: with restricted entries it leaves out the cash,
+// bank and stock trees; otherwise every account. RefundAccountList: the cash
+// and bank trees with restricted entries, otherwise every account (the refund
+// account box itself offers RefundAccountRows).
 casevouchers::AccountList PartyList(bool restricted);
 casevouchers::AccountList RefundAccountList(bool restricted);
-// What the refund account box offers for a kind and the text typed: the one
-// account of the kind (ProposedAccount) whatever is typed (Enter takes it):
-// against the deposit the deposit's account, a rebate the rebate account.
+// What the refund account box offers for a kind, whatever is typed (Enter
+// takes it): the one account the kind is booked to (ProposedAccount), against
+// the deposit the deposit's account, for a rebate the rebate account.
 // Throws db::SqlError.
 QList<vouchers::AccountRow> RefundAccountRows(const QString& kind);
 
