@@ -206,8 +206,13 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
                     refunds::RefundedFromAnotherAccount(e.contingencyAccountId, kContingencyAccountBox))
                 throw EntryRefused(*refusal, ContingencyAccount);
         }
-        if (e.rebate)
+        if (e.rebate) {
             rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
+            // A rebate is debited to the rebate account alone.
+            if (const std::optional<QString> refusal =
+                    refunds::RebatedToAnotherAccount(e.rebateAccountId, kRebateAccountBox))
+                throw EntryRefused(*refusal, RebateAccount);
+        }
         const double refund = AmountOf(e.refundAmount, RefundAmount);
         const double rebate = AmountOf(e.rebateAmount, RebateAmount);
         if (e.refund && !e.rebate && amounts::Paise(refund) == 0)

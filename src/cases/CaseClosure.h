@@ -25,12 +25,15 @@
 
 namespace closure {
 
-// The default accounts of a refund and of a rebate; a refund of the deposit
-// is given back from its account alone (refunds::kDepositAccount).
+// The accounts of a refund and of a rebate: a refund of the deposit is given
+// back from its account alone (refunds::kDepositAccount), a rebate debited to
+// the rebate account alone (refunds::kRebateAccount).
 inline constexpr qint64 kContingencyAccount = 62;
 // The caption of the refund's account box.
 inline const QString kContingencyAccountBox = QStringLiteral("Contingency A/c");
 inline constexpr qint64 kRebateAccount = 42;
+// The caption of the rebate's account box.
+inline const QString kRebateAccountBox = QStringLiteral("Rebate Account");
 
 inline const QString kNoCaseEntered = QStringLiteral("No Case has been entered to close");
 inline const QString kChooseContingencyAccount = QStringLiteral("Please choose a valid Contingency Account");
@@ -157,7 +160,9 @@ struct SavedClosing {
 // voucher); a ticked
 // account that is empty or not in Account; a refund of the deposit from
 // another account than the one the deposit was credited to
-// (refunds::DepositAccountOnlyText, the "Contingency A/c" box); a ticked
+// (refunds::DepositAccountOnlyText, the "Contingency A/c" box); a rebate
+// debited to another account than the rebate account
+// (refunds::RebateAccountOnlyText, the "Rebate Account" box); a ticked
 // single amount of 0; a refund above what is left of the deposit (refunds::ReadDepositLeft, the
 // bound of the Refund window too: refunds::RefundOverDepositText); a rebate
 // above what is left of the case's hire charges (refunds::ReadRebateLeft,

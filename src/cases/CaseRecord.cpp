@@ -787,11 +787,11 @@ CaseRecord CaseInPaise(CaseRecord r)
              std::span<const NumberColumn>(kNewCaseNumbers)})
         for (const NumberColumn& c : columns)
             if (c.money)
-                r.*(c.field) = amounts::Rounded(r.*(c.field));
+                r.*(c.field) = amounts::TakenInPaise(r.*(c.field));
     for (InstallmentRow& row : r.installments)
         for (double* v : {&row.installmentAmt, &row.hireChargesAmt, &row.contingencyAmt, &row.capitalAmt,
                  &row.capitalBalance})
-            *v = amounts::Rounded(*v);
+            *v = amounts::TakenInPaise(*v);
     return r;
 }
 

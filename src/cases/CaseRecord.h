@@ -339,9 +339,11 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
 // as filled; the window sets interestRateEmpty from the box itself).
 PlanBoxes PlanBoxesOf(const CaseRecord& record);
 // The case with every amount (the money columns of the case row and the
-// installment rows' amounts) rounded to whole paise, once, half to even as
-// the decimal text reads (42,635.995 is 42,636.00); rates and counts as
-// typed. The saves work on it, and the case window reads its boxes through
+// installment rows' amounts) taken in whole paise, once
+// (amounts::TakenInPaise: half away from zero as the decimal text reads,
+// 42,635.995 is 42,636.00 and 43,168.945 is 43,168.95, so an agreed value
+// typed as the loan and the hire charges typed add up is still their sum);
+// rates and counts as typed. The saves work on it, and the case window reads its boxes through
 // it, so that every figure derived from an amount is derived from the
 // amount the books hold.
 CaseRecord CaseInPaise(CaseRecord record);

@@ -432,8 +432,13 @@ bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
     return true;
 }
 
-SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
+SaveResult SaveOldCase(const OldCaseRecord& shown, bool replaceConfirmed)
 {
+    // Every amount in whole paise once, before anything is worked out from it.
+    OldCaseRecord record = shown;
+    record.c = CaseInPaise(shown.c);
+    for (double* v : {&record.actualBalance, &record.caseBalance, &record.differenceAmt})
+        *v = amounts::TakenInPaise(*v);
     db::Transaction tx(conn());
     if (record.c.voucherId != 0)
         records::RequireLoaded(record.c.loaded, record.c.voucherId);

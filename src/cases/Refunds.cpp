@@ -128,9 +128,23 @@ std::optional<QString> RefundedFromAnotherAccount(qint64 accountId, const QStrin
     return DepositAccountOnlyText(GetAccountNameField(kDepositAccount), box);
 }
 
+QString RebateAccountOnlyText(const QString& rebateAccountName, const QString& box)
+{
+    return QStringLiteral("A rebate of hire charges is debited to \"%1\", the account the company's rebates are "
+                          "booked to. Please choose \"%1\" as the %2.")
+        .arg(rebateAccountName, box);
+}
+
+std::optional<QString> RebatedToAnotherAccount(qint64 accountId, const QString& box)
+{
+    if (accountId == kRebateAccount)
+        return std::nullopt;
+    return RebateAccountOnlyText(GetAccountNameField(kRebateAccount), box);
+}
+
 qint64 ProposedAccount(const QString& kind)
 {
-    return kind == kContingency ? kDepositAccount : 42;
+    return kind == kContingency ? kDepositAccount : kRebateAccount;
 }
 
 KindAccount ProposedRefundAccount(const QString& kind)
@@ -172,11 +186,10 @@ casevouchers::AccountList RefundAccountList(bool restricted)
     return restricted ? casevouchers::AccountList::CashBank : casevouchers::AccountList::All;
 }
 
-QList<vouchers::AccountRow> RefundAccountRows(const QString& kind, bool restricted, const QString& typed)
+QList<vouchers::AccountRow> RefundAccountRows(const QString& kind)
 {
-    if (kind == kContingency)
-        return {{kDepositAccount, GetAccountNameField(kDepositAccount)}};
-    return vouchers::FindAccounts(RefundAccountList(restricted), typed);
+    const qint64 account = ProposedAccount(kind);
+    return {{account, GetAccountNameField(account)}};
 }
 
 SavedRefund SaveRefund(const RefundEntry& e)
@@ -194,9 +207,10 @@ SavedRefund SaveRefund(const RefundEntry& e)
         const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
         if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
             throw EntryRefused(kChooseRefundAccount, RefundAccount);
-        if (!rebate)
-            if (const std::optional<QString> refusal = RefundedFromAnotherAccount(e.refundAccountId))
-                throw EntryRefused(*refusal, RefundAccount);
+        // Each kind is booked to its own account alone.
+        if (const std::optional<QString> refusal = rebate ? RebatedToAnotherAccount(e.refundAccountId)
+                                                          : RefundedFromAnotherAccount(e.refundAccountId))
+            throw EntryRefused(*refusal, RefundAccount);
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
         if (!rebate) {

@@ -5,7 +5,10 @@
 // kind in ProcessName and the amount in TotalAmount; its two lines credit the
 // hirer and debit the refund account (proposed: 62 for a contingency refund,
 // 42 for a rebate). The contingency and rebate figures of the cases read
-// these rows.
+// these rows. Each kind is booked to its own account alone: the deposit
+// goes back from the account it was credited to, a rebate of hire charges is
+// debited to the rebate account (never to cash, a bank or another party,
+// which would show money or a debt nobody gave).
 
 #include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
@@ -45,7 +48,23 @@ QString DepositAccountOnlyText(const QString& depositAccountName, const QString&
 std::optional<QString> RefundedFromAnotherAccount(
     qint64 accountId, const QString& box = QStringLiteral("Refund Account"));
 
-// The account proposed for a kind ("Contingency": the deposit's, any other: 42).
+// The account every rebate of hire charges is debited to: the rebate
+// account, a charge against the hire charges the company earns. A rebate
+// lowers what the hirer owes; it hands no money over (which would be a
+// payment to him), so it never debits cash, a bank or any other account.
+inline constexpr qint64 kRebateAccount = 42;
+
+// The refusal of a rebate debited to another account: it names the rebate
+// account (its stored name) as the one to choose in the box of that caption
+// ("Refund Account"; Close a Case's "Rebate Account").
+QString RebateAccountOnlyText(const QString& rebateAccountName, const QString& box = QStringLiteral("Refund Account"));
+// The refusal of a rebate debited to an account other than the rebate
+// account, or nothing. Throws db::SqlError.
+std::optional<QString> RebatedToAnotherAccount(
+    qint64 accountId, const QString& box = QStringLiteral("Refund Account"));
+
+// The account proposed for a kind ("Contingency": the deposit's, any other:
+// the rebate account); the only account a refund of that kind is booked to.
 qint64 ProposedAccount(const QString& kind);
 
 // The refund account proposed for a kind, with its balance: what the case
@@ -74,16 +93,17 @@ struct RefundCase {
 };
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
 
-// The lists of the two account boxes: with restricted entries the party box
-// leaves out the cash, bank and stock trees and the refund account box
-// offers only the cash and bank trees; otherwise every account.
+// The party box's list: with restricted entries it leaves out the cash,
+// bank and stock trees; otherwise every account. RefundAccountList: the cash
+// and bank trees with restricted entries, otherwise every account (the refund
+// account box itself offers RefundAccountRows).
 casevouchers::AccountList PartyList(bool restricted);
 casevouchers::AccountList RefundAccountList(bool restricted);
-// What the refund account box offers for a kind and the text typed: against
-// the deposit, only the deposit's account whatever is typed (Enter takes
-// it); a rebate, the accounts of RefundAccountList that the text begins
-// with. Throws db::SqlError.
-QList<vouchers::AccountRow> RefundAccountRows(const QString& kind, bool restricted, const QString& typed);
+// What the refund account box offers for a kind, whatever is typed (Enter
+// takes it): the one account the kind is booked to (ProposedAccount), against
+// the deposit the deposit's account, for a rebate the rebate account.
+// Throws db::SqlError.
+QList<vouchers::AccountRow> RefundAccountRows(const QString& kind);
 
 // What the window holds, box by box.
 struct RefundEntry {
@@ -181,7 +201,9 @@ struct SavedRefund {
 // than the case's hirer, a date before the case, a closed case); a party or
 // refund account that is not in Account; a refund against the deposit from
 // another account than the deposit's (DepositAccountOnlyText, the refund
-// account box); a refund against the deposit above
+// account box); a rebate debited to another account than the rebate
+// account (RebateAccountOnlyText, the refund account box); a refund against
+// the deposit above
 // the case's contingency deposit less its other refunds (RefundOverDepositText)
 // and a rebate above the case's hire charges less its other rebates
 // (RebateOverHireChargesText), both tested inside the transaction. The hirer

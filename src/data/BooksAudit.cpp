@@ -46,6 +46,7 @@ const RuleInfo kRules[] = {
     {Rule::ClosedCase, 4, "closed case"},
     {Rule::DepositInDebit, 4, "deposit in debit"},
     {Rule::DepositRefundAccount, 4, "deposit refund account"},
+    {Rule::RebateAccount, 4, "rebate account"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},

@@ -74,7 +74,9 @@
 //                  charges at receipt), and a refund of the deposit (a
 //                  Refund against it, a closing that refunds it) debits
 //                  that account, to which the deposit was credited, with
-//                  what it refunds; no voucher of an Old Case that the year
+//                  what it refunds; a rebate of hire charges (a Refund
+//                  'Rebate', a closing that rebates) debits the Rebate
+//                  account with what it rebates; no voucher of an Old Case that the year
 //                  change marked for the clerk to settle (CasesToSettle)
 //                  was saved after the mark while it stands.
 //  5 masters:      groups exist and reach a primary group without a cycle;
@@ -155,6 +157,7 @@ enum class Rule {
     ClosedCase,
     DepositInDebit,
     DepositRefundAccount,
+    RebateAccount,
     // 5
     GroupTree,
     MasterNameTwice,

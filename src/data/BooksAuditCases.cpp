@@ -558,6 +558,12 @@ void Auditor::caseVoucherRules()
                                                            "Contingency Deposit account (%5) with %6")
                     .arg(type).arg(v.id).arg(v.caseId).arg(money(v.depositRefund)).arg(kContingencyDeposit)
                     .arg(signedMoney(v.depositNet)), v.id, v.caseId, 0, kContingencyDeposit);
+        // A rebate of hire charges is debited to the Rebate account.
+        if ((v.kind == Kind::Refund || v.kind == Kind::CloseCase) && v.rebate != 0 && v.rebateNet != v.rebate)
+            add(Rule::RebateAccount, QStringLiteral("%1 %2 of case %3 rebates %4 of its hire charges, yet debits the "
+                                                    "Rebate account (%5) with %6")
+                    .arg(type).arg(v.id).arg(v.caseId).arg(money(v.rebate)).arg(kRebateAccount)
+                    .arg(signedMoney(v.rebateNet)), v.id, v.caseId, 0, kRebateAccount);
         // Dated inside the case's life.
         if (!k.date.isEmpty() && date < k.date)
             add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, before the case of %5")

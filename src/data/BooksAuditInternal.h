@@ -55,6 +55,8 @@ inline constexpr int kMostPerRule = 200;
 
 // The fixed account of the cases' contingency deposits.
 inline constexpr qint64 kContingencyDeposit = 62;
+// The fixed account every rebate of hire charges is debited to.
+inline constexpr qint64 kRebateAccount = 42;
 
 // The breaches of one pass run beside others, kept in their order (at most
 // kMostPerRule of a rule, as none after those is listed) and added to the
@@ -467,6 +469,7 @@ private:
         qint64 posted = 0;   // its lines on the hirer's account, debit positive
         qint64 depositRefund = 0; // what it refunds of its case's deposit
         qint64 depositNet = 0;    // its lines on the Contingency Deposit account, debit positive
+        qint64 rebateNet = 0;     // its lines on the Rebate account, debit positive
         qint32 date = 0;     // its date's text in m_dates
         qint16 typeIndex = 0;
         Kind kind = Kind::Other;

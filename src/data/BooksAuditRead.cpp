@@ -457,6 +457,9 @@ void Auditor::readLines(LineSums& sums)
                 std::atomic_ref(cv->depositNet).fetch_add(s, std::memory_order_relaxed);
             }
         }
+        // What a case's voucher debits to the Rebate account.
+        if (account == kRebateAccount && cv)
+            std::atomic_ref(cv->rebateNet).fetch_add(s, std::memory_order_relaxed);
         // What a case's voucher posts to the case's hirer.
         if (cv) {
             std::atomic_ref(cv->lined).store(true, std::memory_order_relaxed);

@@ -50,6 +50,12 @@ double Rounded(double value)
     return r == 0 ? 0.0 : r;
 }
 
+double TakenInPaise(double typed)
+{
+    const double r = rounding::roundHalfAway(typed, 2);
+    return r == 0 ? 0.0 : r;
+}
+
 qint64 Paise(double value)
 {
     // IsBookAmount, with the value rounded once.

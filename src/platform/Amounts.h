@@ -52,6 +52,15 @@ std::optional<double> ReadAmount(const QString& text, Sign sign = Sign::NotNegat
 // (a stock value), goes through it. NaN and infinities come back as they are.
 double Rounded(double value);
 
+// An amount typed (or handed to a save as typed) taken in whole paise once,
+// before any figure is worked out from it: its decimal text rounded half
+// away from zero, as the box's "0.00" shows it (42635.995 is 42636.00,
+// 43168.945 is 43168.95), never -0. Unlike half to even, this keeps a typed
+// total equal to its typed parts once each is taken in paise where all but
+// one part are whole paise (42635.995 + 532.95 = 43168.945). NaN and
+// infinities come back as they are.
+double TakenInPaise(double typed);
+
 // The amount in whole paise (rounded half to even). Only for book amounts;
 // anything else gives 0.
 qint64 Paise(double value);

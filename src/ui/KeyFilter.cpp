@@ -34,7 +34,39 @@ QString mimeText(const QMimeData* data)
 
 void KeyFilter::install(QWidget* box, Filter filter, Focus focus)
 {
-    box->installEventFilter(new KeyFilter(box, filter, focus));
+    box->installEventFilter(new KeyFilter(box, filter, focus, false));
+}
+
+void KeyFilter::installAmount(QWidget* box, Filter filter, Focus focus)
+{
+    box->installEventFilter(new KeyFilter(box, filter, focus, true));
+}
+
+bool KeyFilter::inPaise(const QString& text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return true;
+    int digits = 0;
+    for (qsizetype i = point + 1; i < text.size() && text.at(i).isDigit(); ++i)
+        ++digits;
+    return digits <= kPaiseDigits;
+}
+
+bool KeyFilter::refusesInserted(QWidget* box, const QString& inserted, int position) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    if (!m_paise || !edit)
+        return false;
+    QString after = edit->text();
+    if (position >= 0) {
+        after.insert(position, inserted);
+    } else if (edit->hasSelectedText()) {
+        after.replace(edit->selectionStart(), edit->selectedText().size(), inserted);
+    } else {
+        after.insert(edit->cursorPosition(), inserted);
+    }
+    return !inPaise(after);
 }
 
 bool KeyFilter::passes(Filter filter, const QString& text)
@@ -50,7 +82,10 @@ bool KeyFilter::refusesClipboard(bool selection) const
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (selection && !clipboard->supportsSelection())
         return false;
-    return !passes(m_filter, clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    const QString text = clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    // A money box refuses a paste whose text alone carries a third decimal
+    // here; where it lands is judged with the box's text (refusesInserted).
+    return !passes(m_filter, text) || (m_paise && !inPaise(text));
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
@@ -66,7 +101,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Backspace)
             return m_filter(8) == 0;
         if (key->matches(QKeySequence::Paste))
-            return refusesClipboard(false);
+            return refusesClipboard(false)
+                || refusesInserted(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
         if (isEditingShortcut(key))
             return false;
         const QString text = key->text();
@@ -80,11 +116,13 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         // Other control characters are commands, not text the box takes.
         if (code < 32 || code == 127)
             return false;
-        return m_filter(code) == 0;
+        return m_filter(code) == 0 || refusesInserted(box, text);
     }
     case QEvent::ContextMenu: {
         auto* edit = qobject_cast<QLineEdit*>(box);
-        if (!edit || !refusesClipboard(false))
+        if (!edit
+            || !(refusesClipboard(false)
+                || refusesInserted(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard))))
             return false;
         // The box's own menu, with Paste off while the clipboard holds text
         // the box refuses.
@@ -100,7 +138,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove:
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (passes(m_filter, mimeText(drop->mimeData())))
+        const QString dropped = mimeText(drop->mimeData());
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        const int at = edit ? edit->cursorPositionAt(drop->position().toPoint()) : -1;
+        if (passes(m_filter, dropped) && !(m_paise && !inPaise(dropped)) && !refusesInserted(box, dropped, at))
             return false;
         drop->ignore();
         return true;
@@ -108,7 +149,15 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: {
         // The middle button pastes the selection where the system has one.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        return mouse->button() == Qt::MiddleButton && refusesClipboard(true);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        if (refusesClipboard(true))
+            return true;
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return edit && clipboard->supportsSelection()
+            && refusesInserted(box, clipboard->text(QClipboard::Selection),
+                edit->cursorPositionAt(mouse->position().toPoint()));
     }
     case QEvent::MouseButtonPress: {
         // The click that brought the focus (given before the press reaches

@@ -57,6 +57,8 @@ private slots:
     void saveRefusesAPlanOffWhatTheHirerOwes();
     void saveTakesAPlanWithinItsRounding();
     void amountsAreTakenInPaiseOnce();
+    void typedThirdDecimalIsTakenOnce_data();
+    void typedThirdDecimalIsTakenOnce();
     void proposalTakenMeanwhileIsTakenAfresh();
     void proposeCaseNumber();
     void failureRollsBackEverything();
@@ -1000,29 +1002,104 @@ void TestCaseRecord::amountsAreTakenInPaiseOnce()
     QCOMPARE(amounts::Paise(PlanTotalsOf(r.installments).installments), amounts::Paise(42636.0 + 532.95));
 
     // The same figures with the agreed value typed to three decimals too:
-    // the save takes each amount in whole paise once and refuses the case
-    // whose agreed value is then a paisa off its parts.
+    // the save takes each amount in whole paise once, half away from zero
+    // as the decimal text reads, so the agreed value is still the loan and
+    // the hire charges together and the case is saved, every figure in paise.
     CaseRecord apart = r;
     apart.disbursment = 42635.995;
     apart.agreedValue = 43168.945;
-    const int vouchers = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
-    try {
-        SaveNewCase(apart);
-        QFAIL("a case a paisa apart was saved");
-    } catch (const CaseRefused& e) {
-        QVERIFY2(e.refusal().text.startsWith(QStringLiteral("Debit & Credit Totals Should be Equal")),
-            qPrintable(e.refusal().text));
-    }
-    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchers);
-
-    // Typed with the loan's third decimal but the agreed value worked out
-    // from the loan in paise, the case is saved, every figure in paise.
-    apart.agreedValue = r.agreedValue;
     const qint64 id = SaveNewCase(apart).voucherId;
     QCOMPARE(value(QStringLiteral("SELECT Disbursment FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 42636.0);
     QCOMPARE(value(QStringLiteral("SELECT AgreedValue FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 43168.95);
     QCOMPARE(value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {id}).toDouble(),
         value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'C'"), {id}).toDouble());
+}
+
+void TestCaseRecord::typedThirdDecimalIsTakenOnce_data()
+{
+    // A case handed to the save with amounts of three decimals (as a tool or
+    // an older window may): each is taken in whole paise once, half away from
+    // zero on its decimal text, before the plan and the opening entries are
+    // worked out; the loan and the agreed value typed to agree still agree.
+    QTest::addColumn<double>("loan");
+    QTest::addColumn<double>("hire");
+    QTest::addColumn<double>("agreed");
+    QTest::addColumn<double>("loanHeld");
+    QTest::addColumn<double>("agreedHeld");
+    QTest::newRow("a third decimal of 5 below 9") << 42635.995 << 532.95 << 43168.945 << 42636.0 << 43168.95;
+    QTest::newRow("a third decimal of 5 below an even paisa") << 1234.105 << 100.0 << 1334.105 << 1234.11 << 1334.11;
+    QTest::newRow("a third decimal of 4") << 1234.104 << 2345.2 << 3579.304 << 1234.10 << 3579.30;
+    QTest::newRow("a third decimal of 6") << 1234.106 << 2345.2 << 3579.306 << 1234.11 << 3579.31;
+    QTest::newRow("hire charges of three decimals too") << 1234.10 << 2345.205 << 3579.305 << 1234.10 << 3579.31;
+}
+
+void TestCaseRecord::typedThirdDecimalIsTakenOnce()
+{
+    QFETCH(double, loan);
+    QFETCH(double, hire);
+    QFETCH(double, agreed);
+    QFETCH(double, loanHeld);
+    QFETCH(double, agreedHeld);
+    // The plan as the builder makes it of the figures in paise.
+    CaseRecord typed = casefix::fullCase();
+    typed.disbursment = loan;
+    typed.hireCharges = hire;
+    typed.contingencyDeposit = 0;
+    typed.contingencyRate = 0;
+    typed.advance = false;
+    typed.advanceReceipt = 0;
+    typed.fileCharges = typed.fos = typed.insurancePrepaid = 0;
+    typed.fosFirst = typed.fosRest = 0;
+    typed.advanceEMI = 0;
+    typed.installmentFirst = 0;
+    typed.installmentRest = 0;
+    typed.calculationMethod = QStringLiteral("Flat");
+    CaseRecord r = CaseInPaise(typed);
+    PlanBoxes boxes = PlanBoxesOf(r);
+    boxes.interestRate = 0;
+    const PlanCalculation plan = CalculateInstallmentPlan(boxes);
+    QVERIFY(!plan.refusal);
+    QCOMPARE(plan.agreedValue.toDouble(), agreedHeld);
+    r.installmentFirst = plan.boxes.firstInstallment;
+    r.installmentRest = plan.boxes.restInstallment;
+    r.interestRate = plan.boxes.interestRate;
+    r.installments.clear();
+    for (const ScheduleRow& s : plan.schedule) {
+        InstallmentRow row;
+        row.installmentNo = s.number;
+        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
+        row.installmentAmt = s.installment;
+        row.hireChargesAmt = s.hireCharges;
+        row.contingencyAmt = s.contingency;
+        row.capitalAmt = s.principal;
+        row.capitalBalance = s.balance;
+        r.installments << row;
+    }
+    // Handed to the save with the figures as typed.
+    r.disbursment = loan;
+    r.hireCharges = hire;
+    r.agreedValue = agreed;
+    const qint64 id = SaveNewCase(r).voucherId;
+    QCOMPARE(value(QStringLiteral("SELECT Disbursment FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), loanHeld);
+    QCOMPARE(value(QStringLiteral("SELECT AgreedValue FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), agreedHeld);
+    // Every row of the plan is its parts, and the installments are what the
+    // hirer is debited.
+    QSqlQuery rows = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentAmt, HireChargesAmt, ContingencyAmt, CapitalAmt FROM Installments "
+                       "WHERE VoucherID = ?"),
+        {id});
+    qint64 installments = 0;
+    while (rows.next()) {
+        const qint64 own = amounts::Paise(rows.value(0).toDouble());
+        QCOMPARE(own, amounts::Paise(rows.value(1).toDouble()) + amounts::Paise(rows.value(2).toDouble())
+                + amounts::Paise(rows.value(3).toDouble()));
+        installments += own;
+    }
+    const qint64 debited = amounts::Paise(value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? "
+                                                               "AND DC = 'D' AND AccountID = ?"),
+        {id, r.accountId}).toDouble());
+    QCOMPARE(installments, debited);
+    QCOMPARE(debited, amounts::Paise(agreedHeld));
 }
 
 void TestCaseRecord::proposalTakenMeanwhileIsTakenAfresh()

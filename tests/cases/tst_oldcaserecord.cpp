@@ -1698,8 +1698,8 @@ void TestOldCaseRecord::listedCaseTakesNoVoucherUntilSettled()
     rebate.date = QDate(2025, 5, 10);
     rebate.accountId = casefix::kParty;
     rebate.accountName = walk::kHirer;
-    rebate.refundAccountId = casefix::kBank;
-    rebate.refundAccountName = QStringLiteral("State Bank");
+    rebate.refundAccountId = refunds::kRebateAccount;
+    rebate.refundAccountName = QStringLiteral("Rebate");
     rebate.amount = QStringLiteral("100");
     try {
         refunds::SaveRefund(rebate);

@@ -595,18 +595,109 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, SaveRefund(*stored));
         QCOMPARE(linesOf(saved), (QStringList{"5000:C:400", "62:D:400"}));
 
-        // A rebate is given from the account the clerk chose.
+        // Nor is a rebate given from that account: it is debited to the
+        // rebate account alone.
         RefundEntry rebate = entry(kRebate);
         rebate.refundAccountId = account;
         rebate.refundAccountName = GetAccountNameField(account);
         rebate.vchNo = QStringLiteral("2");
-        QCOMPARE(linesOf(SaveRefund(rebate).voucherId),
-            (QStringList{"5000:C:400", QStringLiteral("%1:D:400").arg(account)}));
+        if (account != kRebateAccount)
+            QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, SaveRefund(rebate));
+    }
+
+    // A rebate of hire charges is debited to the rebate account, whatever
+    // account the box held: to cash, the bank or the Contingency Deposit
+    // account it is refused naming the account to choose, nothing written, a
+    // stored rebate left as it was; with the rebate account chosen it is
+    // saved. Close a Case's rebate holds the same rule.
+    void rebateIsDebitedToTheRebateAccount_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<qint64>("account");
+        for (const bool closing : {false, true}) {
+            const char* road = closing ? "closing" : "refund";
+            QTest::addRow("%s to cash", road) << closing << qint64(1);
+            QTest::addRow("%s to the bank", road) << closing << casefix::kBank;
+            QTest::addRow("%s to the deposit's account", road) << closing << kDepositAccount;
+        }
+    }
+    void rebateIsDebitedToTheRebateAccount()
+    {
+        QFETCH(bool, closing);
+        QFETCH(qint64, account);
+        const auto netOf = [](qint64 id) {
+            return amounts::Paise(db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT TOTAL(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran "
+                               "WHERE AccountID = ?"), {id}).toDouble());
+        };
+        const qint64 otherBefore = netOf(account);
+        const qint64 rebateBefore = netOf(kRebateAccount);
+        closure::CloseCaseEntry c;
+        c.caseId = kCase;
+        c.caseNo = kCaseNo;
+        c.vchNo = QStringLiteral("1");
+        c.date = QDate(2024, 9, 1);
+        c.accountId = casefix::kParty;
+        c.accountName = QStringLiteral("Ramesh Kumar");
+        c.rebate = true;
+        c.rebateAccountId = account;
+        c.rebateAccountName = GetAccountNameField(account);
+        c.rebateAmount = QStringLiteral("1234.10");
+        RefundEntry e = entry(kRebate);
+        QCOMPARE(e.refundAccountId, kRebateAccount);
+        e.refundAccountId = account;
+        e.refundAccountName = GetAccountNameField(account);
+        e.amount = QStringLiteral("1234.10");
+        const int before = voucherRows();
+        try {
+            if (closing) {
+                c.acceptedBalance = closure::BalanceAfterClosing(c);
+                closure::SaveCloseCase(c);
+            } else {
+                SaveRefund(e);
+            }
+            QFAIL("the rebate was debited to another account");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), closing ? RebateAccountOnlyText(QStringLiteral("Rebate"), closure::kRebateAccountBox)
+                                       : RebateAccountOnlyText(QStringLiteral("Rebate")));
+            QCOMPARE(r.field(), closing ? int(closure::RebateAccount) : int(RefundAccount));
+        }
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(netOf(account), otherBefore);
+
+        // The step the refusal names: the rebate account chosen.
+        qint64 saved = 0;
+        if (closing) {
+            c.rebateAccountId = kRebateAccount;
+            c.rebateAccountName = QStringLiteral("Rebate");
+            c.acceptedBalance = closure::BalanceAfterClosing(c);
+            saved = closure::SaveCloseCase(c).voucherId;
+            QVERIFY(linesOf(saved).contains(QStringLiteral("42:D:1234.1")));
+        } else {
+            e.refundAccountId = kRebateAccount;
+            e.refundAccountName = QStringLiteral("Rebate");
+            saved = SaveRefund(e).voucherId;
+            QCOMPARE(linesOf(saved), (QStringList{"5000:C:1234.1", "42:D:1234.1"}));
+        }
+        QCOMPARE(netOf(kRebateAccount), rebateBefore + 123410);
+        QCOMPARE(netOf(account), otherBefore);
+        QCOMPARE(ReadRebateLeft(kCase, 0).rebatedPaise, qint64(123410));
+        if (!closing) {
+            // The stored rebate rewritten to another account: refused, and
+            // the rebate stays as stored.
+            std::optional<RefundEntry> stored = LoadRefund(saved);
+            QVERIFY(stored);
+            stored->refundAccountId = account;
+            stored->refundAccountName = GetAccountNameField(account);
+            stored->amount = QStringLiteral("300");
+            QVERIFY_THROWS_EXCEPTION(casevouchers::EntryRefused, SaveRefund(*stored));
+            QCOMPARE(linesOf(saved), (QStringList{"5000:C:1234.1", "42:D:1234.1"}));
+        }
     }
 
     // The refund account box offers against the deposit only the account it
-    // was credited to, whatever is typed; for a rebate, the accounts of its
-    // list the text begins with.
+    // was credited to, whatever is typed; for a rebate only the rebate
+    // account.
     void depositRefundOffersOnlyItsAccount_data()
     {
         QTest::addColumn<QString>("typed");
@@ -617,16 +708,15 @@ private slots:
     void depositRefundOffersOnlyItsAccount()
     {
         QFETCH(QString, typed);
-        for (const bool restricted : {false, true}) {
-            const QList<vouchers::AccountRow> rows = RefundAccountRows(kContingency, restricted, typed);
-            QCOMPARE(rows.size(), 1);
-            QCOMPARE(rows.first().accountId, kDepositAccount);
-            QCOMPARE(rows.first().name, QStringLiteral("Contingency Deposit"));
-            QStringList rebate;
-            for (const vouchers::AccountRow& r : RefundAccountRows(kRebate, restricted, typed))
-                rebate << r.name;
-            QCOMPARE(rebate, names(RefundAccountList(restricted), typed));
-        }
+        Q_UNUSED(typed); // the box's rows do not follow the text
+        const QList<vouchers::AccountRow> rows = RefundAccountRows(kContingency);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().accountId, kDepositAccount);
+        QCOMPARE(rows.first().name, QStringLiteral("Contingency Deposit"));
+        const QList<vouchers::AccountRow> rebate = RefundAccountRows(kRebate);
+        QCOMPARE(rebate.size(), 1);
+        QCOMPARE(rebate.first().accountId, kRebateAccount);
+        QCOMPARE(rebate.first().name, QStringLiteral("Rebate"));
     }
 
     void accountListsFollowTheGroupTrees()

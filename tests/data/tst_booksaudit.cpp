@@ -539,6 +539,32 @@ void tst_BooksAudit::eachRuleCaught_data()
                line(kOldCaseClosing, QStringLiteral("2024-07-01"), kOldParty, QStringLiteral("C"), 40);
                line(kOldCaseClosing, QStringLiteral("2024-07-01"), kBank, QStringLiteral("D"), 40);
            });
+    // A rebate of 12.35 of the new case debited to the cash, and a closing of
+    // the old case rebating 40.10 of its hire charges to the bank: neither
+    // debits the Rebate account.
+    row(Rule::RebateAccount, [] {
+        voucher(7, QStringLiteral("Refund"), 2, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 12.35, QStringLiteral("Rebate")});
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 12.35);
+        line(7, QStringLiteral("2024-06-11"), 1, QStringLiteral("D"), 12.35);
+    });
+    QTest::newRow("rebate account, a closing rebates to the bank") << int(Rule::RebateAccount) << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET UnitName = 'Y', FormReceivableAmount = 40.10, "
+                           "TransactionAccountID = ?, TransactionAccountName = 'State Bank' WHERE VoucherID = ?"),
+            {kBank, kOldCaseClosing});
+        line(kOldCaseClosing, QStringLiteral("2024-07-01"), kOldParty, QStringLiteral("C"), 40.10);
+        line(kOldCaseClosing, QStringLiteral("2024-07-01"), kBank, QStringLiteral("D"), 40.10);
+    });
+    // Part of a rebate debited to the Rebate account, the rest to the cash.
+    QTest::newRow("rebate account, a rebate split with the cash") << int(Rule::RebateAccount) << Break([] {
+        voucher(7, QStringLiteral("Refund"), 2, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 12.35, QStringLiteral("Rebate")});
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 12.35);
+        line(7, QStringLiteral("2024-06-11"), 42, QStringLiteral("D"), 12.30);
+        line(7, QStringLiteral("2024-06-11"), 1, QStringLiteral("D"), 0.05);
+    });
     QTest::newRow("hire charges at receipt, a receipt without its voucher while the case runs")
         << int(Rule::HireChargesAtReceipt) << Break([] {
                newCaseAtReceipt();

@@ -64,6 +64,52 @@ private slots:
         QCOMPARE(dc.text(), QStringLiteral("C"));
     }
 
+    // A money box holds whole paise: a typed digit or a paste that would
+    // leave a third decimal is refused as a whole, wherever the cursor
+    // stands; a box of another figure (a rate) takes any decimals.
+    void moneyBoxHoldsWholePaise_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("cursor"); // -1: the whole text selected
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a third decimal typed") << "" << 0 << "" << "42635.99";
+        QTest::newRow("pasted with three decimals") << "" << 0 << "42635.995" << "";
+        QTest::newRow("pasted with two") << "" << 0 << "1234.10" << "1234.10";
+        QTest::newRow("pasted behind the paise") << "1.2" << 3 << "34" << "1.2";
+        QTest::newRow("pasted before the point") << "1.23" << 0 << "45" << "451.23";
+        QTest::newRow("pasted over the whole text") << "1.23" << -1 << "2345.20" << "2345.20";
+        QTest::newRow("a point pasted before two digits") << "12345" << 3 << "." << "123.45";
+        QTest::newRow("a point pasted before three digits") << "12345" << 2 << "." << "12345";
+    }
+    void moneyBoxHoldsWholePaise()
+    {
+        QFETCH(QString, held);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QLineEdit box;
+        KeyFilter::installAmount(&box, FilterNumericKey);
+        if (pasted.isEmpty()) {
+            QTest::keyClicks(&box, QStringLiteral("42635.995"));
+            QCOMPARE(box.text(), after);
+            QLineEdit rate;
+            KeyFilter::install(&rate, FilterNumericKey);
+            QTest::keyClicks(&rate, QStringLiteral("12.125"));
+            QCOMPARE(rate.text(), QStringLiteral("12.125"));
+            return;
+        }
+        box.setText(held);
+        if (cursor < 0)
+            box.selectAll();
+        else
+            box.setCursorPosition(cursor);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), after.isEmpty() ? held : after);
+        QVERIFY(KeyFilter::inPaise(box.text()));
+    }
+
     // The Delete key edits every filtered box, also where the platform sends
     // it with the text 127.
     void deleteKeyPasses()

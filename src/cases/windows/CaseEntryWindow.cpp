@@ -86,8 +86,12 @@ void CaseEntryWindow::setUpEntry(Entry common, Own own)
         quoteFree << box;
     for (QWidget* w : quoteFree + o.quoteFreeBoxes)
         KeyFilter::install(w, FilterQuoteKey);
-    for (QLineEdit* w : o.amountBoxes)
-        KeyFilter::install(w, FilterNumericKey);
+    for (QLineEdit* w : o.amountBoxes) {
+        if (o.rateAndCountBoxes.contains(w))
+            KeyFilter::install(w, FilterNumericKey);
+        else
+            KeyFilter::installAmount(w, FilterNumericKey);
+    }
 
     // Each reminder picker is usable only while its box is ticked; the
     // unticked ones show the case date.

@@ -102,6 +102,9 @@ protected:
         QList<std::pair<cases::CaseField, QWidget*>> refusalBoxes{};
         QList<QWidget*> quoteFreeBoxes{};     // boxes that take no quote, besides the common ones
         QList<QLineEdit*> amountBoxes{};      // digits and a point
+        // Among them the rates, counts and numbers, which take any decimals;
+        // the others are money boxes (KeyFilter::installAmount).
+        QList<QLineEdit*> rateAndCountBoxes{};
         QStringList selectingBoxes{};         // boxes that turn white and select, besides the common ones
         QList<QLineEdit*> selectOnFocus{};    // boxes that select their text (and keep their colour)
         QWidget* keepsOwnTicks = nullptr;     // a part whose ticks and lists the clear leaves alone

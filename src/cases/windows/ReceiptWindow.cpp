@@ -51,9 +51,9 @@ void ReceiptWindow::setUpReceiptWindow(const Controls& controls)
         m_controls.workFrame->hide();
     m_boxes.pickList->hide();
     if (m_boxes.receiptAmount)
-        KeyFilter::install(m_boxes.receiptAmount, FilterNumericKey);
+        KeyFilter::installAmount(m_boxes.receiptAmount, FilterNumericKey);
     if (m_controls.overdue)
-        KeyFilter::install(m_controls.overdue, FilterNumericKey);
+        KeyFilter::installAmount(m_controls.overdue, FilterNumericKey);
 
     ConnectReceiptButtons(this, m_boxes, m_controls.print, m_controls.close);
     connect(m_boxes.lines, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {

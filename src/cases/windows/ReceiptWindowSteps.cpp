@@ -40,8 +40,8 @@ void SetUpReceiptForm(const ReceiptFormBoxes& b)
     voucherwindows::ClickFocusOnly(b.monthView);
     KeyFilter::install(b.caseNo, FilterQuoteKey);
     KeyFilter::install(b.receiptNo, FilterQuoteKey);
-    KeyFilter::install(b.amount, FilterNumericKey, KeyFilter::Focus::SelectAll);
-    KeyFilter::install(b.ledgerAmt, FilterNumericKey);
+    KeyFilter::installAmount(b.amount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(b.ledgerAmt, FilterNumericKey);
     KeyFilter::install(b.vchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
 }
 

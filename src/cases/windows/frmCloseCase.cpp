@@ -35,17 +35,19 @@ frmCloseCase::frmCloseCase(QWidget* parent) : CaseVoucherWindow(casevouchers::kC
     KeyFilter::install(ui->txtCaseNo, FilterQuoteKey, KeyFilter::Focus::SelectAll);
     for (QLineEdit* box : {ui->txtAccountName, ui->txtAccountName1, ui->txtAccountName2})
         KeyFilter::install(box, FilterQuoteKey, KeyFilter::Focus::SelectAll);
-    for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount, ui->txtRebateAmount})
-        KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    for (QLineEdit* box : {ui->txtAmount, ui->txtRebateAmount})
+        KeyFilter::installAmount(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
         ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}, {}, {}});
-    // The deposit goes back from the account it was credited to, the only one
-    // the box offers.
+    // The deposit goes back from the account it was credited to, the rebate
+    // is debited to the rebate account: each box offers only its account.
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr,
-        {}, {}, [](const QString& typed) { return refunds::RefundAccountRows(refunds::kContingency, false, typed); }});
-    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}, {}, {}});
+        {}, {}, [](const QString&) { return refunds::RefundAccountRows(refunds::kContingency); }});
+    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr,
+        {}, {}, [](const QString&) { return refunds::RefundAccountRows(refunds::kRebate); }});
 
     connect(ui->chkRefundContingency, &QCheckBox::toggled, this, [this] { refundTicked(); });
     connect(ui->chkRebateHireCharges, &QCheckBox::toggled, this, [this] { rebateTicked(); });

@@ -129,7 +129,11 @@ frmNewCase::frmNewCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
             .quoteFreeBoxes = {ui->cboAccountName, ui->cboAccountName1, ui->cboMake, ui->cboModel,
                 ui->cboInsuranceCompany, ui->cboAgentName, ui->cboGCity1, ui->cboGCity2, ui->txtDocumentName,
                 ui->txtDescription, ui->txtPath},
-            .amountBoxes = numericBoxes(), .selectingBoxes = scheme, .selectOnFocus = numericBoxes(),
+            .amountBoxes = numericBoxes(),
+            .rateAndCountBoxes = {ui->txtCommissionPercentage, ui->txtNoOfInstallments, ui->txtInterestRate,
+                ui->txtIRR, ui->txtContingencyRate, ui->txtOverdueHireMoney, ui->txtGraceDays, ui->txtSlipNo,
+                ui->txtOverdueLedger},
+            .selectingBoxes = scheme, .selectOnFocus = numericBoxes(),
             .keepsOwnTicks = ui->Grid, .deleteRefusalTitle = QStringLiteral("Can Not Delete...!"),
             .focusPathAfterBrowse = true});
 

@@ -69,7 +69,10 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
             // The type-ahead boxes and the cities take no quote either.
             .quoteFreeBoxes = {ui->txtParty, ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtInsuranceCompany,
                 ui->txtAgentName, ui->txtGCity1, ui->txtGCity2, ui->txtAccountName1},
-            .amountBoxes = amountBoxes(), .selectingBoxes = selecting,
+            .amountBoxes = amountBoxes(),
+            .rateAndCountBoxes = {ui->txtNoOfInstallments, ui->txtBalanceInstallments, ui->txtInterestRate, ui->txtIRR,
+                ui->txtContingencyRate, ui->txtGraceDays, ui->txtOverdueHireMoney, ui->txtOverdueLedger},
+            .selectingBoxes = selecting,
             .selectOnFocus = {ui->txtDifferenceAmt, ui->txtDifferenceDC}});
 
     // The form's width is the least its pages are laid out for: a smaller

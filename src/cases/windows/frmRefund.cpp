@@ -32,8 +32,8 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
     KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
     for (QLineEdit* box : {ui->txtAccountName, ui->txtAccountName1})
         KeyFilter::install(box, FilterQuoteKey, KeyFilter::Focus::SelectAll);
-    for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount})
-        KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
         ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
@@ -44,11 +44,11 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
     };
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance,
         [this] { return listFor(1); }, ledgerLine, {}});
-    // Against the deposit the box offers only the account it was credited to.
+    // The box offers only the kind's account: against the deposit the account
+    // it was credited to, for a rebate the rebate account.
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
-        ui->lblBalance1, [this] { return listFor(2); }, ledgerLine, [this](const QString& typed) {
-            return RefundAccountRows(ui->cboAgainst->currentText(), vouchers::RestrictedEntriesOn(), typed);
-        }});
+        ui->lblBalance1, [this] { return listFor(2); }, ledgerLine,
+        [this](const QString&) { return RefundAccountRows(ui->cboAgainst->currentText()); }});
     holdWidthFor(ui->lblCaseBalance, receipts::BalanceLine(QStringLiteral("Case Balance: "), Figure(-999999999.99)));
     holdWidthFor(ui->lblContingencyBalance, DepositLeftText(-999999999.99));
 
@@ -117,14 +117,11 @@ void frmRefund::KindChanged()
         return;
     // The refund account another kind proposed is not this kind's: the box
     // shows what the case lookup fills for the kind now chosen, or nothing
-    // while no case is looked up. An account the clerk picked for a rebate
-    // stays; against the deposit only the deposit's account does.
+    // while no case is looked up. Each kind is booked to its own account
+    // alone, so no other account stays.
     const QString kind = ui->cboAgainst->currentText();
     const qint64 shown = idOf(ui->txtAccountID1);
-    if (shown == ProposedAccount(kind))
-        return;
-    if (kind == kContingency ? shown == 0 && idOf(ui->txtCaseID) == 0
-                             : shown == 0 || shown != ProposedAccount(kContingency))
+    if (shown == ProposedAccount(kind) || (shown == 0 && idOf(ui->txtCaseID) == 0))
         return;
     setQuiet(true);
     ui->txtAccountID1->clear();

@@ -22,7 +22,7 @@ frmOptions::frmOptions(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOpt
     KeyFilter::install(ui->txtAllowRestrictedEntries, FilterYesNoKey);
     KeyFilter::install(ui->txtAskForBillPrinting, FilterYesNoKey);
     KeyFilter::install(ui->txtBillFooter2, FilterNumericKey);
-    KeyFilter::install(ui->txtBouncingCharges, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(ui->txtBouncingCharges, FilterNumericKey, KeyFilter::Focus::SelectAll);
     connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmOptions::updateClicked);
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     KeyPreview::install(this, nullptr);

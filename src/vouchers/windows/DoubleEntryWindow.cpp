@@ -79,7 +79,7 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     voucherwindows::ClickFocusOnly(c.MonthView1);
 
     KeyFilter::install(c.txtAccountName, FilterQuoteKey);
-    KeyFilter::install(c.txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(c.txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
     connect(c.cmdAddItemDr, &QPushButton::clicked, this, [this] { AddItemClicked(); });
     connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeClicked(); });

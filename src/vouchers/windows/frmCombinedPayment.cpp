@@ -57,7 +57,7 @@ frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), u
 
     KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
     KeyFilter::install(ui->txtAccountName1, FilterQuoteKey);
-    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
     KeyFilter::install(ui->txtVchNo, FilterNumericKey);
     ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 

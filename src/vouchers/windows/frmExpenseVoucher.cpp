@@ -33,7 +33,7 @@ frmExpenseVoucher::frmExpenseVoucher(QWidget* parent)
     KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
     ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
     for (QLineEdit* box : {ui->txtPenalCharges, ui->txtBounceCharges, ui->txtCollectionCharges, ui->txtBIAInterest})
-        KeyFilter::install(box, FilterNumericKey);
+        KeyFilter::installAmount(box, FilterNumericKey);
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, nullptr, ui->txtVoucherID,
         ui->txtTranType, ui->cmdDelete});

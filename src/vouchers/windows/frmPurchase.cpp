@@ -78,9 +78,12 @@ frmPurchase::frmPurchase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmP
 
     for (QLineEdit* box : {ui->txtParty, ui->txtTransactionAccountName, ui->txtItemName, ui->txtBillSundryName})
         KeyFilter::install(box, FilterQuoteKey);
-    for (QLineEdit* box : {ui->txtQty, ui->txtPrice, ui->txtSubTotal, ui->txtCases, ui->txtVchNo, ui->txtPercentage,
-             ui->txtAmount})
+    // Quantities, prices per unit and percentages take any decimals; the
+    // amounts of money whole paise.
+    for (QLineEdit* box : {ui->txtQty, ui->txtPrice, ui->txtCases, ui->txtVchNo, ui->txtPercentage})
         KeyFilter::install(box, FilterNumericKey);
+    for (QLineEdit* box : {ui->txtSubTotal, ui->txtAmount})
+        KeyFilter::installAmount(box, FilterNumericKey);
     ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { NewClicked(); });

@@ -46,7 +46,7 @@ frmVatJournal::frmVatJournal(QWidget* parent) : ChildWindow(parent), ui(new Ui::
     ui->txtTotalDrAmount->setStyleSheet(grey);
     ui->txtVatID->setStyleSheet(grey);
 
-    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::installAmount(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
     KeyFilter::install(ui->txtDescription, FilterQuoteKey);
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] {

@@ -13,6 +13,7 @@
 #include "common/WindowGeometry.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "data/Lists.h"
 #include "vouchers/AccountLookup.h"
 #include "vouchers/VoucherNumbering.h"
 #include "app/Dispatcher.h"
@@ -377,14 +378,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("tick"); // a tick box, or the refund's kind
         // What Enter takes once "Cash" is typed over the box: against the
-        // deposit the box offers only the account it was credited to.
-        QTest::addColumn<qint64>("takenForCash");
+        // deposit the box offers only the account it was credited to, for a
+        // rebate only the rebate account.
+        QTest::addColumn<qint64>("takenForCash"); // the one account the box offers
         QTest::newRow("refund of the deposit, paid from") << "frmRefund" << "txtAccountName1" << "" << qint64(62);
-        QTest::newRow("refund of a rebate, paid from") << "frmRefund" << "txtAccountName1" << "Rebate" << qint64(1);
+        QTest::newRow("refund of a rebate, paid from") << "frmRefund" << "txtAccountName1" << "Rebate" << qint64(42);
         QTest::newRow("close a case, refund from") << "frmCloseCase" << "txtAccountName1" << "chkRefundContingency"
                                                    << qint64(62);
         QTest::newRow("close a case, rebate to") << "frmCloseCase" << "txtAccountName2" << "chkRebateHireCharges"
-                                                 << qint64(1);
+                                                 << qint64(42);
     }
 
     void accountBoxesTypedAsAClerkTypes()
@@ -410,8 +412,8 @@ private slots:
             QCOMPARE(focused(), static_cast<QWidget*>(name));
         }
         press(Qt::Key_Return);
-        QCOMPARE(id->text(), QStringLiteral("62"));
-        QCOMPARE(name->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(id->text(), QString::number(takenForCash));
+        QCOMPARE(name->text(), GetAccountNameField(takenForCash));
 
         // Back into the box as a clerk goes back: a click.
         QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(4, name->height() / 2));
@@ -421,7 +423,7 @@ private slots:
         QCOMPARE(id->text(), QString()); // the choice went with the name
         press(Qt::Key_Return);
         QCOMPARE(id->text(), QString::number(takenForCash));
-        QCOMPARE(name->text(), takenForCash == 1 ? QStringLiteral("Cash") : QStringLiteral("Contingency Deposit"));
+        QCOMPARE(name->text(), GetAccountNameField(takenForCash));
         QVERIFY(boxes.shown().isEmpty());
     }
 
@@ -652,7 +654,8 @@ private slots:
                              .toLongLong()),
             (QStringList{QStringLiteral("5000:C:100"), QStringLiteral("42:D:100")}));
 
-        // An account the clerk picked is the clerk's.
+        // Each kind is booked to its own account alone: another account in
+        // the box gives way to the kind's when the kind changes.
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         type(kCaseNo);
         press(Qt::Key_Return);
@@ -660,7 +663,9 @@ private slots:
         account->setText(QStringLiteral("Cash"));
         against->setFocus();
         press(Qt::Key_Down);
-        QCOMPARE(account->text(), QStringLiteral("Cash"));
+        QCOMPARE(against->currentText(), refunds::kRebate);
+        QCOMPARE(accountId->text(), QStringLiteral("42"));
+        QCOMPARE(account->text(), QStringLiteral("Rebate"));
 
         // Without a case looked up, another kind's proposal is taken away.
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
@@ -1341,6 +1346,49 @@ private slots:
         press(Qt::Key_L, Qt::AltModifier);
         QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);
         QVERIFY(linesOf(refund).isEmpty());
+    }
+
+    // A money box takes no third decimal, in every window: "42635.995"
+    // typed holds 42635.99, a digit typed after the paise is refused even
+    // with the cursor moved in front of them, and the box takes a paisa
+    // typed over one it holds or a digit before the point.
+    void moneyBoxesTakeNoThirdDecimal_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("refund amount") << "frmRefund" << "" << "txtAmount";
+        QTest::newRow("close a case, refund") << "frmCloseCase" << "chkRefundContingency" << "txtAmount";
+        QTest::newRow("close a case, rebate") << "frmCloseCase" << "chkRebateHireCharges" << "txtRebateAmount";
+        QTest::newRow("expense voucher, penal charges") << "frmExpenseVoucher" << "" << "txtPenalCharges";
+        QTest::newRow("expense voucher, interest") << "frmExpenseVoucher" << "" << "txtBIAInterest";
+    }
+    void moneyBoxesTakeNoThirdDecimal()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, tick);
+        QFETCH(QString, box);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w && activate(w));
+        if (!tick.isEmpty())
+            child<QCheckBox>(w, tick.toLatin1().constData())->setChecked(true);
+        auto* amount = child<QLineEdit>(w, box.toLatin1().constData());
+        QVERIFY(amount && amount->isVisible() && amount->isEnabled());
+        amount->setFocus();
+        amount->selectAll();
+        type(QStringLiteral("42635.995"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.99"));
+        amount->setCursorPosition(amount->text().indexOf(QLatin1Char('.')) + 1);
+        type(QStringLiteral("4"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.99"));
+        amount->setSelection(amount->text().size() - 1, 1);
+        type(QStringLiteral("5"));
+        QCOMPARE(amount->text(), QStringLiteral("42635.95"));
+        amount->setCursorPosition(0);
+        type(QStringLiteral("1"));
+        QCOMPARE(amount->text(), QStringLiteral("142635.95"));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void closingAsksOnlyAfterAnEnter()

@@ -90,11 +90,12 @@ void TestFrmVatJournal::entryTypedSavedBrowsedAndUpdated()
     child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 7, 15));
 
     addTyped(w, 0, vatjournal::OnAccountOfTexts().at(0), QStringLiteral("1x00"), QStringLiteral("Brought [in]"));
+    // The amount box takes no third decimal: "3.456" typed holds 3.45.
     addTyped(w, 1, QStringLiteral("Typed reason"), QStringLiteral("3.456"), QStringLiteral("Less"));
     auto* list = child<QTreeWidget>(w, "LVDr");
-    QCOMPARE(listColumn(list, 2), (QStringList{"100", "3.46"}));
+    QCOMPARE(listColumn(list, 2), (QStringList{"100", "3.45"}));
     QCOMPARE(listColumn(list, 3), (QStringList{"Brought in", "Less"}));
-    QCOMPARE(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("103.46"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("103.45"));
     QCOMPARE(child<QComboBox>(w, "cboTax")->currentText(), QStringLiteral("Tax Decreased")); // choices stay
     QVERIFY(child<QLineEdit>(w, "txtAmount")->text().isEmpty());
 
@@ -108,7 +109,7 @@ void TestFrmVatJournal::entryTypedSavedBrowsedAndUpdated()
     QCOMPARE(button(w, "cmdNew")->text(), QStringLiteral("&Update"));
     QVERIFY(button(w, "cmdDelete")->isEnabled());
     QCOMPARE(listColumn(list, 1), (QStringList{vatjournal::OnAccountOfTexts().at(0), "Typed reason"}));
-    QCOMPARE(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("103.46"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("103.45"));
 
     // Update rewrites the entry under its key and closes the window.
     QPointer<frmVatJournal> alive(w);

@@ -31,7 +31,7 @@ frmClosingStock::frmClosingStock(QWidget* parent) : ChildWindow(parent), ui(new 
     m_sides = {ui->txtAprilDC, ui->txtMayDC, ui->txtJuneDC, ui->txtJulyDC, ui->txtAugustDC, ui->txtSeptemberDC,
         ui->txtOctoberDC, ui->txtNovemberDC, ui->txtDecemberDC, ui->txtJanuaryDC, ui->txtFebruaryDC, ui->txtMarchDC};
     for (QLineEdit* box : m_values)
-        KeyFilter::install(box, FilterSignedNumericKey, KeyFilter::Focus::SelectAll);
+        KeyFilter::installAmount(box, FilterSignedNumericKey, KeyFilter::Focus::SelectAll);
     for (QLineEdit* box : m_sides) {
         KeyFilter::install(box, AnyKey, KeyFilter::Focus::SelectAll);
         connect(box, &QLineEdit::textChanged, this, [box](const QString& text) {
