@@ -112,11 +112,10 @@ private slots:
             << QStringLiteral("File already exists on your desktop.\r\nDo you want to replace it?")
             << QStringList{QStringLiteral("File already exists on your desktop."),
                    QStringLiteral("Do you want to replace it?")};
-        QTest::newRow("standard error box") << msg::standardErrorText(5, QStringLiteral("Disk full."))
-                                            << QStringList{QStringLiteral("Error No. : 5"), QStringLiteral("Disk full."),
-                                                   QString(),
-                                                   QStringLiteral("If you continuously experience such errors then "
-                                                                  "please contact your Program vendor.")};
+        QTest::newRow("standard error box")
+            << msg::standardErrorText(5, QStringLiteral("Disk full."))
+            << QStringList{QStringLiteral("Error No. : 5"), QStringLiteral("Disk full."), QString(),
+                   QStringLiteral("If you continuously experience such errors then please contact your Program vendor.")};
         QTest::newRow("markup in the first line")
             << QStringLiteral("Account Name: <b>Ramesh</b>\rAre you sure you want to Delete this Contact?")
             << QStringList{QStringLiteral("Account Name: <b>Ramesh</b>"),
