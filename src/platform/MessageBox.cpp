@@ -180,9 +180,12 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
 
     QMessageBox box;
     box.setWindowTitle(s.title);
-    // The stored texts break lines with a carriage return alone.
+    // The stored texts break lines with a carriage return alone. The text is
+    // shown as it is: a name typed with angle brackets would otherwise turn
+    // it into markup and run its lines together.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setTextFormat(Qt::PlainText);
     box.setText(shown);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -190,27 +191,48 @@ void BackgroundBuild::showBusySign(bool on)
         bar->setTextVisible(false);
         bar->setFixedSize(160, 14);
         m_sign = bar;
+        m_window->installEventFilter(this);
     }
     if (!m_sign)
         return;
-    if (on) {
-        // At the top right, left of any button there that stays live (the
-        // viewer's Close): the sign never hides one.
-        QRect at(QPoint(std::max(0, m_window->width() - m_sign->width() - 8), 8), m_sign->size());
-        for (bool moved = true; moved && at.left() > 0;) {
-            moved = false;
-            for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
-                if (!button->isVisible() || !button->isEnabled())
-                    continue;
-                const QRect place(button->mapTo(m_window, QPoint(0, 0)), button->size());
-                if (place.intersects(at)) {
-                    at.moveRight(place.left() - 8);
-                    moved = true;
-                }
+    m_sign->setVisible(on);
+    if (on)
+        placeSign();
+}
+
+void BackgroundBuild::placeSign()
+{
+    if (!m_sign || !m_sign->isVisibleTo(m_window))
+        return;
+    // The places of the window's controls, as they will be shown: a window
+    // not shown yet, or resized, lays them out first.
+    if (QLayout* layout = m_window->layout())
+        layout->activate();
+    // At the top right, left of any button there that stays live (the
+    // viewer's Close): the sign never hides one.
+    QRect at(QPoint(std::max(0, m_window->width() - m_sign->width() - 8), 8), m_sign->size());
+    for (bool moved = true; moved && at.left() > 0;) {
+        moved = false;
+        for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(m_window) || !button->isEnabled())
+                continue;
+            const QRect place(button->mapTo(m_window, QPoint(0, 0)), button->size());
+            if (place.intersects(at)) {
+                at.moveRight(place.left() - 8);
+                moved = true;
             }
         }
-        m_sign->move(std::max(0, at.left()), at.top());
-        m_sign->raise();
     }
-    m_sign->setVisible(on);
+    m_sign->move(std::max(0, at.left()), at.top());
+    m_sign->raise();
+}
+
+bool BackgroundBuild::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's layout places its controls after this filter has seen
+    // the event: the bar follows them once they are in place.
+    if (watched == m_window && m_sign && m_sign->isVisibleTo(m_window)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &BackgroundBuild::placeSign, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }

@@ -144,6 +144,14 @@ private:
     void step(const std::function<void()>& body);
 
     void showBusySign(bool on);
+    // Places the running bar at the top right, clear of every live button.
+    void placeSign();
+
+protected:
+    // The bar keeps clear of the buttons when the window is shown or resized.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
 
     QWidget* m_window;
     QPointer<QWidget> m_sign; // prgBuilding, made on the first build

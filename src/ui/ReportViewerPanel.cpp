@@ -118,7 +118,9 @@ ReportPageView* ReportViewerPanel::view() const
 
 int ReportViewerPanel::viewWidthFor(int percent) const
 {
-    const QSize page = ui->CRViewer1->pageSizeAt(percent);
+    QSize page = ui->CRViewer1->pageSizeAt(percent);
+    if (page.isEmpty() && m_expected)
+        page = ui->CRViewer1->pageSizeAt(*m_expected, percent);
     if (page.isEmpty())
         return 0;
     const int scrollBar = ui->CRViewer1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->CRViewer1);
@@ -127,7 +129,7 @@ int ReportViewerPanel::viewWidthFor(int percent) const
 
 int ReportViewerPanel::zoomForWidth(int viewWidth) const
 {
-    if (!document() || viewWidthFor(m_startZoom) <= viewWidth)
+    if (viewWidthFor(m_startZoom) <= viewWidth)
         return m_startZoom;
     int best = kZooms[0];
     for (int z : kZooms)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QProgressDialog;
@@ -55,12 +56,18 @@ public:
     void showFirstPage(std::shared_ptr<const report::PageSource> firstPage);
     ReportPageView* view() const;
 
+    // The page of the document on its way (its layout's), while it is still
+    // laid out: the window sizes itself for it before it comes. A document
+    // shown has its own page.
+    void expectPage(const report::PageSetup& page) { m_expected = page; }
+
     // The zoom at which a whole page width shows in a view of the given width:
     // the start zoom when it fits, else the largest zoom of the list that
-    // does (at least the smallest); the start zoom without a document.
+    // does (at least the smallest); the start zoom without a page known.
     int zoomForWidth(int viewWidth) const;
     // The width of a view that shows a whole page width at the zoom (the page,
-    // the view's frame and its vertical scroll bar); 0 without a document.
+    // the view's frame and its vertical scroll bar): of the document shown,
+    // else of the page expected; 0 without either.
     int viewWidthFor(int percent) const;
 
     // The file Save as PDF proposes: the report's title, made a valid file
@@ -113,6 +120,7 @@ private:
     bool m_zoomList = false;
     bool m_firstPageOnly = false; // the view shows the first page of a printout still laid out
     int m_startZoom = 100;
+    std::optional<report::PageSetup> m_expected; // the page of the document on its way
     QString m_pdfName = QStringLiteral("Report");
     QFutureWatcher<JobOutcome> m_job;
     QPointer<QProgressDialog> m_progress;

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
@@ -93,6 +94,64 @@ private slots:
         QCOMPARE(keys.shown, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QCOMPARE(keys.stayedOpen, QStringList());
         QCOMPARE(int(second), answer);
+    }
+
+    // The stored texts join their sentences with a carriage return alone
+    // (or a carriage return and line feed); the box shows each sentence on
+    // a line of its own, whatever the platform makes of a lone carriage
+    // return, and a text whose first line looks like markup (a name typed
+    // with angle brackets) is shown as it is, its lines still apart.
+    void sentencesShowOnLinesOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("carriage return") << QStringLiteral("This Installment is not Due Yet.\rDo you want to continue?")
+                                         << QStringList{QStringLiteral("This Installment is not Due Yet."),
+                                                QStringLiteral("Do you want to continue?")};
+        QTest::newRow("carriage return and line feed")
+            << QStringLiteral("File already exists on your desktop.\r\nDo you want to replace it?")
+            << QStringList{QStringLiteral("File already exists on your desktop."),
+                   QStringLiteral("Do you want to replace it?")};
+        QTest::newRow("standard error box")
+            << msg::standardErrorText(5, QStringLiteral("Disk full."))
+            << QStringList{QStringLiteral("Error No. : 5"), QStringLiteral("Disk full."), QString(),
+                   QStringLiteral("If you continuously experience such errors then please contact your Program vendor.")};
+        QTest::newRow("markup in the first line")
+            << QStringLiteral("Account Name: <b>Ramesh</b>\rAre you sure you want to Delete this Contact?")
+            << QStringList{QStringLiteral("Account Name: <b>Ramesh</b>"),
+                   QStringLiteral("Are you sure you want to Delete this Contact?")};
+        QTest::newRow("angle brackets in a sentence")
+            << QStringLiteral("Your time is up!\rClick <OK> to end the program.")
+            << QStringList{QStringLiteral("Your time is up!"), QStringLiteral("Click <OK> to end the program.")};
+    }
+    void sentencesShowOnLinesOfTheirOwn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QLabel* label = nullptr;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                QVERIFY(label);
+                shown = label->text();
+                format = label->textFormat();
+                // As the label lays it out: one line of text per sentence.
+                QVERIFY(label->height() >= lines.size() * label->fontMetrics().lineSpacing());
+                box->done(QMessageBox::Ok);
+            },
+            Qt::QueuedConnection);
+        msg::show(text, msg::Buttons::Ok, msg::Icon::Information);
+        QVERIFY(label);
+        // Shown as plain text, its line breaks kept (rich text would run
+        // the lines together).
+        QVERIFY(format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(shown)));
+        QCOMPARE(shown.split(QLatin1Char('\n')), lines);
+        QVERIFY(!shown.contains(QLatin1Char('\r')));
     }
 };
 

@@ -58,9 +58,13 @@ QSize ReportPageView::pageSizeAt(int percent) const
 {
     if (!m_document)
         return {};
+    return pageSizeAt(m_document->pageSetup(), percent);
+}
+
+QSize ReportPageView::pageSizeAt(const report::PageSetup& page, int percent) const
+{
     const double dpi = logicalDpiX() * percent / 100.0;
-    const QSizeF size = m_document->pageSetup().size;
-    return QSize(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi));
+    return QSize(qRound(page.size.width() / 25.4 * dpi), qRound(page.size.height() / 25.4 * dpi));
 }
 
 void ReportPageView::setCurrentPage(int page)

@@ -36,6 +36,8 @@ public:
     int zoom() const { return m_zoom; }         // per cent
     // The size a page takes on the screen at the zoom; empty without a document.
     QSize pageSizeAt(int percent) const;
+    // The size a page of that setup takes on the screen at the zoom.
+    QSize pageSizeAt(const report::PageSetup& page, int percent) const;
 
 public slots:
     void setCurrentPage(int page);

@@ -88,6 +88,9 @@ void frmCRViewer::load(const printing::ReportRequest& request)
     WaitCursor wait;
     try {
         const report::Layout layout = printing::loadReportLayout(request);
+        // The window takes its size from the layout's page, whether its
+        // pages come at once or while the printout is still being prepared.
+        ui->panel->expectPage(layout.page);
         const QString connection = printing::connectionFor(layout, request);
         m_connection = connection;
         // The connection is opened only when it is not open (a failure has
@@ -195,8 +198,9 @@ void frmCRViewer::showEvent(QShowEvent* event)
 
 void frmCRViewer::fitOnce()
 {
-    // A document still being laid out has no page width yet.
-    if (m_fitted || !isVisible() || m_build->isBuilding())
+    // Sized from the layout's page: a viewer opened while its printout is
+    // still being prepared opens as the finished one does.
+    if (m_fitted || !isVisible())
         return;
     m_fitted = true;
     fitToPageWidth();

@@ -59,8 +59,8 @@ protected:
 
 private:
     void load(const printing::ReportRequest& request);
-    // Fits the window to the page width once, when it shows with its first
-    // document laid out (or none to lay out).
+    // Fits the window to the page width once, when it first shows (its
+    // document laid out or still on its way).
     void fitOnce();
     // Makes the window wide enough for a whole page width at the start zoom,
     // within the main window's area (the screen for a window of its own);

@@ -131,6 +131,8 @@ private slots:
     void firstPageShowsBeforeTheRest();
     void longPrintoutShownWhileWritten_data();
     void longPrintoutShownWhileWritten();
+    void earlyViewerOpensAsTheFinishedOne_data();
+    void earlyViewerOpensAsTheFinishedOne();
     void printWhileAnotherIsPreparedIsSaid_data();
     void printWhileAnotherIsPreparedIsSaid();
     void printAfterTheFirstIsShownWhole_data();
@@ -648,6 +650,122 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
     } else {
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     }
+}
+
+void TestFrmCRViewer::earlyViewerOpensAsTheFinishedOne_data()
+{
+    QTest::addColumn<bool>("closedEarly");
+    QTest::newRow("left to be shown whole") << false;
+    QTest::newRow("closed with its Close while prepared") << true;
+}
+
+// The viewer of a long printout, opened while the printout is still being
+// prepared, takes the size and place of the finished viewer at once, and
+// its Close is in sight beside the busy bar and clickable. Closed so, the
+// printout is given up: its rows go and no lock of the company file stays.
+void TestFrmCRViewer::earlyViewerOpensAsTheFinishedOne()
+{
+    QFETCH(bool, closedEarly);
+    testing::MessageRecorder boxes;
+    QMdiArea host;
+    host.resize(1400, 900);
+    host.show();
+    WindowRegistry::setHost(&host);
+    const auto unhosted = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+    const QString table = kDayBookTable;
+    const auto count = [table] {
+        return db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))).toInt();
+    };
+    auto gate = std::make_shared<Gate>();
+    const auto opened = qScopeGuard([gate] { gate->openUp(); });
+    constexpr qsizetype lines = 3 * kFirstRows;
+    QWidget window;
+    BackgroundBuild printout(&window);
+    printout.print(
+        lines,
+        [gate, table] {
+            PrintJob job = PrintJob::intoOwnTable(table);
+            job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
+            job.setEveryRowInFirstRow();
+            const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
+            job.setRows(lines, {t1, t4}, PrintJob::sameSource([gate, t1, t4](qsizetype r, RowStore& row) {
+                if (r == 2 * kFirstRows + 1) {
+                    std::unique_lock lock(gate->mutex);
+                    gate->opened.wait(lock, [&] { return gate->open; });
+                }
+                row.setText(t1, QStringLiteral("Line %1").arg(r + 1));
+                row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
+            }));
+            return job.write();
+        },
+        [] { showReport(9); });
+    frmCRViewer* viewer = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        return viewer && viewer->panel()->view()->pageCount() == 1;
+    }, kHangMs));
+    QVERIFY(viewer->preparing());
+    auto* frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    QVERIFY(frame);
+    // Close is in sight and takes the click: the busy bar is beside it.
+    auto* close = viewer->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    auto* bar = viewer->findChild<QWidget*>(QStringLiteral("prgBuilding"));
+    QCoreApplication::processEvents(); // the bar takes its place once the window has laid out its controls
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(close->isVisible() && close->isEnabled());
+    QVERIFY(!bar->geometry().intersects(QRect(close->mapTo(viewer, QPoint(0, 0)), close->size())));
+    QCOMPARE(viewer->childAt(close->mapTo(viewer, close->rect().center())), close);
+
+    const QRect early = frame->geometry();
+    // As wide as the page at the start zoom, as tall as the area, at its top.
+    QCOMPARE(viewer->panel()->view()->zoom(), 115);
+    QCOMPARE(early.height(), host.viewport()->height());
+    QCOMPARE(early.topLeft(), QPoint((host.viewport()->width() - early.width()) / 2, 0));
+    QVERIFY(viewer->panel()->view()->viewport()->width() >= viewer->panel()->view()->pageSizeAt(115).width());
+
+    if (closedEarly) {
+        QPointer<frmCRViewer> open(viewer);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!open);
+        QVERIFY(host.subWindowList().isEmpty());
+        gate->openUp();
+        QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, kHangMs));
+        QVERIFY(!fillGoingOn(db::CompanyDatabase, table));
+        db::waitForCheckpoints();
+        QCOMPARE(count(), 0);
+        // No lock is left: another copy writes to the company file at once.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("OtherCopy"));
+            other.setDatabaseName(companyDatabasePath());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            QVERIFY(other.open());
+            QSqlQuery write(other);
+            QVERIFY2(write.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(write.lastError().text()));
+            QVERIFY(write.exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OtherCopy"));
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        return;
+    }
+    gate->openUp();
+    QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, kHangMs));
+    QVERIFY(laidOut(viewer));
+    QVERIFY(!viewer->preparing());
+    QVERIFY(viewer->panel()->view()->pageCount() > 10);
+    QCOMPARE(frame->geometry(), early);
+    QVERIFY(!bar->isVisible());
+    // A viewer opened on a finished printout of the same report takes the
+    // same size and place.
+    closeWindow(frame);
+    printDayBook(3, QStringLiteral("Line"));
+    auto* whole = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(whole);
+    QCOMPARE(whole->parentWidget()->geometry(), early);
+    closeWindow(whole->parentWidget());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid_data()
