@@ -203,8 +203,9 @@ struct ModifyCase : Step {
 };
 
 // A running case taken over from books kept before (the Old Case window),
-// or a stored one saved again with its date moved or another hirer. The
-// clerk agrees to replace the hirer's opening balance.
+// or a stored one saved again with its date moved or another hirer. In the
+// first year the clerk agrees to replace the hirer's opening balance; in
+// the next its balance is added to the opening carried from the first.
 struct OldCase : Step {
     bool modify = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
     int k = *rc::gen::inRange(0, 100);

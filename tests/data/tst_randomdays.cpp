@@ -229,6 +229,20 @@ void TestRandomDays::randomDays()
         qInfo() << "audit ms" << tally().auditMs;
     }
     QCOMPARE(faults, 0);
+    // The walks CI takes go the roads across the year end that the take-over
+    // must hold: an installment part-paid at the change, a plan stored as
+    // earlier builds stored it, and an Old Case of a number of its own
+    // beside an opening carried from the first year (and the take-over of
+    // that hirer's running case after it).
+    const bool ciWalks = seconds == 0
+        && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_SEED") && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_WALKS")
+        && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_SIZE") && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_OFF");
+    if (ciWalks)
+        for (const char* road : {"running case taken over: an installment part-paid",
+                 "running case taken over: a plan stored as earlier builds stored it",
+                 "old case beside a carried opening",
+                 "running case taken over beside an Old Case of a number of its own"})
+            QVERIFY2(tally().saved.value(QString::fromLatin1(road)) > 0, road);
 }
 
 QTEST_MAIN(TestRandomDays)
