@@ -10,6 +10,7 @@
 #include "ui/WindowRegistry.h"
 #include "CaseWindowOpening.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmOldCase.h"
 #include "common/BooksAuditFixture.h"
@@ -1412,6 +1413,9 @@ void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
 void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow_data()
 {
     QTest::addColumn<QString>("option"); // receipt-based
+    // Where the books hold a deposit (hire charges at entry), Gita's case 6
+    // has its deposit refunded before the change; at receipt the books
+    // hold none to refund.
     QTest::newRow("hire charges at entry") << "N";
     QTest::newRow("hire charges at receipt") << "Y";
 }
@@ -1429,8 +1433,14 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
     // it, each hirer opening at what the old year closes him at, and over
     // both years the bank lends the cases' loans and receives every
     // installment, and the hire charges come to 15,600.00; Ramesh ends 0.04 in credit (the earlier plan asks
-    // 0.04 over its agreed value) and Gita at nothing.
+    // 0.04 over its agreed value) and Gita at nothing. Hire charges at
+    // entry, Gita has case 6 too (4 x 2,600 on 8,000 + 2,000, each
+    // installment holding 100 of a 400 deposit), its first installment
+    // received and its deposit refunded before the change: taken over
+    // holding the deposit the books held, none of it left to refund, she
+    // ends 400.00 in credit.
     QFETCH(QString, option);
+    const bool refunded = option == QLatin1String("N");
     testing::MessageRecorder boxes;
     shared::SignedIn = false;
     companycreation::setTemplateExpander(fixtures::schemaExpander);
@@ -1473,6 +1483,53 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
     const qint64 five = casefix::addPlainCase(casefix::kOtherParty, gita, QStringLiteral("5"), 6, 5000, 0);
     receive(five, QStringLiteral("5"), casefix::kOtherParty, gita, QDate(2024, 7, 5), 5000);
     receive(five, QStringLiteral("5"), casefix::kOtherParty, gita, QDate(2025, 2, 5), 2345.20);
+    if (refunded) {
+        CaseRecord d = casefix::fullCase();
+        d.caseNo = QStringLiteral("6");
+        d.accountId = casefix::kOtherParty;
+        d.accountName = gita;
+        d.advance = false;
+        d.advanceReceipt = 0;
+        d.initialHire = 0;
+        d.fileCharges = d.fos = d.insurancePrepaid = 0;
+        d.fosFirst = d.fosRest = 0;
+        d.contingencyDeposit = 400;
+        d.contingencyRate = 5;
+        d.noOfInstallments = 4;
+        d.disbursment = 8000;
+        d.hireCharges = 2000;
+        d.agreedValue = 10400;
+        d.installmentFirst = d.installmentRest = 2600;
+        d.hireChargesFirst = d.hireChargesRest = 500;
+        d.installmentDueDate = QDate(2024, 6, 5);
+        d.expiryDate = QDate(2024, 9, 5);
+        d.installments.clear();
+        for (int i = 0; i < 4; ++i) {
+            InstallmentRow row;
+            row.installmentNo = i + 1;
+            row.dueDate = d.installmentDueDate.addMonths(i).toString(QStringLiteral("dd-MM-yyyy"));
+            row.installmentAmt = 2600;
+            row.hireChargesAmt = 500;
+            row.contingencyAmt = 100;
+            row.capitalAmt = 2000;
+            row.capitalBalance = 2000 * (3 - i);
+            d.installments << row;
+        }
+        d.cheques.clear();
+        const qint64 six = SaveNewCase(d).voucherId;
+        receive(six, QStringLiteral("6"), casefix::kOtherParty, gita, QDate(2024, 6, 5), 2600);
+        refunds::RefundEntry e;
+        e.caseId = six;
+        e.caseNo = QStringLiteral("6");
+        e.kind = refunds::kContingency;
+        e.date = QDate(2025, 1, 10);
+        e.accountId = casefix::kOtherParty;
+        e.accountName = gita;
+        e.refundAccountId = 62;
+        e.refundAccountName = QStringLiteral("Contingency Deposit");
+        e.amount = QStringLiteral("400");
+        refunds::SaveRefund(e);
+    }
     const qint64 rameshOwes = balanceOf(casefix::kParty), gitaOwes = balanceOf(casefix::kOtherParty);
     const qint64 oldIncome = -balanceOf(26);
 
@@ -1539,23 +1596,30 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
         }
         return said;
     };
-    for (const auto& [caseNo, party, partyId, owes, installments, left] :
-        QList<std::tuple<QString, QString, qint64, QString, QString, QString>>{
-            {QStringLiteral("2"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("32000"), QStringLiteral("9"),
-                QStringLiteral("6")},
-            {QStringLiteral("3"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("75000"), QStringLiteral("12"),
-                QStringLiteral("10")},
-            {QStringLiteral("5"), QStringLiteral("gita"), casefix::kOtherParty, QStringLiteral("2700"),
-                QStringLiteral("6"), QStringLiteral("5")}}) {
+    QList<std::tuple<QString, QString, qint64, QString, QString, QString>> running{
+        {QStringLiteral("2"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("32000"), QStringLiteral("9"),
+            QStringLiteral("6")},
+        {QStringLiteral("3"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("75000"), QStringLiteral("12"),
+            QStringLiteral("10")},
+        {QStringLiteral("5"), QStringLiteral("gita"), casefix::kOtherParty, QStringLiteral("2700"),
+            QStringLiteral("6"), QStringLiteral("5")}};
+    if (refunded)
+        running.append({QStringLiteral("6"), QStringLiteral("gita"), casefix::kOtherParty, QStringLiteral("7800"),
+            QStringLiteral("4"), QStringLiteral("3")});
+    for (const auto& [caseNo, party, partyId, owes, installments, left] : running) {
         const QStringList said = takeOver(caseNo, party, partyId, owes, installments, left);
         QVERIFY2(!said.isEmpty() && said.last() == QStringLiteral("Old Case Transaction Saved"),
             qPrintable(QStringLiteral("case ") + caseNo + QStringLiteral(":\n") + said.join(QStringLiteral("\n"))));
+        // Saved by the window's own figures: Calculate filled them.
+        QVERIFY2(said.size() > 1 && said.join(QString()).contains(QStringLiteral("Press Calculate")),
+            qPrintable(said.join(QStringLiteral("\n"))));
         // Nothing of the old year waits to be carried: no message sends the
         // clerk to the change.
         for (const QString& text : said)
             QVERIFY2(!text.contains(QStringLiteral("Change Financial Year")), qPrintable(text));
     }
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(), 3);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(),
+        int(running.size()));
     const auto left = [](const QString& caseNo, int installment) {
         return amounts::Paise(value(QStringLiteral("SELECT i.InstallmentAmt FROM Installments i JOIN Voucher v ON "
                                                    "v.VoucherID = i.VoucherID WHERE v.TransactionType = 'Old Case' "
@@ -1569,11 +1633,23 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
     QCOMPARE(balanceOf(casefix::kParty), rameshOwes);
     QCOMPARE(balanceOf(casefix::kOtherParty), gitaOwes);
 
+    if (refunded) {
+        // The deposit the books held, all of it refunded already.
+        const qint64 id = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case' AND "
+                                               "CaseNo = '6'"))
+                              .toLongLong();
+        QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {id})
+                                    .toDouble()),
+            40000);
+        QCOMPARE(refunds::ReadDepositLeft(id, 0).remaining(), 0.0);
+    }
+
     // The next year receives what is left of every case.
-    for (const auto& [caseNo, party, name] : QList<std::tuple<QString, qint64, QString>>{
-             {QStringLiteral("2"), casefix::kParty, twoyears::kHirer},
-             {QStringLiteral("3"), casefix::kParty, twoyears::kHirer},
-             {QStringLiteral("5"), casefix::kOtherParty, gita}}) {
+    QList<std::tuple<QString, qint64, QString>> toReceive{{QStringLiteral("2"), casefix::kParty, twoyears::kHirer},
+        {QStringLiteral("3"), casefix::kParty, twoyears::kHirer}, {QStringLiteral("5"), casefix::kOtherParty, gita}};
+    if (refunded)
+        toReceive.append({QStringLiteral("6"), casefix::kOtherParty, gita});
+    for (const auto& [caseNo, party, name] : toReceive) {
         const qint64 id = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case' AND "
                                                "CaseNo = ?"), {caseNo})
                               .toLongLong();
@@ -1581,10 +1657,11 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
         QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
     }
     QCOMPARE(balanceOf(casefix::kParty), -4);
-    QCOMPARE(balanceOf(casefix::kOtherParty), 0);
-    // The bank lent 153,500.00 and received 169,100.04.
-    QCOMPARE(balanceOf(casefix::kBank), amounts::Paise(200000 - 153500 + 169100.04));
-    QCOMPARE(oldIncome - balanceOf(26), amounts::Paise(15600));
+    QCOMPARE(balanceOf(casefix::kOtherParty), refunded ? -40000 : 0);
+    // The bank lent 153,500.00 and received 169,100.04 (and 8,000.00 and
+    // 10,400.00 of case 6).
+    QCOMPARE(balanceOf(casefix::kBank), amounts::Paise(200000 - 153500 + 169100.04 + (refunded ? 2400 : 0)));
+    QCOMPARE(oldIncome - balanceOf(26), amounts::Paise(15600 + (refunded ? 2000 : 0)));
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
