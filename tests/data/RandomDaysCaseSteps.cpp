@@ -1100,6 +1100,12 @@ void OldCase::act(Days& sut) const
         stored->openingSet = actual;
         return;
     }
+    newOldCaseInModel(m, o, saved, actual, adds);
+}
+
+void newOldCaseInModel(ModelYear& m, const cases::OldCaseRecord& o, const cases::SaveResult& saved, qint64 actual,
+    bool adds)
+{
     ModelCase c;
     c.id = saved.voucherId;
     c.caseNo = saved.caseNo;
@@ -1119,6 +1125,25 @@ void OldCase::act(Days& sut) const
         m.opening[c.party] += actual;
     else
         m.opening[c.party] = actual;
+}
+
+void oldCaseOfItsOwn(Days& sut, qint64 party, const QDate& date)
+{
+    cases::OldCaseRecord o = oldfix::record();
+    o.c.caseNo = caseNumber(sut);
+    o.c.date = date;
+    o.c.accountId = party;
+    o.c.accountName = accountName(party);
+    if (const auto refusal = cases::CheckOldCase(o)) {
+        countRefused("old case of its own: the window refused", refusal->text);
+        return;
+    }
+    cases::SaveResult saved;
+    if (!attempt(sut, "old case of its own", [&] { saved = cases::SaveOldCase(o, true); }))
+        return;
+    ++tally().saved[QStringLiteral("old case beside a carried opening")];
+    newOldCaseInModel(sut.model(), o, saved, (o.actualDC == QLatin1String("C") ? -1 : 1) * paiseOf(o.actualBalance),
+        true);
 }
 
 } // namespace randomdays

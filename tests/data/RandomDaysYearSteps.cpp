@@ -287,7 +287,7 @@ void bringNextYearUpToDate(Days& sut)
 
 void TakeOverCase::show(std::ostream& os) const
 {
-    os << "TakeOverCase(case " << k << " day=" << day << ")";
+    os << "TakeOverCase(case " << k << " day=" << day << (besideOwn ? " beside an Old Case of its own" : "") << ")";
 }
 
 void TakeOverCase::act(Days& sut) const
@@ -315,6 +315,8 @@ void TakeOverCase::act(Days& sut) const
     // A clerk of the next year takes it over while the walk is in the
     // first year too.
     const InNextYear next(sut);
+    if (besideOwn)
+        oldCaseOfItsOwn(sut, l.party, kYearStart.addDays(day));
     // The clerk keys the case and presses Calculate: the window fills the
     // take-over from the first year, which must be what the model says that
     // year leaves unpaid of each installment (a part-paid one at what is
