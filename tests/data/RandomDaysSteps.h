@@ -404,7 +404,7 @@ struct TakeOverCase : YearEndStep {
     int day = *rc::gen::inRange(0, 60);
     // The hirer has an Old Case of a number of its own keyed first, beside
     // his carried opening.
-    bool besideOwn = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+    bool besideOwn = *rc::gen::arbitrary<bool>();
     void show(std::ostream& os) const override;
     void act(Days& sut) const override;
 };
