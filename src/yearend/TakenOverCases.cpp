@@ -350,7 +350,11 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                                                    "that year (From %1) first."))
                                     .arg(dates::text(start)));
             out = t;
-        } else if (alone && couldTakeOver(s.asked, f.pending)) {
+        } else if (alone) {
+            // Under the party and number of that year's running case it is
+            // that case's take-over, whatever installments it asks: as a
+            // case of its own it would add its balance to the party's
+            // opening, which that year carries with the case already.
             TakeOver t;
             t.caseId = caseId;
             t.hireChargesToBook = hireChargesLeftToBook(c, caseId, &t.atReceipt);

@@ -1501,9 +1501,13 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data()
     QTest::newRow("installment 3 left out")
         << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67\r")
         << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
-    // Asking more than the old year's installment: a case of its own under
-    // that number, not the take-over.
-    QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString() << QString();
+    // Asking more than the old year's installment: still the take-over of
+    // that case (saved as a case of its own under its party and number, it
+    // would add its whole balance to the opening that year carries with
+    // the case already).
+    QTest::newRow("a schedule of its own")
+        << 3 << 9833.33 << QStringLiteral("left there): 3: 7,466.67\r")
+        << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
 }
 
 void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
@@ -1995,11 +1999,9 @@ void TestOldCaseRecord::oldCaseCountsNoRunningCaseTwice()
                 .arg(year));
     else
         QCOMPARE(refused,
-            QStringLiteral("Case No. 2 is running in the year before (%1) under Ramesh Kumar, and an Old Case of that "
-                           "party and number takes it over: its installments must be that case's, none asking more "
-                           "than that year leaves of it.\rPress Calculate, which fills the installments as that year "
-                           "leaves them.")
-                .arg(year));
+            QStringLiteral("Case No. 2 of this party is running in the year before; taken over here, its installments "
+                           "must be what that year leaves unpaid (installment: left there): 9: 5,500.00\rPress "
+                           "Calculate, which fills the installments as that year leaves them."));
     QCOMPARE(twoyears::hirerBalance(), carried);
 
     // The step it names.
