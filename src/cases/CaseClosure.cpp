@@ -166,7 +166,8 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
     f.hireCharges = figureText(GetCaseHireCharges(c->caseId).value());
     f.caseBalance = figureText(b.caseBalance.value());
     // What is left of the deposit: the refunds made of it already are out.
-    const refunds::DepositLeft left = refunds::ReadDepositLeft(c->caseId, 0);
+    const refunds::DepositLeft left
+        = refunds::RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] { return refunds::ReadDepositLeft(c->caseId, 0); });
     f.contingencyBalance = figureText(left.remaining());
     f.currentBalance = vouchers::BalanceText(GetAccountBalance(c->accountId).value());
     f.ledgerBalance = balanceText(b.ledgerDues.value());
@@ -223,11 +224,15 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         // inside this transaction (never as a window showed them earlier):
         // the deposit less its other refunds, the hire charges less their
         // other rebates.
-        const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
+        const refunds::DepositLeft left = refunds::RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] {
+            return refunds::ReadDepositLeft(e.caseId, e.voucherId);
+        });
         if (e.refund && left.exceededBy(refund))
             throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere),
                 RefundAmount, kRefundOverDepositTitle);
-        const refunds::RebateLeft rebateLeft = refunds::ReadRebateLeft(e.caseId, e.voucherId);
+        const refunds::RebateLeft rebateLeft = refunds::RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] {
+            return refunds::ReadRebateLeft(e.caseId, e.voucherId);
+        });
         if (e.rebate && rebateLeft.exceededBy(rebate))
             throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated(),
                                  rebateLeft.elsewhere),

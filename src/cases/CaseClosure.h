@@ -78,7 +78,9 @@ struct ClosingLookup {
     ClosingCase found;
 };
 // The case of the number (compared as stored; the first of 'New Case' and
-// 'Old Case' rows) and its figures on the closing date. Throws db::SqlError.
+// 'Old Case' rows) and its figures on the closing date. Throws db::SqlError,
+// and EntryRefused (at the case number) while the next year is listed but
+// cannot be read.
 ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date);
 
 // The limits of the two amounts against the figures shown (the figures as

@@ -208,6 +208,47 @@ void keepTakeOverParty(qint64 voucherId, const SetBalance& before, qint64 accoun
                 msg::Icon::Information, CaseField::Party));
 }
 
+// An Old Case that takes over no case of the year before adds its whole
+// balance to the party's opening, which that year carries with its running
+// cases already: under the party and number of one of them it must be its
+// take-over (its installments that case's), and a take-over stays the
+// take-over of its case while that year runs it (under another number it
+// would take over nothing). Refused, naming the step.
+void refuseCountingTwice(const OldCaseRecord& record, const std::optional<SetBalance>& before, bool wasTakeOver,
+    const QString& caseNo)
+{
+    const auto runningThere = [](qint64 accountId, const QString& number) -> std::optional<std::pair<QString, QString>> {
+        const otheryearcases::InYearBefore there = otheryearcases::runningInYearBefore(number);
+        const qint64 keyThere = acrossyears::keyInYearBefore(conn(), accountId);
+        for (const otheryearcases::RunningCase& c : there.cases)
+            if (keyThere != 0 && c.accountId == keyThere)
+                return std::make_pair(there.year, c.party);
+        return std::nullopt;
+    };
+    if (const auto own = runningThere(record.c.accountId, caseNo))
+        throw CaseRefused(RefusalAt(QStringLiteral("Case No. %1 is running in the year before (%2) under %3, and an "
+                                                   "Old Case of that party and number takes it over: its installments "
+                                                   "must be that case's, none asking more than that year leaves of "
+                                                   "it.\rPress Calculate, which fills the installments as that year "
+                                                   "leaves them.")
+                                        .arg(caseNo, own->first, own->second),
+            msg::Icon::Information, CaseField::Installments));
+    if (!wasTakeOver || !before)
+        return;
+    const QString storedNo = db::scalar(conn(), QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"),
+        {record.c.voucherId})
+                                 .toString();
+    if (storedNo == caseNo)
+        return;
+    if (const auto taken = runningThere(before->accountId, storedNo))
+        throw CaseRefused(RefusalAt(QStringLiteral("Case No. %1 is running in the year before (%2) under %3, and this "
+                                                   "Old Case takes it over: as Case No. %4 it would take over nothing "
+                                                   "of that year, and the party's balance that year carries with the "
+                                                   "case would count twice.\rKeep Case No. %1 here.")
+                                        .arg(storedNo, taken->first, taken->second, caseNo),
+            msg::Icon::Information, CaseField::CaseNo));
+}
+
 // The mark the year change left for what both years gave the case: lifted
 // once the take-over finds nothing given beyond the case's figures, kept as
 // the change said it otherwise.
@@ -479,6 +520,8 @@ SaveResult SaveOldCase(const OldCaseRecord& shown, bool replaceConfirmed)
         if (takeOver && takeOver->refusal)
             throw CaseRefused(takeOverRefusal(*takeOver));
     }
+    if (!takeOver && yearBefore)
+        refuseCountingTwice(record, before, wasTakeOver, caseNo);
     const bool keptTakeOver = !takeOver && wasTakeOver && !yearBefore;
     // An opening carried from the year before is never replaced: an Old Case
     // that takes over no case of it adds its balance to it.
@@ -522,12 +565,15 @@ SaveResult SaveOldCase(const OldCaseRecord& shown, bool replaceConfirmed)
     } else {
         keepInstallmentsInUse(id, r.installments);
         // A take-over's party change moves no opening: each party opens at
-        // what the year before closes him at.
-        if (before && before->accountId != r.accountId && !takeOver && !wasTakeOver) {
-            if (openingCarried(before->accountId))
-                moveOpening(before->accountId, -amounts::SignedPaise(before->amount, before->side));
-            else
+        // what the year before closes him at. What a case that took over
+        // nothing set or added goes from the party it leaves, and from its
+        // own where it is a take-over now (that adds nothing).
+        if (before && !wasTakeOver) {
+            const bool carried = openingCarried(before->accountId);
+            if (before->accountId != r.accountId && !carried && !takeOver)
                 takeBalanceBack(*before);
+            else if (carried && (before->accountId != r.accountId || takeOver))
+                moveOpening(before->accountId, -amounts::SignedPaise(before->amount, before->side));
         }
         vouchers::RewriteVoucher(r.loaded, h, {}, vouchers::BalanceRule::NotChecked);
     }

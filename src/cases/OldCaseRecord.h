@@ -128,7 +128,10 @@ public:
 // party's case under it, or the next year has taken over a case of the
 // party and number already (CaseNumberToStore). A take-over's change of
 // party moves no opening, and is refused while the year before holds the
-// case under the party it had; a take-over saved again while the year
+// case under the party it had, as is its change of number (it would take
+// over nothing, and its balance would count twice beside the opening that
+// year carries with the case); a stored Old Case that becomes a take-over
+// takes back what it added to a carried opening; a take-over saved again while the year
 // before is not found keeps what it recorded (its hire charges to book and
 // their basis) and sets no opening. Under the party and number of a running case of the year this one
 // was carried from, it is that case's take-over (takenover::checkTakeOver):

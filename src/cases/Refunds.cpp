@@ -171,7 +171,7 @@ std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString&
     r.caseBalance = GetCaseBalance(r.caseId);
     r.ledgerBalance = GetAccountBalance(r.accountId);
     r.refundAccountBalance = proposed.balance;
-    const DepositLeft left = ReadDepositLeft(r.caseId, 0);
+    const DepositLeft left = RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] { return ReadDepositLeft(r.caseId, 0); });
     r.depositLeft = left.remaining();
     return r;
 }
@@ -214,12 +214,16 @@ SavedRefund SaveRefund(const RefundEntry& e)
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
         if (!rebate) {
-            const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
+            const DepositLeft left = RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] {
+                return ReadDepositLeft(e.caseId, e.voucherId);
+            });
             if (left.exceededBy(amount))
                 throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded(), left.elsewhere), Amount,
                     closure::kRefundOverDepositTitle);
         } else {
-            const RebateLeft left = ReadRebateLeft(e.caseId, e.voucherId);
+            const RebateLeft left = RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] {
+                return ReadRebateLeft(e.caseId, e.voucherId);
+            });
             if (left.exceededBy(amount))
                 throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated(), left.elsewhere), Amount,
                     closure::kRebateOverHireChargesTitle);

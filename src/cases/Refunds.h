@@ -12,6 +12,7 @@
 
 #include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
+#include "yearend/CaseAcrossYears.h"
 #include "vouchers/AccountLookup.h"
 
 #include <QDate>
@@ -91,6 +92,8 @@ struct RefundCase {
     Figure refundAccountBalance; // lblBalance1 "Ledger Balance: "
     double depositLeft = 0;      // lblContingencyBalance: what is left to refund (ReadDepositLeft)
 };
+// Nothing when no case has the number; EntryRefused (at the case number)
+// while the next year is listed but cannot be read.
 std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
 
 // The party box's list: with restricted entries it leaves out the cash,
@@ -182,6 +185,20 @@ struct RebateLeft {
     bool exceededBy(double amount) const;
 };
 RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId);
+
+// What a save that gives back a deposit or rebates hire charges reads of
+// the case's years (ReadDepositLeft, ReadRebateLeft): while the next year is
+// listed but cannot be read, the save is refused at the window's box given
+// (EntryRefused, as receipts and charges are), naming the file and the step.
+template <typename Read>
+auto RefusedWhileTheNextYearCannotBeRead(int field, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const acrossyears::NextYearUnreadable& e) {
+        throw casevouchers::EntryRefused(e.text(), field);
+    }
+}
 
 // The refusal of a rebate beyond what is left of the hire charges: "Rebate
 // can not be more than Total Hire Charges less its earlier rebates (Hire

@@ -332,6 +332,46 @@ void Auditor::carriedCases(const QString& nextYear)
         if (!q.next()) {
             q.finish();
             carriedClosedCase(nextYear, t.id, accountId, t.caseNo);
+            // Saved as the take-over of a case of this year, it takes over
+            // none now (its number is none of this year's), while a running case of its party goes untaken
+            // there: that case's balance is in the party's opening there
+            // and the Old Case counts it again.
+            const bool recordedTakeOver = db::hasTable(nextYear, QStringLiteral("OldCaseHireCharges"))
+                && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM OldCaseHireCharges WHERE VoucherID = ?"), {t.id})
+                       .isValid();
+            // (A case of that number this year, of another party or closed,
+            // is the other rules' to tell.)
+            if (!recordedTakeOver
+                || db::scalar(c,
+                       QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
+                                      "AND CaseNo = ? LIMIT 1"),
+                       {t.caseNo})
+                       .isValid())
+                continue;
+            QSqlQuery r = db::exec(c,
+                QStringLiteral("SELECT v.VoucherID, v.CaseNo FROM Voucher v WHERE v.TransactionType IN "
+                               "('New Case','Old Case') AND v.AccountID = ? AND IFNULL(v.Closed, 'N') <> 'Y' "
+                               "AND IFNULL(v.CaseNo, '') <> '' AND EXISTS (SELECT 1 FROM Installments i "
+                               "WHERE i.VoucherID = v.VoucherID) ORDER BY v.VoucherID"),
+                {accountId});
+            while (r.next()) {
+                const QString runningNo = r.value(1).toString();
+                if (db::scalar(nextYear,
+                        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Old Case' AND AccountID = ? "
+                                       "AND CaseNo = ? LIMIT 1"),
+                        {t.accountId, runningNo})
+                        .isValid())
+                    continue;
+                const qint64 running = r.value(0).toLongLong();
+                add(Rule::RunningCaseCarried,
+                    QStringLiteral("Old Case %1 (%2) of the next year was saved as the take-over of a case of "
+                                   "account %3 and takes over none of this year's, while case %4 (%5) of that account "
+                                   "runs on untaken: its balance is carried in the account's opening there and "
+                                   "counted again by that Old Case")
+                        .arg(t.id).arg(t.caseNo).arg(accountId).arg(running).arg(runningNo),
+                    0, running, 0, accountId);
+                break;
+            }
             continue;
         }
         const qint64 caseId = q.value(0).toLongLong();

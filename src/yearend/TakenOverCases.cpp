@@ -208,13 +208,22 @@ qint64 runningCaseOf(const QString& connection, qint64 oldKey, const QString& ca
     return caseId != 0 && !q.next() ? caseId : 0;
 }
 
+// The party's opening balance here as the year before carries it (the
+// change's record of it), not what an Old Case of the party that takes over
+// nothing of that year added to it; the opening itself where the change
+// recorded nothing.
 qint64 openingHere(qint64 accountId)
 {
-    QSqlQuery o = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+    const QString here = db::CompanyDatabase;
+    const bool recorded = db::hasTable(here, QStringLiteral("CarriedOpening"))
+        && db::scalar(here, QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {accountId}).isValid();
+    QSqlQuery o = db::exec(here,
+        recorded ? QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?")
+                 : QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
         {accountId});
     if (!o.next())
         return 0;
-    return amounts::Paise(o.value(0).toDouble()) * (o.value(1).toString() == QLatin1String("C") ? -1 : 1);
+    return amounts::SignedPaise(o.value(0).toDouble(), o.value(1).toString());
 }
 
 YearBeforeCase readCase(const QString& c, qint64 caseId)
@@ -341,7 +350,11 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                                                                    "that year (From %1) first."))
                                     .arg(dates::text(start)));
             out = t;
-        } else if (alone && couldTakeOver(s.asked, f.pending)) {
+        } else if (alone) {
+            // Under the party and number of that year's running case it is
+            // that case's take-over, whatever installments it asks: as a
+            // case of its own it would add its balance to the party's
+            // opening, which that year carries with the case already.
             TakeOver t;
             t.caseId = caseId;
             t.hireChargesToBook = hireChargesLeftToBook(c, caseId, &t.atReceipt);
@@ -464,21 +477,9 @@ std::optional<TakeOver> checkTakeOver(const OldCaseFigures& f)
                 // Its balance is the party's opening balance as this year
                 // carries it; what that holds beyond the installments is its
                 // difference.
-                // What the year before carries (the party's opening as the
-                // change recorded it), not what another Old Case of the party
-                // added to it here.
-                qint64 opening = 0;
-                const bool recorded = db::hasTable(here, QStringLiteral("CarriedOpening"))
-                    && db::scalar(here, QStringLiteral("SELECT 1 FROM CarriedOpening WHERE AccountID = ?"), {f.accountId})
-                           .isValid();
-                QSqlQuery o = db::exec(here,
-                    recorded ? QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?")
-                             : QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
-                    {f.accountId});
-                if (o.next())
-                    opening = amounts::Paise(o.value(0).toDouble())
-                        * (o.value(1).toString() == QLatin1String("C") ? -1 : 1);
-                o.finish();
+                // What the year before carries, not what another Old Case of
+                // the party added to it here.
+                const qint64 opening = openingHere(f.accountId);
                 qint64 pending = 0;
                 for (const qint64 p : f.pending)
                     pending += p;

@@ -71,8 +71,7 @@ enum class RefusedBox { None, Installments, ActualBalance, Difference, Deposit }
 
 // What the save of an Old Case learns of the year before: nothing when the
 // Old Case takes over no running case of that year (no year before in the
-// company list, no case of that party and number there, or one its
-// installments could not be the take-over of).
+// company list, no one case of that party and number there).
 struct TakeOver {
     qint64 caseId = 0;           // the case of the year before
     qint64 hireChargesToBook = 0; // what that year left unbooked of its hire charges, paise

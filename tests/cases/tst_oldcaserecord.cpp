@@ -449,6 +449,10 @@ private slots:
     void oldCaseBesideACarriedOpeningAddsToIt_data();
     void oldCaseBesideACarriedOpeningAddsToIt();
     void takeOverPartyChangeMovesNoOpening();
+    void oldCaseCountsNoRunningCaseTwice_data();
+    void oldCaseCountsNoRunningCaseTwice();
+    void oldCaseThatBecomesATakeOverTakesBackWhatItAdded();
+    void auditNamesATakeOverThatTakesOverNothing();
     void takeOverKeptWhileTheYearBeforeIsNotFound_data();
     void takeOverKeptWhileTheYearBeforeIsNotFound();
     void rerunListsATakeOverWhoseCaseWentThere();
@@ -1497,9 +1501,13 @@ void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid_data()
     QTest::newRow("installment 3 left out")
         << 4 << 7466.67 << QStringLiteral("left there): 3: 7,466.67\r")
         << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
-    // Asking more than the old year's installment: a case of its own under
-    // that number, not the take-over.
-    QTest::newRow("a schedule of its own") << 3 << 9833.33 << QString() << QString();
+    // Asking more than the old year's installment: still the take-over of
+    // that case (saved as a case of its own under its party and number, it
+    // would add its whole balance to the opening that year carries with
+    // the case already).
+    QTest::newRow("a schedule of its own")
+        << 3 << 9833.33 << QStringLiteral("left there): 3: 7,466.67\r")
+        << QStringLiteral("Press Calculate, which fills the installments as that year leaves them.");
 }
 
 void TestOldCaseRecord::takeOverHoldsWhatTheYearBeforeLeavesUnpaid()
@@ -1878,6 +1886,13 @@ void TestOldCaseRecord::oldCaseBesideACarriedOpeningAddsToIt()
     SaveOldCase(again, false);
     QCOMPARE(twoyears::hirerBalance(), carried + 5000000);
 
+    // Calculate fills the figure the year before carries, not the opening
+    // the other Old Case added to.
+    const std::optional<TakeOverFill> fill = FillTakeOver(casefix::kParty, QStringLiteral("2"), {});
+    QVERIFY(fill);
+    QCOMPARE(amounts::SignedPaise(fill->actualBalance, fill->actualDC), carried);
+    QCOMPARE(amounts::SignedPaise(fill->differenceAmt, fill->differenceDC),
+        carried - amounts::SignedPaise(fill->caseBalance, fill->caseDC));
     OldCaseRecord t = twoyears::takeOver(4);
     const QString refused = acrossyears2::refusalOf([&] { SaveOldCase(t, false); });
     QVERIFY2(refused.contains(QStringLiteral("which closes the party at %1")
@@ -1939,6 +1954,124 @@ void TestOldCaseRecord::takeOverPartyChangeMovesNoOpening()
     db::close(db::CompanyDatabase);
     const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
     QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::oldCaseCountsNoRunningCaseTwice_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("what");
+    for (const char* option : {"N", "Y"})
+        for (const char* what : {"renumbered", "installment asks more", "new under its number"})
+            QTest::addRow("%s, hire charges at %s", what, *option == 'N' ? "entry" : "receipt")
+                << QString::fromLatin1(option) << QString::fromLatin1(what);
+}
+
+void TestOldCaseRecord::oldCaseCountsNoRunningCaseTwice()
+{
+    // The year before carries case 2 in the hirer's opening. An Old Case
+    // that takes it over no longer (another number, or an installment it
+    // does not ask), or a new one of its party and number that could not
+    // take it over, would add its whole balance to that opening: refused,
+    // naming the step, and the step walked to the end takes it over with
+    // the opening as carried.
+    QFETCH(QString, option);
+    QFETCH(QString, what);
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), option, 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 carried = twoyears::hirerBalance();
+    OldCaseRecord o = twoyears::takeOver(4);
+    if (what != QLatin1String("new under its number"))
+        o = twoyears::reloaded(SaveOldCase(o, false).voucherId);
+    if (what == QLatin1String("renumbered"))
+        o.c.caseNo = QStringLiteral("7");
+    else
+        o.c.installments.last().installmentAmt += 100;
+    twoyears::balance(o, carried / 100.0);
+    const QString year = QStringLiteral("01-04-2024 to 31-03-2025");
+    const QString refused = acrossyears2::refusalOf([&] { SaveOldCase(o, true); });
+    if (what == QLatin1String("renumbered"))
+        QCOMPARE(refused,
+            QStringLiteral("Case No. 2 is running in the year before (%1) under Ramesh Kumar, and this Old Case takes "
+                           "it over: as Case No. 7 it would take over nothing of that year, and the party's balance "
+                           "that year carries with the case would count twice.\rKeep Case No. 2 here.")
+                .arg(year));
+    else
+        QCOMPARE(refused,
+            QStringLiteral("Case No. 2 of this party is running in the year before; taken over here, its installments "
+                           "must be what that year leaves unpaid (installment: left there): 9: 5,500.00\rPress "
+                           "Calculate, which fills the installments as that year leaves them."));
+    QCOMPARE(twoyears::hirerBalance(), carried);
+
+    // The step it names.
+    if (what == QLatin1String("renumbered")) {
+        o.c.caseNo = QStringLiteral("2");
+    } else {
+        const std::optional<TakeOverFill> fill = FillTakeOver(casefix::kParty, QStringLiteral("2"), {});
+        QVERIFY(fill);
+        o.c.installments = TickedInstallments(fill->rows);
+        twoyears::balance(o, fill->actualBalance);
+    }
+    const qint64 id = SaveOldCase(o, true).voucherId;
+    QVERIFY(LoadOldCase(id)->c.caseNo == QStringLiteral("2"));
+    QCOMPARE(twoyears::hirerBalance(), carried);
+    twoyears::pay(id, QDate(2025, 5, 10), 6);
+    QCOMPARE(twoyears::hirerBalance(), 0);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::oldCaseThatBecomesATakeOverTakesBackWhatItAdded()
+{
+    // An Old Case of a number of its own added its balance to the hirer's
+    // carried opening; saved again under case 2 as its take-over, it adds
+    // nothing, and what it added goes.
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 carried = twoyears::hirerBalance();
+    const qint64 own = SaveOldCase(acrossyears2::ownOldCase(QStringLiteral("O-7"), QDate(2025, 4, 10)), false).voucherId;
+    QCOMPARE(twoyears::hirerBalance(), carried + 5200000);
+    OldCaseRecord t = twoyears::takeOver(4);
+    t.c.voucherId = own;
+    t.c.loaded = LoadOldCase(own)->c.loaded;
+    twoyears::balance(t, carried / 100.0);
+    SaveOldCase(t, false);
+    QCOMPARE(twoyears::hirerBalance(), carried);
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.sound(), qPrintable(books.text()));
+}
+
+void TestOldCaseRecord::auditNamesATakeOverThatTakesOverNothing()
+{
+    // A take-over renumbered behind the save's back takes over nothing,
+    // while case 2 runs on untaken and is carried in the hirer's opening:
+    // the audit names the running case counted twice.
+    walk::SchemaTemplate expander;
+    const twoyears::Years y = twoyears::changed(m_company->folder(), QStringLiteral("N"), 3);
+    QVERIFY(!y.nextYear.isEmpty());
+    y.open(y.nextYear);
+    const qint64 id = SaveOldCase(twoyears::takeOver(4), false).voucherId;
+    db::close(db::CompanyDatabase);
+    {
+        const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+        QVERIFY2(books.sound(), qPrintable(books.text()));
+    }
+    y.open(y.nextYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = '7', VchNo = 7 WHERE VoucherID = ?"), {id});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET CaseNo = '7' WHERE VoucherID = ?"), {id});
+    db::close(db::CompanyDatabase);
+    const booksaudit::Report books = testing::auditCompanyFolder(y.oldYear);
+    QVERIFY2(books.breaches.size() == 1 && books.breaches.first().rule == booksaudit::Rule::RunningCaseCarried,
+        qPrintable(books.text()));
+    QCOMPARE(books.breaches.first().caseId, y.caseId);
+    QVERIFY2(books.breaches.first().text.contains(QStringLiteral("counted again")), qPrintable(books.text()));
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::RunningCaseCarried, y.caseId)},
+        QStringLiteral("the next year's take-over of case 2 is renumbered by hand"));
 }
 
 void TestOldCaseRecord::takeOverKeptWhileTheYearBeforeIsNotFound_data()

@@ -291,8 +291,10 @@ void NewCase::act(Days& sut) const
         row.capitalBalance = s.balance;
         r.installments << row;
     }
+    bool storedAsEarlier = false;
     if (earlierPlan && r.installments.size() > 1) {
         cases::InstallmentRow& last = r.installments.last();
+        storedAsEarlier = paiseOf(last.installmentAmt) != paiseOf(r.installmentRest);
         last.installmentAmt = r.installmentRest;
         last.capitalAmt = amounts::Rounded(last.installmentAmt - last.hireChargesAmt - last.contingencyAmt);
     }
@@ -312,6 +314,7 @@ void NewCase::act(Days& sut) const
     c.party = r.accountId;
     c.date = r.date;
     c.kind = CaseKind::New;
+    c.earlierPlan = storedAsEarlier;
     c.atReceipt = m.atReceipt;
     c.hire = paiseOf(r.hireCharges);
     c.toBook = c.hire;
@@ -1060,17 +1063,6 @@ void OldCase::act(Days& sut) const
         if (otherParty)
             o.c.accountId = casefix::kOtherParty, o.c.accountName = QStringLiteral("Gita Devi");
     }
-    // In the next year a hirer's opening balance is what the year before
-    // closed him at: a running case of books kept before is entered for a
-    // hirer who brought nothing from it (or again for its own).
-    if (sut.inNextYear()) {
-        if (m.opening.value(o.c.accountId) != 0
-            && !(stored && stored->party == o.c.accountId && m.opening.value(o.c.accountId) == stored->openingSet))
-            return;
-        for (const ModelCase& t : m.cases)
-            if (t.kind == CaseKind::TakenOver && t.party == o.c.accountId)
-                return;
-    }
     if (const auto refusal = cases::CheckOldCase(o)) {
         countRefused("old case: the window refused", refusal->text);
         RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
@@ -1084,17 +1076,36 @@ void OldCase::act(Days& sut) const
             refusal))
         return;
     const qint64 actual = (o.actualDC == QLatin1String("C") ? -1 : 1) * paiseOf(o.actualBalance);
+    // In the next year both hirers' openings were carried from the first:
+    // an Old Case of a number of its own adds its balance to what was
+    // carried (the year before's running cases are in it already), and
+    // what it added goes with it from a hirer it leaves. In the first year
+    // it sets the hirer's opening.
+    const bool adds = sut.inNextYear();
+    if (adds)
+        ++tally().saved[QStringLiteral("old case beside a carried opening")];
     if (stored) {
-        // The balance it set is taken back from the hirer it leaves, where
-        // that hirer still holds it.
-        if (stored->party != o.c.accountId && m.opening.value(stored->party) == stored->openingSet)
-            m.opening[stored->party] = 0;
+        if (adds) {
+            m.opening[stored->party] -= stored->openingSet;
+            m.opening[o.c.accountId] += actual;
+        } else {
+            // The balance it set is taken back from the hirer it leaves,
+            // where that hirer still holds it.
+            if (stored->party != o.c.accountId && m.opening.value(stored->party) == stored->openingSet)
+                m.opening[stored->party] = 0;
+            m.opening[o.c.accountId] = actual;
+        }
         stored->date = o.c.date;
         stored->party = o.c.accountId;
         stored->openingSet = actual;
-        m.opening[o.c.accountId] = actual;
         return;
     }
+    newOldCaseInModel(m, o, saved, actual, adds);
+}
+
+void newOldCaseInModel(ModelYear& m, const cases::OldCaseRecord& o, const cases::SaveResult& saved, qint64 actual,
+    bool adds)
+{
     ModelCase c;
     c.id = saved.voucherId;
     c.caseNo = saved.caseNo;
@@ -1110,7 +1121,29 @@ void OldCase::act(Days& sut) const
     c.record = o.c;
     c.installments = savedInstallments(c.id, o.c.installments);
     m.cases << c;
-    m.opening[c.party] = actual;
+    if (adds)
+        m.opening[c.party] += actual;
+    else
+        m.opening[c.party] = actual;
+}
+
+void oldCaseOfItsOwn(Days& sut, qint64 party, const QDate& date)
+{
+    cases::OldCaseRecord o = oldfix::record();
+    o.c.caseNo = caseNumber(sut);
+    o.c.date = date;
+    o.c.accountId = party;
+    o.c.accountName = accountName(party);
+    if (const auto refusal = cases::CheckOldCase(o)) {
+        countRefused("old case of its own: the window refused", refusal->text);
+        return;
+    }
+    cases::SaveResult saved;
+    if (!attempt(sut, "old case of its own", [&] { saved = cases::SaveOldCase(o, true); }))
+        return;
+    ++tally().saved[QStringLiteral("old case beside a carried opening")];
+    newOldCaseInModel(sut.model(), o, saved, (o.actualDC == QLatin1String("C") ? -1 : 1) * paiseOf(o.actualBalance),
+        true);
 }
 
 } // namespace randomdays

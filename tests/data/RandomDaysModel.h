@@ -64,7 +64,8 @@ struct ModelCase {
     bool closed = false;
     qint64 firstYearId = 0;  // a take-over: the case of the year before
     bool listed = false;     // a take-over the year change marked for the clerk
-    qint64 openingSet = 0;   // an Old Case: the opening balance its save set on its party (debit positive)
+    qint64 openingSet = 0;   // an Old Case: the opening balance its save set on (or added to) its party (debit positive)
+    bool earlierPlan = false; // a New Case whose plan is stored as earlier builds stored it (the last installment not taking up the rounding)
     QList<ModelInstallment> installments;
     cases::CaseRecord record; // as the clerk typed it: what a take-over copies
 };

@@ -5,6 +5,7 @@
 // RapidCheck's own model is unused: the test's model lives beside the
 // company (Days), updated by what was saved.
 
+#include "cases/OldCaseRecord.h"
 #include "data/RandomDays.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -203,8 +204,9 @@ struct ModifyCase : Step {
 };
 
 // A running case taken over from books kept before (the Old Case window),
-// or a stored one saved again with its date moved or another hirer. The
-// clerk agrees to replace the hirer's opening balance.
+// or a stored one saved again with its date moved or another hirer. In the
+// first year the clerk agrees to replace the hirer's opening balance; in
+// the next its balance is added to the opening carried from the first.
 struct OldCase : Step {
     bool modify = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
     int k = *rc::gen::inRange(0, 100);
@@ -400,6 +402,9 @@ struct RerunYearChange : YearEndStep {
 struct TakeOverCase : YearEndStep {
     int k = *rc::gen::inRange(0, 100);
     int day = *rc::gen::inRange(0, 60);
+    // The hirer has an Old Case of a number of its own keyed first, beside
+    // his carried opening.
+    bool besideOwn = *rc::gen::arbitrary<bool>();
     void show(std::ostream& os) const override;
     void act(Days& sut) const override;
 };
@@ -469,6 +474,14 @@ void receiptOn(Days& sut, ModelCase& c, const ReceiptInputs& in);
 void refundOn(Days& sut, ModelCase& c, const RefundInputs& in);
 void chargeOn(Days& sut, ModelCase& c, const ModelCase& of, const ExpenseInputs& in);
 void deleteReceipt(Days& sut, qint64 id);
+// An Old Case of a number of its own (the running case fixture's figures)
+// for the hirer, keyed in the next year: its balance is added to his
+// opening carried from the first year.
+void oldCaseOfItsOwn(Days& sut, qint64 party, const QDate& date);
+// A new Old Case as the model holds it once saved: its balance set on its
+// hirer's opening, or added to it (adds).
+void newOldCaseInModel(ModelYear& m, const cases::OldCaseRecord& o, const cases::SaveResult& saved, qint64 actual,
+    bool adds);
 // A payment from the bank to the salesman, numbered as its window proposes.
 void payment(Days& sut, const char* what, qint64 paise);
 // The vouchers of the year's model that the test tells apart.

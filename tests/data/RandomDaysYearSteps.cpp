@@ -81,11 +81,23 @@ ModelCase* takeOverOf(Days& sut, qint64 firstYearId)
     return nullptr;
 }
 
+// What the first year carries of the hirer into the next: his opening
+// there less what the next year's Old Cases of numbers of their own added
+// to it.
+qint64 carriedOf(const Days& sut, qint64 party)
+{
+    qint64 added = 0;
+    for (const ModelCase& c : sut.years[1].cases)
+        if (c.kind == CaseKind::Old && c.party == party)
+            added += c.openingSet;
+    return openingNow(party) - added;
+}
+
 // The Old Case of the first-year case as the clerk brings it from that
 // year: its figures as the case was entered, its installments what the
 // first year leaves unpaid (under the keys the take-over holds them by),
-// its actual balance the hirer's opening as the next year's ledger shows
-// it, the difference what that holds beyond the installments.
+// its actual balance what the first year carries of the hirer, the
+// difference what that holds beyond the installments.
 cases::OldCaseRecord broughtFromFirstYear(const Days& sut, const ModelCase& l, const TakeOverFigures& f,
     const ModelCase* t, const QDate& date)
 {
@@ -125,7 +137,7 @@ cases::OldCaseRecord broughtFromFirstYear(const Days& sut, const ModelCase& l, c
         pending += it.value();
         o.c.installments << row;
     }
-    const qint64 actual = openingNow(l.party);
+    const qint64 actual = carriedOf(sut, l.party);
     const qint64 difference = actual - pending;
     o.caseBalance = rupees(pending);
     o.caseDC = QStringLiteral("D");
@@ -275,7 +287,7 @@ void bringNextYearUpToDate(Days& sut)
 
 void TakeOverCase::show(std::ostream& os) const
 {
-    os << "TakeOverCase(case " << k << " day=" << day << ")";
+    os << "TakeOverCase(case " << k << " day=" << day << (besideOwn ? " beside an Old Case of its own" : "") << ")";
 }
 
 void TakeOverCase::act(Days& sut) const
@@ -290,8 +302,7 @@ void TakeOverCase::act(Days& sut) const
             continue;
         bool taken = false;
         for (const ModelCase& n : sut.years[1].cases)
-            taken = taken || (n.caseNo == c.caseNo && n.party == c.party)
-                || (n.kind == CaseKind::Old && n.party == c.party);
+            taken = taken || (n.caseNo == c.caseNo && n.party == c.party);
         if (!taken)
             running << &c;
     }
@@ -304,6 +315,8 @@ void TakeOverCase::act(Days& sut) const
     // A clerk of the next year takes it over while the walk is in the
     // first year too.
     const InNextYear next(sut);
+    if (besideOwn)
+        oldCaseOfItsOwn(sut, l.party, kYearStart.addDays(day));
     // The clerk keys the case and presses Calculate: the window fills the
     // take-over from the first year, which must be what the model says that
     // year leaves unpaid of each installment (a part-paid one at what is
@@ -315,6 +328,9 @@ void TakeOverCase::act(Days& sut) const
     RC_ASSERT(o.c.installments.size() == f.unpaid.size());
     for (const cases::InstallmentRow& row : o.c.installments)
         RC_ASSERT(paiseOf(row.installmentAmt) == f.unpaid.value(int(row.installmentNo), -1));
+    // Its actual balance what the first year carries of the hirer, whatever
+    // Old Cases of numbers of their own added to his opening here.
+    RC_ASSERT((fill->actualDC == QLatin1String("C") ? -1 : 1) * paiseOf(fill->actualBalance) == carriedOf(sut, l.party));
     o.c.contingencyDeposit = vouchers::NumericValue(fill->boxes.contingencyDeposit);
     o.c.calculationMethod = fill->flat ? QStringLiteral("Flat") : QStringLiteral("IRR");
     o.caseBalance = fill->caseBalance;
@@ -348,6 +364,19 @@ void TakeOverCase::act(Days& sut) const
     t.record = o.c;
     bringToFirstYear(sut, t);
     sut.years[1].cases << t;
+    // The roads the take-over walked, counted.
+    for (const ModelInstallment& i : l.installments)
+        if (f.unpaid.contains(i.no) && f.unpaid.value(i.no) < i.amount) {
+            ++tally().saved[QStringLiteral("running case taken over: an installment part-paid")];
+            break;
+        }
+    if (l.earlierPlan && !l.installments.isEmpty() && f.unpaid.contains(l.installments.last().no))
+        ++tally().saved[QStringLiteral("running case taken over: a plan stored as earlier builds stored it")];
+    for (const ModelCase& n : sut.years[1].cases)
+        if (n.kind == CaseKind::Old && n.party == l.party) {
+            ++tally().saved[QStringLiteral("running case taken over beside an Old Case of a number of its own")];
+            break;
+        }
 }
 
 void LateEntry::show(std::ostream& os) const

@@ -24,8 +24,10 @@
 //                                   the walk has cases, against 33 for the
 //                                   day's steps; 1 after it)
 //   QUILLARY_RANDOMDAYS_TAKEOVERS=t weight of the next year's take-over of a
-//                                   running case once the year is changed,
-//                                   and of cases and receipts before (4)
+//                                   running case (and, a quarter of it, of
+//                                   an Old Case of its own) once the year is
+//                                   changed, and of cases and receipts
+//                                   before (4)
 //   QUILLARY_RANDOMDAYS_YEAREND=e   weight of the late first-year entries,
 //                                   the take-over saved again and the change
 //                                   run again, once the year is changed (8)
@@ -92,7 +94,10 @@ void walkOnce(const Walk& w)
         TakeReceipt, OldCase, NewMaster, NewMaster, ChangeAccount, Note, Combined, ModifyVoucher, PurchaseBillStep,
         PurchaseBillStep, SalesmanBillStep, SalesmanBillStep, TwoClerksOneVoucher, TwoClerksOneVoucher>();
     const auto years = rc::state::gen::execOneOfWithArgs<ChangeFinancialYear, BackupAndRestore>();
-    const auto takeOvers = rc::state::gen::execOneOfWithArgs<TakeOverCase>();
+    // Once the year is changed, a running case of books kept before is
+    // keyed in the next year beside the take-overs now and then: its
+    // balance is added to the hirer's carried opening.
+    const auto takeOvers = rc::state::gen::execOneOfWithArgs<TakeOverCase, TakeOverCase, TakeOverCase, OldCase>();
     const auto newCases = rc::state::gen::execOneOfWithArgs<NewCase, TakeReceipt>();
     const auto yearEnd
         = rc::state::gen::execOneOfWithArgs<LateEntry, LateEntry, OldCaseAgain, RerunYearChange, CaseOfTheOtherYear>();
@@ -229,6 +234,20 @@ void TestRandomDays::randomDays()
         qInfo() << "audit ms" << tally().auditMs;
     }
     QCOMPARE(faults, 0);
+    // The walks CI takes go the roads across the year end that the take-over
+    // must hold: an installment part-paid at the change, a plan stored as
+    // earlier builds stored it, and an Old Case of a number of its own
+    // beside an opening carried from the first year (and the take-over of
+    // that hirer's running case after it).
+    const bool ciWalks = seconds == 0
+        && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_SEED") && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_WALKS")
+        && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_SIZE") && !qEnvironmentVariableIsSet("QUILLARY_RANDOMDAYS_OFF");
+    if (ciWalks)
+        for (const char* road : {"running case taken over: an installment part-paid",
+                 "running case taken over: a plan stored as earlier builds stored it",
+                 "old case beside a carried opening",
+                 "running case taken over beside an Old Case of a number of its own"})
+            QVERIFY2(tally().saved.value(QString::fromLatin1(road)) > 0, road);
 }
 
 QTEST_MAIN(TestRandomDays)

@@ -981,16 +981,45 @@ void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead_data()
 {
     QTest::addColumn<What>("what");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("byAClosing");
     for (const What what : {What::Receipt, What::Charge, What::Refund, What::Rebate})
         for (const char* how : {"damaged", "moved"})
-            QTest::addRow("%s, the next year %s",
-                what == What::Receipt       ? "receipt"
-                    : what == What::Charge  ? "charge"
-                    : what == What::Refund  ? "deposit refund"
-                                            : "rebate",
-                how)
-                << what << QString::fromLatin1(how);
+            for (const bool byAClosing : {false, true}) {
+                if (byAClosing && (what == What::Receipt || what == What::Charge))
+                    continue;
+                QTest::addRow("%s%s, the next year %s",
+                    what == What::Receipt       ? "receipt"
+                        : what == What::Charge  ? "charge"
+                        : what == What::Refund  ? "deposit refund"
+                                                : "rebate",
+                    byAClosing ? " by a closing" : "", how)
+                    << what << QString::fromLatin1(how) << byAClosing;
+            }
 }
+
+namespace {
+// Whether the save was refused as its window refuses an entry (the
+// refusal box receipts, charges, refunds, rebates and closings share),
+// rather than failing with an error.
+bool refusedAsAnEntry(What what, qint64 caseId, const QDate& on, bool byAClosing)
+{
+    try {
+        switch (what) {
+        case What::Receipt: pay(caseId, on, 1); break;
+        case What::Charge: charge(caseId, on, byAClosing); break;
+        case What::Refund:
+        case What::Rebate: giveBack(caseId, what, QStringLiteral("0.01"), on, byAClosing); break;
+        }
+    } catch (const receipts::ReceiptRefused&) {
+        return true;
+    } catch (const casevouchers::EntryRefused&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
+} // namespace
 
 // While the next year is listed but its file cannot be read, what it took
 // of a case cannot be told: the old year's receipts, charges, refunds and
@@ -1000,6 +1029,7 @@ void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead()
 {
     QFETCH(What, what);
     QFETCH(QString, how);
+    QFETCH(bool, byAClosing);
     SchemaTemplate expander;
     const TwoYears y = twoYearsOf(QStringLiteral("N"));
     QVERIFY(y.oldCase != 0);
@@ -1013,11 +1043,26 @@ void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead()
 
     inYear(y.oldYear, [&] {
         const qint64 before = voucherCount();
-        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25));
+        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25), byAClosing);
         QVERIFY2(said.startsWith(QStringLiteral("The next Financial Year of this company (%1) cannot be read (%2): ")
                                      .arg(kNextYear, QDir::toNativeSeparators(file))),
             qPrintable(said));
         QVERIFY2(said.endsWith(QStringLiteral("Save this again once that year's file can be read.")), qPrintable(said));
+        // Shown as every case voucher's refusal is, not as an error.
+        QVERIFY(refusedAsAnEntry(what, y.caseId, QDate(2025, 3, 25), byAClosing));
+        // The refund and closing windows' look-up of the case says the same.
+        if (what == What::Refund || what == What::Rebate) {
+            QString lookedUp;
+            try {
+                if (byAClosing)
+                    closure::LookUpClosingCase(kCaseNo, QDate(2025, 3, 25));
+                else
+                    refunds::LookUpRefundCase(kCaseNo, refunds::kContingency);
+            } catch (const casevouchers::EntryRefused& r) {
+                lookedUp = r.text();
+            }
+            QCOMPARE(lookedUp, said);
+        }
         QCOMPARE(voucherCount(), before);
     });
 
@@ -1028,7 +1073,14 @@ void TestCaseCarry::oldYearRefusesWhileTheNextYearCannotBeRead()
         QVERIFY(QDir().rename(moved, y.nextYear));
     inYear(y.oldYear, [&] {
         const qint64 before = voucherCount();
-        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25));
+        const QString said = tryGiving(what, y.caseId, QDate(2025, 3, 25), byAClosing);
+        if (byAClosing) {
+            // Past the next year's check, the closing asks about the balance
+            // it leaves (the case runs on in the next year: not closed here).
+            QVERIFY2(said.startsWith(QStringLiteral("saved but for the balance the closing leaves: ")),
+                qPrintable(said));
+            return;
+        }
         QVERIFY2(said.isEmpty(), qPrintable(said));
         QVERIFY(voucherCount() > before);
     });

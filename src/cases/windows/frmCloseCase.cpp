@@ -85,6 +85,9 @@ bool frmCloseCase::LookUpCase()
     ClosingLookup found;
     try {
         found = LookUpClosingCase(ui->txtCaseNo->text(), ui->dtpDate->date());
+    } catch (const casevouchers::EntryRefused& r) {
+        refuse(r);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return false;

@@ -89,6 +89,9 @@ bool frmRefund::LookUpCase()
     std::optional<RefundCase> found;
     try {
         found = LookUpRefundCase(ui->txtCaseNo->text(), ui->cboAgainst->currentText());
+    } catch (const EntryRefused& r) {
+        refuse(r);
+        return false;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return false;
@@ -178,11 +181,15 @@ void frmRefund::LoadRefund(qint64 voucherId)
         ui->txtAmount->setText(e->amount);
         ui->cboAgainst->setCurrentIndex(e->kind == kContingency ? 0 : 1);
         // What this refund may give back of the deposit, its own amount aside.
-        const DepositLeft left = ReadDepositLeft(e->caseId, e->voucherId);
+        const DepositLeft left
+            = RefusedWhileTheNextYearCannotBeRead(CaseNo, [&] { return ReadDepositLeft(e->caseId, e->voucherId); });
         ui->lblContingencyBalance->setText(DepositLeftText(left.remaining()));
         setQuiet(false);
         if (!note.isEmpty())
             msg::info(note);
+    } catch (const EntryRefused& r) {
+        setQuiet(false);
+        showRefusal(r);
     } catch (const std::exception& e) {
         setQuiet(false);
         msg::standardError(e);

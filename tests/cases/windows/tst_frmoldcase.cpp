@@ -10,6 +10,7 @@
 #include "ui/WindowRegistry.h"
 #include "CaseWindowOpening.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmOldCase.h"
 #include "common/BooksAuditFixture.h"
@@ -72,6 +73,36 @@ void type(QWidget* w, const char* box, const QString& text)
     b->setFocus();
     b->selectAll();
     QTest::keyClicks(b, text);
+}
+
+// A receipt of the case's installments outstanding, of the amount given
+// (all of them when 0), into the bank.
+void receive(qint64 caseId, const QString& caseNo, qint64 party, const QString& name, const QDate& on, double amount)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = caseNo;
+    e.accountId = party;
+    e.accountName = name;
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = on;
+    e.lines = receipts::ListOutstandingInstallments(caseId);
+    double all = 0;
+    for (const receipts::InstallmentLine& l : e.lines)
+        all += vouchers::NumericValue(l.outstanding);
+    e.installmentPart = amount == 0 ? amounts::Rounded(all) : amount;
+    receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+    receipts::SaveReceipt(e);
+}
+
+// The account's balance in the books open now (debit positive), in paise.
+qint64 balanceOf(qint64 account)
+{
+    return amounts::Paise(value(QStringLiteral(
+        "SELECT (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + IFNULL((SELECT SUM(CASE t.DC WHEN 'D' "
+        "THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = a.AccountID), 0) FROM Account a "
+        "WHERE a.AccountID = ?"), {account}).toDouble());
 }
 
 class OldCaseCompany : public testing::TempCompany {
@@ -143,6 +174,8 @@ private slots:
     void nextYearReceiptOfWhatTheYearBeforeReceivedRefused();
     void takeOverWalkedByTheStepsItsMessagesGive_data();
     void takeOverWalkedByTheStepsItsMessagesGive();
+    void everyRunningCaseTakenOverByTheWindow_data();
+    void everyRunningCaseTakenOverByTheWindow();
 
 private:
     frmOldCase* w() const { return m_window; }
@@ -1375,6 +1408,266 @@ void TestFrmOldCase::refusedUpdateShowsTheInstallmentItNames()
     QCOMPARE(lv1->currentItem(), eighth);
     QTest::keyClick(lv1, Qt::Key_Space);
     QCOMPARE(eighth->checkState(0), Qt::Checked);
+}
+
+void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow_data()
+{
+    QTest::addColumn<QString>("option"); // receipt-based
+    // Where the books hold a deposit (hire charges at entry), Gita's case 6
+    // has its deposit refunded before the change; at receipt the books
+    // hold none to refund.
+    QTest::newRow("hire charges at entry") << "N";
+    QTest::newRow("hire charges at receipt") << "Y";
+}
+
+void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
+{
+    // A company's running cases at the year end: Ramesh's case 2 (9 x
+    // 5,500, hire charges 6,000) with installment 4 part-paid, his case 3
+    // (12 x 7,466.67 on 80,000 + 9,600) stored with an earlier build's plan
+    // (its last installment not taking up the rounding), and Gita's case 5
+    // at 0 % (6 x 5,000) with installment 2 part-paid. In the next year the
+    // clerk keys each in the Old Case window as he knows it and does what
+    // each message says until it is saved, then receives what is left.
+    // Kept by hand: each installment left at what the old year leaves of
+    // it, each hirer opening at what the old year closes him at, and over
+    // both years the bank lends the cases' loans and receives every
+    // installment, and the hire charges come to 15,600.00; Ramesh ends 0.04 in credit (the earlier plan asks
+    // 0.04 over its agreed value) and Gita at nothing. Hire charges at
+    // entry, Gita has case 6 too (4 x 2,600 on 8,000 + 2,000, each
+    // installment holding 100 of a 400 deposit), its first installment
+    // received and its deposit refunded before the change: taken over
+    // holding the deposit the books held, none of it left to refund, she
+    // ends 400.00 in credit.
+    QFETCH(QString, option);
+    const bool refunded = option == QLatin1String("N");
+    testing::MessageRecorder boxes;
+    shared::SignedIn = false;
+    companycreation::setTemplateExpander(fixtures::schemaExpander);
+    const QString oldYear = m_company->folder();
+    casefix::registerCompanyYear(oldYear);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    casefix::addHirer(casefix::kOtherParty, QStringLiteral("Gita Devi"));
+    const QString gita = QStringLiteral("Gita Devi");
+
+    const qint64 two = SaveNewCase(twoyears::newCase()).voucherId;
+    receive(two, QStringLiteral("2"), casefix::kParty, twoyears::kHirer, QDate(2024, 12, 5), 16500);
+    receive(two, QStringLiteral("2"), casefix::kParty, twoyears::kHirer, QDate(2025, 3, 10), 1234.10);
+    CaseRecord c = twoyears::newCase();
+    c.caseNo = QStringLiteral("3");
+    c.calculationMethod = QStringLiteral("IRR");
+    c.date = QDate(2024, 10, 1);
+    c.noOfInstallments = 12;
+    c.disbursment = 80000;
+    c.hireCharges = 9600;
+    c.agreedValue = 89600;
+    c.installmentFirst = c.installmentRest = 7466.67;
+    c.hireChargesFirst = c.hireChargesRest = 800;
+    c.installmentDueDate = QDate(2024, 11, 1);
+    c.expiryDate = QDate(2025, 10, 1);
+    c.installments.clear();
+    for (int n = 1; n <= 12; ++n) {
+        InstallmentRow r;
+        r.installmentNo = n;
+        r.dueDate = QDate(2024, 11, 1).addMonths(n - 1).toString(QStringLiteral("dd-MM-yyyy"));
+        r.installmentAmt = 7466.67;
+        r.hireChargesAmt = 800;
+        r.capitalAmt = 6666.67;
+        r.capitalBalance = n < 12 ? amounts::Rounded(80000 - 6666.67 * n) : 0;
+        c.installments << r;
+    }
+    const qint64 three = SaveNewCase(c).voucherId;
+    receive(three, QStringLiteral("3"), casefix::kParty, twoyears::kHirer, QDate(2024, 12, 5), 14933.34);
+    const qint64 five = casefix::addPlainCase(casefix::kOtherParty, gita, QStringLiteral("5"), 6, 5000, 0);
+    receive(five, QStringLiteral("5"), casefix::kOtherParty, gita, QDate(2024, 7, 5), 5000);
+    receive(five, QStringLiteral("5"), casefix::kOtherParty, gita, QDate(2025, 2, 5), 2345.20);
+    if (refunded) {
+        CaseRecord d = casefix::fullCase();
+        d.caseNo = QStringLiteral("6");
+        d.accountId = casefix::kOtherParty;
+        d.accountName = gita;
+        d.advance = false;
+        d.advanceReceipt = 0;
+        d.initialHire = 0;
+        d.fileCharges = d.fos = d.insurancePrepaid = 0;
+        d.fosFirst = d.fosRest = 0;
+        d.contingencyDeposit = 400;
+        d.contingencyRate = 5;
+        d.noOfInstallments = 4;
+        d.disbursment = 8000;
+        d.hireCharges = 2000;
+        d.agreedValue = 10400;
+        d.installmentFirst = d.installmentRest = 2600;
+        d.hireChargesFirst = d.hireChargesRest = 500;
+        d.installmentDueDate = QDate(2024, 6, 5);
+        d.expiryDate = QDate(2024, 9, 5);
+        d.installments.clear();
+        for (int i = 0; i < 4; ++i) {
+            InstallmentRow row;
+            row.installmentNo = i + 1;
+            row.dueDate = d.installmentDueDate.addMonths(i).toString(QStringLiteral("dd-MM-yyyy"));
+            row.installmentAmt = 2600;
+            row.hireChargesAmt = 500;
+            row.contingencyAmt = 100;
+            row.capitalAmt = 2000;
+            row.capitalBalance = 2000 * (3 - i);
+            d.installments << row;
+        }
+        d.cheques.clear();
+        const qint64 six = SaveNewCase(d).voucherId;
+        receive(six, QStringLiteral("6"), casefix::kOtherParty, gita, QDate(2024, 6, 5), 2600);
+        refunds::RefundEntry e;
+        e.caseId = six;
+        e.caseNo = QStringLiteral("6");
+        e.kind = refunds::kContingency;
+        e.date = QDate(2025, 1, 10);
+        e.accountId = casefix::kOtherParty;
+        e.accountName = gita;
+        e.refundAccountId = 62;
+        e.refundAccountName = QStringLiteral("Contingency Deposit");
+        e.amount = QStringLiteral("400");
+        refunds::SaveRefund(e);
+    }
+    const qint64 rameshOwes = balanceOf(casefix::kParty), gitaOwes = balanceOf(casefix::kOtherParty);
+    const qint64 oldIncome = -balanceOf(26);
+
+    const yearchange::Result made
+        = yearchange::changeYear(testing::grantFor(oldYear), oldYear, twoyears::kStart, twoyears::kEnd);
+    companycreation::setTemplateExpander({});
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    shared::SignedIn = true;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+
+    m_window = openMenuWindow();
+    QVERIFY(m_window);
+    static const QRegularExpression caseBalance(
+        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
+    static const QRegularExpression actual(
+        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
+    static const QRegularExpression deposit(QStringLiteral("Enter (.+) as the Contingency Deposit"));
+    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
+    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
+        const QRegularExpressionMatch m = balance.match(figure);
+        QVERIFY2(m.hasMatch(), qPrintable(figure));
+        type(w(), amountBox, m.captured(1).remove(QLatin1Char(',')));
+        type(w(), sideBox, m.captured(2).left(1));
+    };
+    // The clerk keys the case as he knows it, saves, and does what each
+    // message says.
+    const auto takeOver = [&](const QString& caseNo, const QString& party, qint64 partyId, const QString& owes,
+                              const QString& installments, const QString& left) -> QStringList {
+        find<QPushButton>(w(), "cmdNew")->click();
+        find<QDateEdit>(w(), "dtpDate")->setDate(QDate(2025, 4, 5));
+        type(w(), "txtCaseNo", caseNo);
+        type(w(), "txtParty", party);
+        QTest::keyClick(find(w(), "txtParty"), Qt::Key_Return);
+        if (find(w(), "txtPartyID")->text() != QString::number(partyId))
+            return {QStringLiteral("the party list did not pick ") + party};
+        type(w(), "txtActualBalance", owes);
+        type(w(), "txtCaseBalance", owes);
+        type(w(), "txtNoOfInstallments", installments);
+        type(w(), "txtBalanceInstallments", left);
+        QStringList said;
+        for (int step = 0; step < 8; ++step) {
+            find<QPushButton>(w(), "cmdNew")->click();
+            const QString text = boxes.lastText();
+            said << text;
+            if (text == QStringLiteral("Old Case Transaction Saved"))
+                break;
+            QRegularExpressionMatch m;
+            if (text.contains(QStringLiteral("ress Calculate"))) {
+                find<QPushButton>(w(), "cmdCalculate")->click();
+            } else if ((m = caseBalance.match(text)).hasMatch()) {
+                enter("txtCaseBalance", "txtCaseDC", m.captured(1));
+                enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+            } else if ((m = actual.match(text)).hasMatch()) {
+                enter("txtActualBalance", "txtActualDC", m.captured(1));
+                enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+            } else if ((m = deposit.match(text)).hasMatch()) {
+                type(w(), "txtContingencyDeposit", m.captured(1).remove(QLatin1Char(',')));
+            } else {
+                said << QStringLiteral("a message names no step the walk knows");
+                break;
+            }
+        }
+        return said;
+    };
+    QList<std::tuple<QString, QString, qint64, QString, QString, QString>> running{
+        {QStringLiteral("2"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("32000"), QStringLiteral("9"),
+            QStringLiteral("6")},
+        {QStringLiteral("3"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("75000"), QStringLiteral("12"),
+            QStringLiteral("10")},
+        {QStringLiteral("5"), QStringLiteral("gita"), casefix::kOtherParty, QStringLiteral("2700"),
+            QStringLiteral("6"), QStringLiteral("5")}};
+    if (refunded)
+        running.append({QStringLiteral("6"), QStringLiteral("gita"), casefix::kOtherParty, QStringLiteral("7800"),
+            QStringLiteral("4"), QStringLiteral("3")});
+    for (const auto& [caseNo, party, partyId, owes, installments, left] : running) {
+        const QStringList said = takeOver(caseNo, party, partyId, owes, installments, left);
+        QVERIFY2(!said.isEmpty() && said.last() == QStringLiteral("Old Case Transaction Saved"),
+            qPrintable(QStringLiteral("case ") + caseNo + QStringLiteral(":\n") + said.join(QStringLiteral("\n"))));
+        // Saved by the window's own figures: Calculate filled them.
+        QVERIFY2(said.size() > 1 && said.join(QString()).contains(QStringLiteral("Press Calculate")),
+            qPrintable(said.join(QStringLiteral("\n"))));
+        // Nothing of the old year waits to be carried: no message sends the
+        // clerk to the change.
+        for (const QString& text : said)
+            QVERIFY2(!text.contains(QStringLiteral("Change Financial Year")), qPrintable(text));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case'")).toInt(),
+        int(running.size()));
+    const auto left = [](const QString& caseNo, int installment) {
+        return amounts::Paise(value(QStringLiteral("SELECT i.InstallmentAmt FROM Installments i JOIN Voucher v ON "
+                                                   "v.VoucherID = i.VoucherID WHERE v.TransactionType = 'Old Case' "
+                                                   "AND v.CaseNo = ? AND i.InstallmentNo = ?"),
+            {caseNo, installment})
+                                  .toDouble());
+    };
+    QCOMPARE(left(QStringLiteral("2"), 4), amounts::Paise(5500 - 1234.10));
+    QCOMPARE(left(QStringLiteral("3"), 12), amounts::Paise(7466.67));
+    QCOMPARE(left(QStringLiteral("5"), 2), amounts::Paise(5000 - 2345.20));
+    QCOMPARE(balanceOf(casefix::kParty), rameshOwes);
+    QCOMPARE(balanceOf(casefix::kOtherParty), gitaOwes);
+
+    if (refunded) {
+        // The deposit the books held, all of it refunded already.
+        const qint64 id = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case' AND "
+                                               "CaseNo = '6'"))
+                              .toLongLong();
+        QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE VoucherID = ?"), {id})
+                                    .toDouble()),
+            40000);
+        QCOMPARE(refunds::ReadDepositLeft(id, 0).remaining(), 0.0);
+    }
+
+    // The next year receives what is left of every case.
+    QList<std::tuple<QString, qint64, QString>> toReceive{{QStringLiteral("2"), casefix::kParty, twoyears::kHirer},
+        {QStringLiteral("3"), casefix::kParty, twoyears::kHirer}, {QStringLiteral("5"), casefix::kOtherParty, gita}};
+    if (refunded)
+        toReceive.append({QStringLiteral("6"), casefix::kOtherParty, gita});
+    for (const auto& [caseNo, party, name] : toReceive) {
+        const qint64 id = value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case' AND "
+                                               "CaseNo = ?"), {caseNo})
+                              .toLongLong();
+        receive(id, caseNo, party, name, QDate(2025, 10, 5), 0);
+        QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+    }
+    QCOMPARE(balanceOf(casefix::kParty), -4);
+    QCOMPARE(balanceOf(casefix::kOtherParty), refunded ? -40000 : 0);
+    // The bank lent 153,500.00 and received 169,100.04 (and 8,000.00 and
+    // 10,400.00 of case 6).
+    QCOMPARE(balanceOf(casefix::kBank), amounts::Paise(200000 - 153500 + 169100.04 + (refunded ? 2400 : 0)));
+    QCOMPARE(oldIncome - balanceOf(26), amounts::Paise(15600 + (refunded ? 2000 : 0)));
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    const booksaudit::Report bothYears = testing::auditCompanyFolder(oldYear);
+    QVERIFY2(bothYears.sound(), qPrintable(bothYears.text()));
 }
 
 void TestFrmOldCase::takeOverWalkedByTheStepsItsMessagesGive_data()
