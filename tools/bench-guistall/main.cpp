@@ -393,6 +393,24 @@ void comeBack(Walk& w, const QString& label, const QPointer<ChildWindow>& window
         w, label, "come back", [&] { area->setActiveSubWindow(frame); }, [] { return !busy(); });
 }
 
+// The printouts whose viewer also saves them as a PDF file (its Save as PDF
+// after the file dialog), as the clerk keeps a long printout.
+const QStringList kSavedAsPdf{QStringLiteral("frmDayBookTotal")};
+
+// Save as PDF in the viewer shown, into the exports folder: timed until the
+// file is written and nothing runs.
+void saveAsPdf(Walk& w, const QString& label, const QPointer<frmCRViewer>& viewer)
+{
+    const QString path = QDir(w.exports).filePath(QStringLiteral("%1.pdf").arg(label));
+    bool started = false;
+    step(
+        w, label, "save as PDF", [&] { started = viewer->panel()->saveAsPdf(path); },
+        [&] { return !started || (viewer && !viewer->panel()->jobRunning() && !busy()); },
+        [&] {
+            return started ? QStringLiteral(" %1 KB").arg(QFileInfo(path).size() / 1024) : QStringLiteral(" not started");
+        });
+}
+
 void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWindow*)>& setUp = {},
     const QString& shownName = {})
 {
@@ -459,6 +477,8 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
                 w.bareMs);
             std::fflush(stdout);
         }
+        if (QPointer<frmCRViewer> viewer = shownViewer(); viewer && kSavedAsPdf.contains(name))
+            saveAsPdf(w, label, viewer);
         if (QPointer<frmCRViewer> viewer = shownViewer()) {
             step(
                 w, label, "close viewer",

@@ -1093,12 +1093,14 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
     }
 
     const double rate = LeadingNumber(rateText);
-    GroupedTexts amountTexts;
-    std::vector<EmiReport> built;
-    built.reserve(size_t(keys.keys.size()));
-    for (qsizetype c = 0; c < keys.keys.size(); ++c) {
-        EmiReport r;
-        std::vector<Installment>& list = installments[size_t(c)];
+    const QHash<qint64, Received>& received = receipts;
+    // Each case's rows on their own, on several threads; an amount's text is
+    // made once a case (its installments repeat one amount).
+    std::vector<EmiReport> built(size_t(keys.keys.size()));
+    eachCase(keys.keys.size(), [&](size_t c) {
+        EmiReport& r = built[c];
+        GroupedTexts amountTexts;
+        std::vector<Installment>& list = installments[c];
         // By number, then id.
         std::sort(list.begin(), list.end(), [](const Installment& a, const Installment& b) {
             if (const int o = compare(a.noOrder, b.noOrder))
@@ -1115,8 +1117,8 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
             cells[0] = asStored(i.no);
             cells[1] = dates.text(i.date);
             cells[2] = amountTexts.of(amount);
-            const auto it = receipts.constFind(i.id);
-            if (it != receipts.constEnd()) {
+            const auto it = received.constFind(i.id);
+            if (it != received.constEnd()) {
                 cells[3] = dates.text(it->date);
                 cells[4] = amountTexts.of(it->amount);
                 cells[5] = amountTexts.of(it->balance);
@@ -1151,8 +1153,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         r.totalRealised = paise(realised);
         r.pending = paise(due - realised);
         r.interest = std::isnan(interest) ? QString() : whole(interest);
-        built.push_back(std::move(r));
-    }
+    });
     // Each case as it was looked up.
     QList<EmiReport> out = keys.inOrderAsked(ids, built);
     for (qsizetype i = 0; i < out.size(); ++i)
