@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -911,6 +912,9 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
         });
         Figure dr = 0.0;
         Figure cr = 0.0;
+        // A case's amounts repeat (its installments, what each received):
+        // each one's text is made once.
+        GroupedTexts texts;
         r.rows.reserve(qsizetype(rows.size()));
         for (const ReportInstallment* i : rows) {
             const InstallmentTotals t = totals[c].value(i->id);
@@ -919,21 +923,21 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
             cells[0] = QString::number(i->id);
             cells[1] = asStored(i->no);
             cells[2] = dates.text(i->date);
-            cells[3] = grouped(amount);
-            cells[4] = grouped(i->capital);
-            cells[5] = grouped(i->hireCharges);
-            cells[6] = grouped(amount + t.arrearsBefore);
+            cells[3] = texts.of(amount);
+            cells[4] = texts.of(i->capital);
+            cells[5] = texts.of(i->hireCharges);
+            cells[6] = texts.of(amount + t.arrearsBefore);
             const Figure penal = t.penal.rounded(2), bounce = t.bounce.rounded(2), coll = t.collection.rounded(2);
-            cells[7] = grouped(penal);
-            cells[8] = grouped(bounce);
-            cells[9] = grouped(coll);
-            cells[10] = grouped(t.received);
+            cells[7] = texts.of(penal);
+            cells[8] = texts.of(bounce);
+            cells[9] = texts.of(coll);
+            cells[10] = texts.of(t.received);
             cells[11] = t.refs;
             // The row's own balance, from the values as the cells show them.
             auto shown = [&](int col) {
                 return cells.at(col).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(col)));
             };
-            cells[12] = grouped(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
+            cells[12] = texts.of(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
             dr = cleaned(dr + amount + shown(7) + shown(8) + shown(9));
             cr = cleaned(cr + shown(10));
             r.rows.append(std::move(cells));
@@ -1045,7 +1049,8 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         int c = 0; // its case's slot
     };
     StoredDates dates;
-    std::vector<Installment> read;
+    // Never moved as it grows.
+    std::deque<Installment> read;
     // Where each case's installments begin in `order` (one past the last
     // case: its end), and the installments by case.
     std::vector<qsizetype> caseStart(size_t(keys.keys.size()) + 1, 0);
