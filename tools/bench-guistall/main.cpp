@@ -225,9 +225,13 @@ private:
 
 // Another copy of the program that would save: a thread with its own
 // connection to the company file asks for the file's write lock (BEGIN
-// IMMEDIATE, then ROLLBACK: nothing written) every 50 ms and notes how long
-// it waited; a fill of a printout, an emptying or a checkpoint of this copy
-// that held the lock shows as a long wait.
+// IMMEDIATE, then ROLLBACK: nothing written) every 50 ms, looking for it
+// again every millisecond while it is held, and notes how long it waited; a
+// fill of a printout, an emptying or a checkpoint of this copy that held the
+// lock shows as a long wait. It does not show itself as a save waiting (the
+// program's saves do, and a task that writes in steps, such as Remove Null,
+// lets those in between two steps): beside such a task its wait is how long
+// the task kept the lock without a pause.
 class WriterProbe {
 public:
     explicit WriterProbe(const QString& path)
@@ -238,7 +242,7 @@ public:
             m_db = nullptr;
             return;
         }
-        sqlite3_busy_timeout(m_db, kStepTimeoutMs);
+        sqlite3_busy_handler(m_db, lookAgain, nullptr);
         m_thread = std::thread([this] { watch(); });
     }
     ~WriterProbe()
@@ -265,6 +269,14 @@ public:
     }
 
 private:
+    // The lock held: looked for again in a millisecond, up to a step's time.
+    static int lookAgain(void*, int count)
+    {
+        if (count >= kStepTimeoutMs)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
     void watch()
     {
         std::unique_lock lock(m_mutex);
