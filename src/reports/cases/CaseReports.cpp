@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <vector>
