@@ -11,7 +11,10 @@
 // it. One line per window and step: the longest block, the step's whole time
 // (and its ratio to the bare SQLite aggregate of the same run), the program's
 // resident size after it (once the lists let go of are freed) and its peak
-// above the size before; blocks over 300 ms are flagged. A print shown in
+// above the size before; blocks over 300 ms are flagged. Meanwhile another
+// copy of the program asks for the company file's write lock every 50 ms, as
+// its save would: a wait of over 50 ms for it is noted in the step's line.
+// A print shown in
 // the viewer adds a line of its moments from the click: the viewer open
 // (the fill done, or a long printout's first rows written) and the first
 // page image shown, each beside the bare
@@ -58,6 +61,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -87,6 +91,9 @@ constexpr double kBlockLimitMs = 300;
 // signed in.
 constexpr double kMemoryBudgetMb = 100;
 constexpr int kStepTimeoutMs = 600000;
+// A wait of another copy for the company file's write lock noted in a step's
+// line (a save of its own would wait as long).
+constexpr double kWriterNoteMs = 50;
 
 // The report windows walked, in menu order: the accounts', then the cases'.
 const QStringList kWindows{
@@ -216,6 +223,88 @@ private:
     std::thread m_thread; // last: starts once the rest is made
 };
 
+// Another copy of the program that would save: a thread with its own
+// connection to the company file asks for the file's write lock (BEGIN
+// IMMEDIATE, then ROLLBACK: nothing written) every 50 ms, looking for it
+// again every millisecond while it is held, and notes how long it waited; a
+// fill of a printout, an emptying or a checkpoint of this copy that held the
+// lock shows as a long wait. It does not show itself as a save waiting (the
+// program's saves do, and a task that writes in steps, such as Remove Null,
+// lets those in between two steps): beside such a task its wait is how long
+// the task kept the lock without a pause.
+class WriterProbe {
+public:
+    explicit WriterProbe(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_busy_handler(m_db, lookAgain, nullptr);
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~WriterProbe()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        sqlite3_close(m_db);
+    }
+    void begin() { m_longest.store(0); }
+    // The longest wait for the write lock since begin(), the one still
+    // waiting included, in ms.
+    double longestMs() const
+    {
+        qint64 longest = m_longest.load();
+        const qint64 asked = m_askedSince.load();
+        if (asked > 0)
+            longest = std::max(longest, nowNs() - asked);
+        return double(longest) / 1e6;
+    }
+
+private:
+    // The lock held: looked for again in a millisecond, up to a step's time.
+    static int lookAgain(void*, int count)
+    {
+        if (count >= kStepTimeoutMs)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            lock.unlock();
+            const qint64 asked = nowNs();
+            m_askedSince.store(asked);
+            if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            const qint64 waited = nowNs() - asked;
+            m_askedSince.store(0);
+            qint64 seen = m_longest.load();
+            while (waited > seen && !m_longest.compare_exchange_weak(seen, waited)) {
+            }
+            lock.lock();
+            m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; });
+        }
+    }
+
+    sqlite3* m_db = nullptr;
+    std::atomic<qint64> m_longest{0};
+    std::atomic<qint64> m_askedSince{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // Runs the event loop until `done` holds and has held for `quietMs`, or the
 // step's time runs out; false then.
 bool runUntil(const std::function<bool()>& done, int quietMs = 100)
@@ -294,6 +383,7 @@ struct Walk {
     QString exports; // the folder the spreadsheet exports are written to
     std::shared_ptr<const long> boxes;
     StallProbe* probe = nullptr;
+    WriterProbe* writer = nullptr;
     int over = 0;
 };
 
@@ -307,12 +397,17 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
     bench::resetPeak();
     QElapsedTimer t;
     w.probe->begin();
+    if (w.writer)
+        w.writer->begin();
     t.start();
     act();
     const bool ended = runUntil(done);
     const double totalMs = double(t.nsecsElapsed()) / 1e6 - 100; // less the quiet time awaited
     const double blockMs = w.probe->longestMs();
+    const double writerMs = w.writer ? w.writer->longestMs() : 0;
     QString note = noteAfter ? noteAfter() : QString();
+    if (writerMs > kWriterNoteMs)
+        note += QStringLiteral(" another copy waited %1 ms for the file's write lock").arg(writerMs, 0, 'f', 0);
     if (!ended)
         note += QStringLiteral(" did not end");
     if (*w.boxes > boxesBefore)
@@ -393,6 +488,24 @@ void comeBack(Walk& w, const QString& label, const QPointer<ChildWindow>& window
         w, label, "come back", [&] { area->setActiveSubWindow(frame); }, [] { return !busy(); });
 }
 
+// The printouts whose viewer also saves them as a PDF file (its Save as PDF
+// after the file dialog), as the clerk keeps a long printout.
+const QStringList kSavedAsPdf{QStringLiteral("frmDayBookTotal")};
+
+// Save as PDF in the viewer shown, into the exports folder: timed until the
+// file is written and nothing runs.
+void saveAsPdf(Walk& w, const QString& label, const QPointer<frmCRViewer>& viewer)
+{
+    const QString path = QDir(w.exports).filePath(QStringLiteral("%1.pdf").arg(label));
+    bool started = false;
+    step(
+        w, label, "save as PDF", [&] { started = viewer->panel()->saveAsPdf(path); },
+        [&] { return !started || (viewer && !viewer->panel()->jobRunning() && !busy()); },
+        [&] {
+            return started ? QStringLiteral(" %1 KB").arg(QFileInfo(path).size() / 1024) : QStringLiteral(" not started");
+        });
+}
+
 void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWindow*)>& setUp = {},
     const QString& shownName = {})
 {
@@ -459,6 +572,8 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
                 w.bareMs);
             std::fflush(stdout);
         }
+        if (QPointer<frmCRViewer> viewer = shownViewer(); viewer && kSavedAsPdf.contains(name))
+            saveAsPdf(w, label, viewer);
         if (QPointer<frmCRViewer> viewer = shownViewer()) {
             step(
                 w, label, "close viewer",
@@ -787,6 +902,8 @@ int main(int argc, char* argv[])
         main->onSignedIn(QStringLiteral("Quillary"));
         StallProbe probe;
         w.probe = &probe;
+        WriterProbe writer(copy);
+        w.writer = &writer;
         Held signedIn, walked, closed;
         QTimer::singleShot(0, &app, [&] {
             if (only.contains(kSignIn)) {

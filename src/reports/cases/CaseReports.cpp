@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -266,6 +267,22 @@ struct Ordered {
         } else {
             o.rank = 1;
             o.number = q.toDouble(column);
+        }
+        return o;
+    }
+    // The same of a column read with its row (not a blob, which the
+    // engine orders as its bytes read as a number).
+    static Ordered of(const db::Cursor::Column& c)
+    {
+        Ordered o;
+        if (c.stored == db::Cursor::Stored::Null)
+            return o;
+        if (c.stored == db::Cursor::Stored::Text) {
+            o.rank = 2;
+            o.text = c.text.toByteArray();
+        } else {
+            o.rank = 1;
+            o.number = c.real;
         }
         return o;
     }
@@ -702,7 +719,7 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
     const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END");
     // The expense vouchers' charges and the receipt vouchers' own ledger part,
     // by installment, in one statement.
-    QSqlQuery vouchers = db::exec(db::CompanyDatabase,
+    db::Cursor vouchers(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, TransactionType, InstallmentID, %1, %2, %3, %4, %5, %6 FROM Voucher "
                        "WHERE TransactionType IN ('Expense Voucher', 'Installment Receipt') "
                        "AND InstallmentID IS NOT NULL AND CaseID%7 GROUP BY CaseID, TransactionType, InstallmentID")
@@ -712,12 +729,12 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
                 nullSum.arg(QStringLiteral("ItemsAmount")), kInCases),
         {keys.json});
     while (vouchers.next()) {
-        const int c = keys.find(vouchers.value(0).toLongLong());
+        const int c = keys.find(vouchers.toLongLong(0));
         if (c < 0 || !listed[size_t(c)])
             continue;
         VoucherPart v;
-        v.installment = vouchers.value(2).toLongLong();
-        if (vouchers.value(1).toString() == QLatin1String("Installment Receipt")) {
+        v.installment = vouchers.toLongLong(2);
+        if (vouchers.toString(1) == QLatin1String("Installment Receipt")) {
             v.receipt = true;
             v.items = Figure::fromVariant(vouchers.value(8));
         } else {
@@ -897,6 +914,9 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
         // The totals in whole paise.
         figures::PaiseTotal dr;
         figures::PaiseTotal cr;
+        // A case's amounts repeat (its installments, what each received):
+        // each one's text is made once.
+        GroupedTexts texts;
         r.rows.reserve(qsizetype(rows.size()));
         for (const ReportInstallment* i : rows) {
             const InstallmentTotals t = totals[c].value(i->id);
@@ -905,21 +925,21 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
             cells[0] = QString::number(i->id);
             cells[1] = asStored(i->no);
             cells[2] = dates.text(i->date);
-            cells[3] = grouped(amount);
-            cells[4] = grouped(i->capital);
-            cells[5] = grouped(i->hireCharges);
-            cells[6] = grouped(amount + t.arrearsBefore);
+            cells[3] = texts.of(amount);
+            cells[4] = texts.of(i->capital);
+            cells[5] = texts.of(i->hireCharges);
+            cells[6] = texts.of(amount + t.arrearsBefore);
             const Figure penal = t.penal.rounded(2), bounce = t.bounce.rounded(2), coll = t.collection.rounded(2);
-            cells[7] = grouped(penal);
-            cells[8] = grouped(bounce);
-            cells[9] = grouped(coll);
-            cells[10] = grouped(t.received);
+            cells[7] = texts.of(penal);
+            cells[8] = texts.of(bounce);
+            cells[9] = texts.of(coll);
+            cells[10] = texts.of(t.received);
             cells[11] = t.refs;
             // The row's own balance, from the values as the cells show them.
             auto shown = [&](int col) {
                 return cells.at(col).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(col)));
             };
-            cells[12] = grouped(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
+            cells[12] = texts.of(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
             dr += amount;
             dr += shown(7);
             dr += shown(8);
@@ -1023,15 +1043,23 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         ids.append(c.voucherId);
     const CaseKeys keys(ids);
 
-    // Every installment of the cases.
+    // Every installment of the cases, as read, with the slot of its case;
+    // each case's are put together after the read.
     struct Installment {
         qint64 id = 0;
         Ordered noOrder;
-        QVariant no, amount;
+        QVariant no;
+        Figure amount;
         int date = 0; // its place in dates
+        int c = 0; // its case's slot
     };
     StoredDates dates;
-    std::vector<std::vector<Installment>> installments(size_t(keys.keys.size()));
+    // Never moved as it grows.
+    std::deque<Installment> read;
+    // Where each case's installments begin in `order` (one past the last
+    // case: its end), and the installments by case.
+    std::vector<qsizetype> caseStart(size_t(keys.keys.size()) + 1, 0);
+    std::vector<qsizetype> order;
     // The receipt rows of those installments by installment, each
     // installment's in date and stored order: the first one shows, all of
     // them are realised.
@@ -1049,12 +1077,29 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
                 + keys.in(QStringLiteral("VoucherID")),
             {keys.json});
         CaseRuns runs(keys);
+        using db::Cursor;
+        Cursor::Column row[5];
         while (q.next()) {
-            const int c = runs.slotOf(q.toLongLong(0));
-            if (c >= 0)
-                installments[size_t(c)].push_back(
-                    {q.toLongLong(1), Ordered::at(q, 2), q.value(2), q.value(4), dates.at(q, 3)});
+            q.readRow(row, 5);
+            const int c = runs.slotOf(row[0].stored == Cursor::Stored::Integer ? row[0].integer : q.toLongLong(0));
+            if (c < 0)
+                continue;
+            Installment& i = read.emplace_back();
+            i.id = row[1].stored == Cursor::Stored::Integer ? row[1].integer : q.toLongLong(1);
+            i.noOrder = row[2].stored == Cursor::Stored::Blob ? Ordered::at(q, 2) : Ordered::of(row[2]);
+            i.no = storedValue(row[2]);
+            i.amount = figureOf(row[4]);
+            i.date = dates.at(row[3]);
+            i.c = c;
         }
+        for (const Installment& i : read)
+            ++caseStart[size_t(i.c) + 1];
+        for (size_t c = 1; c < caseStart.size(); ++c)
+            caseStart[c] += caseStart[c - 1];
+        order.resize(read.size());
+        std::vector<qsizetype> next(caseStart.begin(), caseStart.end() - 1);
+        for (qsizetype k = 0; k < qsizetype(read.size()); ++k)
+            order[size_t(next[size_t(read[size_t(k)].c)]++)] = k;
 
         struct ReceiptRow {
             qint64 installment = 0;
@@ -1098,14 +1143,18 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
     }
 
     const double rate = LeadingNumber(rateText);
-    GroupedTexts amountTexts;
-    std::vector<EmiReport> built;
-    built.reserve(size_t(keys.keys.size()));
-    for (qsizetype c = 0; c < keys.keys.size(); ++c) {
-        EmiReport r;
-        std::vector<Installment>& list = installments[size_t(c)];
+    const QHash<qint64, Received>& received = receipts;
+    // Each case's rows on their own, on several threads; an amount's text is
+    // made once a case (its installments repeat one amount).
+    std::vector<EmiReport> built(size_t(keys.keys.size()));
+    eachCase(keys.keys.size(), [&](size_t c) {
+        EmiReport& r = built[c];
+        GroupedTexts amountTexts;
         // By number, then id.
-        std::sort(list.begin(), list.end(), [](const Installment& a, const Installment& b) {
+        const auto first = order.begin() + caseStart[c], last = order.begin() + caseStart[c + 1];
+        std::sort(first, last, [&read](qsizetype x, qsizetype y) {
+            const Installment& a = read[size_t(x)];
+            const Installment& b = read[size_t(y)];
             if (const int o = compare(a.noOrder, b.noOrder))
                 return o < 0;
             return a.id < b.id;
@@ -1114,15 +1163,16 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         figures::PaiseTotal due;
         figures::PaiseTotal realised;
         double interest = 0;
-        r.rows.reserve(qsizetype(list.size()));
-        for (const Installment& i : list) {
+        r.rows.reserve(qsizetype(last - first));
+        for (auto at = first; at != last; ++at) {
+            const Installment& i = read[size_t(*at)];
             QStringList cells(kEmiColumns);
-            const Figure amount = Figure::fromVariant(i.amount);
+            const Figure& amount = i.amount;
             cells[0] = asStored(i.no);
             cells[1] = dates.text(i.date);
             cells[2] = amountTexts.of(amount);
-            const auto it = receipts.constFind(i.id);
-            if (it != receipts.constEnd()) {
+            const auto it = received.constFind(i.id);
+            if (it != received.constEnd()) {
                 cells[3] = dates.text(it->date);
                 cells[4] = amountTexts.of(it->amount);
                 cells[5] = amountTexts.of(it->balance);
@@ -1157,8 +1207,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
         r.totalRealised = paise(realised.amount());
         r.pending = paise(figures::PaiseTotal::difference(due, realised));
         r.interest = std::isnan(interest) ? QString() : whole(interest);
-        built.push_back(std::move(r));
-    }
+    });
     // Each case as it was looked up.
     QList<EmiReport> out = keys.inOrderAsked(ids, built);
     for (qsizetype i = 0; i < out.size(); ++i)
