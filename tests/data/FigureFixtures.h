@@ -190,12 +190,15 @@ inline void partyLines(qint64 voucherId, const char* isoDate, qint64 caseId, dou
 
 // The account a case's deposit is credited to, and given back from.
 inline constexpr qint64 kDepositAccount = 62;
+// The account a rebate of hire charges is debited to.
+inline constexpr qint64 kRebateAccount = 42;
 
 // The party lines of a voucher of a case as it stands, in place of those it
 // had: a receipt credits the hirer what its Receipt rows take, its overdue
 // charges and ledger part, a refund its amount, a closing its refund and
 // rebate; an expense voucher debits him its charges. What a refund or a
-// closing gives back of the deposit is debited to the deposit's account.
+// closing gives back of the deposit is debited to the deposit's account, a
+// rebate to the Rebate account.
 inline void caseVoucherLines(qint64 voucherId, qint64 against = kCashAccount)
 {
     exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
@@ -203,19 +206,21 @@ inline void caseVoucherLines(qint64 voucherId, qint64 against = kCashAccount)
         QStringLiteral("SELECT Date, CaseID, CASE TransactionType "
                        "WHEN 'Installment Receipt' THEN -((SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
                        "WHERE r.VoucherID = Voucher.VoucherID) + IFNULL(BillSundryAmount, 0) + IFNULL(ItemsAmount, 0)) "
-                       "WHEN 'Refund' THEN (CASE WHEN ProcessName = 'Contingency' THEN 0 ELSE -IFNULL(TotalAmount, 0) END) "
-                       "WHEN 'Close Case' THEN -(CASE WHEN UnitName = 'Y' THEN IFNULL(FormReceivableAmount, 0) ELSE 0 END) "
                        "WHEN 'Expense Voucher' THEN IFNULL(PenalCharges, 0) + IFNULL(BounceCharges, 0) "
                        "+ IFNULL(CollectionCharges, 0) + IFNULL(BIAInterest, 0) "
                        "ELSE 0 END, CASE TransactionType "
                        "WHEN 'Refund' THEN (CASE WHEN ProcessName = 'Contingency' THEN IFNULL(TotalAmount, 0) ELSE 0 END) "
                        "WHEN 'Close Case' THEN (CASE WHEN ItemName = 'Y' THEN IFNULL(FormIssuableAmount, 0) ELSE 0 END) "
+                       "ELSE 0 END, CASE TransactionType "
+                       "WHEN 'Refund' THEN (CASE WHEN ProcessName = 'Contingency' THEN 0 ELSE -IFNULL(TotalAmount, 0) END) "
+                       "WHEN 'Close Case' THEN -(CASE WHEN UnitName = 'Y' THEN IFNULL(FormReceivableAmount, 0) ELSE 0 END) "
                        "ELSE 0 END FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
     if (q.next() && !q.value(1).isNull()) {
         const QByteArray date = q.value(0).toString().toLatin1();
         partyLines(voucherId, date.constData(), q.value(1).toLongLong(), q.value(2).toDouble(), against);
         partyLines(voucherId, date.constData(), q.value(1).toLongLong(), -q.value(3).toDouble(), kDepositAccount);
+        partyLines(voucherId, date.constData(), q.value(1).toLongLong(), q.value(4).toDouble(), kRebateAccount);
     }
 }
 

@@ -94,6 +94,7 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
                                                                            : 0.0;
     };
     double takes = 0;
+    double rebate = 0; // debited to the Rebate account
     double depositBack = 0; // given back from the deposit's account
     if (qstrcmp(type, "Expense Voucher") == 0)
         for (const char* charge : {"PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"})
@@ -101,13 +102,14 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
     else if (qstrcmp(type, "Refund") == 0 && m.value(QStringLiteral("ProcessName")).toString() == QLatin1String("Contingency"))
         depositBack = m.value(QStringLiteral("TotalAmount")).toDouble();
     else if (qstrcmp(type, "Refund") == 0)
-        takes = -m.value(QStringLiteral("TotalAmount")).toDouble();
+        rebate = m.value(QStringLiteral("TotalAmount")).toDouble();
     else if (qstrcmp(type, "Close Case") == 0) {
-        takes = -flagged("UnitName", "FormReceivableAmount");
+        rebate = flagged("UnitName", "FormReceivableAmount");
         depositBack = flagged("ItemName", "FormIssuableAmount");
     }
     fixture::giveHirer(caseId, false);
     fixture::partyLines(id, date, caseId, takes, fixture::kSuspenseAccount);
+    fixture::partyLines(id, date, caseId, -rebate, fixture::kRebateAccount);
     fixture::partyLines(id, date, caseId, -depositBack, fixture::kDepositAccount);
 }
 

@@ -100,7 +100,8 @@ inline void closure(qint64 id, const char* date, const QVariant& caseId, const c
         {"TransactionAccountName", QStringLiteral("Rebate A/c")}, {"FormReceivableAmount", rebate},
         {"SessionID", session}});
     if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0) {
-        partyLines(id, date, caseId.toLongLong(), -rebate.toDouble());
+        // The rebate is debited to the Rebate account.
+        fixture::partyLines(id, date, caseId.toLongLong(), -rebate.toDouble(), fixture::kRebateAccount);
         // The deposit goes back from the account it was credited to.
         fixture::partyLines(id, date, caseId.toLongLong(), -refund.toDouble(), fixture::kDepositAccount);
     }
