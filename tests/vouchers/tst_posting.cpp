@@ -32,12 +32,12 @@ PostingLine line(qint64 id, const QString& name, const QString& dc, double amoun
     return l;
 }
 
-// One line of 20,000,000,000.00 and 3,277 lines of 1,234.10: 20,004,044,145.70,
+// One line of 20,000,000,000.00 and 3,287 lines of 1,234.10: 20,004,056,486.70,
 // which their sum as binary fractions shows as .69.
 QList<double> largeColumn()
 {
     QList<double> amounts{20000000000.00};
-    for (int i = 0; i < 3277; ++i)
+    for (int i = 0; i < 3287; ++i)
         amounts << 1234.10;
     return amounts;
 }
@@ -470,10 +470,10 @@ void TestPosting::sidesAreAddedInWholePaise_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<double>("credit");
     QTest::addColumn<bool>("balances");
-    QTest::newRow("payment against the sum") << "Payment" << 20004044145.70 << true;
-    QTest::newRow("payment against the binary sum's paisa") << "Payment" << 20004044145.69 << false;
-    QTest::newRow("journal against the sum") << "Journal" << 20004044145.70 << true;
-    QTest::newRow("journal a paisa over") << "Journal" << 20004044145.71 << false;
+    QTest::newRow("payment against the sum") << "Payment" << 20004056486.70 << true;
+    QTest::newRow("payment against the binary sum's paisa") << "Payment" << 20004056486.69 << false;
+    QTest::newRow("journal against the sum") << "Journal" << 20004056486.70 << true;
+    QTest::newRow("journal a paisa over") << "Journal" << 20004056486.71 << false;
 }
 
 void TestPosting::sidesAreAddedInWholePaise()
@@ -485,7 +485,7 @@ void TestPosting::sidesAreAddedInWholePaise()
     for (const double d : largeColumn())
         lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
     lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit);
-    QCOMPARE(SideTotal(lines, QStringLiteral("D")), 20004044145.70);
+    QCOMPARE(SideTotal(lines, QStringLiteral("D")), 20004056486.70);
     QCOMPARE(SideTotal(lines, QStringLiteral("C")), credit);
     QCOMPARE(LinesBalance(lines), balances);
     if (!balances) {
@@ -494,10 +494,10 @@ void TestPosting::sidesAreAddedInWholePaise()
         return;
     }
     const qint64 id = PostVoucher(header(type), lines);
-    QCOMPARE(vfix::value(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {id}).toInt(), 3279);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {id}).toInt(), 3289);
     QCOMPARE(vfix::value(QStringLiteral("SELECT paise_total(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {id})
                  .toDouble(),
-        20004044145.70);
+        20004056486.70);
 }
 
 // The total box of a combined payment or receipt and the payment-mode line it
@@ -511,10 +511,10 @@ void TestPosting::combinedTotalIsItsLinesInWholePaise_data()
     QTest::addColumn<double>("total");
     QTest::newRow("payment, two inexact lines") << "Combined Payment" << "D" << QList<double>{1234.10, 2345.20}
                                                 << "3579.3" << 3579.30;
-    QTest::newRow("payment at 10^10") << "Combined Payment" << "D" << largeColumn() << "20004044145.7"
-                                      << 20004044145.70;
-    QTest::newRow("receipt at 10^10") << "Combined Receipt" << "C" << largeColumn() << "20004044145.7"
-                                      << 20004044145.70;
+    QTest::newRow("payment at 10^10") << "Combined Payment" << "D" << largeColumn() << "20004056486.7"
+                                      << 20004056486.70;
+    QTest::newRow("receipt at 10^10") << "Combined Receipt" << "C" << largeColumn() << "20004056486.7"
+                                      << 20004056486.70;
     QTest::newRow("no line") << "Combined Payment" << "D" << QList<double>{} << "0" << 0.0;
 }
 
