@@ -42,6 +42,13 @@ QList<double> largeColumn()
     return amounts;
 }
 
+// An amount to four decimals: compared as text, a paisa is never within the
+// tolerance QCOMPARE gives doubles.
+QString cents(double amount)
+{
+    return QString::number(amount, 'f', 4);
+}
+
 VoucherHeader header(const QString& type = QStringLiteral("Payment"), double vchNo = 7)
 {
     VoucherHeader h;
@@ -485,8 +492,8 @@ void TestPosting::sidesAreAddedInWholePaise()
     for (const double d : largeColumn())
         lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
     lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit);
-    QCOMPARE(SideTotal(lines, QStringLiteral("D")), 20004056486.70);
-    QCOMPARE(SideTotal(lines, QStringLiteral("C")), credit);
+    QCOMPARE(cents(SideTotal(lines, QStringLiteral("D"))), QStringLiteral("20004056486.7000"));
+    QCOMPARE(cents(SideTotal(lines, QStringLiteral("C"))), cents(credit));
     QCOMPARE(LinesBalance(lines), balances);
     if (!balances) {
         QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher, PostVoucher(header(type), lines));
@@ -495,9 +502,10 @@ void TestPosting::sidesAreAddedInWholePaise()
     }
     const qint64 id = PostVoucher(header(type), lines);
     QCOMPARE(vfix::value(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {id}).toInt(), 3289);
-    QCOMPARE(vfix::value(QStringLiteral("SELECT paise_total(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {id})
-                 .toDouble(),
-        20004056486.70);
+    QCOMPARE(cents(vfix::value(QStringLiteral("SELECT paise_total(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"),
+                       {id})
+                       .toDouble()),
+        QStringLiteral("20004056486.7000"));
 }
 
 // The total box of a combined payment or receipt and the payment-mode line it
@@ -529,16 +537,16 @@ void TestPosting::combinedTotalIsItsLinesInWholePaise()
     for (const double a : amounts)
         lines << CombinedLine{QStringLiteral("14"), QStringLiteral("Salesman Commission"), PlainNumber(a), {}};
     QCOMPARE(CombinedTotalText(lines), text);
-    QCOMPARE(CombinedTotal(lines), total);
+    QCOMPARE(cents(CombinedTotal(lines)), cents(total));
     const QList<PostingLine> posting = CombinedPostingLines(side, lines, 1, QStringLiteral("Cash"));
-    QCOMPARE(posting.last().amount, total);
+    QCOMPARE(cents(posting.last().amount), cents(total));
     if (lines.isEmpty())
         return;
     QVERIFY(LinesBalance(posting));
     const qint64 id = PostVoucher(header(type), posting);
-    QCOMPARE(vfix::value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND AccountID = 1"), {id})
-                 .toDouble(),
-        total);
+    QCOMPARE(cents(vfix::value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND AccountID = 1"), {id})
+                       .toDouble()),
+        cents(total));
 }
 
 void TestPosting::postRefusesALineForAMissingAccount()
