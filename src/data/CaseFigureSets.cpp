@@ -85,7 +85,7 @@ QString manyRowsSum(const QString& expression, const QString& join, const QStrin
 {
     const qsizetype on = join.indexOf(QLatin1String(" ON "));
     return QStringLiteral("(SELECT CASE WHEN COUNT(*) = 0 THEN 0.0 WHEN COUNT(%1) < COUNT(*) THEN NULL "
-                          "ELSE TOTAL(%1) END FROM %2 WHERE %3%4)")
+                          "ELSE IFNULL(paise_total(%1), 0.0) END FROM %2 WHERE %3%4)")
         .arg(expression, join.left(on), join.mid(on + 4),
             extra.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(extra));
 }
@@ -95,7 +95,7 @@ Figure manyRowsFigure(const QVariant& v)
     return v.isNull() ? Figure::null() : Figure(v.toDouble());
 }
 
-// The figure of the columns COUNT(*), COUNT(expression), TOTAL(expression)
+// The figure of the columns COUNT(*), COUNT(expression), paise_total(expression)
 // from the first.
 Figure fewRowsFigure(const QSqlQuery& q, int first)
 {
@@ -128,7 +128,7 @@ CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QStr
     }
     QSqlQuery q = db::exec(db::CompanyDatabase,
         kCases
-            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(%1), TOTAL(%1) FROM c CROSS JOIN %2 GROUP BY c.k")
+            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(%1), IFNULL(paise_total(%1), 0.0) FROM c CROSS JOIN %2 GROUP BY c.k")
                   .arg(expression, join),
         {casesJson});
     while (q.next())
@@ -165,7 +165,7 @@ TwoFigures sumByTwo(const CasePeriods& cases, const QString& casesJson, const QS
         return out;
     }
     const QString sums = QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END), COUNT(CASE WHEN %1 THEN %2 END), "
-                                        "TOTAL(CASE WHEN %1 THEN %2 END)");
+                                        "IFNULL(paise_total(CASE WHEN %1 THEN %2 END), 0.0)");
     QSqlQuery q = db::exec(db::CompanyDatabase,
         kCases
             + QStringLiteral("SELECT c.k, %1, %2 FROM c CROSS JOIN %3 GROUP BY c.k")

@@ -290,7 +290,7 @@ QString atReceiptSql(const QString& alias)
 QString heldSql(const QString& alias, const QString& atReceipt)
 {
     const QString posted = QStringLiteral(
-        "(SELECT TOTAL(CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = 62 "
+        "(SELECT IFNULL(paise_total(CASE WHEN t.DC = 'C' THEN t.Amount ELSE -t.Amount END), 0.0) FROM Tran t WHERE t.AccountID = 62 "
         "AND t.Date = %1.Date AND t.VoucherID = %1.VoucherID)")
                                .arg(alias);
     return QStringLiteral("(CASE WHEN %1.TransactionType = 'Old Case' THEN (CASE WHEN %1.ContingencyDeposit IS NULL "

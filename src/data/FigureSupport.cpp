@@ -61,7 +61,7 @@ void throwInvalidUseOfNull()
 
 Figure sumRows(const QString& expression, const QString& fromWhere, const QVariantList& values)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*), COUNT(%1), TOTAL(%1) ").arg(expression) + fromWhere;
+    const QString sql = QStringLiteral("SELECT COUNT(*), COUNT(%1), IFNULL(paise_total(%1), 0.0) ").arg(expression) + fromWhere;
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
     if (!q.next())
         return 0.0;
@@ -76,7 +76,7 @@ Figure sumRows(const QString& expression, const QString& fromWhere, const QVaria
 double numberSum(const QString& column, const QString& fromWhere, const QVariantList& values)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT COUNT(*), COUNT(%1), TOTAL(%1) ").arg(column) + fromWhere, values);
+        QStringLiteral("SELECT COUNT(*), COUNT(%1), IFNULL(paise_total(%1), 0.0) ").arg(column) + fromWhere, values);
     q.next();
     if (q.value(0).toLongLong() == 0)
         return 0.0;

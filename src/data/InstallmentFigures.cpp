@@ -141,12 +141,12 @@ Figure GetCaseDuesBetween(const QString& caseNo, const QDate& from, const QDate&
 {
     return figures::trapped(figures::Box::Standard, [&]() -> Figure {
         const double dues = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE TransactionType IN "
+            QStringLiteral("SELECT IFNULL(paise_total(InstallmentAmt), 0.0) FROM Installments WHERE TransactionType IN "
                            "('New Case','Old Case') AND CaseNo = ? AND InstallmentDate BETWEEN ? AND ?"),
             {caseNo, sqlDate(from), sqlDate(to)})
                                 .toDouble();
         const double receipts = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+            QStringLiteral("SELECT IFNULL(paise_total(TotalAmount), 0.0) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
                            "AND CaseNo = ? AND Date BETWEEN ? AND ?"),
             {caseNo, sqlDate(from), sqlDate(to)})
                                     .toDouble();

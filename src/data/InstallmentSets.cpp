@@ -16,7 +16,7 @@ namespace {
 // the sum Null; no row gives 0.
 QString nullRuleSum(const QString& column, const QString& fromWhere)
 {
-    return QStringLiteral("(SELECT CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END ").arg(column)
+    return QStringLiteral("(SELECT CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE IFNULL(paise_total(%1), 0.0) END ").arg(column)
         + fromWhere + QLatin1Char(')');
 }
 

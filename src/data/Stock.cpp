@@ -658,7 +658,7 @@ Figure GetClosingStockAtCost(const QDate& date)
         QHash<qint64, std::pair<Sum, Sum>> moves; // inward, outward
         QSqlQuery m = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT ItemId, TransactionType IN ") + kStockInwardTypes
-                + QStringLiteral(", COUNT(*), COUNT(Qty), TOTAL(Qty) FROM [Transaction] NOT INDEXED WHERE (TransactionType IN ")
+                + QStringLiteral(", COUNT(*), COUNT(Qty), IFNULL(paise_total(Qty), 0.0) FROM [Transaction] NOT INDEXED WHERE (TransactionType IN ")
                 + kStockInwardTypes + QStringLiteral(" OR TransactionType IN ") + kStockOutwardTypes
                 + QStringLiteral(") AND Date <= ? GROUP BY 1, 2"),
             {figures::sqlDate(date)});
@@ -703,7 +703,7 @@ Figure GetBillSundryNet(qint64 voucherId)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
         QSqlQuery c = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*), COUNT(Amount), TOTAL(Amount) FROM BillSundryTransaction "
+            QStringLiteral("SELECT COUNT(*), COUNT(Amount), IFNULL(paise_total(Amount), 0.0) FROM BillSundryTransaction "
                            "WHERE BillSundryType = '+' AND VoucherID = ?"),
             {voucherId});
         c.next();

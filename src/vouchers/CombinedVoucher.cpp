@@ -1,27 +1,29 @@
 #include "vouchers/CombinedVoucher.h"
 
-#include "platform/Rounding.h"
+#include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherTypes.h"
 
 namespace vouchers {
 
+namespace {
+double linesSum(const QList<CombinedLine>& lines)
+{
+    QList<double> values;
+    for (const CombinedLine& l : lines)
+        values << NumericValue(l.amount);
+    return BookedSum(values);
+}
+} // namespace
+
 QString CombinedTotalText(const QList<CombinedLine>& lines)
 {
-    // A running total kept as the box's text, as the lines list is read.
-    QString running = QStringLiteral("0");
-    for (const CombinedLine& l : lines)
-        running = PlainNumber(NumericValue(running) + NumericValue(l.amount));
-    return running;
+    return PlainNumber(linesSum(lines));
 }
 
 double CombinedTotal(const QList<CombinedLine>& lines)
 {
-    double sum = 0;
-    for (const CombinedLine& l : lines)
-        sum += NumericValue(l.amount);
-    const double r = rounding::roundHalfEven(sum, 2);
-    return r == 0 ? 0.0 : r;
+    return amounts::Rounded(linesSum(lines));
 }
 
 QList<PostingLine> CombinedPostingLines(const QString& side, const QList<CombinedLine>& lines, qint64 modeAccountId,

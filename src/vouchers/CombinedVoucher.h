@@ -18,10 +18,11 @@ struct CombinedLine {
     QString shortNarration;
 };
 
-// The total box: the sum of the "Amount" column as plain text ("0" for no line).
+// The total box: the sum of the "Amount" column, added in whole paise
+// (BookedSum), as plain text ("0" for no line).
 QString CombinedTotalText(const QList<CombinedLine>& lines);
 
-// The sum of the lines, rounded to 2 decimals: the payment-mode amount.
+// The sum of the lines in whole paise: the payment-mode amount.
 double CombinedTotal(const QList<CombinedLine>& lines);
 
 // The Tran lines of the voucher in the order written: the lines on `side`,

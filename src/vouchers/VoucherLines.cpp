@@ -58,13 +58,12 @@ void VoucherLines::clear()
 
 void VoucherLines::recompute(const QString& side)
 {
-    // A running total kept as the box's text, each line added to the value
-    // the text reads as.
+    // The box's text: the side's column added in whole paise.
     const bool debit = side == QLatin1String("D");
-    QString running = QStringLiteral("0");
+    QList<double> values;
     for (const EntryLine& l : m_lines)
-        running = PlainNumber(NumericValue(running) + NumericValue(debit ? l.debit : l.credit));
-    (debit ? m_debitTotal : m_creditTotal) = running;
+        values << NumericValue(debit ? l.debit : l.credit);
+    (debit ? m_debitTotal : m_creditTotal) = PlainNumber(BookedSum(values));
 }
 
 double VoucherLines::debitTotal() const
@@ -91,9 +90,15 @@ QString VoucherLines::proposedAmount(const QString& side) const
 {
     const double dr = debitTotal();
     const double cr = creditTotal();
+    // The shortfall in whole paise (totals beyond the books as they are).
+    const auto shortfall = [](double more, double less) {
+        if (amounts::IsBookAmount(more) && amounts::IsBookAmount(less))
+            return PlainNumber(double(amounts::Paise(more) - amounts::Paise(less)) / 100.0);
+        return PlainNumber(more - less);
+    };
     if (side == QLatin1String("D"))
-        return cr > dr ? PlainNumber(cr - dr) : QString();
-    return dr > cr ? PlainNumber(dr - cr) : QString();
+        return cr > dr ? shortfall(cr, dr) : QString();
+    return dr > cr ? shortfall(dr, cr) : QString();
 }
 
 QList<PostingLine> VoucherLines::postingLines() const

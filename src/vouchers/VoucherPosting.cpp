@@ -2,6 +2,7 @@
 
 #include "data/BalanceRule.h"
 #include "data/DbModule.h"
+#include "data/PaiseTotal.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vouchers {
 
@@ -296,13 +298,30 @@ QVariant StoredDate(const QDate& date)
                           : QVariant(QMetaType::fromType<QString>());
 }
 
+double BookedSum(const QList<double>& values)
+{
+    figures::PaiseTotal paise;
+    double plain = 0;
+    bool outside = false;
+    for (const double v : values) {
+        plain += amounts::Rounded(v);
+        // Far beyond the books no paisa counts any more (and whole paise
+        // could leave the integers' range).
+        if (!amounts::IsBookAmount(v) || std::fabs(plain) >= 2 * amounts::kAmountLimit)
+            outside = true;
+        else
+            paise += Figure(v);
+    }
+    return outside ? plain : paise.amount().value();
+}
+
 double SideTotal(const QList<PostingLine>& lines, const QString& side)
 {
-    double sum = 0;
+    QList<double> values;
     for (const PostingLine& l : lines)
         if (l.dc == side)
-            sum += bookedAmount(l);
-    return sum;
+            values << l.amount;
+    return BookedSum(values);
 }
 
 bool LineAmountsValid(const QList<PostingLine>& lines)

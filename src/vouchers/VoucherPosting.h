@@ -183,7 +183,13 @@ enum class EmptyLines { Refused, Allowed };
 void CheckLines(const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits,
     EmptyLines empty = EmptyLines::Refused);
 
-// The sum of the lines of one side ("D" or "C"), each rounded to paise.
+// The sum of amounts as the books hold them: each rounded to paise and added
+// in whole paise, exact however many there are (1234.10 + 2345.20 is
+// 3579.30). Where an amount is no book amount, or the sum runs far beyond the
+// books, it is their plain sum, itself no book amount.
+double BookedSum(const QList<double>& values);
+// The sum of the lines of one side ("D" or "C"), each rounded to paise and
+// added in whole paise (BookedSum).
 double SideTotal(const QList<PostingLine>& lines, const QString& side);
 // True when every debit and credit line carries a book amount that is not
 // negative.

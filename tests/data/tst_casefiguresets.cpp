@@ -10,6 +10,9 @@
 #include "data/Balances.h"
 #include "data/CaseFigureSets.h"
 #include "data/CaseFigures.h"
+#include "data/FigureSupport.h"
+#include "data/RowSum.h"
+#include "platform/Database.h"
 
 #include <QtTest>
 #include <memory>
@@ -256,6 +259,45 @@ private slots:
             // No account row: empty, where the single figure shows its box.
             QVERIFY(before.value(4).isEmpty());
         }
+    }
+
+    // The one-figure sum (sumRows, numberSum) and the in-memory one of the
+    // set forms (RowSum) add in whole paise and agree, at 10^10 too; a
+    // fraction of a paisa an older row holds is kept.
+    void rowSumsAreInWholePaise_data()
+    {
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QString>("total"); // empty: Null
+        QVariantList large{20000000000.00};
+        for (int i = 0; i < 3287; ++i)
+            large << 1234.10;
+        QTest::newRow("10^10 and 3,287 rows of 1,234.10") << large << "20004056486.7000";
+        QTest::newRow("inexact in binary") << QVariantList{1234.10, 2345.20} << "3579.3000";
+        QTest::newRow("a fraction of a paisa") << QVariantList{878.004} << "878.0040";
+        QTest::newRow("a fraction beside whole paise") << QVariantList{1234.10, 0.004, 2345.20} << "3579.3040";
+        QTest::newRow("a Null row") << QVariantList{1234.10, QVariant(QMetaType::fromType<double>())} << "";
+        QTest::newRow("no row") << QVariantList{} << "0.0000";
+    }
+    void rowSumsAreInWholePaise()
+    {
+        QFETCH(QVariantList, amounts);
+        QFETCH(QString, total);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TEMP TABLE SumRows (Amount REAL)"));
+        figures::RowSum inMemory;
+        for (const QVariant& a : amounts) {
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO temp.SumRows (Amount) VALUES (?)"), {a});
+            inMemory.add(a.isNull(), a.toDouble());
+        }
+        const auto text = [](const Figure& f) { return f.isNull() ? QString() : QString::number(f.value(), 'f', 4); };
+        const Figure single = figures::sumRows(QStringLiteral("Amount"), QStringLiteral("FROM temp.SumRows"), {});
+        QCOMPARE(text(single), total);
+        QCOMPARE(text(inMemory.figure()), total);
+        QVERIFY(inMemory.figure() == single);
+        if (!total.isEmpty())
+            QCOMPARE(QString::number(
+                         figures::numberSum(QStringLiteral("Amount"), QStringLiteral("FROM temp.SumRows"), {}), 'f', 4),
+                total);
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE temp.SumRows"));
     }
 
 private:

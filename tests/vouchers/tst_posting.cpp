@@ -8,6 +8,8 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "vouchers/CombinedVoucher.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
@@ -28,6 +30,23 @@ PostingLine line(qint64 id, const QString& name, const QString& dc, double amoun
     l.amount = amount;
     l.shortNarration = narration;
     return l;
+}
+
+// One line of 20,000,000,000.00 and 3,287 lines of 1,234.10: 20,004,056,486.70,
+// which their sum as binary fractions shows as .69.
+QList<double> largeColumn()
+{
+    QList<double> amounts{20000000000.00};
+    for (int i = 0; i < 3287; ++i)
+        amounts << 1234.10;
+    return amounts;
+}
+
+// An amount to four decimals: compared as text, a paisa is never within the
+// tolerance QCOMPARE gives doubles.
+QString cents(double amount)
+{
+    return QString::number(amount, 'f', 4);
 }
 
 VoucherHeader header(const QString& type = QStringLiteral("Payment"), double vchNo = 7)
@@ -64,6 +83,10 @@ private slots:
     void otherSideIsStoredWithoutAmount();
     void linesAreStoredInPaise_data();
     void linesAreStoredInPaise();
+    void sidesAreAddedInWholePaise_data();
+    void sidesAreAddedInWholePaise();
+    void combinedTotalIsItsLinesInWholePaise_data();
+    void combinedTotalIsItsLinesInWholePaise();
 
     void postRefusesALineForAMissingAccount();
     void postRefusesANameThatIsNotTheAccounts_data();
@@ -447,6 +470,85 @@ void TestPosting::readGivesHeaderAndLinesInOrder()
 // Another user deletes an unused account while a voucher naming it is being
 // entered: the save is refused naming the account, under either rule, for a
 // new voucher and for a rewrite, and nothing of it stays.
+// A side's total, the balance test and the posting add the lines in whole
+// paise, however many there are.
+void TestPosting::sidesAreAddedInWholePaise_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<bool>("balances");
+    QTest::newRow("payment against the sum") << "Payment" << 20004056486.70 << true;
+    QTest::newRow("payment against the binary sum's paisa") << "Payment" << 20004056486.69 << false;
+    QTest::newRow("journal against the sum") << "Journal" << 20004056486.70 << true;
+    QTest::newRow("journal a paisa over") << "Journal" << 20004056486.71 << false;
+}
+
+void TestPosting::sidesAreAddedInWholePaise()
+{
+    QFETCH(QString, type);
+    QFETCH(double, credit);
+    QFETCH(bool, balances);
+    QList<PostingLine> lines;
+    for (const double d : largeColumn())
+        lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
+    lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit);
+    QCOMPARE(cents(SideTotal(lines, QStringLiteral("D"))), QStringLiteral("20004056486.7000"));
+    QCOMPARE(cents(SideTotal(lines, QStringLiteral("C"))), cents(credit));
+    QCOMPARE(LinesBalance(lines), balances);
+    if (!balances) {
+        QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher, PostVoucher(header(type), lines));
+        QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+        return;
+    }
+    const qint64 id = PostVoucher(header(type), lines);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {id}).toInt(), 3289);
+    QCOMPARE(cents(vfix::value(QStringLiteral("SELECT paise_total(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'D'"),
+                       {id})
+                       .toDouble()),
+        QStringLiteral("20004056486.7000"));
+}
+
+// The total box of a combined payment or receipt and the payment-mode line it
+// writes are the lines' amounts added in whole paise.
+void TestPosting::combinedTotalIsItsLinesInWholePaise_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("total");
+    QTest::newRow("payment, two inexact lines") << "Combined Payment" << "D" << QList<double>{1234.10, 2345.20}
+                                                << "3579.3" << 3579.30;
+    QTest::newRow("payment at 10^10") << "Combined Payment" << "D" << largeColumn() << "20004056486.7"
+                                      << 20004056486.70;
+    QTest::newRow("receipt at 10^10") << "Combined Receipt" << "C" << largeColumn() << "20004056486.7"
+                                      << 20004056486.70;
+    QTest::newRow("no line") << "Combined Payment" << "D" << QList<double>{} << "0" << 0.0;
+}
+
+void TestPosting::combinedTotalIsItsLinesInWholePaise()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, side);
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, text);
+    QFETCH(double, total);
+    QList<CombinedLine> lines;
+    for (const double a : amounts)
+        lines << CombinedLine{QStringLiteral("14"), QStringLiteral("Salesman Commission"), PlainNumber(a), {}};
+    QCOMPARE(CombinedTotalText(lines), text);
+    QCOMPARE(cents(CombinedTotal(lines)), cents(total));
+    const QList<PostingLine> posting = CombinedPostingLines(side, lines, 1, QStringLiteral("Cash"));
+    QCOMPARE(cents(posting.last().amount), cents(total));
+    if (lines.isEmpty())
+        return;
+    QVERIFY(LinesBalance(posting));
+    const qint64 id = PostVoucher(header(type), posting);
+    QCOMPARE(cents(vfix::value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND AccountID = 1"), {id})
+                       .toDouble()),
+        cents(total));
+}
+
 void TestPosting::postRefusesALineForAMissingAccount()
 {
     vfix::addAccount(70, QStringLiteral("Repairs"), 18);

@@ -145,6 +145,16 @@ void TestVoucherLines::proposals_data()
     QTest::newRow("balanced") << QList<double>{300, 200} << QList<double>{500} << "D" << "" << "" << true;
     QTest::newRow("decimals") << QList<double>{1000.1} << QList<double>{400.05} << "C" << "" << "600.05" << false;
     QTest::newRow("zero lines") << QList<double>{0} << QList<double>{} << "D" << "" << "" << true;
+    // The sides are added in whole paise: 1234.10 + 2345.20 is 3579.30, and
+    // 20,000,000,000.00 and 3,287 lines of 1,234.10 come to .70, not .69.
+    QTest::newRow("inexact in binary") << QList<double>{1234.10, 2345.20} << QList<double>{3579.30} << "D" << ""
+                                       << "" << true;
+    QList<double> large{20000000000.00};
+    for (int i = 0; i < 3287; ++i)
+        large << 1234.10;
+    QTest::newRow("10^10 against the sum") << large << QList<double>{20004056486.70} << "D" << "" << "" << true;
+    QTest::newRow("10^10 a paisa short") << large << QList<double>{20004056486.69} << "C" << "" << "0.01"
+                                         << false;
 }
 
 void TestVoucherLines::proposals()
@@ -162,6 +172,15 @@ void TestVoucherLines::proposals()
     for (double c : credits)
         v.add(QString::number(id++), QStringLiteral("C"), QStringLiteral("B"), c, {});
     QCOMPARE(v.proposedSide(), side);
+    // Each box shows its side's sum in whole paise.
+    const auto shown = [](const QList<double>& column) {
+        qint64 paise = 0;
+        for (const double a : column)
+            paise += qRound64(a * 100);
+        return column.isEmpty() ? QString() : PlainNumber(double(paise) / 100.0);
+    };
+    QCOMPARE(v.debitTotalText(), shown(debits));
+    QCOMPARE(v.creditTotalText(), shown(credits));
     QCOMPARE(v.proposedAmount(QStringLiteral("D")), onDebit);
     QCOMPARE(v.proposedAmount(QStringLiteral("C")), onCredit);
     QCOMPARE(v.totalsEqual(), equal);

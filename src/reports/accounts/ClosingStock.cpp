@@ -112,9 +112,9 @@ QList<ItemRow> readItems(const QList<QDate>& dates)
         db::Cursor c(db::CompanyDatabase,
             QStringLiteral("SELECT t.ItemId, CASE %1 END AS period, "
                            "SUM(CASE WHEN %2 THEN 1 ELSE 0 END), COUNT(CASE WHEN %2 THEN t.Qty END), "
-                           "TOTAL(CASE WHEN %2 THEN t.Qty END), "
+                           "IFNULL(paise_total(CASE WHEN %2 THEN t.Qty END), 0.0), "
                            "SUM(CASE WHEN %3 THEN 1 ELSE 0 END), COUNT(CASE WHEN %3 THEN t.Qty END), "
-                           "TOTAL(CASE WHEN %3 THEN t.Qty END) "
+                           "IFNULL(paise_total(CASE WHEN %3 THEN t.Qty END), 0.0) "
                            "FROM [Transaction] t WHERE t.Date <= ? AND t.ItemId IS NOT NULL "
                            "GROUP BY t.ItemId, period")
                 .arg(cases.join(QLatin1Char(' ')), in, out),

@@ -39,7 +39,7 @@ QHash<qint64, Months> monthlySums(const QString& keyColumn, const CollectionYear
     const int last = std::max(fy.start.year(), fy.end.year());
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT %1, CAST(substr(v.Date, 6, 2) AS INTEGER), CAST(substr(v.Date, 1, 4) AS INTEGER), "
-                       "COUNT(*), COUNT(v.TotalAmount), TOTAL(v.TotalAmount) "
+                       "COUNT(*), COUNT(v.TotalAmount), IFNULL(paise_total(v.TotalAmount), 0.0) "
                        "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
                        "WHERE v.TransactionType = 'Installment Receipt' AND v.Date BETWEEN ? AND ? "
                        "GROUP BY 1, 2, 3")

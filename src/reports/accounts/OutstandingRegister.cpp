@@ -40,7 +40,7 @@ struct DaySums {
     QList<Figure> credits;
 };
 
-// One side's sum of a day from COUNT(*), COUNT(Amount), TOTAL(Amount): 0 for
+// One side's sum of a day from COUNT(*), COUNT(Amount), paise_total(Amount): 0 for
 // no line, Null when every line of it has a Null amount.
 Figure daySum(qint64 lines, qint64 amounts, double total)
 {
@@ -129,7 +129,7 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
     {
         QSqlQuery q = db::exec(db::CompanyDatabase,
             groups.with
-                + QStringLiteral("SELECT t.AccountID, t.Date, t.DC, COUNT(*), COUNT(t.Amount), TOTAL(t.Amount) "
+                + QStringLiteral("SELECT t.AccountID, t.Date, t.DC, COUNT(*), COUNT(t.Amount), IFNULL(paise_total(t.Amount), 0.0) "
                                  "FROM Tran t JOIN Account a ON a.AccountID = t.AccountID "
                                  "WHERE a.AccountsGroupID IN found AND t.Date BETWEEN ? AND ? AND t.DC IN ('D', 'C') "
                                  "GROUP BY t.AccountID, t.Date, t.DC"),

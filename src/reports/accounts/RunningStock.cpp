@@ -33,7 +33,7 @@ QVariantList endValues(const QDate& from, const QDate& to)
     return {sqlDate(from), sqlDate(to), sqlDate(to)};
 }
 
-// "SELECT id, COUNT(*), COUNT(x), TOTAL(x) ... GROUP BY id" read with the Null
+// "SELECT id, COUNT(*), COUNT(x), paise_total(x) ... GROUP BY id" read with the Null
 // rule of the figures: Null when x is Null in any row of the id.
 QHash<qint64, Figure> groupedSums(const QString& sql, const QVariantList& values)
 {
@@ -51,7 +51,7 @@ QHash<qint64, Figure> groupedSums(const QString& sql, const QVariantList& values
 
 QString sums(const QString& idColumn, const QString& expression)
 {
-    return QStringLiteral("SELECT %1, COUNT(*), COUNT(%2), TOTAL(%2) ").arg(idColumn, expression);
+    return QStringLiteral("SELECT %1, COUNT(*), COUNT(%2), IFNULL(paise_total(%2), 0.0) ").arg(idColumn, expression);
 }
 
 QHash<qint64, Figure> receiptsBefore(const QDate& date)

@@ -716,7 +716,7 @@ std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(const CaseKeys& 
         Figure penal, bounce, collection, bia, charges, items;
     };
     std::vector<std::vector<VoucherPart>> voucherParts(n);
-    const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END");
+    const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE IFNULL(paise_total(%1), 0.0) END");
     // The expense vouchers' charges and the receipt vouchers' own ledger part,
     // by installment, in one statement.
     db::Cursor vouchers(db::CompanyDatabase,

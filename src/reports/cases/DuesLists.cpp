@@ -285,8 +285,8 @@ QList<Row> DuesRows(const QList<qint64>& keys, const Period& period)
     QHash<qint64, double> duesTyped;
     QSqlQuery inst = db::exec(db::CompanyDatabase,
         kSpans
-            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(i.InstallmentAmt), TOTAL(i.InstallmentAmt), "
-                             "TOTAL(CASE WHEN i.TransactionType IN ('New Case','Old Case') THEN i.InstallmentAmt END) "
+            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(i.InstallmentAmt), IFNULL(paise_total(i.InstallmentAmt), 0.0), "
+                             "IFNULL(paise_total(CASE WHEN i.TransactionType IN ('New Case','Old Case') THEN i.InstallmentAmt END), 0.0) "
                              "FROM c CROSS JOIN Installments i ON i.CaseNo = c.no "
                              "AND i.InstallmentDate BETWEEN ? AND c.e GROUP BY c.k"),
         {spans, from});
@@ -299,7 +299,7 @@ QList<Row> DuesRows(const QList<qint64>& keys, const Period& period)
     QHash<qint64, double> receivedTotal;
     QSqlQuery rec = db::exec(db::CompanyDatabase,
         kSpans
-            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(v.TotalAmount), TOTAL(v.TotalAmount) "
+            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(v.TotalAmount), IFNULL(paise_total(v.TotalAmount), 0.0) "
                              "FROM c CROSS JOIN Voucher v ON v.CaseNo = c.no "
                              "AND +v.TransactionType = 'Installment Receipt' AND +v.Date BETWEEN ? AND c.e "
                              "GROUP BY c.k"),
@@ -605,7 +605,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), "
                        "COUNT(PenalCharges + BounceCharges + CollectionCharges + BIAInterest), "
-                       "TOTAL(PenalCharges + BounceCharges + CollectionCharges + BIAInterest) FROM Voucher "
+                       "IFNULL(paise_total(PenalCharges + BounceCharges + CollectionCharges + BIAInterest), 0.0) FROM Voucher "
                        "WHERE TransactionType = 'Expense Voucher' AND CaseID IN (SELECT value FROM json_each(?)) "
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
@@ -617,7 +617,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         }
     }
     q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
+        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), IFNULL(paise_total(ItemsAmount), 0.0) FROM Voucher "
                        "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
@@ -799,9 +799,9 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
     QHash<qint64, std::pair<Figure, Figure>> receipts;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
-                       "COUNT(CASE WHEN Date < ? THEN TotalAmount END), TOTAL(CASE WHEN Date < ? THEN TotalAmount END), "
+                       "COUNT(CASE WHEN Date < ? THEN TotalAmount END), IFNULL(paise_total(CASE WHEN Date < ? THEN TotalAmount END), 0.0), "
                        "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
-                       "TOTAL(CASE WHEN Date <= ? THEN TotalAmount END) FROM Voucher "
+                       "IFNULL(paise_total(CASE WHEN Date <= ? THEN TotalAmount END), 0.0) FROM Voucher "
                        "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
                        "GROUP BY CaseID"),
         {from, from, from, to, to, to, json});
