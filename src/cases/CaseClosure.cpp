@@ -109,7 +109,7 @@ double OwnCredit(const CloseCaseEntry& e)
     if (e.voucherId == 0)
         return 0;
     return db::scalar(conn(),
-        QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
+        QStringLiteral("SELECT IFNULL(paise_total(CASE DC WHEN 'C' THEN Amount ELSE -Amount END), 0.0) FROM Tran "
                        "WHERE VoucherID = ? AND AccountID = ? AND Date <= ?"),
         {e.voucherId, e.accountId, vouchers::StoredDate(e.date)})
         .toDouble();

@@ -697,7 +697,7 @@ double HireChargesLeftToBook(qint64 caseId)
 {
     const QVariant left = db::scalar(conn(),
         QStringLiteral("SELECT (CASE WHEN v.TransactionType = 'Old Case' THEN %1 ELSE IFNULL(v.HireCharges, 0) END) "
-                       "- (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
+                       "- (SELECT IFNULL(paise_total(h.TotalAmount), 0.0) FROM Voucher h "
                        "WHERE h.TransactionType = ? AND h.CaseID = v.VoucherID) "
                        "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')")
             .arg(schemaupgrade::OldCaseHireChargesToBookSql()),
@@ -757,7 +757,7 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
         l.allocated = plain(allocated);
         l.balance = plain(amounts::Rounded(outstanding - allocated));
         const QVariant uncovered = db::scalar(conn(),
-            QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT TOTAL(r.ON2) FROM Receipt r "
+            QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT IFNULL(paise_total(r.ON2), 0.0) FROM Receipt r "
                            "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
             {qint64(number(l.installmentId))});
         l.hireCharges = plain(std::max(0.0, amounts::Rounded(uncovered.toDouble())));
@@ -787,7 +787,7 @@ double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
         if (l.ticked)
             allocated += number(l.allocated);
     const QVariant outstanding = db::scalar(conn(),
-        QStringLiteral("SELECT TOTAL(IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0)) FROM Installments WHERE VoucherID = ?"),
+        QStringLiteral("SELECT IFNULL(paise_total(IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0)), 0.0) FROM Installments WHERE VoucherID = ?"),
         {entry.caseId});
     if (amounts::Compare(outstanding.toDouble(), allocated) > 0)
         return 0;
@@ -898,7 +898,7 @@ void RecomputeCaseInstallmentTotals(qint64 caseId)
 {
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT i.InstallmentID, i.HireChargesAmt, "
-                       "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.CaseID = i.VoucherID "
+                       "(SELECT IFNULL(paise_total(r.ReceiptAmt), 0.0) FROM Receipt r WHERE r.CaseID = i.VoucherID "
                        "AND r.InstallmentID = i.InstallmentID) "
                        "FROM Installments i WHERE i.VoucherID = ?"),
         {caseId});

@@ -37,7 +37,7 @@ QString DeleteQuestionLines(qint64 voucherId)
     try {
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT v.VchNo, CASE WHEN v.TransactionType = 'Old Case' THEN v.CaseBalance ELSE "
-                           "(SELECT TOTAL(t.Amount) FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.DC = 'D') END, "
+                           "(SELECT IFNULL(paise_total(t.Amount), 0.0) FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.DC = 'D') END, "
                            "v.TransactionType, v.CaseNo FROM Voucher v WHERE v.VoucherID = ?"),
             {voucherId});
         if (!q.next())

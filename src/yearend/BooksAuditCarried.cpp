@@ -222,7 +222,7 @@ void Auditor::carriedResultAndStock(const QString& nextYear)
             == QLatin1String("Manual");
     if (typedClosing || !db::hasTable(nextYear, QStringLiteral("CarriedStock")))
         return;
-    QSqlQuery s = db::exec(nextYear, QStringLiteral("SELECT COUNT(*), TOTAL(OPStockValue) FROM CarriedStock"));
+    QSqlQuery s = db::exec(nextYear, QStringLiteral("SELECT COUNT(*), IFNULL(paise_total(OPStockValue), 0.0) FROM CarriedStock"));
     if (!s.next() || s.value(0).toLongLong() == 0)
         return;
     const qint64 items = s.value(0).toLongLong();
@@ -304,7 +304,7 @@ void Auditor::carriedCases(const QString& nextYear)
     // Hire Charges (26) of its own voucher and of the vouchers naming it.
     auto hireBooked = [](const QString& conn, qint64 caseId) {
         return amounts::Paise(db::scalar(conn,
-            QStringLiteral("SELECT TOTAL(CASE t.DC WHEN 'C' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+            QStringLiteral("SELECT IFNULL(paise_total(CASE t.DC WHEN 'C' THEN t.Amount ELSE -t.Amount END), 0.0) FROM Tran t "
                            "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.AccountID = 26 "
                            "AND (v.VoucherID = ? OR v.CaseID = ?)"),
             {caseId, caseId})
@@ -413,8 +413,8 @@ void Auditor::carriedCases(const QString& nextYear)
         QSqlQuery o = db::exec(nextYear,
             QStringLiteral("SELECT CASE WHEN v.ActualDC = 'C' THEN -IFNULL(v.ActualBalance, 0) "
                            "ELSE IFNULL(v.ActualBalance, 0) END, %1, IFNULL(v.Closed, 'N'), "
-                           "(SELECT TOTAL(i.InstallmentAmt) FROM Installments i WHERE i.VoucherID = v.VoucherID) - "
-                           "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r JOIN Installments i "
+                           "(SELECT IFNULL(paise_total(i.InstallmentAmt), 0.0) FROM Installments i WHERE i.VoucherID = v.VoucherID) - "
+                           "(SELECT IFNULL(paise_total(r.ReceiptAmt), 0.0) FROM Receipt r JOIN Installments i "
                            "ON i.InstallmentID = r.InstallmentID WHERE i.VoucherID = v.VoucherID), "
                            "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
                            "FROM Voucher v WHERE v.VoucherID = ?")

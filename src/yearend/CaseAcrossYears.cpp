@@ -57,7 +57,7 @@ QList<std::pair<qint64, Given>> read(const QString& c, const QString& filter, co
         "FROM Voucher v JOIN Installments i ON i.InstallmentID = v.InstallmentID AND i.VoucherID = v.CaseID "
         "WHERE v.TransactionType = 'Expense Voucher' AND %1 "
         "UNION ALL SELECT v.CaseID, 'Receipt', v.VoucherID, v.TransactionType, v.VchNo, v.Date, "
-        "TOTAL(r.ReceiptAmt), i.InstallmentNo FROM Receipt r JOIN Voucher v ON v.VoucherID = r.VoucherID "
+        "IFNULL(paise_total(r.ReceiptAmt), 0.0), i.InstallmentNo FROM Receipt r JOIN Voucher v ON v.VoucherID = r.VoucherID "
         "JOIN Installments i ON i.InstallmentID = r.InstallmentID AND i.VoucherID = r.CaseID "
         "WHERE r.CaseID = v.CaseID AND %1 GROUP BY v.CaseID, v.VoucherID, i.InstallmentNo ORDER BY 1, 3");
     QVariantList all;

@@ -185,7 +185,7 @@ void carryReceipts(const QString& t, const OldCase& o, const ReceiptCarry& plan,
 bool setOldCaseFigures(const QString& t, const OldCase& o, qint64 oldYearCase, CaseCarry& carry)
 {
     const qint64 pending = amounts::Paise(
-        db::scalar(t, QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ?"), {o.id})
+        db::scalar(t, QStringLiteral("SELECT IFNULL(paise_total(InstallmentAmt), 0.0) FROM Installments WHERE VoucherID = ?"), {o.id})
             .toDouble());
     qint64 actual = 0;
     {
@@ -274,7 +274,7 @@ QList<OldYearInstallment> oldYearInstallments(const QString& source)
     QList<OldYearInstallment> out;
     QSqlQuery q = db::exec(source,
         QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
-                       "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
+                       "(SELECT IFNULL(paise_total(r.ReceiptAmt), 0.0) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
                        "AND r.CaseID = v.VoucherID), IFNULL(i.InstallmentAmt, 0), i.InstallmentDate, "
                        "i.ContingencyAmt, i.CapitalAmt, i.CapitalBalance, v.VoucherID "
                        "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "

@@ -77,7 +77,7 @@ CaseSchedule scheduleOf(const QString& connection, qint64 caseId)
 {
     CaseSchedule s;
     QSqlQuery i = db::exec(connection,
-        QStringLiteral("SELECT i.InstallmentNo, i.InstallmentAmt, (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+        QStringLiteral("SELECT i.InstallmentNo, i.InstallmentAmt, (SELECT IFNULL(paise_total(r.ReceiptAmt), 0.0) FROM Receipt r "
                        "WHERE r.InstallmentID = i.InstallmentID AND r.CaseID = i.VoucherID) "
                        "FROM Installments i WHERE i.VoucherID = ?"),
         {caseId});
@@ -121,7 +121,7 @@ qint64 hireChargesLeftToBook(const QString& connection, qint64 caseId, bool* atR
         : schemaupgrade::HireChargesBasisOfEntriesSql(recorded);
     QSqlQuery q = db::exec(connection,
         QStringLiteral("SELECT %1, (CASE WHEN v.TransactionType = 'Old Case' THEN %2 ELSE IFNULL(v.HireCharges, 0) END) "
-                       "- (SELECT TOTAL(h.TotalAmount) FROM Voucher h WHERE h.TransactionType = 'HP Charges' "
+                       "- (SELECT IFNULL(paise_total(h.TotalAmount), 0.0) FROM Voucher h WHERE h.TransactionType = 'HP Charges' "
                        "AND h.CaseID = v.VoucherID) FROM Voucher v WHERE v.VoucherID = ? "
                        "AND v.TransactionType IN ('New Case','Old Case')")
             .arg(basis, schemaupgrade::OldCaseHireChargesToBookSql(QStringLiteral("v"), recorded)),
@@ -250,7 +250,7 @@ YearBeforeCase readCase(const QString& c, qint64 caseId)
     QSqlQuery i = db::exec(c,
         QStringLiteral("SELECT i.InstallmentNo, i.InstallmentDate, IFNULL(i.InstallmentAmt, 0), "
                        "IFNULL(i.HireChargesAmt, 0), IFNULL(i.ContingencyAmt, 0), IFNULL(i.CapitalAmt, 0), "
-                       "IFNULL(i.CapitalBalance, 0), (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "IFNULL(i.CapitalBalance, 0), (SELECT IFNULL(paise_total(r.ReceiptAmt), 0.0) FROM Receipt r "
                        "WHERE r.InstallmentID = i.InstallmentID AND r.CaseID = i.VoucherID) "
                        "FROM Installments i WHERE i.VoucherID = ? ORDER BY i.InstallmentNo"),
         {caseId});
