@@ -121,11 +121,23 @@ QString DepositAccountOnlyText(const QString& depositAccountName, const QString&
         .arg(depositAccountName, box);
 }
 
+namespace {
+
+// The refusal of money booked to another account than its own, as `text`
+// words it for the box named.
+std::optional<QString> otherAccount(qint64 accountId, qint64 own,
+    QString (*text)(const QString& ownName, const QString& box), const QString& box)
+{
+    if (accountId == own)
+        return std::nullopt;
+    return text(GetAccountNameField(own), box);
+}
+
+} // namespace
+
 std::optional<QString> RefundedFromAnotherAccount(qint64 accountId, const QString& box)
 {
-    if (accountId == kDepositAccount)
-        return std::nullopt;
-    return DepositAccountOnlyText(GetAccountNameField(kDepositAccount), box);
+    return otherAccount(accountId, kDepositAccount, DepositAccountOnlyText, box);
 }
 
 QString RebateAccountOnlyText(const QString& rebateAccountName, const QString& box)
@@ -137,9 +149,7 @@ QString RebateAccountOnlyText(const QString& rebateAccountName, const QString& b
 
 std::optional<QString> RebatedToAnotherAccount(qint64 accountId, const QString& box)
 {
-    if (accountId == kRebateAccount)
-        return std::nullopt;
-    return RebateAccountOnlyText(GetAccountNameField(kRebateAccount), box);
+    return otherAccount(accountId, kRebateAccount, RebateAccountOnlyText, box);
 }
 
 qint64 ProposedAccount(const QString& kind)

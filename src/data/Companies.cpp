@@ -79,6 +79,13 @@ records::Loaded loadedCompany(qint64 id, const QString& path, const std::optiona
     return records::WithContent(std::move(loaded));
 }
 
+records::Loaded shownCompany(qint64 id, const QString& path, const std::optional<QString>& name)
+{
+    if (id == 0 || path.isEmpty() || !OpenCompaniesDatabase())
+        return {};
+    return loadedCompany(id, path, name);
+}
+
 bool nameExists(const QString& name, const QList<qint64>& except)
 {
     const QString wanted = masternames::normalForm(name).toCaseFolded();

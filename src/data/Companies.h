@@ -39,6 +39,11 @@ qint64 proposedNextId();
 // change or deletion by id, so that it acts only on that company.
 records::Loaded loadedCompany(qint64 id, const QString& path, const std::optional<QString>& name = std::nullopt);
 
+// The company a window's boxes show, as loadedCompany takes it from the list
+// (opened for it): nothing while no company is chosen or the list cannot be
+// opened.
+records::Loaded shownCompany(qint64 id, const QString& path, const std::optional<QString>& name = std::nullopt);
+
 // The refusal of a company name another company of the list holds (Create
 // Company, Company Information).
 inline const QString kCompanyNameHeld =

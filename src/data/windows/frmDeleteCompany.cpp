@@ -42,13 +42,9 @@ void frmDeleteCompany::showEvent(QShowEvent* event)
 
 void frmDeleteCompany::takeShownCompany()
 {
-    const qint64 companyId = ui->txtCompanyID->text().toLongLong();
     setLoaded({});
-    if (companyId == 0 || ui->txtCompany->text().isEmpty())
-        return;
     try {
-        if (OpenCompaniesDatabase())
-            setLoaded(companies::loadedCompany(companyId, ui->txtCompany->text()));
+        setLoaded(companies::shownCompany(ui->txtCompanyID->text().toLongLong(), ui->txtCompany->text()));
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

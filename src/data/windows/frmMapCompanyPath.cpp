@@ -38,13 +38,9 @@ void frmMapCompanyPath::showEvent(QShowEvent* event)
 
 void frmMapCompanyPath::takeShownCompany()
 {
-    const qint64 companyId = ui->txtCompanyID->text().toLongLong();
     setLoaded({});
-    if (companyId == 0 || ui->txtCompany->text().isEmpty())
-        return;
     try {
-        if (OpenCompaniesDatabase())
-            setLoaded(companies::loadedCompany(companyId, ui->txtCompany->text(), ui->txtCompanyName->text()));
+        setLoaded(companies::shownCompany(ui->txtCompanyID->text().toLongLong(), ui->txtCompany->text(), ui->txtCompanyName->text()));
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
