@@ -183,8 +183,60 @@ private:
     frmOldCase* startEntryForParty();
     frmOldCase* openMenuWindow();
     frmOldCase* openStored(qint64 id);
+    QStringList saveByTheMessagesSteps(const testing::MessageRecorder& boxes, int most);
     std::unique_ptr<OldCaseCompany> m_company;
 };
+
+// Presses Save and does what each message says (Calculate, or the figures it
+// names), until the case is saved or `most` presses are made; returns what
+// was said, ending with a line of its own where a message names no step the
+// walk knows.
+QStringList TestFrmOldCase::saveByTheMessagesSteps(const testing::MessageRecorder& boxes, int most)
+{
+    static const QRegularExpression caseBalance(
+        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
+    static const QRegularExpression actual(
+        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
+    static const QRegularExpression deposit(QStringLiteral("Enter (.+) as the Contingency Deposit"));
+    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
+    QStringList said;
+    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
+        const QRegularExpressionMatch m = balance.match(figure);
+        if (!m.hasMatch()) {
+            said << QStringLiteral("a figure the walk cannot read: ") + figure;
+            return false;
+        }
+        type(w(), amountBox, m.captured(1).remove(QLatin1Char(',')));
+        type(w(), sideBox, m.captured(2).left(1));
+        return true;
+    };
+    for (int step = 0; step < most; ++step) {
+        find<QPushButton>(w(), "cmdNew")->click();
+        const QString text = boxes.lastText();
+        said << text;
+        if (text == QStringLiteral("Old Case Transaction Saved"))
+            break;
+        QRegularExpressionMatch m;
+        bool known = true;
+        if (text.contains(QStringLiteral("ress Calculate"))) {
+            find<QPushButton>(w(), "cmdCalculate")->click();
+        } else if ((m = caseBalance.match(text)).hasMatch()) {
+            known = enter("txtCaseBalance", "txtCaseDC", m.captured(1))
+                && enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+        } else if ((m = actual.match(text)).hasMatch()) {
+            known = enter("txtActualBalance", "txtActualDC", m.captured(1))
+                && enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
+        } else if ((m = deposit.match(text)).hasMatch()) {
+            type(w(), "txtContingencyDeposit", m.captured(1).remove(QLatin1Char(',')));
+        } else {
+            said << QStringLiteral("a message names no step the walk knows");
+            known = false;
+        }
+        if (!known)
+            break;
+    }
+    return said;
+}
 
 // At the window's design size, the party list showing and going again moves
 // no box of the form: the list floats over the calendar at the top.
@@ -1544,18 +1596,6 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
 
     m_window = openMenuWindow();
     QVERIFY(m_window);
-    static const QRegularExpression caseBalance(
-        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
-    static const QRegularExpression actual(
-        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
-    static const QRegularExpression deposit(QStringLiteral("Enter (.+) as the Contingency Deposit"));
-    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
-    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
-        const QRegularExpressionMatch m = balance.match(figure);
-        QVERIFY2(m.hasMatch(), qPrintable(figure));
-        type(w(), amountBox, m.captured(1).remove(QLatin1Char(',')));
-        type(w(), sideBox, m.captured(2).left(1));
-    };
     // The clerk keys the case as he knows it, saves, and does what each
     // message says.
     const auto takeOver = [&](const QString& caseNo, const QString& party, qint64 partyId, const QString& owes,
@@ -1571,30 +1611,7 @@ void TestFrmOldCase::everyRunningCaseTakenOverByTheWindow()
         type(w(), "txtCaseBalance", owes);
         type(w(), "txtNoOfInstallments", installments);
         type(w(), "txtBalanceInstallments", left);
-        QStringList said;
-        for (int step = 0; step < 8; ++step) {
-            find<QPushButton>(w(), "cmdNew")->click();
-            const QString text = boxes.lastText();
-            said << text;
-            if (text == QStringLiteral("Old Case Transaction Saved"))
-                break;
-            QRegularExpressionMatch m;
-            if (text.contains(QStringLiteral("ress Calculate"))) {
-                find<QPushButton>(w(), "cmdCalculate")->click();
-            } else if ((m = caseBalance.match(text)).hasMatch()) {
-                enter("txtCaseBalance", "txtCaseDC", m.captured(1));
-                enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
-            } else if ((m = actual.match(text)).hasMatch()) {
-                enter("txtActualBalance", "txtActualDC", m.captured(1));
-                enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
-            } else if ((m = deposit.match(text)).hasMatch()) {
-                type(w(), "txtContingencyDeposit", m.captured(1).remove(QLatin1Char(',')));
-            } else {
-                said << QStringLiteral("a message names no step the walk knows");
-                break;
-            }
-        }
-        return said;
+        return saveByTheMessagesSteps(boxes, 8);
     };
     QList<std::tuple<QString, QString, qint64, QString, QString, QString>> running{
         {QStringLiteral("2"), QStringLiteral("ram"), casefix::kParty, QStringLiteral("32000"), QStringLiteral("9"),
@@ -1771,40 +1788,7 @@ void TestFrmOldCase::takeOverWalkedByTheStepsItsMessagesGive()
     type(w(), "txtDisbursment", QStringLiteral("80000"));
     type(w(), "txtHireCharges", QStringLiteral("9600"));
 
-    static const QRegularExpression caseBalance(
-        QStringLiteral("Enter (.+) as Case Balance, and the difference of (.+) as Case Difference\\."));
-    static const QRegularExpression actual(
-        QStringLiteral("Enter (.+) as the Actual Balance and (.+) as the Case Difference"));
-    static const QRegularExpression deposit(QStringLiteral("Enter (.+) as the Contingency Deposit"));
-    static const QRegularExpression balance(QStringLiteral("([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\."));
-    const auto enter = [&](const char* amountBox, const char* sideBox, const QString& figure) {
-        const QRegularExpressionMatch m = balance.match(figure);
-        QVERIFY2(m.hasMatch(), qPrintable(figure));
-        type(w(), amountBox, m.captured(1).remove(QLatin1Char(',')));
-        type(w(), sideBox, m.captured(2).left(1));
-    };
-    QStringList said;
-    for (int step = 0; step < 6; ++step) {
-        find<QPushButton>(w(), "cmdNew")->click();
-        const QString text = boxes.lastText();
-        said << text;
-        if (text == QStringLiteral("Old Case Transaction Saved"))
-            break;
-        QRegularExpressionMatch m;
-        if (text.contains(QStringLiteral("ress Calculate"))) {
-            find<QPushButton>(w(), "cmdCalculate")->click();
-        } else if ((m = caseBalance.match(text)).hasMatch()) {
-            enter("txtCaseBalance", "txtCaseDC", m.captured(1));
-            enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
-        } else if ((m = actual.match(text)).hasMatch()) {
-            enter("txtActualBalance", "txtActualDC", m.captured(1));
-            enter("txtDifferenceAmt", "txtDifferenceDC", m.captured(2));
-        } else if ((m = deposit.match(text)).hasMatch()) {
-            type(w(), "txtContingencyDeposit", m.captured(1).remove(QLatin1Char(',')));
-        } else {
-            QFAIL(qPrintable(QStringLiteral("a message names no step the walk knows: ") + text));
-        }
-    }
+    const QStringList said = saveByTheMessagesSteps(boxes, 6);
     QVERIFY2(said.last() == QStringLiteral("Old Case Transaction Saved"), qPrintable(said.join(QStringLiteral("\n"))));
     // Typed by hand, the case balance is refused, then the installments
     // (Calculate fills them); no message sends the clerk to the change:
