@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -43,6 +44,18 @@ void adviseGrown(const List& list, qsizetype& advisedCapacity)
         return;
     advisedCapacity = list.capacity();
     adviseLargePages(list.data(), std::size_t(advisedCapacity) * sizeof(*list.data()));
+}
+
+// A vector of count copies of value whose block is advised before it is
+// first written.
+template <class T>
+std::vector<T> filledVector(std::size_t count, const T& value)
+{
+    std::vector<T> out;
+    out.reserve(count);
+    adviseLargePages(out.data(), count * sizeof(T));
+    out.assign(count, value);
+    return out;
 }
 
 } // namespace largeblocks

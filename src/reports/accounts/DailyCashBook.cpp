@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -489,7 +490,12 @@ public:
         int cell;
         double value;
     };
-    Page(LineRows::Writer& writer, std::vector<Amount>& amounts) : m_writer(writer), m_amounts(amounts) {}
+    // amounts: room for every amount the run's pages write (two a line
+    // and ten a page at most); count: those written.
+    Page(LineRows::Writer& writer, Amount* amounts, qsizetype& count)
+        : m_writer(writer), m_amounts(amounts), m_count(count)
+    {
+    }
 
     qint32 text(const QString& text) { return m_writer.text(text); }
     void setText(qsizetype row, int cell, qint32 text) { m_writer.setText(row, cell, text); }
@@ -497,7 +503,7 @@ public:
     void amount(qsizetype row, int cell, const Figure& amount)
     {
         if (!amount.isNull())
-            m_amounts.push_back({row, cell, amount.value()});
+            m_amounts[m_count++] = {row, cell, amount.value()};
     }
     // The line's rounded amount into the cash and the amount cells and their
     // totals (in whole paise), the cash part as cashPart gave it (kNoCash:
@@ -540,7 +546,8 @@ public:
 
 private:
     LineRows::Writer& m_writer;
-    std::vector<Amount>& m_amounts;
+    Amount* m_amounts;
+    qsizetype& m_count;
 };
 
 } // namespace
@@ -593,9 +600,28 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
     // from the index. Their texts are made while the lines are read.
     ItemRows itemRows;
     QHash<qint64, Items> items;
-    const auto readRest = [&] {
-        cash = ReadAccountDays(kCashAccount, from, to);
-        {
+    // The rest of the read in three pieces that need nothing of one another:
+    // the items' rows, the bills and the cash days.
+    constexpr qint64 kRestPieces = 3;
+    const auto readRest = [&](qint64 piece) {
+        if (piece == 0) {
+            db::Cursor q(db::CompanyDatabase,
+                wholeTable
+                    ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                     "ORDER BY rowid")
+                    : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                     "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
+                                     "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
+                                     "AND ?) ORDER BY VoucherID, rowid"),
+                wholeTable ? QVariantList() : QVariantList{f, t});
+            db::Cursor::Column row[6];
+            while (q.next()) {
+                q.readRow(row, 6);
+                if (wholeTable && row[0].stored == db::Cursor::Stored::Null)
+                    continue;
+                itemRows.add(q, row);
+            }
+        } else if (piece == 1) {
             db::Cursor q(db::CompanyDatabase,
                 QStringLiteral("SELECT VoucherID, VchNo, PurchaseBillNo, PurchaseBillDate FROM Voucher "
                                "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN ('Purchase', 'Sale') "
@@ -603,53 +629,44 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
                 {f, t});
             while (q.next())
                 bills.insert(q.toLongLong(0), {q.value(1), q.toString(2), q.value(3)});
-        }
-        db::Cursor q(db::CompanyDatabase,
-            wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                        "ORDER BY rowid")
-                       : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                        "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
-                                        "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
-                                        "AND ?) ORDER BY VoucherID, rowid"),
-            wholeTable ? QVariantList() : QVariantList{f, t});
-        db::Cursor::Column row[6];
-        while (q.next()) {
-            q.readRow(row, 6);
-            if (wholeTable && row[0].stored == db::Cursor::Stored::Null)
-                continue;
-            itemRows.add(q, row);
+        } else {
+            cash = ReadAccountDays(kCashAccount, from, to);
         }
     };
+
     const auto makeItems = [&itemRows, &items] { itemRows.makeInto(items); };
 
     // Every line of the period: over the lanes in ranges of the rowids, each
-    // range's read joined to the first in their order, with the rest read
-    // and the items' texts made on the last lane meanwhile; else in one pass
-    // here, the items' texts made on another thread meanwhile.
+    // range's read joined to the first in their order, the pieces of the
+    // rest taken first (the items' texts made once their rows are read),
+    // each as a reader comes free; else in one pass here, the rest read
+    // before and the items' texts made on another thread meanwhile.
     LinesRead read;
     if (!lanes.empty()) {
         const auto [first, last] = TranRowids();
         const qint64 span = last - first + 1;
         // Ranges of a few to a reader, taken as each comes free: a slow one
         // holds up none.
-        const qint64 readers = qint64(lanes.size());
+        const qint64 readers = qint64(lanes.size()) + 1;
         const qint64 parts = std::clamp<qint64>(span, 1, readers * 4);
         std::vector<LinesRead> later(size_t(parts - 1));
-        db::acrossLanes(
-            lanes, readers, parts,
-            [&](qint64 k) {
-                LinesRead& into = k == 0 ? read : later[size_t(k - 1)];
-                // The first holds room for every line: the others' come after.
-                into.read(f, t, true, db::keyRange(first, last, parts, k), k == 0 ? span : span / parts + 1);
-            },
-            [&] {
-                readRest();
-                makeItems();
-            });
+        db::acrossLanes(lanes, readers, kRestPieces + parts, [&](qint64 piece) {
+            if (piece < kRestPieces) {
+                readRest(piece);
+                if (piece == 0)
+                    makeItems();
+                return;
+            }
+            const qint64 k = piece - kRestPieces;
+            LinesRead& into = k == 0 ? read : later[size_t(k - 1)];
+            // The first holds room for every line: the others' come after.
+            into.read(f, t, true, db::keyRange(first, last, parts, k), k == 0 ? span : span / parts + 1);
+        });
         for (LinesRead& part : later)
             read.append(part);
     } else {
-        readRest();
+        for (qint64 piece = 0; piece < kRestPieces; ++piece)
+            readRest(piece);
         workthreads::besides(makeItems, [&] { read.read(f, t, wholeTable, std::nullopt, wholeTable ? TranLinesSpan() : 0); });
     }
     const QList<QString>& days = read.days;
@@ -693,7 +710,7 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
                 at += counts[b];
             }
     }
-    std::vector<qint32> placed(lines.size());
+    std::vector<qint32> placed = largeblocks::filledVector<qint32>(size_t(lines.size()), 0);
     {
         std::vector<qsizetype> next(start.begin(), start.end() - 1);
         for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
@@ -716,8 +733,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
         firstRow[k + 1] = firstRow[k] + std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 11;
     }
     Sheet sheet(rows);
-    // A line's amount, and ten a page: the opening, the closing and two rows of totals.
-    sheet.writer().reserveRows(firstRow.back(), lines.size() + 10 * days.size());
+    // The amounts' room is held once they are counted.
+    sheet.writer().reserveRows(firstRow.back(), 0);
     for (qsizetype r = 0; r < firstRow.back(); ++r)
         sheet.add();
 
@@ -771,7 +788,7 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
         }
         openings[size_t(order.size())] = balance;
     }
-    std::vector<qint64> cashParts(lines.size(), kNoCash);
+    std::vector<qint64> cashParts = largeblocks::filledVector<qint64>(size_t(lines.size()), kNoCash);
     for (const qint32 d : std::as_const(order)) {
         for (const bool receipt : {true, false}) {
             const qsizetype first = start[bucket(d, receipt)];
@@ -801,14 +818,27 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
     // list's rows, its amounts kept to be added to the list in page order.
     constexpr qsizetype kPagesAtOnce = 8;
     const qsizetype runs = (order.size() + kPagesAtOnce - 1) / kPagesAtOnce;
-    std::vector<std::vector<Page::Amount>> runAmounts(static_cast<size_t>(runs));
+    // The amounts of the runs in one block, each run's room from where the
+    // earlier runs' room ends (what is not filled is never touched).
+    std::vector<qsizetype> amountRoom(size_t(runs) + 1, 0);
+    for (qsizetype run = 0; run < runs; ++run) {
+        qsizetype room = 0;
+        for (qsizetype k = run * kPagesAtOnce; k < std::min<qsizetype>(order.size(), (run + 1) * kPagesAtOnce); ++k) {
+            const qint32 d = order[k];
+            room += 2 * (counts[bucket(d, true)] + counts[bucket(d, false)]) + 10;
+        }
+        amountRoom[size_t(run) + 1] = amountRoom[size_t(run)] + room;
+    }
+    const auto amountBlock = std::make_unique_for_overwrite<Page::Amount[]>(size_t(amountRoom.back()));
+    largeblocks::adviseLargePages(amountBlock.get(), size_t(amountRoom.back()) * sizeof(Page::Amount));
+    std::vector<qsizetype> runAmounts(static_cast<size_t>(runs), 0);
     const QList<Line>& linesRead = lines;
     const QList<QString>& textsRead = texts;
     workthreads::spread(runs, workthreads::spreadThreads(), [&](qsizetype run) {
         // (The lists only read here, never detached.)
         const QList<Line>& lines = linesRead;
         const QList<QString>& texts = textsRead;
-        Page page(sheet.writer(), runAmounts[size_t(run)]);
+        Page page(sheet.writer(), amountBlock.get() + amountRoom[size_t(run)], runAmounts[size_t(run)]);
         // The bill text of a line; the lines of a voucher on one side come
         // together, so the text of the last one is kept.
         BillDates billDates;
@@ -902,13 +932,15 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
     // The amounts into the list, each run's at its own places.
     std::vector<qsizetype> firstAmount(runAmounts.size() + 1, 0);
     for (size_t r = 0; r < runAmounts.size(); ++r)
-        firstAmount[r + 1] = firstAmount[r] + qsizetype(runAmounts[r].size());
+        firstAmount[r + 1] = firstAmount[r] + runAmounts[r];
+    // Room for exactly these: the list keeps its block as it is.
+    sheet.writer().reserveRows(firstRow.back(), firstAmount.back());
     const qsizetype base = sheet.writer().addAmounts(firstAmount.back());
     workthreads::spread(runs, workthreads::spreadThreads(), [&](qsizetype run) {
         qsizetype at = base + firstAmount[size_t(run)];
-        for (const Page::Amount& a : runAmounts[size_t(run)])
-            sheet.writer().setAmountAt(a.row, a.cell, at++, a.value);
-        runAmounts[size_t(run)] = {};
+        const Page::Amount* a = amountBlock.get() + amountRoom[size_t(run)];
+        for (const Page::Amount* end = a + runAmounts[size_t(run)]; a != end; ++a)
+            sheet.writer().setAmountAt(a->row, a->cell, at++, a->value);
     });
     sheet.finish();
     return rows;
