@@ -118,14 +118,20 @@ struct ReadPart {
     QList<ReadLine> read;
     DistinctBytes dates;
     DistinctBytes sides;
+    // Where given, the lines go there one after another instead (room for
+    // every line the statement can bring), placed counting them.
+    ReadLine* place = nullptr;
+    qsizetype placed = 0;
 
     // Reads the lines of the statement; room: the lines to hold room for
     // (what is not filled is never touched).
     void readLines(TextsByBytes& texts, const QString& sql, const QVariantList& values, qint64 room)
     {
-        read.reserve(qsizetype(std::min<qint64>(room, qint64(1) << 24)));
         qsizetype advised = 0;
-        largeblocks::adviseGrown(read, advised);
+        if (!place) {
+            read.reserve(qsizetype(std::min<qint64>(room, qint64(1) << 24)));
+            largeblocks::adviseGrown(read, advised);
+        }
         db::Cursor q(db::CompanyDatabase, sql, values);
         QByteArray converted;
         // A voucher's lines mostly share their type.
@@ -156,6 +162,10 @@ struct ReadPart {
             l.null = row[5].stored == Stored::Null;
             l.amount = l.null ? 0 : numberOf(row[5], q, 5);
             l.rowid = integerOf(row[6], q, 6);
+            if (place) {
+                place[placed++] = l;
+                continue;
+            }
             read.append(l);
             largeblocks::adviseGrown(read, advised);
         }
@@ -178,6 +188,25 @@ struct ReadPart {
             read.append(l);
         }
         later.read = {};
+    }
+
+    // The same of lines placed: the later range's lines moved down to end
+    // at to + size (never above where they lie).
+    void appendPlaced(ReadPart& later, ReadLine* to, qsizetype& size)
+    {
+        std::vector<qint32> dateAt(size_t(later.dates.values.size()));
+        for (qsizetype d = 0; d < later.dates.values.size(); ++d)
+            dateAt[size_t(d)] = dates.of(later.dates.values.at(d));
+        std::vector<qint16> sideAt(size_t(later.sides.values.size()));
+        for (qsizetype d = 0; d < later.sides.values.size(); ++d)
+            sideAt[size_t(d)] = qint16(sides.of(later.sides.values.at(d)));
+        for (qsizetype i = 0; i < later.placed; ++i) {
+            ReadLine l = later.place[i];
+            l.date = dateAt[size_t(l.date)];
+            if (l.dc >= 0)
+                l.dc = sideAt[size_t(l.dc)];
+            to[size++] = l;
+        }
     }
 };
 
@@ -243,16 +272,28 @@ struct LineRowsBuilder {
             std::vector<ReadPart> later(size_t(parts - 1));
             const QString inRange = columns + QStringLiteral("t.rowid BETWEEN ? AND ? AND +t.Date BETWEEN ? AND ?")
                 + condition;
+            // One block, advised before it is first written, holds every
+            // range's lines at the range's own place (a range of rowids holds
+            // no more lines than it has keys); each later range's lines are
+            // then moved down after the earlier ones'.
+            const qint64 step = db::keyRange(first, last, parts, 0).second - first + 1;
+            QList<ReadLine>& block = part.read;
+            block.reserve(qsizetype(step * parts));
+            largeblocks::adviseLargePages(block.constData(), size_t(block.capacity()) * sizeof(ReadLine));
+            block.resize(qsizetype(step * parts));
+            ReadLine* const base = block.data();
             db::acrossLanes(lanes, readers, parts, [&](qint64 k) {
                 ReadPart& into = k == 0 ? part : later[size_t(k - 1)];
                 const auto [low, high] = db::keyRange(first, last, parts, k);
                 TextsByBytes own{&writer, {}};
-                // The first holds room for every line: the others' come after.
-                into.readLines(own, inRange, QVariantList{low, high} + dates + query.values,
-                    k == 0 ? span : span / parts + 1);
+                into.place = base + k * step;
+                into.readLines(own, inRange, QVariantList{low, high} + dates + query.values, 0);
             });
+            qsizetype size = part.placed;
             for (ReadPart& p : later)
-                part.append(p);
+                part.appendPlaced(p, base, size);
+            block.resize(size);
+            part.place = nullptr;
         } else {
             // Room for every line of the table when it is read whole (rowids
             // are near enough dense).
@@ -317,6 +358,8 @@ struct LineRowsBuilder {
             bool first = false;
         };
         std::vector<Group> groups;
+        groups.reserve(runs.size()); // room not used is not touched
+        largeblocks::adviseLargePages(groups.data(), groups.capacity() * sizeof(Group));
         {
             bool havePrevious = false;
             qint64 previous = 0;
