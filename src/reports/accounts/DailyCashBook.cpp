@@ -43,6 +43,17 @@ QString plain(const QVariant& v)
     return v.toString();
 }
 
+// The lowest and the highest rowid of the items table; (0, -1) for none.
+std::pair<qint64, qint64> ItemRowids()
+{
+    // Each bound alone: each is one look into the table's tree.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT (SELECT MIN(rowid) FROM [Transaction]), (SELECT MAX(rowid) FROM [Transaction])"));
+    if (!q.next() || q.value(0).isNull())
+        return {0, -1};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
 // Marks a text not yet entered into the list.
 const qint32 kNotEntered = -2;
 
@@ -93,15 +104,25 @@ public:
             [&](qsizetype run) { make(count * run / runs, count * (run + 1) / runs, made[size_t(run)]); });
         items = std::move(made[0]);
         for (size_t run = 1; run < made.size(); ++run)
-            for (auto it = made[run].begin(); it != made[run].end(); ++it) {
-                const auto earlier = items.find(it.key());
-                if (earlier == items.end()) {
-                    items.insert(it.key(), std::move(it.value()));
-                } else {
-                    earlier->names += it->names;
-                    earlier->details += it->details;
-                }
+            join(items, made[run]);
+    }
+    // The bills of a later run of rows joined to those of the earlier ones.
+    static void join(QHash<qint64, Items>& items, QHash<qint64, Items>& later)
+    {
+        if (items.isEmpty()) {
+            items = std::move(later);
+            return;
+        }
+        for (auto it = later.begin(); it != later.end(); ++it) {
+            const auto earlier = items.find(it.key());
+            if (earlier == items.end()) {
+                items.insert(it.key(), std::move(it.value()));
+            } else {
+                earlier->names += it->names;
+                earlier->details += it->details;
             }
+        }
+        later = {};
     }
 
 private:
@@ -600,27 +621,35 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
     // from the index. Their texts are made while the lines are read.
     ItemRows itemRows;
     QHash<qint64, Items> items;
+    // The items' rows into itemRows: those of a range of rowids when given.
+    const auto readItems = [&](ItemRows& into, std::optional<std::pair<qint64, qint64>> rowids) {
+        db::Cursor q(db::CompanyDatabase,
+            rowids ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                    "WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                : wholeTable
+                ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                 "ORDER BY rowid")
+                : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                 "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
+                                 "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
+                                 "AND ?) ORDER BY VoucherID, rowid"),
+            rowids ? QVariantList{rowids->first, rowids->second}
+                : wholeTable ? QVariantList()
+                             : QVariantList{f, t});
+        db::Cursor::Column row[6];
+        while (q.next()) {
+            q.readRow(row, 6);
+            if (wholeTable && row[0].stored == db::Cursor::Stored::Null)
+                continue;
+            into.add(q, row);
+        }
+    };
     // The rest of the read in three pieces that need nothing of one another:
     // the items' rows, the bills and the cash days.
     constexpr qint64 kRestPieces = 3;
     const auto readRest = [&](qint64 piece) {
         if (piece == 0) {
-            db::Cursor q(db::CompanyDatabase,
-                wholeTable
-                    ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                     "ORDER BY rowid")
-                    : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
-                                     "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
-                                     "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
-                                     "AND ?) ORDER BY VoucherID, rowid"),
-                wholeTable ? QVariantList() : QVariantList{f, t});
-            db::Cursor::Column row[6];
-            while (q.next()) {
-                q.readRow(row, 6);
-                if (wholeTable && row[0].stored == db::Cursor::Stored::Null)
-                    continue;
-                itemRows.add(q, row);
-            }
+            readItems(itemRows, std::nullopt);
         } else if (piece == 1) {
             db::Cursor q(db::CompanyDatabase,
                 QStringLiteral("SELECT VoucherID, VchNo, PurchaseBillNo, PurchaseBillDate FROM Voucher "
@@ -650,20 +679,32 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
         const qint64 readers = qint64(lanes.size()) + 1;
         const qint64 parts = std::clamp<qint64>(span, 1, readers * 4);
         std::vector<LinesRead> later(size_t(parts - 1));
-        db::acrossLanes(lanes, readers, kRestPieces + parts, [&](qint64 piece) {
-            if (piece < kRestPieces) {
-                readRest(piece);
-                if (piece == 0)
-                    makeItems();
+        // The items in ranges of their rowids too, each range's bills made
+        // by the reader of the range, then joined in their order.
+        const auto [firstItem, lastItem] = ItemRowids();
+        const qint64 itemParts = std::clamp<qint64>(lastItem - firstItem + 1, 1, readers);
+        std::vector<QHash<qint64, Items>> itemsMade(static_cast<size_t>(itemParts));
+        const qint64 restPieces = itemParts + kRestPieces - 1;
+        db::acrossLanes(lanes, readers, restPieces + parts, [&](qint64 piece) {
+            if (piece < itemParts) {
+                ItemRows rows;
+                readItems(rows, db::keyRange(firstItem, lastItem, itemParts, piece));
+                rows.makeInto(itemsMade[size_t(piece)]);
                 return;
             }
-            const qint64 k = piece - kRestPieces;
+            if (piece < restPieces) {
+                readRest(piece - itemParts + 1);
+                return;
+            }
+            const qint64 k = piece - restPieces;
             LinesRead& into = k == 0 ? read : later[size_t(k - 1)];
             // The first holds room for every line: the others' come after.
             into.read(f, t, true, db::keyRange(first, last, parts, k), k == 0 ? span : span / parts + 1);
         });
         for (LinesRead& part : later)
             read.append(part);
+        for (QHash<qint64, Items>& made : itemsMade)
+            ItemRows::join(items, made);
     } else {
         for (qint64 piece = 0; piece < kRestPieces; ++piece)
             readRest(piece);

@@ -571,6 +571,8 @@ qint32 LineTexts::enter(const QString& t)
         return *it;
     const qint32 at = qint32(m_ends.size());
     m_chars.append(t);
+    // A year's narrations are many megabytes of characters.
+    largeblocks::adviseGrown(m_chars, m_advised);
     m_ends.append(qint32(m_chars.size()));
     m_known.insert(t, at);
     return at;

@@ -102,6 +102,7 @@ public:
 
 private:
     QString m_chars;
+    qsizetype m_advised = 0; // the room of m_chars last advised
     QList<qint32> m_ends;
     QHash<QString, qint32> m_known;
     std::mutex m_entering;
