@@ -362,10 +362,20 @@ struct LinesRead {
         }
     }
 
-    // The lines of a later range read after these, as if read in one pass:
-    // its days and texts as these ones, its marks and cash added.
-    void append(LinesRead& later)
+    // The lines of later ranges read after these, in their order, as if read
+    // in one pass: their days and texts as these ones, their marks and cash
+    // added; their lines copied on several threads at once.
+    void appendAll(const std::vector<LinesRead*>& laterReads)
     {
+        struct Places {
+            std::vector<qint32> dayAt;
+            std::vector<qint32> textAt;
+            qsizetype at = 0; // the place here of its first line
+        };
+        std::vector<Places> places(laterReads.size());
+        qsizetype total = lines.size();
+        for (size_t r = 0; r < laterReads.size(); ++r) {
+            LinesRead& later = *laterReads[r];
         // The places here of the later read's values found by their stored
         // bytes (-1 for one not found so), those not here yet added.
         const auto placesOf = [](QList<QString>& values, QHash<QByteArray, qint32>& byBytes,
@@ -381,24 +391,33 @@ struct LinesRead {
             }
             return at;
         };
-        const std::vector<qint32> dayAt = placesOf(days, dayOf, later.days, later.dayOf);
-        std::vector<qint32> textAt = placesOf(texts, textOf, later.texts, later.textOf);
-        // A text stored otherwise than as text is one of its own, as read.
-        for (size_t k = 0; k < textAt.size(); ++k)
-            if (textAt[k] < 0) {
-                texts.append(later.texts.at(qsizetype(k)));
-                textAt[k] = qint32(texts.size() - 1);
-            }
-        for (Line l : std::as_const(later.lines)) {
-            l.day = dayAt[size_t(l.day)];
-            l.name = textAt[size_t(l.name)];
-            l.type = textAt[size_t(l.type)];
-            lines.append(l);
+            std::vector<qint32> dayAt = placesOf(days, dayOf, later.days, later.dayOf);
+            std::vector<qint32> textAt = placesOf(texts, textOf, later.texts, later.textOf);
+            // A text stored otherwise than as text is one of its own, as read.
+            for (size_t k = 0; k < textAt.size(); ++k)
+                if (textAt[k] < 0) {
+                    texts.append(later.texts.at(qsizetype(k)));
+                    textAt[k] = qint32(texts.size() - 1);
+                }
+            places[r] = {std::move(dayAt), std::move(textAt), total};
+            total += later.lines.size();
+            marks.add(later.marks);
+            later.cashIn.forEach([this](qint64 voucherId, qint64 paise) { cashIn[voucherId] += paise; });
+            later.cashOut.forEach([this](qint64 voucherId, qint64 paise) { cashOut[voucherId] += paise; });
         }
-        later.lines = {};
-        marks.add(later.marks);
-        later.cashIn.forEach([this](qint64 voucherId, qint64 paise) { cashIn[voucherId] += paise; });
-        later.cashOut.forEach([this](qint64 voucherId, qint64 paise) { cashOut[voucherId] += paise; });
+        lines.resize(total);
+        Line* const out = lines.data();
+        workthreads::spread(qsizetype(laterReads.size()), workthreads::spreadThreads(), [&](qsizetype r) {
+            const Places& p = places[size_t(r)];
+            Line* to = out + p.at;
+            for (Line l : std::as_const(laterReads[size_t(r)]->lines)) {
+                l.day = p.dayAt[size_t(l.day)];
+                l.name = p.textAt[size_t(l.name)];
+                l.type = p.textAt[size_t(l.type)];
+                *to++ = l;
+            }
+            laterReads[size_t(r)]->lines = {};
+        });
     }
 };
 
@@ -701,8 +720,10 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
             // The first holds room for every line: the others' come after.
             into.read(f, t, true, db::keyRange(first, last, parts, k), k == 0 ? span : span / parts + 1);
         });
+        std::vector<LinesRead*> laterReads;
         for (LinesRead& part : later)
-            read.append(part);
+            laterReads.push_back(&part);
+        read.appendAll(laterReads);
         for (QHash<qint64, Items>& made : itemsMade)
             ItemRows::join(items, made);
     } else {
