@@ -315,16 +315,6 @@ private:
     qint32 m_dateIndex = -2; // -2: no date yet
 };
 
-Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
-    const LedgerOptions& options)
-{
-    LedgerBuilder b(opening, from, options);
-    b.reserve(postings.size());
-    for (const LedgerPosting& p : postings)
-        b.add(p);
-    return b.finish();
-}
-
 Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
     const QDate& to, const LedgerOptions& options, const std::function<void(const LedgerPosting&)>& also)
 {

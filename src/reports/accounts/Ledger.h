@@ -344,9 +344,6 @@ struct Ledger {
     QString balanceText;         // with the closing side
 };
 
-// The ledger from the opening balance and the postings.
-Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
-    const LedgerOptions& options);
 // The ledger of the account: GetAccountBalanceBefore (which shows its own box
 // on a failure and counts as 0), then the postings. Throws db::SqlError.
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options);
