@@ -362,7 +362,7 @@ void keepStepsInMemory(const QString& connection, bool keep)
 QStringList ownPrintoutTables()
 {
     return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable,
-        kSimpleInterestTable, kCashBookTable};
+        kSimpleInterestTable, kCashBookTable, kAccountStatementTable};
 }
 
 QString sqlName(const QString& table)

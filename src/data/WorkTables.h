@@ -49,6 +49,7 @@ inline const QString kVoucherRegisterTable = QStringLiteral("PrintingVoucherRegi
 inline const QString kInventoryDayBookTable = QStringLiteral("PrintingInventoryDayBook");
 inline const QString kSimpleInterestTable = QStringLiteral("PrintingSimpleInterest");
 inline const QString kCashBookTable = QStringLiteral("PrintingCashBook");
+inline const QString kAccountStatementTable = QStringLiteral("PrintingAccountStatement");
 QStringList ownPrintoutTables();
 
 // The name a statement gives a work table: an own table of a long printout

@@ -62,6 +62,7 @@ using worktables::kVoucherRegisterTable;
 using worktables::kInventoryDayBookTable;
 using worktables::kSimpleInterestTable;
 using worktables::kCashBookTable;
+using worktables::kAccountStatementTable;
 QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard

@@ -130,7 +130,8 @@ private slots:
                                               QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook"),
                                               QStringLiteral("PrintingVoucherRegister"),
                                               QStringLiteral("PrintingInventoryDayBook"),
-                                              QStringLiteral("PrintingSimpleInterest"), QStringLiteral("PrintingCashBook")};
+                                              QStringLiteral("PrintingSimpleInterest"), QStringLiteral("PrintingCashBook"),
+                                              QStringLiteral("PrintingAccountStatement")};
         QTest::newRow("printouts' work database") << int(schema::Kind::Printouts) << false
                                                   << QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2")};
     }
@@ -152,7 +153,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 50);
         if (kind == int(schema::Kind::Work))
-            QCOMPARE(made.size(), 7);
+            QCOMPARE(made.size(), 8);
         if (kind == int(schema::Kind::Printouts))
             QCOMPARE(made.size(), 2);
         if (kind == int(schema::Kind::Companies))

@@ -531,6 +531,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
     QTest::newRow("inventory day book") << worktables::kInventoryDayBookTable << QList<int>{17};
     QTest::newRow("simple interest") << worktables::kSimpleInterestTable << QList<int>{48};
     QTest::newRow("cash and bank book") << worktables::kCashBookTable << QList<int>{47};
+    QTest::newRow("account statement") << worktables::kAccountStatementTable << QList<int>{15};
 }
 
 // A long printout's own work table holds the columns its layout reads and
@@ -570,7 +571,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
             read.append(c.toUpper());
         if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable
             || table == worktables::kInventoryDayBookTable || table == worktables::kSimpleInterestTable
-            || table == worktables::kCashBookTable)
+            || table == worktables::kCashBookTable || table == worktables::kAccountStatementTable)
             read.append(QStringLiteral("N1")); // the order key its fill writes
         read.sort();
         QCOMPARE(held, read);

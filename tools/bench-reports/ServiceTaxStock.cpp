@@ -28,13 +28,16 @@ BENCH_REPORT_SECTION(serviceTaxStock, [](const benchreports::Context& c) {
     shared::CurrentSessionID =
         db::scalar(db::CompanyDatabase, QStringLiteral("SELECT SessionID FROM Session ORDER BY StartDate DESC LIMIT 1"))
             .toLongLong();
-    int rows = 0;
+    ServiceTaxList tax;
     double ms = bench::best(c.repeats, [&] {
-        rows = static_cast<int>(BuildServiceTaxList({c.from, c.to, QStringLiteral("AccountName"), {},
-                                                        QStringLiteral("CaseNo"), {}})
-                                    .rows.size());
+        tax = BuildServiceTaxList({c.from, c.to, QStringLiteral("AccountName"), {}, QStringLiteral("CaseNo"), {}});
     });
-    benchreports::line(c, QStringLiteral("service tax report, the session"), ms, QStringLiteral("%1 rows").arg(rows));
+    benchreports::line(c, QStringLiteral("service tax report, the session"), ms,
+        QStringLiteral("%1 rows, digest %2")
+            .arg(tax.rows.size())
+            .arg(benchreports::digest(
+                tax.rows, {ServiceTaxTotalText(tax.interest), ServiceTaxTotalText(tax.tax)})));
+    int rows = 0;
     ms = bench::best(c.repeats, [&] {
         rows = static_cast<int>(BuildRunningStock(c.from, c.to, shared::CurrentSessionID).size());
     });

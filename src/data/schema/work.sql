@@ -50,6 +50,14 @@ CREATE TABLE PrintingCashBook (
   C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT
 );
 
+-- The account statement (report 15), with the order key its fill writes
+-- (N1, the row's voucher).
+CREATE TABLE PrintingAccountStatement (
+  N1 REAL, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T7 TEXT, T9 TEXT, T10 TEXT, T11 TEXT, T12 TEXT,
+  T16 TEXT, T17 TEXT, M6 TEXT, M7 TEXT,
+  C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT
+);
+
 -- The daily cash book (report 93).
 CREATE TABLE PrintingDailyCashBook (
   T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T9 TEXT, T12 TEXT, T15 TEXT, T16 TEXT,

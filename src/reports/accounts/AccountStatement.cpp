@@ -12,6 +12,8 @@
 #include "vouchers/NumberText.h"
 #include "platform/ReadTransaction.h"
 #include "platform/WorkThreads.h"
+#include "platform/ReadLane.h"
+#include "reports/accounts/CashBook.h"
 
 #include <QHash>
 #include <QSet>
@@ -27,6 +29,9 @@
 namespace accountreports {
 
 namespace {
+
+// Statements of at least this many lines are read over lanes.
+constexpr int kStatementLaneLines = 20000;
 
 const QChar kReturn(13);
 
@@ -145,8 +150,10 @@ class StatementReader {
 public:
     explicit StatementReader(const QStringList& trading) : m_trading(trading) {}
 
+    // The values: the account, the first date, the last (included when
+    // upToLast, else the first date after the stretch read), the types.
     template <class Each>
-    void read(const QVariantList& values, qsizetype types, const Each& each)
+    void read(const QVariantList& values, qsizetype types, bool upToLast, const Each& each)
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral(
@@ -154,9 +161,9 @@ public:
                 "v.LongNarration, v.TransactionType, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
                 "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
                 "LEFT JOIN Tran c ON c.VoucherID = t.VoucherID AND c.AccountID <> t.AccountID AND c.DC <> t.DC "
-                "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? AND t.TranType IN (%1) "
+                "WHERE t.AccountID = ? AND t.Date >= ? AND t.Date %2 ? AND t.TranType IN (%1) "
                 "ORDER BY t.Date, t.VoucherID, t.DC")
-                .arg(placeholders(types)),
+                .arg(placeholders(types), upToLast ? QStringLiteral("<=") : QStringLiteral("<")),
             values);
         using Stored = db::Cursor::Stored;
         db::Cursor::Column row[kColumns];
@@ -308,12 +315,24 @@ QString StatementBalanceText(const Figure& balance)
 
 Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& to, StatementProcedure procedure)
 {
-    // Its rows are of one moment of the books, whatever other users save meanwhile.
-    db::ReadTransaction snapshot(db::CompanyDatabase);
-    Statement s;
     if (procedure == StatementProcedure::Older)
         throw ProgramError(QStringLiteral("AccountStatement"),
             QStringLiteral("The older statement list is no longer built."));
+    // Its rows are of one moment of the books, whatever other users save
+    // meanwhile. A busy account's lines are read over lanes of that moment,
+    // a stretch of the period each, where no read of the caller holds its
+    // moment already.
+    const int laneCount = workthreads::spreadThreads() > 1 && !db::holdsRead(db::CompanyDatabase)
+            && CountLinesUpTo(accountId, from, to, kStatementLaneLines) >= kStatementLaneLines
+        ? workthreads::spreadThreads()
+        : 0;
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (laneCount > 0)
+        db::openLanes(db::CompanyDatabase, laneCount, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
+    Statement s;
 
     const QString f = figures::sqlDate(from);
     const QString t = figures::sqlDate(to);
@@ -341,9 +360,10 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
     const QStringList& accounting = AccountingVoucherTypes();
     const QStringList& trading = TradingVoucherTypes();
 
-    // The items of the listed bills, in one query.
+    // The items of the listed bills, in one query (beside the lines where
+    // they are read over lanes).
     QHash<qint64, Items> items;
-    {
+    const auto readItems = [&] {
         QVariantList values{accountId, f, t};
         for (const QString& type : trading)
             values << type;
@@ -360,28 +380,66 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
                 + QStringLiteral(" x ") + plain(q.value(4)) + QStringLiteral(" = ") + plain(q.value(5))
                 + QLatin1Char(')') + kReturn;
         }
-    }
+    };
 
     // The account's lines with their vouchers and contra candidates, read
-    // in one pass over the account's index (see readLines).
-    QVariantList values{accountId, f, t};
-    for (const QString& type : accounting)
-        values << type;
-    for (const QString& type : trading)
-        values << type;
-    // The lines read, with the running balance after each; their rows are
-    // made after, on several threads (a busy account has a hundred thousand).
+    // over the account's index (see StatementReader): in one pass, or over
+    // the lanes a stretch of dates at a time, the stretches joined in order
+    // (a line's date puts it in one stretch, and the statement's order
+    // begins with the date).
+    // The readers hold the types their lines point to until the rows are made.
+    const qsizetype types = accounting.size() + trading.size();
+    std::vector<std::unique_ptr<StatementReader>> readers;
+    const auto readLines = [&](StatementReader& reader, const QString& low, const QString& high, bool upToHigh,
+                               std::vector<StatementLine>& into) {
+        QVariantList values{accountId, low, high};
+        for (const QString& type : accounting)
+            values << type;
+        for (const QString& type : trading)
+            values << type;
+        reader.read(values, types, upToHigh, [&](const StatementLine& line) { into.push_back(line); });
+    };
     std::vector<StatementLine> lines;
+    if (lanes.empty()) {
+        readItems();
+        readers.push_back(std::make_unique<StatementReader>(trading));
+        readLines(*readers.front(), f, t, true, lines);
+    } else {
+        // This thread and every lane read, the last lane once it has read
+        // the items.
+        const qint64 workers = qint64(lanes.size()) + 1;
+        const qint64 days = from.daysTo(to) + 1;
+        const qint64 pieces = std::clamp<qint64>(days, 1, workers * 4);
+        for (qint64 k = 0; k < pieces; ++k)
+            readers.push_back(std::make_unique<StatementReader>(trading));
+        const auto startOf = [&](qint64 k) { return figures::sqlDate(from.addDays(k * days / pieces)); };
+        std::vector<std::vector<StatementLine>> read(static_cast<size_t>(pieces));
+        db::acrossLanes(
+            lanes, workers, pieces,
+            [&](qint64 k) {
+                const bool last = k == pieces - 1;
+                readLines(*readers[size_t(k)], k == 0 ? f : startOf(k), last ? t : startOf(k + 1), last,
+                    read[size_t(k)]);
+            },
+            readItems);
+        size_t count = 0;
+        for (const auto& piece : read)
+            count += piece.size();
+        lines.reserve(count);
+        for (auto& piece : read)
+            std::move(piece.begin(), piece.end(), std::back_inserter(lines));
+    }
+    // The running balance after each line; the rows are made after, on
+    // several threads (a busy account has a hundred thousand).
     std::vector<Figure> balances;
-    StatementReader reader(trading);
-    reader.read(values, accounting.size() + trading.size(), [&](const StatementLine& line) {
+    balances.reserve(lines.size());
+    for (const StatementLine& line : lines) {
         if (line.side == 'D')
             debit += line.amount;
         else if (line.side == 'C')
             credit += line.amount;
-        lines.push_back(line);
         balances.push_back(figures::PaiseTotal::difference(debit, credit));
-    });
+    }
 
     const qsizetype first = s.rows.size();
     s.rows.resize(first + qsizetype(lines.size()));
@@ -438,43 +496,70 @@ QList<Column> StatementColumns()
 printing::PrintJob AccountStatementPrint(const Statement& statement, const QString& accountName, const QDate& from,
     const QDate& to, bool itemDetails)
 {
-    printing::PrintJob job;
+    // A busy account's statement runs to a hundred thousand rows: it goes
+    // into a table of its own, its first page shown while the rest is written.
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kAccountStatementTable);
     job.setHeading(QStringLiteral("Account Statement of ") + accountName + QStringLiteral(" From "),
         dates::text(from) + QStringLiteral(" To ") + dates::text(to));
     job.setEveryRow(QStringLiteral("T10"), statement.totalDr);
     job.setEveryRow(QStringLiteral("T11"), statement.totalCr);
     job.setEveryRow(QStringLiteral("T12"), statement.balance);
     job.setCompanyBlock(printing::readCompanyBlock());
-    // The vouchers with bill sundries, read once: the others have no charges
-    // to print, and a statement of a busy account has a hundred thousand.
-    QSet<qint64> withSundries;
+    job.setEveryRowInFirstRow();
+    // The charges of the listed bills, read before the rows are written: only
+    // the vouchers with bill sundries have any, each read once.
+    QHash<qint64, QString> charges;
     if (itemDetails) {
+        QSet<qint64> withSundries;
         QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT DISTINCT VoucherID FROM BillSundryTransaction"));
         while (q.next())
             withSundries.insert(q.value(0).toLongLong());
-    }
-    for (const QStringList& r : statement.rows) {
-        printing::Row& p = job.addRow();
-        const double id = printing::cellNumber(r.value(StmtID));
-        p.set(QStringLiteral("N1"), id);
-        p.set(QStringLiteral("T1"), r.value(StmtDate));
-        p.set(QStringLiteral("T2"), r.value(StmtType));
-        p.set(QStringLiteral("T3"), r.value(StmtName));
-        p.set(QStringLiteral("T4"), r.value(StmtDebit));
-        p.set(QStringLiteral("T5"), r.value(StmtCredit));
-        p.set(QStringLiteral("T7"), r.value(StmtBalance));
-        if (!itemDetails)
-            continue;
-        if (!r.value(StmtItem).isEmpty()) {
-            p.set(QStringLiteral("M6"), r.value(StmtItem));
-            p.set(QStringLiteral("M7"), r.value(StmtQtyIn));
+        for (const QStringList& r : statement.rows) {
+            const auto id = static_cast<qint64>(printing::cellNumber(r.value(StmtID)));
+            if (id == 0 || !withSundries.contains(id) || charges.contains(id))
+                continue; // the opening row has no voucher
+            const Figure net = GetBillSundryNet(id);
+            charges.insert(id, !net.isNull() && !amounts::IsZero(net.value())
+                    ? QStringLiteral("Charges : ") + vouchers::PlainNumber(net.value())
+                    : QString());
         }
-        if (id == 0 || !withSundries.contains(static_cast<qint64>(id)))
-            continue; // the opening row has no voucher
-        const Figure net = GetBillSundryNet(static_cast<qint64>(id));
-        if (!net.isNull() && !amounts::IsZero(net.value()))
-            p.set(QStringLiteral("T9"), QStringLiteral("Charges : ") + vouchers::PlainNumber(net.value()));
     }
+    using printing::position;
+    const int n1 = position(QStringLiteral("N1"));
+    const int t1 = position(QStringLiteral("T1"));
+    const int t2 = position(QStringLiteral("T2"));
+    const int t3 = position(QStringLiteral("T3"));
+    const int t4 = position(QStringLiteral("T4"));
+    const int t5 = position(QStringLiteral("T5"));
+    const int t7 = position(QStringLiteral("T7"));
+    const int t9 = position(QStringLiteral("T9"));
+    const int m6 = position(QStringLiteral("M6"));
+    const int m7 = position(QStringLiteral("M7"));
+    QList<int> written{n1, t1, t2, t3, t4, t5, t7};
+    if (itemDetails)
+        written << m6 << m7 << t9;
+    job.setRows(statement.rows.size(), written,
+        printing::PrintJob::sameSource([rows = statement.rows, charges, itemDetails, n1, t1, t2, t3, t4, t5, t7, t9,
+                                           m6, m7](qsizetype at, printing::RowStore& p) {
+            const QStringList& r = rows.at(at);
+            const double id = printing::cellNumber(r.value(StmtID));
+            p.setNumber(n1, id);
+            p.setText(t1, r.value(StmtDate));
+            p.setText(t2, r.value(StmtType));
+            p.setText(t3, r.value(StmtName));
+            p.setText(t4, r.value(StmtDebit));
+            p.setText(t5, r.value(StmtCredit));
+            p.setText(t7, r.value(StmtBalance));
+            if (!itemDetails)
+                return;
+            if (!r.value(StmtItem).isEmpty()) {
+                p.setText(m6, r.value(StmtItem));
+                p.setText(m7, r.value(StmtQtyIn));
+            }
+            const QString charge = charges.value(static_cast<qint64>(id));
+            if (!charge.isEmpty())
+                p.setText(t9, charge);
+        }));
     return job;
 }
 

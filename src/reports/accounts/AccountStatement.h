@@ -54,9 +54,10 @@ enum class StatementProcedure { Current, Older };
 const QStringList& AccountingVoucherTypes();
 const QStringList& TradingVoucherTypes();
 
-// The statement of the account; a failing query throws db::SqlError.
-// The opening balance comes from GetAccountBalanceBefore (which shows its
-// own error box and then counts 0).
+// The statement of the account, of one moment of the books (a busy
+// account's read over lanes of it where the caller holds no read); a failing
+// query throws db::SqlError. The opening balance comes from
+// GetAccountBalanceBefore (which shows its own error box and then counts 0).
 Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& to,
     StatementProcedure procedure = StatementProcedure::Current);
 QList<Column> StatementColumns();

@@ -7,6 +7,7 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace accountreports {
@@ -29,11 +30,14 @@ QString figureText(const Figure& f)
 }
 
 // The condition of a search pair. An empty text matches every value that is
-// there (as "LIKE '%'" does) without running the pattern on each row.
+// there (as "LIKE '%'" does) without running the pattern on each row, nor
+// taking the column's index for it: the period's installments are found
+// faster by reading the table through than by looking up each of the
+// column's (the index holds every installment of every period).
 QString startsWith(const QString& column, const QString& text, QVariantList& values)
 {
     if (text.isEmpty())
-        return QStringLiteral("i.%1 IS NOT NULL").arg(column);
+        return QStringLiteral("+i.%1 IS NOT NULL").arg(column);
     values << db::likeFromStart(text);
     return QStringLiteral("i.%1 LIKE ? ESCAPE '\\'").arg(column);
 }
@@ -47,6 +51,44 @@ QString dueDateText(const QString& stored)
             return stored.mid(8, 2) + QLatin1Char('-') + stored.mid(5, 2) + QLatin1Char('-') + stored.left(4);
     }
     return dates::text(figures::dateFromSql(stored));
+}
+
+// The texts of a column, made once for each stored text or whole number: a
+// party, a case, a date or an installment's number stands on many rows, and
+// a year's list has tens of thousands.
+class KnownTexts {
+public:
+    template <class Make>
+    QString text(const db::Cursor& q, int column, const Make& make)
+    {
+        switch (q.stored(column)) {
+        case db::Cursor::Stored::Text: {
+            const QByteArrayView bytes = q.utf8(column);
+            const auto it = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (it != m_texts.constEnd())
+                return it.value();
+            return m_texts.insert(bytes.toByteArray(), make(q.toString(column))).value();
+        }
+        case db::Cursor::Stored::Integer: {
+            const qint64 number = q.toLongLong(column);
+            const auto it = m_numbers.constFind(number);
+            if (it != m_numbers.constEnd())
+                return it.value();
+            return m_numbers.insert(number, make(q.toString(column))).value();
+        }
+        default:
+            return make(q.toString(column));
+        }
+    }
+
+private:
+    QHash<QByteArray, QString> m_texts;
+    QHash<qint64, QString> m_numbers;
+};
+
+QString asStored(const QString& text)
+{
+    return text;
 }
 
 } // namespace
@@ -94,20 +136,20 @@ ServiceTaxList BuildServiceTaxList(const ServiceTaxQuery& query)
     db::Cursor q(db::CompanyDatabase, sql, values);
 
     ServiceTaxList list;
+    KnownTexts keys, dueDates, parties, cases, numbers;
     while (q.next()) {
-        const QString due = q.toString(1);
         if (!q.isNull(8)) {
             // A closing date that is empty counts as no date: nothing of the case is listed.
             const QDate closed = figures::dateFromSql(q.toString(9));
-            if (!closed.isValid() || closed < figures::dateFromSql(due))
+            if (!closed.isValid() || closed < figures::dateFromSql(q.toString(1)))
                 continue;
         }
         QStringList row(StCellCount);
-        row[StKey] = q.toString(0);
-        row[StDueDate] = dueDateText(due);
-        row[StParty] = q.toString(2);
-        row[StCaseNo] = q.toString(3);
-        row[StInstallmentNo] = q.toString(4);
+        row[StKey] = keys.text(q, 0, asStored);
+        row[StDueDate] = dueDates.text(q, 1, dueDateText);
+        row[StParty] = parties.text(q, 2, asStored);
+        row[StCaseNo] = cases.text(q, 3, asStored);
+        row[StInstallmentNo] = numbers.text(q, 4, asStored);
         const Figure amount = q.isNull(5) ? Figure::null() : Figure(q.toDouble(5));
         row[StAmount] = figureText(amount);
 

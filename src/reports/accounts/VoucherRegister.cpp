@@ -72,27 +72,20 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     job.setCompanyBlock(printing::readCompanyBlock());
     job.setEveryRowInFirstRow();
     SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T3"}, {3, "T4"}, {4, "T5"}, {5, "T6"}});
-    // The totals add the amounts as the rows show them, in whole paise.
-    // A long register's rows are read on the pool threads, a block each (a
-    // sum of whole paise is the same in any order): the fill, which waits
-    // for the totals, begins sooner.
+    // The totals add the amounts as the rows show them (each rounded to 2
+    // decimals, none for a Null amount), in whole paise: from the lines'
+    // amounts, so that the fill, which waits for the totals, begins at once
+    // rather than after every amount of a long register is made into its text
+    // and read back.
     qint64 debit = 0, credit = 0;
-    const auto paise = [](QString cell) {
-        return amounts::Paise(amounts::ReadAmount(cell.remove(QLatin1Char(',')), amounts::Sign::Any).value_or(0.0));
-    };
-    constexpr qsizetype kBlock = 4096;
-    const qsizetype blocks = (rows.size() + kBlock - 1) / kBlock;
-    std::vector<std::pair<qint64, qint64>> sums(size_t(blocks), {0, 0});
-    workthreads::spread(blocks, blocks > 1 ? workthreads::spreadThreads() : 1, [&](qsizetype b) {
-        auto& [d, c] = sums[size_t(b)];
-        for (qsizetype r = b * kBlock, end = std::min(rows.size(), r + kBlock); r < end; ++r) {
-            d += paise(rows.cell(r, 3));
-            c += paise(rows.cell(r, 4));
-        }
-    });
-    for (const auto& [d, c] : sums) {
-        debit += d;
-        credit += c;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const LineRows::Line& l = rows.line(r);
+        if (l.null)
+            continue;
+        if (l.side == 'D')
+            debit += amounts::Paise(l.amount);
+        else if (l.side == 'C')
+            credit += amounts::Paise(l.amount);
     }
     job.setEveryRow(QStringLiteral("T7"), rounding::formatGrouped(double(debit) / 100.0));
     job.setEveryRow(QStringLiteral("T8"), rounding::formatGrouped(double(credit) / 100.0));

@@ -7,6 +7,7 @@
 #include "platform/Rounding.h"
 #include "reports/accounts/AccountSearch.h"
 #include "reports/accounts/AccountStatement.h"
+#include "reports/ReportLibrary.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -329,16 +330,18 @@ void TestAccountStatement::printWithAndWithoutItems()
     sundry(23, "-", 30);
     const Statement s = ravi();
     QVERIFY(AccountStatementPrint(s, kRavi, kFrom, kTo, items).write());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT N1, T1, T2, T3, T4, T5, T7, M6, M7, T9, T10, T11, T12, T16, T17, C1, T6 "
-                       "FROM printouts.Printing ORDER BY rowid"));
+    // Read as the layout reads its table.
+    const report::DataSet read = printing::readRows(db::CompanyDatabase, printing::kAccountStatementTable);
+    const QStringList columns{"N1", "T1", "T2", "T3", "T4", "T5", "T7", "M6", "M7", "T9", "T10", "T11", "T12", "T16",
+        "T17", "C1"};
     QList<QStringList> rows;
-    while (q.next()) {
+    for (int i = 0; i < read.rowCount(); ++i) {
         QStringList r;
-        for (int i = 0; i < 17; ++i)
-            r << q.value(i).toString();
+        for (const QString& c : columns)
+            r << read.value(i, c).toString();
         rows << r;
     }
+    QVERIFY(!read.hasColumn(QStringLiteral("T6"))); // the narration is not printed
     QCOMPARE(rows.size(), 3);
     // The opening row: n1 0, no type, no charges.
     QCOMPARE(rows[0].mid(0, 4), (QStringList{"0", "02-04-2024", "", "Opening Balance"}));
@@ -356,7 +359,6 @@ void TestAccountStatement::printWithAndWithoutItems()
         QCOMPARE(r[13], QStringLiteral("Account Statement of Ravi Traders From "));
         QCOMPARE(r[14], QStringLiteral("02-04-2024 To 30-04-2024"));
         QCOMPARE(r[15], QStringLiteral("Acme Finance"));
-        QCOMPARE(r[16], QString()); // the narration is not printed
     }
 }
 

@@ -46,8 +46,10 @@ void frmAccountStatement::OK()
         // The picked account's name goes back into the name box; the printout is headed with it.
         m_search->setNameQuietly(GetAccountField(accountId, QStringLiteral("AccountName")).toString());
         // A year's statement of a busy account is built off the GUI thread.
+        // The build takes its own moment of the books (over lanes for a busy
+        // account).
         const bool large = CountLinesUpTo(accountId, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
-        runBuild<Statement>(
+        runBuildInItsMoment<Statement>(
             large, [accountId, from, to] { return BuildStatementList(accountId, from, to); },
             [this, from, to](Statement& statement) {
                 m_model->setRows(statement.rows);

@@ -421,9 +421,9 @@ void TestAccountReportWindows::statementNameWrittenBackAtOk()
     boxes.answer(msg::Answer::No);
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY(boxes.any(accountreports::kItemDetailsQuestion));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM printouts.Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM work.PrintingAccountStatement LIMIT 1")).toString(),
         QStringLiteral("Account Statement of Hirer Ram From "));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM printouts.Printing LIMIT 1")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM work.PrintingAccountStatement LIMIT 1")).toString(),
         QStringLiteral("11-05-2024 To 11-05-2024"));
 }
 
