@@ -30,13 +30,20 @@ DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
 
 namespace {
 
-// A line of the list: the key, hidden, then the row's cells.
-QTreeWidgetItem* makeItem(const dues::Row& r, const dues::Definition& def)
+// The alignments of the list's columns after the key.
+QList<Qt::Alignment> alignmentsOf(const dues::Definition& def)
 {
-    auto* item = new QTreeWidgetItem(QStringList{QString::number(r.voucherId)} + r.cells);
-    for (int c = 0; c < def.columns.size(); ++c)
-        item->setTextAlignment(c + 1, def.columns.at(c).alignment);
-    return item;
+    QList<Qt::Alignment> a;
+    a.reserve(def.columns.size());
+    for (const dues::ListColumn& c : def.columns)
+        a << c.alignment;
+    return a;
+}
+
+// A line of the list: the key, hidden, then the row's cells.
+QTreeWidgetItem* makeItem(const dues::Row& r, const QList<Qt::Alignment>& alignments)
+{
+    return keyedlist::makeLine(r.voucherId, r.cells, alignments);
 }
 
 // A query's cases and the list built from them. The build may fail after
@@ -156,9 +163,9 @@ void DuesListWindow::startBuild(bool query, bool paged)
                     // A long list built on a worker has its lines made there
                     // too: the GUI thread only hands them to the list.
                     if (large) {
-                        const dues::Definition& def = dues::DefinitionOf(kind);
+                        const QList<Qt::Alignment> alignments = alignmentsOf(dues::DefinitionOf(kind));
                         f.made = keyedlist::makeItems(
-                            f.build.rows, [&def](const dues::Row& r) { return makeItem(r, def); });
+                            f.build.rows, [&alignments](const dues::Row& r) { return makeItem(r, alignments); });
                     }
                 } catch (const std::exception& e) {
                     f.buildFailed = true;
@@ -205,10 +212,11 @@ void DuesListWindow::showBuild(const dues::Build& build, const keyedlist::Items&
     if (made) {
         keyedlist::fill(m_list, made);
     } else {
+        const QList<Qt::Alignment> alignments = alignmentsOf(def);
         QList<QTreeWidgetItem*> items;
         items.reserve(build.rows.size());
         for (const dues::Row& r : build.rows)
-            items.append(makeItem(r, def));
+            items.append(makeItem(r, alignments));
         keyedlist::fill(m_list, items);
     }
     for (int i = 0; i < def.totals.size(); ++i)
