@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace dues {
@@ -347,22 +349,49 @@ OverdueSettings LoadOverdueSettings()
 
 namespace {
 
+// A year's cases hold some hundred thousand installments: each is kept
+// small, its texts held once by the read (Texts) and pointed at.
 struct Inst {
     qint64 id = 0;
-    bool noNull = true;
     double no = 0;
-    bool noIsText = false; // an InstallmentNo stored as text, in noText
-    QByteArray noText;
-    QString date; // as stored ("" for Null)
-    bool dateNull = true;
     Figure amount;
+    const QString* date = nullptr;        // as stored ("" for Null)
+    const QByteArray* noText = nullptr;   // an InstallmentNo stored as text
+    bool noNull = true;
+    bool noIsText = false;
+    bool dateNull = true;
     bool before = false;   // due before the from-date
     bool inPeriod = false; // due from the from-date to the to-date
 };
 struct PeriodReceipt {
     qint64 rowId = 0;
-    QVariant date;
+    const QString* date = nullptr; // as stored; none for Null
     Figure amount;
+};
+
+// The texts of a read, each kept once (the due and receipt dates recur
+// across the cases); they stay where they are while the read lives.
+class Texts {
+public:
+    // The text of a column stored as text, by its bytes.
+    const QString* stored(QByteArrayView bytes)
+    {
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto it = m_byBytes.constFind(key);
+        if (it == m_byBytes.constEnd())
+            it = m_byBytes.insert(bytes.toByteArray(), &m_texts.emplace_back(QString::fromUtf8(bytes)));
+        return it.value();
+    }
+    // A text made otherwise (a value not stored as text).
+    const QString* kept(const QString& text) { return &m_texts.emplace_back(text); }
+    const QString* empty() { return m_empty ? m_empty : (m_empty = kept(QString())); }
+    const QByteArray* bytes(QByteArrayView bytes) { return &m_bytes.emplace_back(bytes.toByteArray()); }
+
+private:
+    std::deque<QString> m_texts;
+    std::deque<QByteArray> m_bytes;
+    QHash<QByteArray, const QString*> m_byBytes;
+    const QString* m_empty = nullptr;
 };
 // A figure of one InstallmentID.
 struct Keyed {
@@ -392,6 +421,8 @@ struct CaseSet {
     std::vector<qint64> keys;
     std::vector<CaseData> data;
     QHash<qint64, int> slot;
+    // What the installments and receipts point at.
+    std::unique_ptr<Texts> texts = std::make_unique<Texts>();
 
     explicit CaseSet(const QList<qint64>& all)
     {
@@ -436,8 +467,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         qint64 current = 0;
         // Schedules run to like lengths: room for as many as the last case's.
         std::size_t lastLength = 0;
-        // The due dates recur across the cases: one text each.
-        QHash<QByteArray, QString> dates;
+        Texts& texts = *set.texts;
         db::Cursor::Column columns[8];
         const ChargeRow row{q, columns};
         while (q.next()) {
@@ -464,19 +494,15 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             i.no = row.toDouble(2);
             if (row.stored(2) == db::Cursor::Stored::Text) {
                 i.noIsText = true;
-                i.noText = columns[2].text.toByteArray();
+                i.noText = texts.bytes(columns[2].text);
             }
             i.dateNull = row.isNull(3);
-            if (row.stored(3) == db::Cursor::Stored::Text) {
-                const QByteArrayView bytes = columns[3].text;
-                const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-                auto it = dates.constFind(key);
-                if (it == dates.constEnd())
-                    it = dates.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
-                i.date = it.value();
-            } else {
-                i.date = q.toString(3);
-            }
+            if (row.stored(3) == db::Cursor::Stored::Text)
+                i.date = texts.stored(columns[3].text);
+            else if (i.dateNull)
+                i.date = texts.empty();
+            else
+                i.date = texts.kept(q.toString(3));
             i.amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
             if (detailed) {
                 i.before = row.toLongLong(5) != 0;
@@ -500,8 +526,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 if (rank(a) != rank(b))
                     return rank(a) < rank(b);
                 if (a->noIsText) {
-                    if (a->noText != b->noText)
-                        return a->noText < b->noText;
+                    if (*a->noText != *b->noText)
+                        return *a->noText < *b->noText;
                 } else if (a->no != b->no) {
                     return a->no < b->no;
                 }
@@ -596,9 +622,12 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 }
                 group.push_back({row.toLongLong(6), amountNull, amount, row.toLongLong(3) != 0});
             }
-            if (detailed && row.toLongLong(4) != 0)
-                c->periodReceipts.push_back({row.toLongLong(6), row.isNull(5) ? QVariant() : QVariant(q.toString(5)),
-                    amountNull ? Figure::null() : Figure(amount)});
+            if (detailed && row.toLongLong(4) != 0) {
+                const QString* date = row.isNull(5)                        ? nullptr
+                    : row.stored(5) == db::Cursor::Stored::Text ? set.texts->stored(columns[5].text)
+                                                                : set.texts->kept(q.toString(5));
+                c->periodReceipts.push_back({row.toLongLong(6), date, amountNull ? Figure::null() : Figure(amount)});
+            }
         }
         endGroup();
     }
@@ -661,13 +690,13 @@ Figure caseCharges(CaseData& c, const QString& asOnText, const QDate& asOn, cons
     // The schedule's installments, in its order.
     taken.clear();
     for (const Inst& i : c.installments)
-        if (!i.date.isEmpty() && i.date <= asOnText && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
+        if (!i.date->isEmpty() && *i.date <= asOnText && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
             taken.push_back(&i);
     if (taken.empty())
         return 0.0;
     std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
-        if (a->date != b->date)
-            return a->date < b->date;
+        if (a->date != b->date && *a->date != *b->date)
+            return *a->date < *b->date;
         if (a->noNull != b->noNull)
             return a->noNull;
         if (a->no != b->no)
@@ -711,7 +740,7 @@ Figure caseCharges(CaseData& c, const QString& asOnText, const QDate& asOn, cons
         cases::OverdueInstallment oi;
         oi.installmentId = i->id;
         oi.installmentNo = i->no;
-        oi.installmentDate = figures::dateFromSql(i->date);
+        oi.installmentDate = figures::dateFromSql(*i->date);
         if (i->amount.isNull())
             return Figure::null();
         oi.installmentAmt = i->amount.value();
@@ -846,8 +875,8 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
             const QString end = info != cases.constEnd() ? sqlDate(info->end) : QString();
             QString& text = dueDates[k];
             for (const Inst* i : std::as_const(due)) {
-                text += dayMonth(i->dateNull ? QVariant() : QVariant(i->date)) + QStringLiteral(", ");
-                if (info != cases.constEnd() && i->date <= end) {
+                text += dayMonth(i->dateNull ? QVariant() : QVariant(*i->date)) + QStringLiteral(", ");
+                if (info != cases.constEnd() && *i->date <= end) {
                     Figure& r = dueAmounts[k];
                     r += i->amount;
                 }
@@ -860,7 +889,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
             QString& text = receiptDates[k];
             Figure& v = receivedAmounts[k];
             for (const PeriodReceipt& r : std::as_const(c.periodReceipts)) {
-                text += dayMonth(r.date) + QStringLiteral(", ");
+                text += dayMonth(r.date ? QVariant(*r.date) : QVariant()) + QStringLiteral(", ");
                 v += r.amount;
             }
         }
