@@ -442,6 +442,15 @@ struct CaseSet {
     }
 };
 
+// Text of ASCII characters alone: its bytes compare as its characters do.
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
 // What the read is for: the overdue charges alone (the cases' terms read
 // with them), or the detailed list, which has the terms from its case rows
 // and needs the sums before the from-date and the receipts of the period.
@@ -456,6 +465,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     const bool detailed = use == CaseRead::DetailedList;
     const QString f = sqlDate(from);
     const QString t = sqlDate(to);
+    const QByteArray tBytes = t.toUtf8();
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
@@ -467,6 +477,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         qint64 current = 0;
         // Schedules run to like lengths: room for as many as the last case's.
         std::size_t lastLength = 0;
+        std::size_t lastParts = 0;
         Texts& texts = *set.texts;
         db::Cursor::Column columns[8];
         const ChargeRow row{q, columns};
@@ -476,20 +487,31 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 readers.installment(row);
             const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
-                if (c)
+                if (c) {
                     lastLength = c->installments.size();
+                    lastParts = c->arrearsParts.size();
+                }
                 c = set.find(k);
                 current = k;
                 started = true;
                 if (c) {
                     c->installments.reserve(c->installments.size() + lastLength);
-                    c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
+                    c->arrearsParts.reserve(c->arrearsParts.size() + lastParts);
                 }
             }
             if (!c)
                 continue;
+            const qint64 id = row.toLongLong(1);
+            const Figure amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            c->arrearsParts.push_back({id, amount});
+            // An installment due after the to-date (the charges' as-on date)
+            // counts only in the arrears: most of a schedule is still to
+            // fall due, and is not kept.
+            if (row.stored(3) == db::Cursor::Stored::Text && isAscii(columns[3].text)
+                && columns[3].text.compare(tBytes) > 0 && !(detailed && (row.toLongLong(5) != 0 || row.toLongLong(6) != 0)))
+                continue;
             Inst i;
-            i.id = row.toLongLong(1);
+            i.id = id;
             i.noNull = row.isNull(2);
             i.no = row.toDouble(2);
             if (row.stored(2) == db::Cursor::Stored::Text) {
@@ -503,12 +525,11 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 i.date = texts.empty();
             else
                 i.date = texts.kept(q.toString(3));
-            i.amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            i.amount = amount;
             if (detailed) {
                 i.before = row.toLongLong(5) != 0;
                 i.inPeriod = row.toLongLong(6) != 0;
             }
-            c->arrearsParts.push_back({i.id, i.amount});
             c->installments.push_back(std::move(i));
         }
     }
