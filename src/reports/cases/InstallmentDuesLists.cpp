@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <vector>
 
@@ -89,51 +88,6 @@ QString amountText(const Figure& f)
         return {};
     return rounding::formatGrouped(rounding::roundHalfEven(f.value(), 2));
 }
-
-// The cell of a column as the row before showed it, when its value is the
-// same: the rows of one case follow one another, and their case's texts (and
-// often a date or an amount) are one string, held once by a long list.
-class LastCell {
-public:
-    template <class Make>
-    QString of(const QVariant& stored, Make make)
-    {
-        if (!m_set || stored.metaType() != m_stored.metaType() || stored.isNull() != m_stored.isNull()
-            || stored != m_stored) {
-            m_stored = stored;
-            m_text = make(stored);
-            m_set = true;
-        }
-        return m_text;
-    }
-
-private:
-    QVariant m_stored;
-    QString m_text;
-    bool m_set = false;
-};
-
-// The same for an amount cell.
-class LastAmount {
-public:
-    QString of(const Figure& f)
-    {
-        const quint64 bits = std::bit_cast<quint64>(f.value());
-        if (!m_set || f.kind() != m_kind || bits != m_bits) {
-            m_kind = f.kind();
-            m_bits = bits;
-            m_text = amountText(f);
-            m_set = true;
-        }
-        return m_text;
-    }
-
-private:
-    Figure::Kind m_kind = Figure::Kind::Null;
-    quint64 m_bits = 0;
-    QString m_text;
-    bool m_set = false;
-};
 
 bool bounded(const QString& box)
 {
@@ -250,8 +204,8 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
         QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
         // Due date, number, case no., party, phone, address, city; then the
         // amount, received and balance.
-        LastCell cells[7];
-        LastAmount amounts[3];
+        registers::RepeatedCell cells[7];
+        registers::RepeatedAmount amounts[3];
         const auto cell = [&](int column) {
             return column == 2 ? cells[0].of(q.value(2), DateCell) : cells[column - 2].of(q.value(column), TextCell);
         };
@@ -272,12 +226,12 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
             r.caseId = r.voucherId;
             r.cells.reserve(kind == DuesKind::Detailed ? 15 : 14);
             r.cells << cell(2) << cell(3) << cell(4) << cell(5) << cell(6) << cell(7) << cell(8)
-                    << amounts[0].of(amount) << amounts[1].of(received);
+                    << amounts[0].of(amount, amountText) << amounts[1].of(received, amountText);
             if (kind == DuesKind::Detailed) {
                 r.cells << QString(); // the references, once read
                 installmentOf.push_back(q.value(1).toLongLong());
             }
-            r.cells << amounts[2].of(rounded);
+            r.cells << amounts[2].of(rounded, amountText);
             if (kind == DuesKind::Detailed)
                 r.cells << QString() << QString() << QString() << QString(); // the guarantors, once read
             else
