@@ -12,6 +12,8 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadLane.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/WorkThreads.h"
 #include "vouchers/NumberText.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dues {
@@ -32,6 +35,10 @@ namespace {
 using figures::sqlDate;
 
 const QString kCaseTypes = QStringLiteral("('New Case','Old Case')");
+
+// A detailed list of this many cases reads its case rows beside their
+// installments, over a second connection.
+constexpr qsizetype kLeastLaneCases = 1000;
 
 // A sum with the Null rule of sumRows: the rows matched, the values that are
 // there, and their total.
@@ -841,27 +848,47 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
     if (keys.isEmpty())
         return rows;
     const QString json = figures::KeysJson(keys);
-    const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
     const QString from = sqlDate(period.from);
     const QString to = sqlDate(period.to);
 
+    // One moment of the books; a long list reads its case rows and their
+    // balances on a lane of that moment while the installments and receipts
+    // are read here (where a read is held already, all is read in it here).
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (keys.size() >= kLeastLaneCases)
+        db::openLanes(db::CompanyDatabase, 1, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
+
+    QHash<qint64, CaseInfo> cases;
     // Installment receipts before the from-date (B0) and to the to-date (B1).
     QHash<qint64, std::pair<Figure, Figure>> receipts;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
-                       "COUNT(CASE WHEN Date < ? THEN TotalAmount END), IFNULL(paise_total(CASE WHEN Date < ? THEN TotalAmount END), 0.0), "
-                       "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
-                       "IFNULL(paise_total(CASE WHEN Date <= ? THEN TotalAmount END), 0.0) FROM Voucher "
-                       "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
-                       "GROUP BY CaseID"),
-        {from, from, from, to, to, to, json});
-    while (q.next())
-        receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
-    q = QSqlQuery();
+    const auto readCaseRows = [&] {
+        cases = readCases(keys, json, period.to);
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
+                           "COUNT(CASE WHEN Date < ? THEN TotalAmount END), IFNULL(paise_total(CASE WHEN Date < ? THEN TotalAmount END), 0.0), "
+                           "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
+                           "IFNULL(paise_total(CASE WHEN Date <= ? THEN TotalAmount END), 0.0) FROM Voucher "
+                           "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
+                           "GROUP BY CaseID"),
+            {from, from, from, to, to, to, json});
+        while (q.next())
+            receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
+    };
 
     // The installments and receipts of the cases, read once for OD, the
     // period's due and receipt dates, R, V and the overdue charges.
-    CaseSet set = readCaseData(keys, json, period.from, period.to, CaseRead::DetailedList);
+    std::optional<CaseSet> read;
+    const auto readSet = [&] { read.emplace(readCaseData(keys, json, period.from, period.to, CaseRead::DetailedList)); };
+    if (lanes.empty()) {
+        readCaseRows();
+        readSet();
+    } else {
+        db::acrossLanes(lanes, 1, 1, [&](qint64) { readSet(); }, readCaseRows);
+    }
+    CaseSet& set = *read;
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
         if (CaseData* c = set.find(it.key())) {
             c->graceDays = it->graceDays;

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadTransaction.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <optional>
 
 DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
     : ChildWindow(parent), m_kind(kind), m_worker(new BackgroundBuild(this))
@@ -151,9 +154,15 @@ void DuesListWindow::startBuild(bool query, bool paged)
     const QList<qint64> keys = m_keys;
     try {
         const bool large = m_worker->isLarge(period.from, period.to);
-        m_worker->run<Found>(
+        m_worker->runInItsMoment<Found>(
             large,
             [query, paged, kind, period, first, second, keys, large] {
+                // The dues list is read in one moment of the books; the
+                // detailed list's rows take a moment of their own (a long
+                // list reads over two connections of it).
+                std::optional<db::ReadTransaction> moment;
+                if (kind != dues::ListKind::Detailed)
+                    moment.emplace(db::CompanyDatabase);
                 Found f;
                 f.queried = query;
                 f.keys = query ? dues::RunCaseQuery(first, second, period.to) : keys;
