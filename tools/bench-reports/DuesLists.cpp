@@ -31,6 +31,27 @@ QString digest(const QList<pdc::PdcLine>& lines)
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
+// A digest of a build's rows (key, cells, amounts) and totals.
+QString digest(const dues::Build& b)
+{
+    const auto number = [](const Figure& f) {
+        return f.isNull() ? QStringLiteral("null") : QString::number(f.value(), 'g', 17);
+    };
+    QList<QStringList> rows;
+    rows.reserve(b.rows.size());
+    for (const dues::Row& r : b.rows) {
+        QStringList line{QString::number(r.voucherId)};
+        line << r.cells;
+        for (const Figure& a : r.amounts)
+            line << number(a);
+        rows << line;
+    }
+    QStringList totals;
+    for (const Figure& t : b.totals)
+        totals << number(t);
+    return benchreports::digest(rows, totals);
+}
+
 QList<qint64> everyCase(const QDate& asOn)
 {
     return dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}, asOn);
@@ -50,11 +71,13 @@ void timeDuesLists(const benchreports::Context& c)
     for (const dues::ListKind kind : kinds) {
         const QString name = kind == dues::ListKind::Dues ? QStringLiteral("dues list") : QStringLiteral("detailed dues list");
         int rows = 0;
+        dues::Build built;
         const double whole = bench::best(c.repeats, [&] {
-            const dues::Build b = dues::BuildFullList(kind, everyCase(period.to), period);
-            rows = static_cast<int>(b.rows.size());
+            built = dues::BuildFullList(kind, everyCase(period.to), period);
+            rows = static_cast<int>(built.rows.size());
         });
-        benchreports::line(c, name + QStringLiteral(", every case"), whole, QStringLiteral("%1 rows").arg(rows));
+        benchreports::line(c, name + QStringLiteral(", every case"), whole,
+            QStringLiteral("%1 rows, digest %2").arg(rows).arg(digest(built)));
         const int middle = static_cast<int>(keys.size()) / dues::kPageSize / 2;
         const double page = bench::best(c.repeats, [&] {
             const dues::Build b = dues::BuildListPage(kind, everyCase(period.to), middle, period);

@@ -13,6 +13,27 @@ namespace {
 
 using registers::Row;
 
+// A digest of the rows (key, cells, amounts) and their totals.
+QString digest(const QList<Row>& listed, const QList<Figure>& sums)
+{
+    const auto number = [](const Figure& f) {
+        return f.isNull() ? QStringLiteral("null") : QString::number(f.value(), 'g', 17);
+    };
+    QList<QStringList> rows;
+    rows.reserve(listed.size());
+    for (const Row& r : listed) {
+        QStringList line{QString::number(r.voucherId), QString::number(r.caseId)};
+        line << r.cells;
+        for (const Figure& a : r.amounts)
+            line << number(a);
+        rows << line;
+    }
+    QStringList totals;
+    for (const Figure& t : sums)
+        totals << number(t);
+    return benchreports::digest(rows, totals);
+}
+
 void timeDues(const benchreports::Context& c, const QString& what, installmentdues::DuesKind kind)
 {
     installmentdues::DuesQuery q;
@@ -20,13 +41,14 @@ void timeDues(const benchreports::Context& c, const QString& what, installmentdu
     q.to = c.to;
     q.searches = {{QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}};
     int rows = 0;
+    QList<Row> listed;
+    QList<Figure> totals;
     const double ms = bench::best(c.repeats, [&] {
-        const QList<Row> listed = installmentdues::ReadInstallmentDues(kind, q);
-        const QList<Figure> totals = registers::Totals(installmentdues::DefinitionOf(kind), listed);
+        listed = installmentdues::ReadInstallmentDues(kind, q);
+        totals = registers::Totals(installmentdues::DefinitionOf(kind), listed);
         rows = static_cast<int>(listed.size());
-        Q_UNUSED(totals);
     });
-    benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(rows));
+    benchreports::line(c, what, ms, QStringLiteral("%1 rows, digest %2").arg(rows).arg(digest(listed, totals)));
 }
 
 QList<Row> timeArrears(const benchreports::Context& c, const QString& what, defaulters::ArrearsKind kind,
@@ -34,12 +56,12 @@ QList<Row> timeArrears(const benchreports::Context& c, const QString& what, defa
 {
     const defaulters::ArrearsQuery q{c.lastVoucher, {{column, typed}, {QStringLiteral("CaseNo"), QString()}}};
     QList<Row> listed;
+    QList<Figure> totals;
     const double ms = bench::best(c.repeats, [&] {
         listed = defaulters::ReadArrears(kind, q);
-        const QList<Figure> totals = registers::Totals(defaulters::DefinitionOf(kind), listed);
-        Q_UNUSED(totals);
+        totals = registers::Totals(defaulters::DefinitionOf(kind), listed);
     });
-    benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(listed.size()));
+    benchreports::line(c, what, ms, QStringLiteral("%1 rows, digest %2").arg(listed.size()).arg(digest(listed, totals)));
     return listed;
 }
 

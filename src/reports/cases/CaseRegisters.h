@@ -17,7 +17,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <Qt>
+
+#include <bit>
 
 namespace registers {
 
@@ -122,6 +125,52 @@ QString AmountCell(const QVariant& stored);
 QString TextCell(const QVariant& stored);
 // A stored date as its text; empty when it holds no date.
 QString DateCell(const QVariant& stored);
+// The cell of a column as the row before showed it, when the column's value
+// is the same: the rows of one case follow one another in a long list, and
+// their case's texts are one string each, held once. make(stored) writes a
+// new value's cell.
+class RepeatedCell {
+public:
+    template <class Make>
+    QString of(const QVariant& stored, Make make)
+    {
+        if (!m_set || stored.metaType() != m_stored.metaType() || stored.isNull() != m_stored.isNull()
+            || stored != m_stored) {
+            m_stored = stored;
+            m_text = make(stored);
+            m_set = true;
+        }
+        return m_text;
+    }
+
+private:
+    QVariant m_stored;
+    QString m_text;
+    bool m_set = false;
+};
+// The same for an amount's cell: a value the same to the bit.
+class RepeatedAmount {
+public:
+    template <class Make>
+    QString of(const Figure& amount, Make make)
+    {
+        const quint64 bits = std::bit_cast<quint64>(amount.value());
+        if (!m_set || amount.kind() != m_kind || bits != m_bits) {
+            m_kind = amount.kind();
+            m_bits = bits;
+            m_text = make(amount);
+            m_set = true;
+        }
+        return m_text;
+    }
+
+private:
+    Figure::Kind m_kind = Figure::Kind::Null;
+    quint64 m_bits = 0;
+    QString m_text;
+    bool m_set = false;
+};
+
 // A text column of a list whose rows are read outside the register statement.
 ListColumn TextColumn(const char* caption, int width, Qt::Alignment align);
 

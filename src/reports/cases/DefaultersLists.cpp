@@ -147,6 +147,10 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
 
     QList<Row> rows;
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    // The rows of a case follow one another: its texts are held once.
+    registers::RepeatedCell same[cMore + 14];
+    const auto text = [&](int column) { return same[column].of(q.value(column), TextCell); };
+    const auto date = [&](int column) { return same[column].of(q.value(column), DateCell); };
     while (q.next()) {
         const Figure balance = installmentsets::Balance(q.value(cAmount), q.value(cReceived));
         if (!balance.isPositive())
@@ -155,9 +159,8 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
         r.voucherId = q.value(cCase).toLongLong();
         r.caseId = r.voucherId;
         const bool party = !q.value(cParty).isNull();
-        r.cells = {DateCell(q.value(cDue)), TextCell(q.value(cNo)), TextCell(q.value(cCaseNo)),
-            TextCell(q.value(cAccountId)), TextCell(q.value(cAccountName)), TextCell(q.value(cAddress)),
-            TextCell(q.value(cCity))};
+        r.cells = {date(cDue), text(cNo), text(cCaseNo), text(cAccountId), text(cAccountName), text(cAddress),
+            text(cCity)};
         if (kind == ArrearsKind::Defaulters) {
             // The account master keeps the mobile number in CSTNo.
             r.cells << (party ? TextCell(q.value(cPhone)) + QStringLiteral(", ") + TextCell(q.value(cMobile))
@@ -168,10 +171,10 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
             r.cells << amountCell(amount) << rounding::formatGrouped(owed.value())
                     << (due.isValid() ? QString::number(due.daysTo(query.asOn)) : QString());
             for (int c = cMore; c < cMore + 4; ++c)
-                r.cells << TextCell(q.value(c));
+                r.cells << text(c);
             r.amounts = {amount, owed};
         } else {
-            r.cells << TextCell(q.value(cPhone)) << amountCell(balance);
+            r.cells << text(cPhone) << amountCell(balance);
             r.amounts = {balance};
             const bool charged = q.value(cMore).toLongLong() > 0;
             for (int c = cMore + 1; c <= cMore + 4; ++c) {
@@ -180,8 +183,8 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
                 r.amounts << charge;
             }
             for (int c = cMore + 5; c < cMore + 13; ++c)
-                r.cells << TextCell(q.value(c));
-            r.cells << DateCell(q.value(cMore + 13)) << QString();
+                r.cells << text(c);
+            r.cells << date(cMore + 13) << QString();
         }
         rows.append(std::move(r));
     }

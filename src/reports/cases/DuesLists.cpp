@@ -12,6 +12,8 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadLane.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/WorkThreads.h"
 #include "vouchers/NumberText.h"
@@ -21,6 +23,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace dues {
@@ -30,6 +35,10 @@ namespace {
 using figures::sqlDate;
 
 const QString kCaseTypes = QStringLiteral("('New Case','Old Case')");
+
+// A detailed list of this many cases reads its case rows beside their
+// installments, over a second connection.
+constexpr qsizetype kLeastLaneCases = 1000;
 
 // A sum with the Null rule of sumRows: the rows matched, the values that are
 // there, and their total.
@@ -347,22 +356,49 @@ OverdueSettings LoadOverdueSettings()
 
 namespace {
 
+// A year's cases hold some hundred thousand installments: each is kept
+// small, its texts held once by the read (Texts) and pointed at.
 struct Inst {
     qint64 id = 0;
-    bool noNull = true;
     double no = 0;
-    bool noIsText = false; // an InstallmentNo stored as text, in noText
-    QByteArray noText;
-    QString date; // as stored ("" for Null)
-    bool dateNull = true;
     Figure amount;
+    const QString* date = nullptr;        // as stored ("" for Null)
+    const QByteArray* noText = nullptr;   // an InstallmentNo stored as text
+    bool noNull = true;
+    bool noIsText = false;
+    bool dateNull = true;
     bool before = false;   // due before the from-date
     bool inPeriod = false; // due from the from-date to the to-date
 };
 struct PeriodReceipt {
     qint64 rowId = 0;
-    QVariant date;
+    const QString* date = nullptr; // as stored; none for Null
     Figure amount;
+};
+
+// The texts of a read, each kept once (the due and receipt dates recur
+// across the cases); they stay where they are while the read lives.
+class Texts {
+public:
+    // The text of a column stored as text, by its bytes.
+    const QString* stored(QByteArrayView bytes)
+    {
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto it = m_byBytes.constFind(key);
+        if (it == m_byBytes.constEnd())
+            it = m_byBytes.insert(bytes.toByteArray(), &m_texts.emplace_back(QString::fromUtf8(bytes)));
+        return it.value();
+    }
+    // A text made otherwise (a value not stored as text).
+    const QString* kept(const QString& text) { return &m_texts.emplace_back(text); }
+    const QString* empty() { return m_empty ? m_empty : (m_empty = kept(QString())); }
+    const QByteArray* bytes(QByteArrayView bytes) { return &m_bytes.emplace_back(bytes.toByteArray()); }
+
+private:
+    std::deque<QString> m_texts;
+    std::deque<QByteArray> m_bytes;
+    QHash<QByteArray, const QString*> m_byBytes;
+    const QString* m_empty = nullptr;
 };
 // A figure of one InstallmentID.
 struct Keyed {
@@ -392,6 +428,8 @@ struct CaseSet {
     std::vector<qint64> keys;
     std::vector<CaseData> data;
     QHash<qint64, int> slot;
+    // What the installments and receipts point at.
+    std::unique_ptr<Texts> texts = std::make_unique<Texts>();
 
     explicit CaseSet(const QList<qint64>& all)
     {
@@ -411,6 +449,15 @@ struct CaseSet {
     }
 };
 
+// Text of ASCII characters alone: its bytes compare as its characters do.
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
 // What the read is for: the overdue charges alone (the cases' terms read
 // with them), or the detailed list, which has the terms from its case rows
 // and needs the sums before the from-date and the receipts of the period.
@@ -425,6 +472,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     const bool detailed = use == CaseRead::DetailedList;
     const QString f = sqlDate(from);
     const QString t = sqlDate(to);
+    const QByteArray tBytes = t.toUtf8();
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
@@ -436,8 +484,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         qint64 current = 0;
         // Schedules run to like lengths: room for as many as the last case's.
         std::size_t lastLength = 0;
-        // The due dates recur across the cases: one text each.
-        QHash<QByteArray, QString> dates;
+        std::size_t lastParts = 0;
+        Texts& texts = *set.texts;
         db::Cursor::Column columns[8];
         const ChargeRow row{q, columns};
         while (q.next()) {
@@ -446,43 +494,49 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 readers.installment(row);
             const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
-                if (c)
+                if (c) {
                     lastLength = c->installments.size();
+                    lastParts = c->arrearsParts.size();
+                }
                 c = set.find(k);
                 current = k;
                 started = true;
                 if (c) {
                     c->installments.reserve(c->installments.size() + lastLength);
-                    c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
+                    c->arrearsParts.reserve(c->arrearsParts.size() + lastParts);
                 }
             }
             if (!c)
                 continue;
+            const qint64 id = row.toLongLong(1);
+            const Figure amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            c->arrearsParts.push_back({id, amount});
+            // An installment due after the to-date (the charges' as-on date)
+            // counts only in the arrears: most of a schedule is still to
+            // fall due, and is not kept.
+            if (row.stored(3) == db::Cursor::Stored::Text && isAscii(columns[3].text)
+                && columns[3].text.compare(tBytes) > 0 && !(detailed && (row.toLongLong(5) != 0 || row.toLongLong(6) != 0)))
+                continue;
             Inst i;
-            i.id = row.toLongLong(1);
+            i.id = id;
             i.noNull = row.isNull(2);
             i.no = row.toDouble(2);
             if (row.stored(2) == db::Cursor::Stored::Text) {
                 i.noIsText = true;
-                i.noText = columns[2].text.toByteArray();
+                i.noText = texts.bytes(columns[2].text);
             }
             i.dateNull = row.isNull(3);
-            if (row.stored(3) == db::Cursor::Stored::Text) {
-                const QByteArrayView bytes = columns[3].text;
-                const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-                auto it = dates.constFind(key);
-                if (it == dates.constEnd())
-                    it = dates.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
-                i.date = it.value();
-            } else {
-                i.date = q.toString(3);
-            }
-            i.amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            if (row.stored(3) == db::Cursor::Stored::Text)
+                i.date = texts.stored(columns[3].text);
+            else if (i.dateNull)
+                i.date = texts.empty();
+            else
+                i.date = texts.kept(q.toString(3));
+            i.amount = amount;
             if (detailed) {
                 i.before = row.toLongLong(5) != 0;
                 i.inPeriod = row.toLongLong(6) != 0;
             }
-            c->arrearsParts.push_back({i.id, i.amount});
             c->installments.push_back(std::move(i));
         }
     }
@@ -500,8 +554,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 if (rank(a) != rank(b))
                     return rank(a) < rank(b);
                 if (a->noIsText) {
-                    if (a->noText != b->noText)
-                        return a->noText < b->noText;
+                    if (*a->noText != *b->noText)
+                        return *a->noText < *b->noText;
                 } else if (a->no != b->no) {
                     return a->no < b->no;
                 }
@@ -596,9 +650,12 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 }
                 group.push_back({row.toLongLong(6), amountNull, amount, row.toLongLong(3) != 0});
             }
-            if (detailed && row.toLongLong(4) != 0)
-                c->periodReceipts.push_back({row.toLongLong(6), row.isNull(5) ? QVariant() : QVariant(q.toString(5)),
-                    amountNull ? Figure::null() : Figure(amount)});
+            if (detailed && row.toLongLong(4) != 0) {
+                const QString* date = row.isNull(5)                        ? nullptr
+                    : row.stored(5) == db::Cursor::Stored::Text ? set.texts->stored(columns[5].text)
+                                                                : set.texts->kept(q.toString(5));
+                c->periodReceipts.push_back({row.toLongLong(6), date, amountNull ? Figure::null() : Figure(amount)});
+            }
         }
         endGroup();
     }
@@ -661,13 +718,13 @@ Figure caseCharges(CaseData& c, const QString& asOnText, const QDate& asOn, cons
     // The schedule's installments, in its order.
     taken.clear();
     for (const Inst& i : c.installments)
-        if (!i.date.isEmpty() && i.date <= asOnText && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
+        if (!i.date->isEmpty() && *i.date <= asOnText && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
             taken.push_back(&i);
     if (taken.empty())
         return 0.0;
     std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
-        if (a->date != b->date)
-            return a->date < b->date;
+        if (a->date != b->date && *a->date != *b->date)
+            return *a->date < *b->date;
         if (a->noNull != b->noNull)
             return a->noNull;
         if (a->no != b->no)
@@ -711,7 +768,7 @@ Figure caseCharges(CaseData& c, const QString& asOnText, const QDate& asOn, cons
         cases::OverdueInstallment oi;
         oi.installmentId = i->id;
         oi.installmentNo = i->no;
-        oi.installmentDate = figures::dateFromSql(i->date);
+        oi.installmentDate = figures::dateFromSql(*i->date);
         if (i->amount.isNull())
             return Figure::null();
         oi.installmentAmt = i->amount.value();
@@ -791,27 +848,47 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
     if (keys.isEmpty())
         return rows;
     const QString json = figures::KeysJson(keys);
-    const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
     const QString from = sqlDate(period.from);
     const QString to = sqlDate(period.to);
 
+    // One moment of the books; a long list reads its case rows and their
+    // balances on a lane of that moment while the installments and receipts
+    // are read here (where a read is held already, all is read in it here).
+    std::optional<db::ReadTransaction> moment;
+    std::vector<std::unique_ptr<db::Lane>> lanes;
+    if (keys.size() >= kLeastLaneCases)
+        db::openLanes(db::CompanyDatabase, 1, moment, lanes);
+    else
+        moment.emplace(db::CompanyDatabase);
+
+    QHash<qint64, CaseInfo> cases;
     // Installment receipts before the from-date (B0) and to the to-date (B1).
     QHash<qint64, std::pair<Figure, Figure>> receipts;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
-                       "COUNT(CASE WHEN Date < ? THEN TotalAmount END), IFNULL(paise_total(CASE WHEN Date < ? THEN TotalAmount END), 0.0), "
-                       "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
-                       "IFNULL(paise_total(CASE WHEN Date <= ? THEN TotalAmount END), 0.0) FROM Voucher "
-                       "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
-                       "GROUP BY CaseID"),
-        {from, from, from, to, to, to, json});
-    while (q.next())
-        receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
-    q = QSqlQuery();
+    const auto readCaseRows = [&] {
+        cases = readCases(keys, json, period.to);
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
+                           "COUNT(CASE WHEN Date < ? THEN TotalAmount END), IFNULL(paise_total(CASE WHEN Date < ? THEN TotalAmount END), 0.0), "
+                           "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
+                           "IFNULL(paise_total(CASE WHEN Date <= ? THEN TotalAmount END), 0.0) FROM Voucher "
+                           "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
+                           "GROUP BY CaseID"),
+            {from, from, from, to, to, to, json});
+        while (q.next())
+            receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
+    };
 
     // The installments and receipts of the cases, read once for OD, the
     // period's due and receipt dates, R, V and the overdue charges.
-    CaseSet set = readCaseData(keys, json, period.from, period.to, CaseRead::DetailedList);
+    std::optional<CaseSet> read;
+    const auto readSet = [&] { read.emplace(readCaseData(keys, json, period.from, period.to, CaseRead::DetailedList)); };
+    if (lanes.empty()) {
+        readCaseRows();
+        readSet();
+    } else {
+        db::acrossLanes(lanes, 1, 1, [&](qint64) { readSet(); }, readCaseRows);
+    }
+    CaseSet& set = *read;
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
         if (CaseData* c = set.find(it.key())) {
             c->graceDays = it->graceDays;
@@ -846,8 +923,8 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
             const QString end = info != cases.constEnd() ? sqlDate(info->end) : QString();
             QString& text = dueDates[k];
             for (const Inst* i : std::as_const(due)) {
-                text += dayMonth(i->dateNull ? QVariant() : QVariant(i->date)) + QStringLiteral(", ");
-                if (info != cases.constEnd() && i->date <= end) {
+                text += dayMonth(i->dateNull ? QVariant() : QVariant(*i->date)) + QStringLiteral(", ");
+                if (info != cases.constEnd() && *i->date <= end) {
                     Figure& r = dueAmounts[k];
                     r += i->amount;
                 }
@@ -860,7 +937,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
             QString& text = receiptDates[k];
             Figure& v = receivedAmounts[k];
             for (const PeriodReceipt& r : std::as_const(c.periodReceipts)) {
-                text += dayMonth(r.date) + QStringLiteral(", ");
+                text += dayMonth(r.date ? QVariant(*r.date) : QVariant()) + QStringLiteral(", ");
                 v += r.amount;
             }
         }

@@ -202,6 +202,13 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
     std::vector<qint64> installmentOf; // of each row, for its references
     const auto readRows = [&] {
         QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+        // Due date, number, case no., party, phone, address, city; then the
+        // amount, received and balance.
+        registers::RepeatedCell cells[7];
+        registers::RepeatedAmount amounts[3];
+        const auto cell = [&](int column) {
+            return column == 2 ? cells[0].of(q.value(2), DateCell) : cells[column - 2].of(q.value(column), TextCell);
+        };
         while (q.next()) {
             const Figure amount = Figure::fromVariant(q.value(9));
             const Figure balance = installmentsets::Balance(q.value(9), q.value(10));
@@ -217,14 +224,14 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
             Row r;
             r.voucherId = q.value(0).toLongLong();
             r.caseId = r.voucherId;
-            r.cells = {DateCell(q.value(2)), TextCell(q.value(3)), TextCell(q.value(4)), TextCell(q.value(5)),
-                TextCell(q.value(6)), TextCell(q.value(7)), TextCell(q.value(8)), amountText(amount),
-                amountText(received)};
+            r.cells.reserve(kind == DuesKind::Detailed ? 15 : 14);
+            r.cells << cell(2) << cell(3) << cell(4) << cell(5) << cell(6) << cell(7) << cell(8)
+                    << amounts[0].of(amount, amountText) << amounts[1].of(received, amountText);
             if (kind == DuesKind::Detailed) {
                 r.cells << QString(); // the references, once read
                 installmentOf.push_back(q.value(1).toLongLong());
             }
-            r.cells << amountText(rounded);
+            r.cells << amounts[2].of(rounded, amountText);
             if (kind == DuesKind::Detailed)
                 r.cells << QString() << QString() << QString() << QString(); // the guarantors, once read
             else

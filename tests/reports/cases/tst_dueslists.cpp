@@ -453,6 +453,12 @@ void tst_DuesLists::overdueCharges_data()
         << "2014-01-01:1000:1500;2014-02-01:1000;2014-03-01:1000" << -10.0;
     QTest::newRow("due the day after: not listed") << "Y" << "30 Days" << "100" << 0.0 << 2.0 << QDate(2014, 2, 28)
         << "2014-03-01:1000" << 0.0;
+    // An installment of a lower key falling due after the date is not
+    // charged, yet it stands in the arrears of the later keys.
+    QTest::newRow("on arrears: due later, lower key, in the arrears") << "Y" << "30 Days" << "100" << 0.0 << 2.0
+        << QDate(2014, 4, 1) << "2014-06-01:1000;2014-02-01:1000;2014-03-01:1000" << 240.4;
+    QTest::newRow("by period: due later, lower key, not charged") << "N" << "30 Days" << "0" << 0.0 << 2.0
+        << QDate(2014, 4, 1) << "2014-06-01:1000:300;2014-02-01:1000;2014-03-01:1000" << 80.0;
 }
 
 void tst_DuesLists::overdueCharges()

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadTransaction.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
     : ChildWindow(parent), m_kind(kind), m_worker(new BackgroundBuild(this))
 {
@@ -30,13 +33,20 @@ DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
 
 namespace {
 
-// A line of the list: the key, hidden, then the row's cells.
-QTreeWidgetItem* makeItem(const dues::Row& r, const dues::Definition& def)
+// The alignments of the list's columns after the key.
+QList<Qt::Alignment> alignmentsOf(const dues::Definition& def)
 {
-    auto* item = new QTreeWidgetItem(QStringList{QString::number(r.voucherId)} + r.cells);
-    for (int c = 0; c < def.columns.size(); ++c)
-        item->setTextAlignment(c + 1, def.columns.at(c).alignment);
-    return item;
+    QList<Qt::Alignment> a;
+    a.reserve(def.columns.size());
+    for (const dues::ListColumn& c : def.columns)
+        a << c.alignment;
+    return a;
+}
+
+// A line of the list: the key, hidden, then the row's cells.
+QTreeWidgetItem* makeItem(const dues::Row& r, const QList<Qt::Alignment>& alignments)
+{
+    return keyedlist::makeLine(r.voucherId, r.cells, alignments);
 }
 
 // A query's cases and the list built from them. The build may fail after
@@ -144,9 +154,15 @@ void DuesListWindow::startBuild(bool query, bool paged)
     const QList<qint64> keys = m_keys;
     try {
         const bool large = m_worker->isLarge(period.from, period.to);
-        m_worker->run<Found>(
+        m_worker->runInItsMoment<Found>(
             large,
             [query, paged, kind, period, first, second, keys, large] {
+                // The dues list is read in one moment of the books; the
+                // detailed list's rows take a moment of their own (a long
+                // list reads over two connections of it).
+                std::optional<db::ReadTransaction> moment;
+                if (kind != dues::ListKind::Detailed)
+                    moment.emplace(db::CompanyDatabase);
                 Found f;
                 f.queried = query;
                 f.keys = query ? dues::RunCaseQuery(first, second, period.to) : keys;
@@ -156,9 +172,9 @@ void DuesListWindow::startBuild(bool query, bool paged)
                     // A long list built on a worker has its lines made there
                     // too: the GUI thread only hands them to the list.
                     if (large) {
-                        const dues::Definition& def = dues::DefinitionOf(kind);
+                        const QList<Qt::Alignment> alignments = alignmentsOf(dues::DefinitionOf(kind));
                         f.made = keyedlist::makeItems(
-                            f.build.rows, [&def](const dues::Row& r) { return makeItem(r, def); });
+                            f.build.rows, [&alignments](const dues::Row& r) { return makeItem(r, alignments); });
                     }
                 } catch (const std::exception& e) {
                     f.buildFailed = true;
@@ -205,10 +221,11 @@ void DuesListWindow::showBuild(const dues::Build& build, const keyedlist::Items&
     if (made) {
         keyedlist::fill(m_list, made);
     } else {
+        const QList<Qt::Alignment> alignments = alignmentsOf(def);
         QList<QTreeWidgetItem*> items;
         items.reserve(build.rows.size());
         for (const dues::Row& r : build.rows)
-            items.append(makeItem(r, def));
+            items.append(makeItem(r, alignments));
         keyedlist::fill(m_list, items);
     }
     for (int i = 0; i < def.totals.size(); ++i)

@@ -18,7 +18,10 @@
 // A query and a whole list over a large period run off the GUI thread
 // (BackgroundBuild): the frame's controls are greyed meanwhile, the search
 // boxes stay open for typing, and a later query drops the rows of an earlier
-// one still running. A page of 20 is built at once.
+// one still running. A page of 20 is built at once. The dues list reads its
+// query and rows in one moment of the books; the detailed list's rows are
+// read in a moment of their own after the query (a long list over two
+// connections of it), as a page turn reads them after theirs.
 
 #include "reports/cases/DuesLists.h"
 #include "reports/cases/windows/KeyedList.h"

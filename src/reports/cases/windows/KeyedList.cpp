@@ -12,6 +12,59 @@
 
 namespace keyedlist {
 
+namespace {
+
+// The line's texts and alignments come from the row and the list; what the
+// item holds itself (set on it later) comes first.
+class SharedLine : public QTreeWidgetItem {
+public:
+    SharedLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments)
+        : m_key(key), m_cells(cells), m_alignments(alignments)
+    {
+        // The item counts its columns by what it holds: the last one is set.
+        const qsizetype last = cells.size();
+        if (last >= 1 && last <= alignments.size())
+            setTextAlignment(int(last), alignments.at(last - 1));
+        else
+            setText(int(last), last == 0 ? QString::number(key) : cells.last());
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant held = QTreeWidgetItem::data(column, role);
+        if (held.isValid() || column < 0)
+            return held;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (column == 0)
+                return QString::number(m_key);
+            if (column <= m_cells.size())
+                return m_cells.at(column - 1);
+            break;
+        case Qt::TextAlignmentRole:
+            if (column >= 1 && column <= m_alignments.size())
+                return QVariant::fromValue(m_alignments.at(column - 1));
+            break;
+        default:
+            break;
+        }
+        return held;
+    }
+
+private:
+    qint64 m_key;
+    QStringList m_cells;
+    QList<Qt::Alignment> m_alignments;
+};
+
+} // namespace
+
+QTreeWidgetItem* makeLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments)
+{
+    return new SharedLine(key, cells, alignments);
+}
+
 int pixels(int twips)
 {
     return twips / 15;

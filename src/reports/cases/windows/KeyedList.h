@@ -7,6 +7,7 @@
 #include <QAtomicInteger>
 #include <QList>
 #include <QStringList>
+#include <Qt>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,14 @@ int pixels(int twips);
 // Sets the columns (the key's caption first, hidden) and the list's manner:
 // flat, single selection, whole-row focus, no stretched last column.
 void prepare(QTreeWidget* list, const QStringList& captions);
+
+// A line of the list: the key (shown as its number, hidden), then the cells,
+// each aligned as its column (alignments[c] for the cell c; none past them).
+// The line shows the row's own texts, shared with the row rather than copied
+// cell by cell, and the alignments, shared by every line of the list: a
+// year's list is made in a moment and holds little more than its rows. A
+// text or alignment set on the line later stands in their place. Any thread.
+QTreeWidgetItem* makeLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments);
 
 // Replaces the list's rows with the items, in one call for the whole list.
 void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items);

@@ -37,14 +37,21 @@ RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent
 
 namespace {
 
+// The alignments of the list's columns after the key.
+QList<Qt::Alignment> alignmentsOf(const QList<registers::ListColumn>& columns)
+{
+    QList<Qt::Alignment> a;
+    a.reserve(columns.size());
+    for (const registers::ListColumn& c : columns)
+        a << c.alignment;
+    return a;
+}
+
 // The list's line of a row: the hidden key, then the cells, aligned as the
 // columns are.
-QTreeWidgetItem* makeItem(const registers::Row& row, const QList<registers::ListColumn>& columns)
+QTreeWidgetItem* makeItem(const registers::Row& row, const QList<Qt::Alignment>& alignments)
 {
-    auto* item = new QTreeWidgetItem(QStringList{QString::number(row.voucherId)} + row.cells);
-    for (int c = 0; c < columns.size(); ++c)
-        item->setTextAlignment(c + 1, columns.at(c).alignment);
-    return item;
+    return keyedlist::makeLine(row.voucherId, row.cells, alignments);
 }
 
 // The rows read, and (where a long register is read on a worker and the
@@ -232,12 +239,12 @@ void RegisterWindow::listRows(const registers::Query& q)
         // A long register read on a worker has its lines made there too,
         // when the list shows every row.
         const bool makeLines = large && showsAllRows();
-        std::function<Listed()> build = [read = std::move(read), columns = m_def.columns, makeLines] {
+        std::function<Listed()> build = [read = std::move(read), alignments = alignmentsOf(m_def.columns), makeLines] {
             Listed listed;
             listed.rows = read();
             if (makeLines)
                 listed.made = keyedlist::makeItems(
-                    listed.rows, [&columns](const registers::Row& row) { return makeItem(row, columns); });
+                    listed.rows, [&alignments](const registers::Row& row) { return makeItem(row, alignments); });
             return listed;
         };
         std::function<void(Listed&)> done = [this, q](Listed& listed) {
@@ -296,10 +303,11 @@ void RegisterWindow::ShowAllResults()
 
 void RegisterWindow::fillList(int first, int count)
 {
+    const QList<Qt::Alignment> alignments = alignmentsOf(m_def.columns);
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
     for (int r = first; r < first + count; ++r)
-        items.append(makeItem(m_rows.at(r), m_def.columns));
+        items.append(makeItem(m_rows.at(r), alignments));
     // One call for the whole list: a receipt register of a year fills in one go.
     keyedlist::fill(m_list, items);
     showTotals(first, count);
