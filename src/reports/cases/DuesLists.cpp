@@ -369,7 +369,8 @@ struct Keyed {
     qint64 id = 0;
     Figure amount;
 };
-// Per case: its installments, and what each InstallmentID adds to the
+// Per case: its installments (for the charges alone, those due by the as-on
+// date), and what each InstallmentID adds to the
 // arrears of the later ones (the installment amount, less its receipts, plus
 // its charges, less the receipt vouchers naming it); for the detailed list
 // also the sums before the from-date and the receipts of the period.
@@ -435,7 +436,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         bool started = false;
         qint64 current = 0;
         // Schedules run to like lengths: room for as many as the last case's.
-        std::size_t lastLength = 0;
+        std::size_t lastLength = 0, lastKept = 0, length = 0;
         // The due dates recur across the cases: one text each.
         QHash<QByteArray, QString> dates;
         db::Cursor::Column columns[8];
@@ -446,18 +447,22 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 readers.installment(row);
             const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
-                if (c)
-                    lastLength = c->installments.size();
+                if (c) {
+                    lastLength = length;
+                    lastKept = c->installments.size();
+                }
+                length = 0;
                 c = set.find(k);
                 current = k;
                 started = true;
                 if (c) {
-                    c->installments.reserve(c->installments.size() + lastLength);
+                    c->installments.reserve(c->installments.size() + lastKept);
                     c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
                 }
             }
             if (!c)
                 continue;
+            ++length;
             Inst i;
             i.id = row.toLongLong(1);
             i.noNull = row.isNull(2);
@@ -483,7 +488,10 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 i.inPeriod = row.toLongLong(6) != 0;
             }
             c->arrearsParts.push_back({i.id, i.amount});
-            c->installments.push_back(std::move(i));
+            // The charges take only the installments due by the as-on date
+            // (the to-date); the later ones count in the arrears alone.
+            if (detailed || (!i.date.isEmpty() && i.date <= t))
+                c->installments.push_back(std::move(i));
         }
     }
     if (detailed) {

@@ -149,6 +149,7 @@ std::vector<qint64> namedInstallments()
 struct Installment {
     qint64 id = 0;
     Figure amount, hireCharges;
+    bool dueBefore = false; // due before the as-on date
 };
 
 // What the status report takes from a case's installments and receipts.
@@ -156,8 +157,9 @@ struct CaseStanding {
     qint64 pending = 0;         // installments that no Receipt row names
     figures::RowSum dueBefore;  // installments due before the as-on date
     figures::RowSum paidBefore; // received before it on those installments
-    std::vector<qint64> dueBeforeIds;      // ascending
-    std::vector<Installment> installments; // by InstallmentID
+    // The installments that a Receipt row names (only those are looked up
+    // from a receipt), by InstallmentID.
+    std::vector<Installment> installments;
     const Installment* installmentOf(qint64 id) const
     {
         const auto it = std::lower_bound(installments.cbegin(), installments.cend(), id,
@@ -382,7 +384,8 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     // (one read for both). Of the installments: the pending ones (no Receipt
     // row names them), those due before the as-on date for the defaulters
     // (GetOverdueBefore: their amounts less what was received on them before
-    // it) and, for the received groups, the amounts of each.
+    // it) and the amounts of those that a receipt names (for the received
+    // groups and what was paid before the as-on date).
     const std::vector<qint64> named = namedInstallments();
     QHash<qint64, CaseStanding> standing;
     standing.reserve(cases.size());
@@ -397,14 +400,14 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             currentKey = k;
         }
         const qint64 id = i.toLongLong(kInstallment);
+        const bool dueBefore = i.toLongLong(kDueBefore) != 0;
+        if (dueBefore)
+            current->dueBefore.add(i.isNull(kInstallmentAmt), i.toDouble(kInstallmentAmt));
         if (!std::binary_search(named.cbegin(), named.cend(), id))
             ++current->pending;
-        if (i.toLongLong(kDueBefore) != 0) {
-            current->dueBefore.add(i.isNull(kInstallmentAmt), i.toDouble(kInstallmentAmt));
-            current->dueBeforeIds.push_back(id);
-        }
-        if (!byAmounts)
-            current->installments.push_back({id, figureAt(i, kInstallmentAmt), figureAt(i, kHireChargesAmt)});
+        else
+            current->installments.push_back(
+                {id, figureAt(i, kInstallmentAmt), figureAt(i, kHireChargesAmt), dueBefore});
     };
     // Once every installment is in: each case's in InstallmentID order.
     bool installmentsSorted = false;
@@ -413,7 +416,6 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             return;
         installmentsSorted = true;
         for (CaseStanding& c : standing) {
-            std::sort(c.dueBeforeIds.begin(), c.dueBeforeIds.end());
             std::sort(c.installments.begin(), c.installments.end(),
                 [](const Installment& a, const Installment& b) { return a.id < b.id; });
         }
@@ -472,9 +474,11 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             inRun = true;
             run = {k, isNamed, installment, {}, {}, 0};
         }
-        if (isNamed && c && r.toLongLong(kPaidBefore) != 0
-            && std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), installment))
-            c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+        if (isNamed && c && r.toLongLong(kPaidBefore) != 0) {
+            const Installment* i = c->installmentOf(installment);
+            if (i && i->dueBefore)
+                c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+        }
         if (!byAmounts && r.toLongLong(kInstallmentReceipt) != 0)
             amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
     };
