@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 namespace dues {
@@ -364,6 +366,15 @@ struct PeriodReceipt {
     QVariant date;
     Figure amount;
 };
+// A stored text of plain letters (7-bit): it orders as its text does.
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char ch : bytes)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
 // A figure of one InstallmentID.
 struct Keyed {
     qint64 id = 0;
@@ -382,6 +393,11 @@ struct CaseData {
     std::vector<Keyed> received;
     // The installments already charged.
     std::vector<qint64> charged;
+    // For the charges alone: the largest InstallmentID due by the as-on date
+    // (the smallest number when none is). A figure of a later InstallmentID
+    // never enters the arrears of an installment charged, and is not kept.
+    qint64 lastDue = std::numeric_limits<qint64>::max();
+    bool keeps(qint64 installment) const { return installment <= lastDue; }
     QVariant graceDays, overdueRate;
     figures::RowSum dueBefore;
     figures::RowSum paidBefore;
@@ -426,17 +442,43 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     const bool detailed = use == CaseRead::DetailedList;
     const QString f = sqlDate(from);
     const QString t = sqlDate(to);
+    const QByteArray tBytes = t.toLatin1();
+    const std::string_view tAscii(tBytes.constData(), std::size_t(tBytes.size()));
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
                            "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ?, HireChargesAmt FROM Installments "
-                           "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                           "WHERE VoucherID IN (SELECT value FROM json_each(?)) ORDER BY VoucherID"),
             {f, f, t, json});
         CaseData* c = nullptr;
         bool started = false;
         qint64 current = 0;
         // Schedules run to like lengths: room for as many as the last case's.
-        std::size_t lastLength = 0, lastKept = 0, length = 0;
+        std::size_t lastLength = 0, lastKept = 0;
+        // The installment parts of the case being read: for the charges
+        // alone, only those up to its last installment due are kept, once
+        // its rows (which come together) are all in.
+        std::vector<Keyed> parts;
+        const auto endCase = [&] {
+            if (!c)
+                return;
+            lastLength = parts.size();
+            lastKept = c->installments.size();
+            if (!detailed) {
+                c->lastDue = std::numeric_limits<qint64>::min();
+                for (const Inst& i : c->installments)
+                    c->lastDue = std::max(c->lastDue, i.id);
+            }
+            std::size_t kept = 0;
+            for (const Keyed& p : parts)
+                kept += c->keeps(p.id);
+            // Room besides for what was received on the installments kept.
+            c->arrearsParts.reserve(c->arrearsParts.size() + kept + (detailed ? 0 : lastKept));
+            for (const Keyed& p : parts)
+                if (c->keeps(p.id))
+                    c->arrearsParts.push_back(p);
+            parts.clear();
+        };
         // The due dates recur across the cases: one text each.
         QHash<QByteArray, QString> dates;
         db::Cursor::Column columns[8];
@@ -447,24 +489,29 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                 readers.installment(row);
             const qint64 k = row.toLongLong(0);
             if (!started || k != current) {
-                if (c) {
-                    lastLength = length;
-                    lastKept = c->installments.size();
-                }
-                length = 0;
+                endCase();
                 c = set.find(k);
                 current = k;
                 started = true;
                 if (c) {
                     c->installments.reserve(c->installments.size() + lastKept);
-                    c->arrearsParts.reserve(c->arrearsParts.size() + lastLength);
+                    parts.reserve(lastLength);
                 }
             }
             if (!c)
                 continue;
-            ++length;
+            const qint64 id = row.toLongLong(1);
+            const Figure amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            parts.push_back({id, amount});
+            // The charges take only the installments due by the as-on date
+            // (the to-date); the later ones count in the arrears alone. A
+            // date of plain letters is set beside it as it is stored.
+            if (!detailed && row.stored(3) == db::Cursor::Stored::Text && isAscii(columns[3].text)
+                && (columns[3].text.isEmpty()
+                    || std::string_view(columns[3].text.data(), std::size_t(columns[3].text.size())) > tAscii))
+                continue;
             Inst i;
-            i.id = row.toLongLong(1);
+            i.id = id;
             i.noNull = row.isNull(2);
             i.no = row.toDouble(2);
             if (row.stored(2) == db::Cursor::Stored::Text) {
@@ -482,17 +529,15 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             } else {
                 i.date = q.toString(3);
             }
-            i.amount = row.isNull(4) ? Figure::null() : Figure(row.toDouble(4));
+            i.amount = amount;
             if (detailed) {
                 i.before = row.toLongLong(5) != 0;
                 i.inPeriod = row.toLongLong(6) != 0;
             }
-            c->arrearsParts.push_back({i.id, i.amount});
-            // The charges take only the installments due by the as-on date
-            // (the to-date); the later ones count in the arrears alone.
             if (detailed || (!i.date.isEmpty() && i.date <= t))
                 c->installments.push_back(std::move(i));
         }
+        endCase();
     }
     if (detailed) {
         // Due before the from-date, added in InstallmentNo, InstallmentID
@@ -572,9 +617,11 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                         c->paidBefore.add(r.amountNull, r.amount);
                 }
             }
-            const Figure total = sum.figure();
-            c->received.push_back({installment, total});
-            c->arrearsParts.push_back({installment, -total});
+            if (c->keeps(installment)) {
+                const Figure total = sum.figure();
+                c->received.push_back({installment, total});
+                c->arrearsParts.push_back({installment, -total});
+            }
             group.clear();
         };
         db::Cursor::Column columns[8];
@@ -620,8 +667,10 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
     while (q.next()) {
         if (CaseData* c = set.find(q.value(0).toLongLong())) {
             const qint64 id = q.value(1).toLongLong();
-            c->charged.push_back(id);
-            c->arrearsParts.push_back({id, nullRuleSum(q, 2)});
+            if (c->keeps(id)) {
+                c->charged.push_back(id);
+                c->arrearsParts.push_back({id, nullRuleSum(q, 2)});
+            }
         }
     }
     q = db::exec(db::CompanyDatabase,
@@ -630,7 +679,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
     while (q.next())
-        if (CaseData* c = set.find(q.value(0).toLongLong()))
+        if (CaseData* c = set.find(q.value(0).toLongLong()); c && c->keeps(q.value(1).toLongLong()))
             c->arrearsParts.push_back({q.value(1).toLongLong(), -nullRuleSum(q, 2)});
     if (!detailed) {
         q = db::exec(db::CompanyDatabase,
