@@ -35,11 +35,10 @@ BENCH_REPORT_SECTION(serviceTaxStock, [](const benchreports::Context& c) {
                                     .rows.size());
     });
     benchreports::line(c, QStringLiteral("service tax report, the session"), ms, QStringLiteral("%1 rows").arg(rows));
-    ms = bench::best(c.repeats, [&] {
-        rows = static_cast<int>(BuildRunningStock(c.from, c.to, shared::CurrentSessionID).size());
-    });
+    Rows stock;
+    ms = bench::best(c.repeats, [&] { stock = BuildRunningStock(c.from, c.to, shared::CurrentSessionID); });
     benchreports::line(c, QStringLiteral("running stock of all cases, the session"), ms,
-        QStringLiteral("%1 rows").arg(rows));
+        QStringLiteral("%1 rows, digest %2").arg(stock.size()).arg(benchreports::digest(stock)));
     timeCollection(c, QStringLiteral("monthly collection, group-wise"), CollectionMode::GroupWise);
     timeCollection(c, QStringLiteral("monthly collection, party-wise"), CollectionMode::PartyWise);
     timeCollection(c, QStringLiteral("monthly collection, case-wise"), CollectionMode::CaseWise);
