@@ -20,12 +20,12 @@ void setColumns(QTreeWidget* list, const QList<accountreports::Column>& columns)
 
 Items makeItems(const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
 {
-    return keyedlist::makeItems(rows, [&columns](const QStringList& r) {
-        auto* item = new QTreeWidgetItem(r);
-        for (int i = 1; i < columns.size(); ++i)
-            item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-        return item;
-    });
+    QList<QVariant> alignments;
+    alignments.reserve(columns.size());
+    alignments << QVariant(); // the key
+    for (int i = 1; i < columns.size(); ++i)
+        alignments << QVariant::fromValue(columns[i].alignment | Qt::AlignVCenter);
+    return keyedlist::makeItems(rows, [&alignments](const QStringList& r) { return keyedlist::newLine(r, alignments); });
 }
 
 void setItems(QTreeWidget* list, const Items& items)

@@ -12,6 +12,67 @@
 
 namespace keyedlist {
 
+namespace {
+
+class Line : public QTreeWidgetItem {
+public:
+    Line(const QString* first, const QStringList& texts, const QList<QVariant>& alignments)
+        : m_hasFirst(first != nullptr), m_first(first ? *first : QString()), m_texts(texts), m_alignments(alignments)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (!m_ownTexts && column >= 0) {
+                if (m_hasFirst && column == 0)
+                    return m_first;
+                const int at = m_hasFirst ? column - 1 : column;
+                if (at < m_texts.size())
+                    return m_texts.at(at);
+            }
+        } else if (role == Qt::TextAlignmentRole && column >= 0 && column < m_alignments.size()
+            && m_alignments.at(column).isValid()) {
+            const QVariant set = QTreeWidgetItem::data(column, role);
+            return set.isValid() ? set : m_alignments.at(column);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_ownTexts) {
+            // From now on the item holds the line's texts itself.
+            m_ownTexts = true;
+            int c = 0;
+            if (m_hasFirst)
+                QTreeWidgetItem::setData(c++, Qt::DisplayRole, m_first);
+            for (const QString& text : std::as_const(m_texts))
+                QTreeWidgetItem::setData(c++, Qt::DisplayRole, text);
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    bool m_hasFirst;
+    QString m_first;
+    QStringList m_texts;
+    QList<QVariant> m_alignments;
+    bool m_ownTexts = false;
+};
+
+} // namespace
+
+QTreeWidgetItem* newLine(const QString& first, const QStringList& texts, const QList<QVariant>& alignments)
+{
+    return new Line(&first, texts, alignments);
+}
+
+QTreeWidgetItem* newLine(const QStringList& texts, const QList<QVariant>& alignments)
+{
+    return new Line(nullptr, texts, alignments);
+}
+
 int pixels(int twips)
 {
     return twips / 15;

@@ -7,6 +7,7 @@
 #include <QAtomicInteger>
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,15 @@ Items makeItems(const Rows& rows, Make make)
 // Replaces the list's rows with the items (GUI thread); they then belong to
 // the list.
 void fill(QTreeWidget* list, const Items& items);
+
+// A line of a long list: it shows the texts and the columns' alignments as
+// they are held, shared with the rows and with every line, rather than an
+// item value made per cell (ten thousand lines would make some three
+// hundred thousand); a text or alignment set on the line afterwards is held
+// by the item as usual. The first text, when given, is column 0 and the
+// texts follow it; alignments are by column (an invalid one: none).
+QTreeWidgetItem* newLine(const QString& first, const QStringList& texts, const QList<QVariant>& alignments);
+QTreeWidgetItem* newLine(const QStringList& texts, const QList<QVariant>& alignments);
 
 // Opens the voucher of the selected row; nothing when the list is empty or
 // no row is selected.

@@ -37,63 +37,22 @@ RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent
 
 namespace {
 
-// The list's line of a row: the hidden key, then the cells, aligned as the
-// columns are. The line shows the row's texts and the columns' alignments
-// as they are held, shared with the row and with every line, rather than
-// an item value made per cell (a list of ten thousand rows would make some
-// three hundred thousand); a text or alignment set on the line afterwards is
-// held by the item as usual.
-class RowLine : public QTreeWidgetItem {
-public:
-    RowLine(const registers::Row& row, const QList<QVariant>& alignments)
-        : m_key(QString::number(row.voucherId)), m_cells(row.cells), m_alignments(alignments)
-    {
-    }
-
-    QVariant data(int column, int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            if (!m_ownTexts && column >= 0 && column <= m_cells.size())
-                return column == 0 ? m_key : m_cells.at(column - 1);
-        } else if (role == Qt::TextAlignmentRole && column >= 1 && column <= m_alignments.size()) {
-            const QVariant set = QTreeWidgetItem::data(column, role);
-            return set.isValid() ? set : m_alignments.at(column - 1);
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-
-    void setData(int column, int role, const QVariant& value) override
-    {
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_ownTexts) {
-            // From now on the item holds the line's texts itself.
-            m_ownTexts = true;
-            QTreeWidgetItem::setData(0, Qt::DisplayRole, m_key);
-            for (int c = 0; c < m_cells.size(); ++c)
-                QTreeWidgetItem::setData(c + 1, Qt::DisplayRole, m_cells.at(c));
-        }
-        QTreeWidgetItem::setData(column, role, value);
-    }
-
-private:
-    QString m_key;
-    QStringList m_cells;
-    QList<QVariant> m_alignments; // of the columns after the key
-    bool m_ownTexts = false;
-};
-
-// The alignments of the columns, as the lines show them.
+// The alignments of the lines' columns (none for the key).
 QList<QVariant> lineAlignments(const QList<registers::ListColumn>& columns)
 {
     QList<QVariant> out;
-    out.reserve(columns.size());
+    out.reserve(columns.size() + 1);
+    out << QVariant();
     for (const registers::ListColumn& c : columns)
         out << QVariant::fromValue(c.alignment);
     return out;
 }
 
+// The list's line of a row: the hidden key, then the cells, aligned as the
+// columns are.
 QTreeWidgetItem* makeItem(const registers::Row& row, const QList<QVariant>& alignments)
 {
-    return new RowLine(row, alignments);
+    return keyedlist::newLine(QString::number(row.voucherId), row.cells, alignments);
 }
 
 // The rows read, and (where a long register is read on a worker and the
