@@ -40,10 +40,34 @@ const QString kInstallments = QStringLiteral(
 
 QString json(const CasePeriods& cases)
 {
-    QJsonArray a;
-    for (auto it = cases.cbegin(); it != cases.cend(); ++it)
-        a.append(QJsonArray{double(it.key()), sqlDate(it->from), sqlDate(it->to)});
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    // Written out as it goes: a whole number and two texts of digits and
+    // dashes need no escaping, and the few dates of a set are each made
+    // into text once.
+    QString out;
+    out.reserve(2 + cases.size() * 34);
+    out += QLatin1Char('[');
+    QDate dates[2];
+    QString texts[2] = {sqlDate(dates[0]), sqlDate(dates[1])};
+    const auto text = [&](int at, const QDate& d) -> const QString& {
+        if (d != dates[at]) {
+            dates[at] = d;
+            texts[at] = sqlDate(d);
+        }
+        return texts[at];
+    };
+    for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
+        if (it != cases.cbegin())
+            out += QLatin1Char(',');
+        out += QLatin1Char('[');
+        out += QString::number(it.key());
+        out += QLatin1String(",\"");
+        out += text(0, it->from);
+        out += QLatin1String("\",\"");
+        out += text(1, it->to);
+        out += QLatin1String("\"]");
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 CasePeriods periodsOf(const CaseDates& cases)
@@ -352,10 +376,16 @@ QList<qint64> EveryCase()
 
 QString KeysJson(const QList<qint64>& keys)
 {
-    QJsonArray a;
-    for (qint64 k : keys)
-        a.append(double(k));
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    QString out;
+    out.reserve(2 + keys.size() * 8);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QString::number(keys.at(i));
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 CaseDates OnDate(const QList<qint64>& cases, const QDate& date)

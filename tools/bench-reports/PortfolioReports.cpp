@@ -69,15 +69,18 @@ void timeStatusReports(const benchreports::Context& c)
     benchreports::line(c, QStringLiteral("status report, one keystroke of search"), typed,
         QStringLiteral("%1 rows").arg(rows));
 
-    const double unearned
-        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::UnearnedChargesRows(c.from, c.to).size()); });
-    benchreports::line(c, QStringLiteral("unearned charges, every case"), unearned, QStringLiteral("%1 rows").arg(rows));
-    const double hireMoney
-        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::HireMoneyRows(c.from, c.to).size()); });
-    benchreports::line(c, QStringLiteral("hire money details, every case"), hireMoney, QStringLiteral("%1 rows").arg(rows));
-    const double overall
-        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::OverallBalanceRows(c.from, c.to).size()); });
-    benchreports::line(c, QStringLiteral("overall balances, every case"), overall, QStringLiteral("%1 rows").arg(rows));
+    QList<registers::Row> unearnedRows;
+    const double unearned = bench::best(c.repeats, [&] { unearnedRows = portfolio::UnearnedChargesRows(c.from, c.to); });
+    benchreports::line(c, QStringLiteral("unearned charges, every case"), unearned,
+        QStringLiteral("%1 rows, digest %2").arg(unearnedRows.size()).arg(digest(unearnedRows)));
+    QList<registers::Row> hireMoneyRows;
+    const double hireMoney = bench::best(c.repeats, [&] { hireMoneyRows = portfolio::HireMoneyRows(c.from, c.to); });
+    benchreports::line(c, QStringLiteral("hire money details, every case"), hireMoney,
+        QStringLiteral("%1 rows, digest %2").arg(hireMoneyRows.size()).arg(digest(hireMoneyRows)));
+    QList<registers::Row> overallRows;
+    const double overall = bench::best(c.repeats, [&] { overallRows = portfolio::OverallBalanceRows(c.from, c.to); });
+    benchreports::line(c, QStringLiteral("overall balances, every case"), overall,
+        QStringLiteral("%1 rows, digest %2").arg(overallRows.size()).arg(digest(overallRows)));
 }
 
 BENCH_REPORT_SECTION(statusReports, timeStatusReports);

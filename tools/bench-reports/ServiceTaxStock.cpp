@@ -37,12 +37,10 @@ BENCH_REPORT_SECTION(serviceTaxStock, [](const benchreports::Context& c) {
             .arg(tax.rows.size())
             .arg(benchreports::digest(
                 tax.rows, {ServiceTaxTotalText(tax.interest), ServiceTaxTotalText(tax.tax)})));
-    int rows = 0;
-    ms = bench::best(c.repeats, [&] {
-        rows = static_cast<int>(BuildRunningStock(c.from, c.to, shared::CurrentSessionID).size());
-    });
+    Rows stock;
+    ms = bench::best(c.repeats, [&] { stock = BuildRunningStock(c.from, c.to, shared::CurrentSessionID); });
     benchreports::line(c, QStringLiteral("running stock of all cases, the session"), ms,
-        QStringLiteral("%1 rows").arg(rows));
+        QStringLiteral("%1 rows, digest %2").arg(stock.size()).arg(benchreports::digest(stock)));
     timeCollection(c, QStringLiteral("monthly collection, group-wise"), CollectionMode::GroupWise);
     timeCollection(c, QStringLiteral("monthly collection, party-wise"), CollectionMode::PartyWise);
     timeCollection(c, QStringLiteral("monthly collection, case-wise"), CollectionMode::CaseWise);

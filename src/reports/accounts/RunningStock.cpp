@@ -126,10 +126,12 @@ QHash<qint64, Figure> CaseInstallmentsDueInPeriods(const QDate& from, const QDat
 
 QHash<qint64, Figure> CaseReceiptsInPeriods(const QDate& from, const QDate& to, qint64 sessionId)
 {
+    // Case by case, its receipts of the period from the case's index: the
+    // session's vouchers from the from-date on are most of the file.
     return groupedSums(kEnds + sums(QStringLiteral("r.CaseID"), QStringLiteral("r.TotalAmount"))
-            + QStringLiteral("FROM ends e JOIN Voucher r ON r.CaseID = e.id "
+            + QStringLiteral("FROM ends e CROSS JOIN Voucher r ON r.CaseID = e.id "
                              "WHERE r.TransactionType IN ('Installment Receipt') "
-                             "AND r.Date BETWEEN ? AND e.endDate AND r.SessionID = ? "
+                             "AND r.Date BETWEEN ? AND e.endDate AND +r.SessionID = ? "
                              "GROUP BY r.CaseID"),
         endValues(from, to) + QVariantList{sqlDate(from), sessionId});
 }

@@ -127,6 +127,12 @@ Figure figureAt(const db::Cursor& q, int column)
     }
 }
 
+// A stored text read from a statement: empty for Null.
+QString textAt(const db::Cursor& q, int column)
+{
+    return q.isNull(column) ? QString() : q.toString(column);
+}
+
 // The same of a row of the overdue charges' pass.
 Figure figureAt(const dues::ChargeRow& r, int column)
 {
@@ -149,6 +155,7 @@ std::vector<qint64> namedInstallments()
 struct Installment {
     qint64 id = 0;
     Figure amount, hireCharges;
+    bool dueBefore = false; // due before the as-on date
 };
 
 // What the status report takes from a case's installments and receipts.
@@ -156,8 +163,9 @@ struct CaseStanding {
     qint64 pending = 0;         // installments that no Receipt row names
     figures::RowSum dueBefore;  // installments due before the as-on date
     figures::RowSum paidBefore; // received before it on those installments
-    std::vector<qint64> dueBeforeIds;      // ascending
-    std::vector<Installment> installments; // by InstallmentID
+    // The installments that a Receipt row names (only those are looked up
+    // from a receipt), by InstallmentID.
+    std::vector<Installment> installments;
     const Installment* installmentOf(qint64 id) const
     {
         const auto it = std::lower_bound(installments.cbegin(), installments.cend(), id,
@@ -374,7 +382,9 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
 
     struct Info {
         QString accountName, caseNo;
-        QVariant hireCharges, first, rest, count, disbursment, agreedValue;
+        // A case not found reads as Null throughout.
+        Figure hireCharges = Figure::null(), first = Figure::null(), rest = Figure::null(), count = Figure::null(),
+               disbursment = Figure::null(), agreedValue = Figure::null();
     };
     QHash<qint64, Info> info;
 
@@ -382,7 +392,8 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     // (one read for both). Of the installments: the pending ones (no Receipt
     // row names them), those due before the as-on date for the defaulters
     // (GetOverdueBefore: their amounts less what was received on them before
-    // it) and, for the received groups, the amounts of each.
+    // it) and the amounts of those that a receipt names (for the received
+    // groups and what was paid before the as-on date).
     const std::vector<qint64> named = namedInstallments();
     QHash<qint64, CaseStanding> standing;
     standing.reserve(cases.size());
@@ -397,14 +408,14 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             currentKey = k;
         }
         const qint64 id = i.toLongLong(kInstallment);
+        const bool dueBefore = i.toLongLong(kDueBefore) != 0;
+        if (dueBefore)
+            current->dueBefore.add(i.isNull(kInstallmentAmt), i.toDouble(kInstallmentAmt));
         if (!std::binary_search(named.cbegin(), named.cend(), id))
             ++current->pending;
-        if (i.toLongLong(kDueBefore) != 0) {
-            current->dueBefore.add(i.isNull(kInstallmentAmt), i.toDouble(kInstallmentAmt));
-            current->dueBeforeIds.push_back(id);
-        }
-        if (!byAmounts)
-            current->installments.push_back({id, figureAt(i, kInstallmentAmt), figureAt(i, kHireChargesAmt)});
+        else
+            current->installments.push_back(
+                {id, figureAt(i, kInstallmentAmt), figureAt(i, kHireChargesAmt), dueBefore});
     };
     // Once every installment is in: each case's in InstallmentID order.
     bool installmentsSorted = false;
@@ -413,7 +424,6 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             return;
         installmentsSorted = true;
         for (CaseStanding& c : standing) {
-            std::sort(c.dueBeforeIds.begin(), c.dueBeforeIds.end());
             std::sort(c.installments.begin(), c.installments.end(),
                 [](const Installment& a, const Installment& b) { return a.id < b.id; });
         }
@@ -472,9 +482,11 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             inRun = true;
             run = {k, isNamed, installment, {}, {}, 0};
         }
-        if (isNamed && c && r.toLongLong(kPaidBefore) != 0
-            && std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), installment))
-            c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+        if (isNamed && c && r.toLongLong(kPaidBefore) != 0) {
+            const Installment* i = c->installmentOf(installment);
+            if (i && i->dueBefore)
+                c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
+        }
         if (!byAmounts && r.toLongLong(kInstallmentReceipt) != 0)
             amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(kReceiptAmt));
     };
@@ -487,7 +499,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         sortInstallments();
         endRun();
         {
-            QSqlQuery q = db::exec(db::CompanyDatabase,
+            db::Cursor q(db::CompanyDatabase,
                 QStringLiteral("SELECT v.VoucherID, v.AccountName, v.CaseNo, v.HireCharges, v.%1, v.%2, "
                                "v.NoOfInstallments, v.Disbursment, %3 "
                                "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value")
@@ -496,9 +508,10 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                         // What the hirer owes over the case's life: not a deposit the books never held.
                         byAmounts ? figures::AgreedValueHeldSql(QStringLiteral("v")) : QStringLiteral("NULL")),
                 {json});
+            info.reserve(cases.size());
             while (q.next())
-                info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
-                                                         q.value(5), q.value(6), q.value(7), q.value(8)});
+                info.insert(q.toLongLong(0), {textAt(q, 1), textAt(q, 2), figureAt(q, 3), figureAt(q, 4),
+                                                 figureAt(q, 5), figureAt(q, 6), figureAt(q, 7), figureAt(q, 8)});
         }
 
         // Received groups: per installment and amount (the hire-charge share of
@@ -584,16 +597,16 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     int serial = 0;
     rows.reserve(cases.size());
     for (qint64 k : cases) {
-        const Info c = info.value(k);
+        const Info& c = info.value(k);
         const auto found = standing.constFind(k);
         const CaseStanding& st = found != standing.constEnd() ? *found : kNoStanding;
         registers::Row row;
         row.voucherId = k;
         row.caseId = k;
-        const Figure hireCharges = Figure::fromVariant(c.hireCharges);
-        const Figure first = Figure::fromVariant(c.first);
-        const Figure rest = Figure::fromVariant(c.rest);
-        const Figure count = Figure::fromVariant(c.count);
+        const Figure& hireCharges = c.hireCharges;
+        const Figure& first = c.first;
+        const Figure& rest = c.rest;
+        const Figure& count = c.count;
         QString pattern;
         if (!first.isNull() && !rest.isNull() && !count.isNull()) {
             if (amounts::Equal(first.value(), rest.value()))
@@ -603,12 +616,12 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                     + texts.of(count - Figure(1.0)) + QStringLiteral("x") + texts.of(rest);
         }
         const Figure got = received.value(k, 0.0);
-        const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
+        const Figure base = byAmounts ? c.agreedValue : hireCharges;
         const QString restText = rest.isNull() ? QString() : texts.of(rest);
         const Figure hire = hireCharges.rounded(2);
         const Figure paid = byAmounts ? got : wholeUnits(got);
         const Figure left = byAmounts ? base - got : wholeUnits(base - got);
-        const Figure disbursed = Figure::fromVariant(c.disbursment);
+        const Figure& disbursed = c.disbursment;
         row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hire) << pattern
                   << amountText(rebates.value(k, 0.0)) << groups.value(k).text() << amountText(paid)
                   << (restText.isEmpty() ? QString()

@@ -122,6 +122,8 @@ private slots:
     void overdueSchedules();
     void overdueSelection_data();
     void overdueSelection();
+    void overdueArrearsAcrossTheSchedule_data();
+    void overdueArrearsAcrossTheSchedule();
     void summaries_data();
     void summaries();
     void summariesOnOneDay();
@@ -379,6 +381,58 @@ void tst_PortfolioReports::overdueSelection()
     const QList<registers::Row> rows = status(QStringLiteral("CaseNo"), QStringLiteral("G7"), QDate(2024, 3, 1));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).cells.at(12), charges);
+}
+
+void tst_PortfolioReports::overdueArrearsAcrossTheSchedule_data()
+{
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<QList<cases::OverdueInstallment>>("list");
+    // The schedule's InstallmentIDs run against its dates: 801 falls due
+    // last but one, yet what is owed on it (less its receipt, plus its
+    // expense voucher's charges) is in the arrears of every later
+    // InstallmentID; 804, due last, and what was paid or charged on it
+    // ahead of time, enter none of the installments due.
+    const auto item = [](qint64 id, int no, const QDate& date, double balance, double arrears) {
+        cases::OverdueInstallment i;
+        i.installmentId = id;
+        i.installmentNo = no;
+        i.installmentDate = date;
+        i.installmentAmt = 1000;
+        i.balance = balance;
+        i.arrears = arrears;
+        return i;
+    };
+    const QDate jan1(2024, 1, 1), feb1(2024, 2, 1);
+    QTest::newRow("one due") << QDate(2024, 1, 25) << QList<cases::OverdueInstallment>{item(802, 2, jan1, 1000, 805)};
+    QTest::newRow("two due") << QDate(2024, 3, 1)
+                             << QList<cases::OverdueInstallment>{
+                                    item(802, 2, jan1, 1000, 805), item(803, 3, feb1, 1000, 1805)};
+}
+
+void tst_PortfolioReports::overdueArrearsAcrossTheSchedule()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(QList<cases::OverdueInstallment>, list);
+    options(QStringLiteral("Y"), QStringLiteral("30 Days"), QStringLiteral("100"));
+    testing::TempCompany::setBooks({QDate(2023, 12, 1), QDate(2024, 12, 31), {}});
+    caseRow(8, "New Case", "2023-12-01",
+        {{"CaseNo", "G8"}, {"AccountName", "Gita"}, {"GraceDays", 0}, {"OverdueHireMoney", 2.0},
+            {"HireCharges", 0.0}, {"HireChargesFirst", 0.0}, {"HireChargesRest", 0.0}, {"NoOfInstallments", 4}});
+    installment(801, 8, 1, "2024-05-01", 1000.0, 0.0);
+    installment(802, 8, 2, "2024-01-01", 1000.0, 0.0);
+    installment(803, 8, 3, "2024-02-01", 1000.0, 0.0);
+    installment(804, 8, 4, "2024-06-01", 1000.0, 0.0);
+    receipt(8001, 8, "2024-01-05", {{801, 200.0}, {804, 300.0}});
+    for (const auto& [id, installmentId] : {std::pair{8003, 801}, std::pair{8004, 804}})
+        caseVoucher(id, "Expense Voucher", 8, "2024-07-01",
+            {{"InstallmentID", installmentId}, {"PenalCharges", 5.0}, {"BounceCharges", 0.0},
+                {"CollectionCharges", 0.0}, {"BIAInterest", 0.0}});
+    const double expected
+        = scheduleTotal(cases::OverdueGridForm::OnArrears, list, asOn, 0, 2, QStringLiteral("30 Days"), 100);
+    QVERIFY(expected > 0);
+    const QList<registers::Row> rows = status(QStringLiteral("CaseNo"), QStringLiteral("G8"), asOn);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).cells.at(12), rounding::formatGrouped(expected, 2));
 }
 
 void tst_PortfolioReports::summaries_data()

@@ -15,18 +15,19 @@ namespace keyedlist {
 namespace {
 
 // The line's texts and alignments come from the row and the list; what the
-// item holds itself (set on it later) comes first.
+// item holds itself (set on it later) comes first. The texts are the row's
+// cells after the key (the key then apart), or the whole row, key first.
 class SharedLine : public QTreeWidgetItem {
 public:
-    SharedLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments)
-        : m_key(key), m_cells(cells), m_alignments(alignments)
+    SharedLine(QString key, const QStringList& cells, const QList<Qt::Alignment>& alignments)
+        : m_key(std::move(key)), m_texts(cells), m_first(1), m_alignments(alignments)
     {
-        // The item counts its columns by what it holds: the last one is set.
-        const qsizetype last = cells.size();
-        if (last >= 1 && last <= alignments.size())
-            setTextAlignment(int(last), alignments.at(last - 1));
-        else
-            setText(int(last), last == 0 ? QString::number(key) : cells.last());
+        markLastColumn();
+    }
+    SharedLine(const QStringList& texts, const QList<Qt::Alignment>& alignments)
+        : m_texts(texts), m_first(0), m_alignments(alignments)
+    {
+        markLastColumn();
     }
 
     QVariant data(int column, int role) const override
@@ -37,10 +38,10 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            if (column == 0)
-                return QString::number(m_key);
-            if (column <= m_cells.size())
-                return m_cells.at(column - 1);
+            if (column < m_first)
+                return m_key;
+            if (column - m_first < m_texts.size())
+                return m_texts.at(column - m_first);
             break;
         case Qt::TextAlignmentRole:
             if (column >= 1 && column <= m_alignments.size())
@@ -53,16 +54,32 @@ public:
     }
 
 private:
-    qint64 m_key;
-    QStringList m_cells;
-    QList<Qt::Alignment> m_alignments;
+    // The item counts its columns by what it holds: the last one is set.
+    void markLastColumn()
+    {
+        const int last = int(m_texts.size()) - 1 + m_first;
+        if (last >= 1 && last <= m_alignments.size())
+            setTextAlignment(last, m_alignments.at(last - 1));
+        else if (last >= 0)
+            setText(last, last < m_first ? m_key : m_texts.last());
+    }
+
+    QString m_key;
+    QStringList m_texts;
+    int m_first; // the column of the first of m_texts
+    QList<Qt::Alignment> m_alignments; // of the columns after the key
 };
 
 } // namespace
 
 QTreeWidgetItem* makeLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments)
 {
-    return new SharedLine(key, cells, alignments);
+    return new SharedLine(QString::number(key), cells, alignments);
+}
+
+QTreeWidgetItem* makeLine(const QStringList& texts, const QList<Qt::Alignment>& alignments)
+{
+    return new SharedLine(texts, alignments);
 }
 
 int pixels(int twips)

@@ -33,6 +33,8 @@ void prepare(QTreeWidget* list, const QStringList& captions);
 // year's list is made in a moment and holds little more than its rows. A
 // text or alignment set on the line later stands in their place. Any thread.
 QTreeWidgetItem* makeLine(qint64 key, const QStringList& cells, const QList<Qt::Alignment>& alignments);
+// The same for a row whose texts hold the key column first.
+QTreeWidgetItem* makeLine(const QStringList& texts, const QList<Qt::Alignment>& alignments);
 
 // Replaces the list's rows with the items, in one call for the whole list.
 void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items);
