@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake g++ make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libxlsxwriter-dev libsodium-dev libsqlite3-dev librapidcheck-dev
+  zlib1g-dev libsodium-dev libsqlite3-dev librapidcheck-dev
   tango-icon-theme)
 
 missing=()

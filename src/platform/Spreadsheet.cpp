@@ -3,52 +3,370 @@
 #include "platform/Amounts.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
+#include "platform/SpreadsheetParts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryFile>
 
-#include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace spreadsheet {
 
 namespace {
 const QString kSource = QStringLiteral("Spreadsheet");
 
-void check(lxw_error error, const char* step)
+// The limits of a sheet as spreadsheet programs read it.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+constexpr qsizetype kMaxTextCharacters = 32767;
+
+[[noreturn]] void fail(const char* step, const QString& why)
 {
-    if (error != LXW_NO_ERROR)
-        throw ProgramError(kSource,
-            QStringLiteral("The spreadsheet could not be written (%1: %2).")
-                .arg(QString::fromLatin1(step), QString::fromUtf8(lxw_strerror(error))));
+    throw ProgramError(
+        kSource, QStringLiteral("The spreadsheet could not be written (%1: %2).").arg(QString::fromLatin1(step), why));
 }
 
 int shownWidth(const Cell& c)
 {
-    if (c.value.typeId() == QMetaType::QString)
-        return static_cast<int>(c.value.toString().size());
-    return static_cast<int>(QString::number(c.value.toDouble(), 'f', 2).size());
+    if (!c.isNumber)
+        return static_cast<int>(c.text.size());
+    return static_cast<int>(QString::number(c.number, 'f', 2).size());
 }
+
+// The workbook's zip container: each part deflated as it is written (at the
+// fastest level: a few hundred thousand rows are written while the clerk
+// waits), its sizes and checksum set in its header once it is whole, the
+// directory of the parts at the end.
+class ZipFile {
+public:
+    explicit ZipFile(QFile& file) : m_file(file)
+    {
+        std::memset(&m_stream, 0, sizeof m_stream);
+        // Raw deflate: the zip headers carry what zlib's own would.
+        if (deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            fail("save", QStringLiteral("the compressor could not start"));
+        m_out.resize(256 * 1024);
+    }
+    ~ZipFile() { deflateEnd(&m_stream); }
+
+    void begin(const char* name)
+    {
+        m_entry = Entry{QByteArray(name), 0, 0, 0, quint32(m_file.pos())};
+        m_entry.crc = quint32(crc32(0, nullptr, 0));
+        m_usize = 0;
+        m_csize = 0;
+        deflateReset(&m_stream);
+        writeHeader(0x04034b50, m_entry, false);
+    }
+    void write(const char* data, qsizetype size)
+    {
+        if (size <= 0)
+            return;
+        m_entry.crc = quint32(crc32(m_entry.crc, reinterpret_cast<const Bytef*>(data), uInt(size)));
+        m_usize += quint64(size);
+        deflateSome(data, size, Z_NO_FLUSH);
+    }
+    void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    void end()
+    {
+        deflateSome(nullptr, 0, Z_FINISH);
+        if (m_usize > 0xFFFFFFFFull || m_csize > 0xFFFFFFFFull)
+            fail("save", QStringLiteral("the sheet is too large for a workbook"));
+        m_entry.usize = quint32(m_usize);
+        m_entry.csize = quint32(m_csize);
+        const qint64 at = m_file.pos();
+        // The header's checksum and sizes, now known.
+        char fields[12];
+        put32(fields, m_entry.crc);
+        put32(fields + 4, m_entry.csize);
+        put32(fields + 8, m_entry.usize);
+        if (!m_file.seek(m_entry.offset + 14) || m_file.write(fields, 12) != 12 || !m_file.seek(at))
+            fail("save", m_file.errorString());
+        m_entries.push_back(m_entry);
+    }
+    void add(const char* name, const QByteArray& data)
+    {
+        begin(name);
+        write(data);
+        end();
+    }
+    void finish()
+    {
+        const quint64 directory = quint64(m_file.pos());
+        for (const Entry& e : m_entries)
+            writeHeader(0x02014b50, e, true);
+        const quint64 size = quint64(m_file.pos()) - directory;
+        char tail[22] = {};
+        put32(tail, 0x06054b50);
+        put16(tail + 8, quint16(m_entries.size()));
+        put16(tail + 10, quint16(m_entries.size()));
+        put32(tail + 12, quint32(size));
+        put32(tail + 16, quint32(directory));
+        out(tail, sizeof tail);
+    }
+
+private:
+    struct Entry {
+        QByteArray name;
+        quint32 crc = 0, csize = 0, usize = 0, offset = 0;
+    };
+
+    static void put16(char* at, quint16 v)
+    {
+        at[0] = char(v & 0xFF);
+        at[1] = char(v >> 8);
+    }
+    static void put32(char* at, quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = char((v >> (8 * i)) & 0xFF);
+    }
+    void out(const char* data, qsizetype size)
+    {
+        if (m_file.write(data, size) != size)
+            fail("save", m_file.errorString());
+    }
+    // A local header (or, central, the directory's record) of an entry,
+    // dated 1 January 1980 as workbooks are.
+    void writeHeader(quint32 signature, const Entry& e, bool central)
+    {
+        char h[46] = {};
+        char* p = h;
+        put32(p, signature);
+        p += 4;
+        if (central) {
+            put16(p, 20); // made by
+            p += 2;
+        }
+        put16(p, 20);            // needed to extract
+        put16(p + 2, 0);         // flags
+        put16(p + 4, Z_DEFLATED); // method
+        put16(p + 6, 0);         // time
+        put16(p + 8, 0x21);      // date
+        put32(p + 10, e.crc);
+        put32(p + 14, e.csize);
+        put32(p + 18, e.usize);
+        put16(p + 22, quint16(e.name.size()));
+        p += 26;
+        if (central) {
+            p += 10; // no extra field, comment, disk, attributes
+            put32(p, e.offset);
+            p += 4;
+        }
+        out(h, p - h);
+        out(e.name.constData(), e.name.size());
+    }
+    void deflateSome(const char* data, qsizetype size, int flush)
+    {
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_stream.avail_in = uInt(size);
+        do {
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_out.data());
+            m_stream.avail_out = uInt(m_out.size());
+            const int r = deflate(&m_stream, flush);
+            if (r == Z_STREAM_ERROR)
+                fail("save", QStringLiteral("the compressor failed"));
+            const qsizetype made = m_out.size() - qsizetype(m_stream.avail_out);
+            out(m_out.constData(), made);
+            m_csize += quint64(made);
+        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && m_stream.avail_in > 0));
+    }
+
+    QFile& m_file;
+    z_stream m_stream;
+    QByteArray m_out;
+    Entry m_entry;
+    quint64 m_usize = 0, m_csize = 0;
+    std::vector<Entry> m_entries;
+};
+
+// The sheet's XML, written in pieces into the zip entry as it grows.
+class SheetXml {
+public:
+    explicit SheetXml(ZipFile& zip) : m_zip(zip) { m_buffer.reserve(kChunk + 4096); }
+
+    void raw(const char* text) { m_buffer.append(text); }
+    void raw(const char* text, qsizetype size) { m_buffer.append(text, size); }
+    void number(qint64 n)
+    {
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        const bool negative = n < 0;
+        quint64 u = negative ? quint64(-(n + 1)) + 1 : quint64(n);
+        do {
+            *--p = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            *--p = '-';
+        m_buffer.append(p, end - p);
+    }
+    // A cell reference: the column's letters, then the row (both from 0).
+    void reference(int row, int column)
+    {
+        char letters[4];
+        int n = 0;
+        for (int c = column + 1; c > 0; c = (c - 1) / 26)
+            letters[n++] = char('A' + (c - 1) % 26);
+        while (n > 0)
+            m_buffer.append(letters[--n]);
+        number(row + 1);
+    }
+    // A text cell's text element: its characters escaped, leading or
+    // trailing blanks kept.
+    void text(const QString& value);
+    void spill()
+    {
+        if (m_buffer.size() >= kChunk)
+            flush();
+    }
+    void flush()
+    {
+        m_zip.write(m_buffer);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+    ZipFile& m_zip;
+    QByteArray m_buffer;
+};
+
+// A text's UTF-8 as the sheet holds it: up to a NUL character; longer than a
+// cell holds refused.
+QByteArray cellText(const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    const qsizetype nul = utf8.indexOf('\0');
+    if (nul >= 0)
+        utf8.truncate(nul);
+    if (utf8.size() > kMaxTextCharacters && QString::fromUtf8(utf8).toUcs4().size() > kMaxTextCharacters)
+        fail("text", QStringLiteral("a cell's text is longer than %1 characters").arg(kMaxTextCharacters));
+    return utf8;
+}
+
+// Leading or trailing blanks kept as written.
+bool keepsSpace(const QByteArray& utf8)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    return !utf8.isEmpty() && (blank(utf8.front()) || blank(utf8.back()));
+}
+
+// One character of a text: & < > as entities, the control characters other
+// than tab and line feed as _xHHHH_ (as spreadsheet programs read them).
+inline void appendEscaped(QByteArray& out, char ch)
+{
+    const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0x20 && ch != '&' && ch != '<' && ch != '>') {
+        out.append(ch);
+    } else if (ch == '&') {
+        out.append("&amp;");
+    } else if (ch == '<') {
+        out.append("&lt;");
+    } else if (ch == '>') {
+        out.append("&gt;");
+    } else if (ch == '\t' || ch == '\n') {
+        out.append(ch);
+    } else {
+        char code[9];
+        std::snprintf(code, sizeof code, "_x%04X_", unsigned(u));
+        out.append(code, 7);
+    }
+}
+
+void appendEscaped(QByteArray& out, const QByteArray& utf8)
+{
+    for (const char ch : utf8)
+        appendEscaped(out, ch);
+}
+
+void SheetXml::text(const QString& value)
+{
+    // Most texts are plain ASCII: written as they are read, without a
+    // UTF-8 copy of each.
+    const auto* chars = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype size = value.size();
+    bool ascii = size <= kMaxTextCharacters;
+    for (qsizetype i = 0; ascii && i < size; ++i)
+        ascii = chars[i] < 0x80 && chars[i] != 0;
+    if (ascii) {
+        const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+        const bool keep = size > 0 && (blank(chars[0]) || blank(chars[size - 1]));
+        m_buffer.append(keep ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
+        for (qsizetype i = 0; i < size; ++i)
+            appendEscaped(m_buffer, char(chars[i]));
+    } else {
+        const QByteArray utf8 = cellText(value);
+        m_buffer.append(keepsSpace(utf8) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
+        appendEscaped(m_buffer, utf8);
+    }
+    m_buffer.append("</t></is></c>");
+}
+
+// A number as the sheet holds it: up to 16 significant digits, the point a
+// full stop whatever the locale.
+void numberText(double value, char (&out)[40], int& size)
+{
+    size = std::snprintf(out, sizeof out, "%.16G", value);
+    for (int i = 0; i < size; ++i)
+        if (out[i] == ',')
+            out[i] = '.';
+}
+
+// A column width in characters as spreadsheet programs store it (the
+// padding of the default font's digits, in 256ths of a character).
+double storedWidth(double characters)
+{
+    constexpr double kDigit = 7;
+    constexpr double kPadding = 5;
+    const int pixels = static_cast<int>(characters * kDigit + 0.5) + static_cast<int>(kPadding);
+    return static_cast<double>(static_cast<int>(pixels / kDigit * 256.0)) / 256.0;
+}
+
+// The cells as the sheet holds them: one a place (the last written there), in
+// row then column order; blank texts without a format dropped.
+struct Placed {
+    const Cell* cell;
+    int stringIndex; // a text's place in the shared strings (-1: none)
+};
+
 } // namespace
 
 void Sheet::text(int row, int column, const QString& value, bool bold)
 {
-    m_cells.append({row, column, QVariant(value), bold});
+    Cell c;
+    c.row = row;
+    c.column = column;
+    c.text = value;
+    c.bold = bold;
+    m_cells.append(std::move(c));
 }
 
 void Sheet::number(int row, int column, double value, bool bold)
 {
-    m_cells.append({row, column, QVariant(value), bold});
+    Cell c;
+    c.row = row;
+    c.column = column;
+    c.number = value;
+    c.isNumber = true;
+    c.bold = bold;
+    m_cells.append(std::move(c));
 }
 
 QVariant Sheet::value(int row, int column) const
 {
     for (const Cell& c : m_cells)
         if (c.row == row && c.column == column)
-            return c.value;
+            return c.value();
     return {};
 }
 
@@ -72,6 +390,201 @@ QString writeTemporaryWorkbook(const Sheet& sheet, const QString& baseName)
     return path;
 }
 
+namespace {
+
+void writeParts(const Sheet& sheet, QFile& file)
+{
+    const QList<Cell>& cells = sheet.cells();
+    for (const Cell& c : cells)
+        if (c.row < 0 || c.row >= kMaxRows || c.column < 0 || c.column >= kMaxColumns)
+            fail(c.isNumber ? "number" : "text", QStringLiteral("a cell lies outside the sheet"));
+
+    // A long sheet whose cells come row by row carries its texts in its
+    // cells; any other sheet lists each text once (the shared strings) and
+    // its cells point into that list.
+    const bool inlineTexts = sheet.streamed()
+        && std::is_sorted(cells.cbegin(), cells.cend(), [](const Cell& a, const Cell& b) { return a.row < b.row; });
+    const auto formatted = [&](const Cell& c) { return c.bold || sheet.allBold(); };
+
+    std::vector<Placed> placed;
+    placed.reserve(size_t(cells.size()));
+    QHash<QString, int> stringIndex;
+    QByteArray strings;
+    qint64 stringCount = 0;
+    bool boldUsed = false;
+    std::vector<int> widths;
+    int lastColumn = -1;
+    for (const Cell& c : cells) {
+        if (size_t(c.column) >= widths.size())
+            widths.resize(size_t(c.column) + 1, 0);
+        widths[size_t(c.column)] = std::max(widths[size_t(c.column)], shownWidth(c));
+        lastColumn = std::max(lastColumn, c.column);
+        if (!c.isNumber && c.text.isEmpty() && !formatted(c))
+            continue; // a blank cell without a format is not kept
+        int index = -1;
+        if (!c.isNumber && !c.text.isEmpty() && !inlineTexts) {
+            ++stringCount;
+            auto it = stringIndex.constFind(c.text);
+            if (it == stringIndex.constEnd()) {
+                it = stringIndex.insert(c.text, int(stringIndex.size()));
+                const QByteArray utf8 = cellText(c.text);
+                strings += keepsSpace(utf8) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+                appendEscaped(strings, utf8);
+                strings += "</t></si>";
+            }
+            index = it.value();
+        }
+        boldUsed = boldUsed || formatted(c);
+        placed.push_back({&c, index});
+    }
+    if (sheet.allBold() && lastColumn >= 0)
+        boldUsed = true; // the columns' format
+    // One cell a place, the last written there, in row then column order.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.cell->row != b.cell->row ? a.cell->row < b.cell->row : a.cell->column < b.cell->column;
+    });
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (i + 1 < placed.size() && placed[i + 1].cell->row == placed[i].cell->row
+                && placed[i + 1].cell->column == placed[i].cell->column)
+                continue;
+            placed[kept++] = placed[i];
+        }
+        placed.resize(kept);
+    }
+    const bool sharedStrings = !inlineTexts && stringCount > 0;
+
+    ZipFile zip(file);
+    zip.add("[Content_Types].xml", sharedStrings ? parts::kContentTypesWithStrings : parts::kContentTypes);
+    zip.add("_rels/.rels", parts::kRootRels);
+    zip.add("xl/_rels/workbook.xml.rels", sharedStrings ? parts::kWorkbookRelsWithStrings : parts::kWorkbookRels);
+
+    zip.begin("xl/worksheets/sheet1.xml");
+    SheetXml xml(zip);
+    xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"");
+    if (placed.empty()) {
+        xml.raw("A1");
+    } else {
+        int firstColumn = kMaxColumns, lastPlacedColumn = -1;
+        for (const Placed& p : placed) {
+            firstColumn = std::min(firstColumn, p.cell->column);
+            lastPlacedColumn = std::max(lastPlacedColumn, p.cell->column);
+        }
+        const int firstRow = placed.front().cell->row, lastRow = placed.back().cell->row;
+        xml.reference(firstRow, firstColumn);
+        if (firstRow != lastRow || firstColumn != lastPlacedColumn) {
+            xml.raw(":");
+            xml.reference(lastRow, lastPlacedColumn);
+        }
+    }
+    xml.raw("\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews><sheetFormatPr "
+            "defaultRowHeight=\"15\"/>");
+    if (lastColumn >= 0) {
+        xml.raw("<cols>");
+        for (int col = 0; col <= lastColumn; ++col) {
+            char width[40];
+            int size = 0;
+            numberText(storedWidth(std::max(widths[size_t(col)], 4) + 2.0), width, size);
+            xml.raw("<col min=\"");
+            xml.number(col + 1);
+            xml.raw("\" max=\"");
+            xml.number(col + 1);
+            xml.raw("\" width=\"");
+            xml.raw(width, size);
+            xml.raw(sheet.allBold() ? "\" style=\"1\" customWidth=\"1\"/>" : "\" customWidth=\"1\"/>");
+        }
+        xml.raw("</cols>");
+    }
+    if (placed.empty()) {
+        xml.raw("<sheetData/>");
+    } else {
+        xml.raw("<sheetData>");
+        // The columns spanned by each block of 16 rows (the shared-string
+        // form gives them on each row).
+        std::vector<std::pair<int, int>> spans;
+        if (!inlineTexts) {
+            spans.assign(size_t(placed.back().cell->row / 16 + 1), {kMaxColumns, -1});
+            for (const Placed& p : placed) {
+                auto& s = spans[size_t(p.cell->row / 16)];
+                s.first = std::min(s.first, p.cell->column);
+                s.second = std::max(s.second, p.cell->column);
+            }
+        }
+        for (size_t i = 0; i < placed.size();) {
+            const int row = placed[i].cell->row;
+            xml.raw("<row r=\"");
+            xml.number(row + 1);
+            if (!inlineTexts) {
+                const auto& s = spans[size_t(row / 16)];
+                xml.raw("\" spans=\"");
+                xml.number(s.first + 1);
+                xml.raw(":");
+                xml.number(s.second + 1);
+            }
+            xml.raw("\">");
+            for (; i < placed.size() && placed[i].cell->row == row; ++i) {
+                const Cell& c = *placed[i].cell;
+                xml.raw("<c r=\"");
+                xml.reference(c.row, c.column);
+                xml.raw(formatted(c) ? "\" s=\"1\"" : "\"");
+                if (c.isNumber) {
+                    char value[40];
+                    int size = 0;
+                    numberText(amounts::Rounded(c.number), value, size);
+                    xml.raw("><v>");
+                    xml.raw(value, size);
+                    xml.raw("</v></c>");
+                } else if (c.text.isEmpty()) {
+                    xml.raw("/>");
+                } else if (inlineTexts) {
+                    xml.text(c.text);
+                } else {
+                    xml.raw(" t=\"s\"><v>");
+                    xml.number(placed[i].stringIndex);
+                    xml.raw("</v></c>");
+                }
+            }
+            xml.raw("</row>");
+            xml.spill();
+        }
+        xml.raw("</sheetData>");
+    }
+    xml.raw("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+            "footer=\"0.3\"/></worksheet>");
+    xml.flush();
+    zip.end();
+
+    zip.add("xl/workbook.xml", parts::kWorkbook);
+    if (sharedStrings) {
+        zip.begin("xl/sharedStrings.xml");
+        zip.write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst "
+                                    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"")
+            + QByteArray::number(stringCount) + "\" uniqueCount=\"" + QByteArray::number(stringIndex.size()) + "\">");
+        zip.write(strings);
+        zip.write(QByteArrayLiteral("</sst>"));
+        zip.end();
+    }
+    zip.add("xl/theme/theme1.xml", parts::kTheme);
+    zip.add("xl/styles.xml", boldUsed ? parts::kStylesWithBold : parts::kStyles);
+    const QByteArray now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1();
+    zip.add("docProps/core.xml",
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<cp:coreProperties "
+                          "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+                          "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+                          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator></dc:creator><cp:"
+                          "lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">")
+            + now + "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now
+            + "</dcterms:modified></cp:coreProperties>");
+    zip.add("docProps/app.xml", parts::kApp);
+    zip.finish();
+}
+
+} // namespace
+
 void writeWorkbook(const Sheet& sheet, const QString& path)
 {
     // A file that was there before is the user's: a failed write leaves it.
@@ -86,52 +599,20 @@ void writeWorkbook(const Sheet& sheet, const QString& path)
         discard();
         throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
     }
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook_options options{};
-    options.constant_memory = sheet.streamed()
-            && std::is_sorted(sheet.cells().cbegin(), sheet.cells().cend(),
-                [](const Cell& a, const Cell& b) { return a.row < b.row; })
-        ? LXW_TRUE
-        : LXW_FALSE;
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         discard();
         throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
     }
     try {
-        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
-        if (!ws)
-            throw ProgramError(kSource, QStringLiteral("The spreadsheet could not be written."));
-        lxw_format* bold = workbook_add_format(book);
-        format_set_bold(bold);
-        QHash<int, int> widths;
-        int lastColumn = -1;
-        for (const Cell& c : sheet.cells()) {
-            lxw_format* f = (c.bold || sheet.allBold()) ? bold : nullptr;
-            if (c.value.typeId() == QMetaType::QString) {
-                const QByteArray text = c.value.toString().toUtf8();
-                check(worksheet_write_string(ws, c.row, c.column, text.constData(), f), "text");
-            } else {
-                // A number cell is an amount (or a whole number): the value
-                // in whole paise, without the binary leftovers of a sum.
-                check(worksheet_write_number(ws, c.row, c.column, amounts::Rounded(c.value.toDouble()), f), "number");
-            }
-            widths[c.column] = std::max(widths.value(c.column), shownWidth(c));
-            lastColumn = std::max(lastColumn, c.column);
-        }
-        for (int col = 0; col <= lastColumn; ++col)
-            check(worksheet_set_column(ws, col, col, std::max(widths.value(col), 4) + 2.0,
-                      sheet.allBold() ? bold : nullptr),
-                "width");
+        writeParts(sheet, file);
+        if (!file.flush())
+            fail("save", file.errorString());
+        file.close();
     } catch (...) {
-        workbook_close(book);
+        file.close();
         discard();
         throw;
-    }
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        discard();
-        check(closed, "save");
     }
 }
 
