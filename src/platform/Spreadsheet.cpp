@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace spreadsheet {
@@ -218,7 +219,7 @@ public:
         for (int c = column + 1; c > 0; c = (c - 1) / 26)
             letters[n++] = char('A' + (c - 1) % 26);
         while (n > 0)
-            m_buffer.append(letters[--n]);
+            m_buffer.push_back(letters[--n]);
         number(row + 1);
     }
     // A text cell's text element: its characters escaped, leading or
@@ -231,14 +232,14 @@ public:
     }
     void flush()
     {
-        m_zip.write(m_buffer);
-        m_buffer.clear();
+        m_zip.write(m_buffer.data(), qsizetype(m_buffer.size()));
+        m_buffer.clear(); // its room kept for the next piece
     }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr size_t kChunk = 1 << 20;
     ZipFile& m_zip;
-    QByteArray m_buffer;
+    std::string m_buffer;
 };
 
 // A text's UTF-8 as the sheet holds it: up to a NUL character; longer than a
@@ -263,11 +264,12 @@ bool keepsSpace(const QByteArray& utf8)
 
 // One character of a text: & < > as entities, the control characters other
 // than tab and line feed as _xHHHH_ (as spreadsheet programs read them).
-inline void appendEscaped(QByteArray& out, char ch)
+template <class Bytes>
+void appendEscaped(Bytes& out, char ch)
 {
     const auto u = static_cast<unsigned char>(ch);
     if (u >= 0x20 && ch != '&' && ch != '<' && ch != '>') {
-        out.append(ch);
+        out.push_back(ch);
     } else if (ch == '&') {
         out.append("&amp;");
     } else if (ch == '<') {
@@ -275,7 +277,7 @@ inline void appendEscaped(QByteArray& out, char ch)
     } else if (ch == '>') {
         out.append("&gt;");
     } else if (ch == '\t' || ch == '\n') {
-        out.append(ch);
+        out.push_back(ch);
     } else {
         char code[9];
         std::snprintf(code, sizeof code, "_x%04X_", unsigned(u));
@@ -283,7 +285,8 @@ inline void appendEscaped(QByteArray& out, char ch)
     }
 }
 
-void appendEscaped(QByteArray& out, const QByteArray& utf8)
+template <class Bytes>
+void appendEscaped(Bytes& out, const QByteArray& utf8)
 {
     for (const char ch : utf8)
         appendEscaped(out, ch);
@@ -302,8 +305,22 @@ void SheetXml::text(const QString& value)
         const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; };
         const bool keep = size > 0 && (blank(chars[0]) || blank(chars[size - 1]));
         m_buffer.append(keep ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
-        for (qsizetype i = 0; i < size; ++i)
-            appendEscaped(m_buffer, char(chars[i]));
+        const auto plain = [](char16_t c) { return c >= 0x20 && c != u'&' && c != u'<' && c != u'>'; };
+        for (qsizetype i = 0; i < size;) {
+            qsizetype j = i;
+            while (j < size && plain(chars[j]))
+                ++j;
+            if (j > i) {
+                const size_t at = m_buffer.size();
+                m_buffer.resize(at + size_t(j - i));
+                char* out = m_buffer.data() + at;
+                for (qsizetype k = i; k < j; ++k)
+                    *out++ = char(chars[k]);
+            }
+            if (j < size)
+                appendEscaped(m_buffer, char(chars[j++]));
+            i = j;
+        }
     } else {
         const QByteArray utf8 = cellText(value);
         m_buffer.append(keepsSpace(utf8) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
@@ -405,9 +422,19 @@ void writeParts(const Sheet& sheet, QFile& file)
     const bool inlineTexts = sheet.streamed()
         && std::is_sorted(cells.cbegin(), cells.cend(), [](const Cell& a, const Cell& b) { return a.row < b.row; });
     const auto formatted = [&](const Cell& c) { return c.bold || sheet.allBold(); };
+    const auto kept = [&](const Cell& c) { return c.isNumber || !c.text.isEmpty() || formatted(c); };
+    // Such a sheet's cells, each kept and in row then column order, are
+    // written as they are; any other's are put in order first.
+    const bool direct = inlineTexts
+        && std::all_of(cells.cbegin(), cells.cend(), kept)
+        && std::adjacent_find(cells.cbegin(), cells.cend(), [](const Cell& a, const Cell& b) {
+               return a.row != b.row ? a.row > b.row : a.column >= b.column;
+           }) == cells.cend();
 
     std::vector<Placed> placed;
-    placed.reserve(size_t(cells.size()));
+    if (!direct)
+        placed.reserve(size_t(cells.size()));
+    int firstRow = kMaxRows, lastRow = -1, firstColumn = kMaxColumns, lastKeptColumn = -1;
     QHash<QString, int> stringIndex;
     QByteArray strings;
     qint64 stringCount = 0;
@@ -419,8 +446,12 @@ void writeParts(const Sheet& sheet, QFile& file)
             widths.resize(size_t(c.column) + 1, 0);
         widths[size_t(c.column)] = std::max(widths[size_t(c.column)], shownWidth(c));
         lastColumn = std::max(lastColumn, c.column);
-        if (!c.isNumber && c.text.isEmpty() && !formatted(c))
+        if (!kept(c))
             continue; // a blank cell without a format is not kept
+        firstRow = std::min(firstRow, c.row);
+        lastRow = std::max(lastRow, c.row);
+        firstColumn = std::min(firstColumn, c.column);
+        lastKeptColumn = std::max(lastKeptColumn, c.column);
         int index = -1;
         if (!c.isNumber && !c.text.isEmpty() && !inlineTexts) {
             ++stringCount;
@@ -435,15 +466,21 @@ void writeParts(const Sheet& sheet, QFile& file)
             index = it.value();
         }
         boldUsed = boldUsed || formatted(c);
-        placed.push_back({&c, index});
+        if (!direct)
+            placed.push_back({&c, index});
     }
     if (sheet.allBold() && lastColumn >= 0)
         boldUsed = true; // the columns' format
-    // One cell a place, the last written there, in row then column order.
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    // One cell a place, the last written there, in row then column order
+    // (a long list's cells mostly come so already).
+    const auto before = [](const Placed& a, const Placed& b) {
         return a.cell->row != b.cell->row ? a.cell->row < b.cell->row : a.cell->column < b.cell->column;
-    });
-    {
+    };
+    const bool inOrder = std::adjacent_find(placed.cbegin(), placed.cend(), [&](const Placed& a, const Placed& b) {
+        return !before(a, b);
+    }) == placed.cend();
+    if (!inOrder) {
+        std::stable_sort(placed.begin(), placed.end(), before);
         size_t kept = 0;
         for (size_t i = 0; i < placed.size(); ++i) {
             if (i + 1 < placed.size() && placed[i + 1].cell->row == placed[i].cell->row
@@ -465,19 +502,15 @@ void writeParts(const Sheet& sheet, QFile& file)
     xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"");
-    if (placed.empty()) {
+    const size_t count = direct ? size_t(cells.size()) : placed.size();
+    const auto cellAt = [&](size_t i) -> const Cell& { return direct ? cells[qsizetype(i)] : *placed[i].cell; };
+    if (count == 0) {
         xml.raw("A1");
     } else {
-        int firstColumn = kMaxColumns, lastPlacedColumn = -1;
-        for (const Placed& p : placed) {
-            firstColumn = std::min(firstColumn, p.cell->column);
-            lastPlacedColumn = std::max(lastPlacedColumn, p.cell->column);
-        }
-        const int firstRow = placed.front().cell->row, lastRow = placed.back().cell->row;
         xml.reference(firstRow, firstColumn);
-        if (firstRow != lastRow || firstColumn != lastPlacedColumn) {
+        if (firstRow != lastRow || firstColumn != lastKeptColumn) {
             xml.raw(":");
-            xml.reference(lastRow, lastPlacedColumn);
+            xml.reference(lastRow, lastKeptColumn);
         }
     }
     xml.raw("\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews><sheetFormatPr "
@@ -498,7 +531,7 @@ void writeParts(const Sheet& sheet, QFile& file)
         }
         xml.raw("</cols>");
     }
-    if (placed.empty()) {
+    if (count == 0) {
         xml.raw("<sheetData/>");
     } else {
         xml.raw("<sheetData>");
@@ -506,15 +539,16 @@ void writeParts(const Sheet& sheet, QFile& file)
         // form gives them on each row).
         std::vector<std::pair<int, int>> spans;
         if (!inlineTexts) {
-            spans.assign(size_t(placed.back().cell->row / 16 + 1), {kMaxColumns, -1});
-            for (const Placed& p : placed) {
-                auto& s = spans[size_t(p.cell->row / 16)];
-                s.first = std::min(s.first, p.cell->column);
-                s.second = std::max(s.second, p.cell->column);
+            spans.assign(size_t(lastRow / 16 + 1), {kMaxColumns, -1});
+            for (size_t i = 0; i < count; ++i) {
+                const Cell& c = cellAt(i);
+                auto& s = spans[size_t(c.row / 16)];
+                s.first = std::min(s.first, c.column);
+                s.second = std::max(s.second, c.column);
             }
         }
-        for (size_t i = 0; i < placed.size();) {
-            const int row = placed[i].cell->row;
+        for (size_t i = 0; i < count;) {
+            const int row = cellAt(i).row;
             xml.raw("<row r=\"");
             xml.number(row + 1);
             if (!inlineTexts) {
@@ -525,8 +559,8 @@ void writeParts(const Sheet& sheet, QFile& file)
                 xml.number(s.second + 1);
             }
             xml.raw("\">");
-            for (; i < placed.size() && placed[i].cell->row == row; ++i) {
-                const Cell& c = *placed[i].cell;
+            for (; i < count && cellAt(i).row == row; ++i) {
+                const Cell& c = cellAt(i);
                 xml.raw("<c r=\"");
                 xml.reference(c.row, c.column);
                 xml.raw(formatted(c) ? "\" s=\"1\"" : "\"");

@@ -427,6 +427,7 @@ spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, cons
     spreadsheet::Sheet sheet;
     sheet.setAllBold(true);
     sheet.setStreamed(true);
+    sheet.reserve(13 + 7 * lines.size());
     const QStringList head{QStringLiteral("PDC "), QStringLiteral("LIST"), QStringLiteral("FROM: "), dates::text(from),
         QStringLiteral(" To: "), dates::text(to)};
     for (int c = 0; c < head.size(); ++c)
