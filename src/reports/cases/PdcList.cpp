@@ -169,6 +169,26 @@ QString searchConditions(const PdcSearch& search, QVariantList& values)
 // would visit the table's pages out of order, each many times).
 const char* const kChequesOfPeriod = "p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
                                      "AND p.TransactionType IN ('New Case','Old Case')";
+// The same when the period holds a good part of the cheques (years of them):
+// the table read through, in stored order, without the index's detour.
+const char* const kChequesOfLongPeriod = "p.OD1 BETWEEN ? AND ? AND p.TransactionType IN ('New Case','Old Case')";
+
+// The cheques dated in the period (of every kind), and whether they are an
+// eighth of the table or more: reading the whole table is then quicker than
+// finding them one by one.
+struct PeriodSize {
+    qint64 cheques = 0;
+    bool whole = false;
+};
+
+PeriodSize sizeOfPeriod(const QVariantList& period)
+{
+    const qint64 all = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM PDC")).toLongLong();
+    const qint64 inPeriod = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM PDC WHERE OD1 BETWEEN ? AND ?"), period)
+                                .toLongLong();
+    return {inPeriod, all > 0 && inPeriod * 8 >= all};
+}
 
 // The amount's text, kept while the amount repeats (the lines of a case
 // follow one another).
@@ -244,10 +264,13 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     db::ReadTransaction snapshot(db::CompanyDatabase);
     QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
     const QString where = searchConditions(search, values);
+    const PeriodSize size = sizeOfPeriod(values.mid(0, 2));
+    const bool whole = size.whole;
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, p.AccountID, p.PDCNo, p.OD1 "
-                       "FROM PDC p WHERE %1%2 ORDER BY p.rowid")
-            .arg(QLatin1String(kChequesOfPeriod), where),
+                       "FROM PDC p%1 WHERE %2%3 ORDER BY p.rowid")
+            .arg(whole ? QStringLiteral(" NOT INDEXED") : QString(),
+                QLatin1String(whole ? kChequesOfLongPeriod : kChequesOfPeriod), where),
         values);
     // The lines in stored order, the party's and the case's cells still to
     // come, and beside each what puts it in order and finds its party: its
@@ -273,6 +296,14 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     };
     std::vector<Read> stored;
     std::vector<Key> keys;
+    stored.reserve(size_t(size.cheques));
+    keys.reserve(size_t(size.cheques));
+    // The lines of a case mostly follow one another as stored: its number's
+    // place, its key and its party's are those of the line before.
+    QString lastCaseNo;
+    int lastCaseIndex = -1;
+    qint64 lastVoucher = 0, lastParty = 0;
+    bool anyLine = false, anyParty = false;
     while (q.next()) {
         q.readRow(row, kColumns);
         using S = db::Cursor::Stored;
@@ -295,11 +326,15 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
             chequeDate = texts[1].read(row[1], q, 1);
         }
         const QString caseNo = texts[2].read(row[2], q, 2);
-        {
+        if (lastCaseIndex >= 0 && caseNo.constData() == lastCaseNo.constData()) {
+            k.caseNo = lastCaseIndex; // the same text as the line before's
+        } else {
             auto it = caseNos.constFind(caseNo);
             if (it == caseNos.constEnd())
                 it = caseNos.insert(caseNo, int(caseNos.size()));
             k.caseNo = it.value();
+            lastCaseNo = caseNo;
+            lastCaseIndex = k.caseNo;
         }
         {
             const QByteArray bytes = QByteArray::fromRawData(row[6].text.data(), row[6].text.size());
@@ -312,9 +347,15 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
         l.caseNo = caseNo;
         l.party = texts[3].read(row[3], q, 3);
         l.chequeNo = texts[5].read(row[5], q, 5);
-        vouchers.insert(l.voucherId);
-        if (k.accountKey)
+        if (!anyLine || l.voucherId != lastVoucher)
+            vouchers.insert(l.voucherId);
+        lastVoucher = l.voucherId;
+        anyLine = true;
+        if (k.accountKey && (!anyParty || k.accountId != lastParty)) {
             parties.insert(k.accountId);
+            lastParty = k.accountId;
+            anyParty = true;
+        }
         stored.push_back(std::move(l));
         keys.push_back(k);
     }
