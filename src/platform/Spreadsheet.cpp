@@ -35,12 +35,27 @@ constexpr qsizetype kMaxTextCharacters = 32767;
         kSource, QStringLiteral("The spreadsheet could not be written (%1: %2).").arg(QString::fromLatin1(step), why));
 }
 
-int shownWidth(const Cell& c)
-{
-    if (!c.isNumber)
-        return static_cast<int>(c.text.size());
-    return static_cast<int>(QString::number(c.number, 'f', 2).size());
-}
+// The width of a cell's text; a number's as shown with 2 decimals (the
+// last number's kept: a list's amounts often repeat).
+class ShownWidth {
+public:
+    int of(const Cell& c)
+    {
+        if (!c.isNumber)
+            return static_cast<int>(c.text.size());
+        if (!m_any || std::memcmp(&m_number, &c.number, sizeof m_number) != 0) {
+            m_width = static_cast<int>(QString::number(c.number, 'f', 2).size());
+            m_number = c.number;
+            m_any = true;
+        }
+        return m_width;
+    }
+
+private:
+    bool m_any = false;
+    double m_number = 0;
+    int m_width = 0;
+};
 
 // The workbook's zip container: each part deflated as it is written (at the
 // fastest level: a few hundred thousand rows are written while the clerk
@@ -358,12 +373,12 @@ struct Placed {
 
 } // namespace
 
-void Sheet::text(int row, int column, const QString& value, bool bold)
+void Sheet::text(int row, int column, QString value, bool bold)
 {
     Cell c;
     c.row = row;
     c.column = column;
-    c.text = value;
+    c.text = std::move(value);
     c.bold = bold;
     m_cells.append(std::move(c));
 }
@@ -440,11 +455,12 @@ void writeParts(const Sheet& sheet, QFile& file)
     qint64 stringCount = 0;
     bool boldUsed = false;
     std::vector<int> widths;
+    ShownWidth shownWidth;
     int lastColumn = -1;
     for (const Cell& c : cells) {
         if (size_t(c.column) >= widths.size())
             widths.resize(size_t(c.column) + 1, 0);
-        widths[size_t(c.column)] = std::max(widths[size_t(c.column)], shownWidth(c));
+        widths[size_t(c.column)] = std::max(widths[size_t(c.column)], shownWidth.of(c));
         lastColumn = std::max(lastColumn, c.column);
         if (!kept(c))
             continue; // a blank cell without a format is not kept
@@ -547,6 +563,11 @@ void writeParts(const Sheet& sheet, QFile& file)
                 s.second = std::max(s.second, c.column);
             }
         }
+        // The last number's text (a list's amounts often repeat).
+        char value[40];
+        int valueSize = 0;
+        double lastNumber = 0;
+        bool anyNumber = false;
         for (size_t i = 0; i < count;) {
             const int row = cellAt(i).row;
             xml.raw("<row r=\"");
@@ -565,11 +586,13 @@ void writeParts(const Sheet& sheet, QFile& file)
                 xml.reference(c.row, c.column);
                 xml.raw(formatted(c) ? "\" s=\"1\"" : "\"");
                 if (c.isNumber) {
-                    char value[40];
-                    int size = 0;
-                    numberText(amounts::Rounded(c.number), value, size);
+                    if (!anyNumber || std::memcmp(&lastNumber, &c.number, sizeof lastNumber) != 0) {
+                        numberText(amounts::Rounded(c.number), value, valueSize);
+                        lastNumber = c.number;
+                        anyNumber = true;
+                    }
                     xml.raw("><v>");
-                    xml.raw(value, size);
+                    xml.raw(value, valueSize);
                     xml.raw("</v></c>");
                 } else if (c.text.isEmpty()) {
                     xml.raw("/>");

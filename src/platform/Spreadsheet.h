@@ -31,7 +31,7 @@ namespace spreadsheet {
 
 class Sheet {
 public:
-    void text(int row, int column, const QString& value, bool bold = false);
+    void text(int row, int column, QString value, bool bold = false);
     void number(int row, int column, double value, bool bold = false);
     // Room for that many cells (a long sheet is not regrown as it is made).
     void reserve(qsizetype cells) { m_cells.reserve(cells); }
