@@ -321,7 +321,7 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
             auto it = chequeDates.constFind(bytes);
             if (it == chequeDates.constEnd())
                 it = chequeDates.insert(row[1].text.toByteArray(), QString::fromUtf8(row[1].text));
-            chequeDate = it.value();
+            chequeDate = *it;
         } else {
             chequeDate = texts[1].read(row[1], q, 1);
         }
@@ -343,10 +343,11 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
                 it = dates.insert(row[6].text.toByteArray(), int(dates.size()));
             k.date = it.value();
         }
-        l.chequeDate = chequeDate;
+        l.chequeDate = std::move(chequeDate);
         l.caseNo = caseNo;
         l.party = texts[3].read(row[3], q, 3);
-        l.chequeNo = texts[5].read(row[5], q, 5);
+        // A cheque's number is its own: read as it is, no repeat looked for.
+        l.chequeNo = row[5].stored == S::Text ? QString::fromUtf8(row[5].text) : texts[5].read(row[5], q, 5);
         if (!anyLine || l.voucherId != lastVoucher)
             vouchers.insert(l.voucherId);
         lastVoucher = l.voucherId;
@@ -366,13 +367,13 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     // comparison, one rank); the dates as stored, byte by byte.
     std::vector<int> caseRank(size_t(caseNos.size()), 0);
     {
-        QJsonArray numbers;
+        // The numbers in the order of their places: an element's key is its place.
+        QStringList byPlace(caseNos.size());
         for (auto it = caseNos.cbegin(); it != caseNos.cend(); ++it)
-            numbers.append(QJsonArray{it.key(), it.value()});
+            byPlace[it.value()] = it.key();
         db::Cursor r(db::CompanyDatabase,
-            QStringLiteral("SELECT json_extract(value, '$[1]'), "
-                           "DENSE_RANK() OVER (ORDER BY json_extract(value, '$[0]') COLLATE NOCASE) FROM json_each(?)"),
-            {QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact))});
+            QStringLiteral("SELECT key, DENSE_RANK() OVER (ORDER BY value COLLATE NOCASE) FROM json_each(?)"),
+            {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(byPlace)).toJson(QJsonDocument::Compact))});
         while (r.next())
             caseRank[size_t(r.toLongLong(0))] = int(r.toLongLong(1));
     }
@@ -425,22 +426,38 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     const QString none;
     QList<PdcLine> lines;
     lines.reserve(qsizetype(stored.size()));
+    bool looked = false, lookedAccountKey = false;
+    qint64 lookedVoucher = 0, lookedAccount = 0;
+    Figure amount = Figure::null();
+    const QString* city = &none;
+    const QString* phone = &none;
     for (const int at : order) {
         Read& r = stored[size_t(at)];
         const Key& k = keys[size_t(at)];
         PdcLine l;
         l.voucherId = r.voucherId;
-        const auto found = amounts.constFind(l.voucherId);
-        l.amount = found != amounts.constEnd() ? found.value() : Figure::null();
-        const QString* city = &none;
-        const QString* phone = &none;
-        if (k.accountKey) {
-            const auto place = places.constFind(k.accountId);
-            if (place != places.constEnd()) {
-                city = &place->first;
-                phone = &place->second;
-            }
+        // A case's lines follow one another: its amount and its party's
+        // place are the line before's.
+        if (!looked || l.voucherId != lookedVoucher) {
+            const auto found = amounts.constFind(l.voucherId);
+            amount = found != amounts.constEnd() ? found.value() : Figure::null();
+            lookedVoucher = l.voucherId;
         }
+        l.amount = amount;
+        if (!looked || k.accountKey != lookedAccountKey || k.accountId != lookedAccount) {
+            city = &none;
+            phone = &none;
+            if (k.accountKey) {
+                const auto place = places.constFind(k.accountId);
+                if (place != places.constEnd()) {
+                    city = &place->first;
+                    phone = &place->second;
+                }
+            }
+            lookedAccountKey = k.accountKey;
+            lookedAccount = k.accountId;
+        }
+        looked = true;
         l.chequeDate = std::move(r.chequeDate);
         l.chequeNo = std::move(r.chequeNo);
         l.caseCells = shared.of(r.caseNo, r.party, *city, *phone, amountText.of(l.amount));
