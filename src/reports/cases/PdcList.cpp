@@ -290,10 +290,14 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     QHash<QByteArray, int> dates;
     QSet<qint64> vouchers, parties;
     // A cheque as read: its own cells and its case's number and party.
+    // (The case number by its place, the party by its place among the
+    // party names read.)
     struct Read {
         qint64 voucherId = 0;
-        QString chequeDate, caseNo, party, chequeNo;
+        QString chequeDate, chequeNo;
+        int party = 0;
     };
+    std::vector<QString> partyNames;
     std::vector<Read> stored;
     std::vector<Key> keys;
     stored.reserve(size_t(size.cheques));
@@ -344,8 +348,15 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
             k.date = it.value();
         }
         l.chequeDate = std::move(chequeDate);
-        l.caseNo = caseNo;
-        l.party = texts[3].read(row[3], q, 3);
+        {
+            // A party's name mostly repeats from the line before (the same
+            // text handed over): one place for the run.
+            const QString party = texts[3].read(row[3], q, 3);
+            if (partyNames.empty() || party.constData() != partyNames.back().constData()
+                || party.size() != partyNames.back().size() || party.isNull() != partyNames.back().isNull())
+                partyNames.push_back(party);
+            l.party = int(partyNames.size()) - 1;
+        }
         // A cheque's number is its own: read as it is, no repeat looked for.
         l.chequeNo = row[5].stored == S::Text ? QString::fromUtf8(row[5].text) : texts[5].read(row[5], q, 5);
         if (!anyLine || l.voucherId != lastVoucher)
@@ -366,9 +377,9 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     // The case numbers ranked as the engine orders them (equal under its
     // comparison, one rank); the dates as stored, byte by byte.
     std::vector<int> caseRank(size_t(caseNos.size()), 0);
+    QStringList byPlace(caseNos.size());
     {
         // The numbers in the order of their places: an element's key is its place.
-        QStringList byPlace(caseNos.size());
         for (auto it = caseNos.cbegin(); it != caseNos.cend(); ++it)
             byPlace[it.value()] = it.key();
         db::Cursor r(db::CompanyDatabase,
@@ -460,7 +471,8 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
         looked = true;
         l.chequeDate = std::move(r.chequeDate);
         l.chequeNo = std::move(r.chequeNo);
-        l.caseCells = shared.of(r.caseNo, r.party, *city, *phone, amountText.of(l.amount));
+        l.caseCells = shared.of(
+            byPlace.at(k.caseNo), partyNames[size_t(r.party)], *city, *phone, amountText.of(l.amount));
         r = Read();
         lines << std::move(l);
     }
