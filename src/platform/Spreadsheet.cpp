@@ -497,14 +497,14 @@ void writeParts(const Sheet& sheet, QFile& file)
     }) == placed.cend();
     if (!inOrder) {
         std::stable_sort(placed.begin(), placed.end(), before);
-        size_t kept = 0;
+        size_t unique = 0;
         for (size_t i = 0; i < placed.size(); ++i) {
             if (i + 1 < placed.size() && placed[i + 1].cell->row == placed[i].cell->row
                 && placed[i + 1].cell->column == placed[i].cell->column)
                 continue;
-            placed[kept++] = placed[i];
+            placed[unique++] = placed[i];
         }
-        placed.resize(kept);
+        placed.resize(unique);
     }
     const bool sharedStrings = !inlineTexts && stringCount > 0;
 
