@@ -6,12 +6,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace spreadsheet {
 
@@ -28,27 +29,27 @@ void check(lxw_error error, const char* step)
 
 int shownWidth(const Cell& c)
 {
-    if (c.value.typeId() == QMetaType::QString)
-        return static_cast<int>(c.value.toString().size());
-    return static_cast<int>(QString::number(c.value.toDouble(), 'f', 2).size());
+    if (!c.isNumber)
+        return static_cast<int>(c.text.size());
+    return static_cast<int>(QString::number(c.number, 'f', 2).size());
 }
 } // namespace
 
-void Sheet::text(int row, int column, const QString& value, bool bold)
+void Sheet::text(int row, int column, QString value, bool bold)
 {
-    m_cells.append({row, column, QVariant(value), bold});
+    m_cells.append({row, column, std::move(value), 0.0, false, bold});
 }
 
 void Sheet::number(int row, int column, double value, bool bold)
 {
-    m_cells.append({row, column, QVariant(value), bold});
+    m_cells.append({row, column, QString(), value, true, bold});
 }
 
 QVariant Sheet::value(int row, int column) const
 {
     for (const Cell& c : m_cells)
         if (c.row == row && c.column == column)
-            return c.value;
+            return c.value();
     return {};
 }
 
@@ -104,23 +105,25 @@ void writeWorkbook(const Sheet& sheet, const QString& path)
             throw ProgramError(kSource, QStringLiteral("The spreadsheet could not be written."));
         lxw_format* bold = workbook_add_format(book);
         format_set_bold(bold);
-        QHash<int, int> widths;
-        int lastColumn = -1;
+        // The widest text of each column, by its place.
+        std::vector<int> widths;
+        QByteArray text;
         for (const Cell& c : sheet.cells()) {
             lxw_format* f = (c.bold || sheet.allBold()) ? bold : nullptr;
-            if (c.value.typeId() == QMetaType::QString) {
-                const QByteArray text = c.value.toString().toUtf8();
+            if (!c.isNumber) {
+                text = c.text.toUtf8();
                 check(worksheet_write_string(ws, c.row, c.column, text.constData(), f), "text");
             } else {
                 // A number cell is an amount (or a whole number): the value
                 // in whole paise, without the binary leftovers of a sum.
-                check(worksheet_write_number(ws, c.row, c.column, amounts::Rounded(c.value.toDouble()), f), "number");
+                check(worksheet_write_number(ws, c.row, c.column, amounts::Rounded(c.number), f), "number");
             }
-            widths[c.column] = std::max(widths.value(c.column), shownWidth(c));
-            lastColumn = std::max(lastColumn, c.column);
+            if (std::size_t(c.column) >= widths.size())
+                widths.resize(std::size_t(c.column) + 1, 0);
+            widths[std::size_t(c.column)] = std::max(widths[std::size_t(c.column)], shownWidth(c));
         }
-        for (int col = 0; col <= lastColumn; ++col)
-            check(worksheet_set_column(ws, col, col, std::max(widths.value(col), 4) + 2.0,
+        for (int col = 0; col < int(widths.size()); ++col)
+            check(worksheet_set_column(ws, col, col, std::max(widths[std::size_t(col)], 4) + 2.0,
                       sheet.allBold() ? bold : nullptr),
                 "width");
     } catch (...) {

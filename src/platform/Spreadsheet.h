@@ -13,8 +13,13 @@ namespace spreadsheet {
 struct Cell {
     int row = 0;    // from 0 (row 1 of the sheet)
     int column = 0; // from 0 (column A)
-    QVariant value; // a QString is written as text, a double as a number (in whole paise)
+    QString text;   // a text cell's text
+    double number = 0; // a number cell's value (written in whole paise)
+    bool isNumber = false;
     bool bold = false;
+
+    // The text (a QString) or the number (a double).
+    QVariant value() const { return isNumber ? QVariant(number) : QVariant(text); }
 };
 
 } // namespace spreadsheet
@@ -26,8 +31,10 @@ namespace spreadsheet {
 
 class Sheet {
 public:
-    void text(int row, int column, const QString& value, bool bold = false);
+    void text(int row, int column, QString value, bool bold = false);
     void number(int row, int column, double value, bool bold = false);
+    // Room for that many cells (a long sheet is not regrown as it is made).
+    void reserve(qsizetype cells) { m_cells.reserve(cells); }
     // Every cell of the sheet in bold type, empty cells included.
     void setAllBold(bool bold) { m_allBold = bold; }
     bool allBold() const { return m_allBold; }

@@ -169,6 +169,26 @@ QString searchConditions(const PdcSearch& search, QVariantList& values)
 // would visit the table's pages out of order, each many times).
 const char* const kChequesOfPeriod = "p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
                                      "AND p.TransactionType IN ('New Case','Old Case')";
+// The same when the period holds a good part of the cheques (years of them):
+// the table read through, in stored order, without the index's detour.
+const char* const kChequesOfLongPeriod = "p.OD1 BETWEEN ? AND ? AND p.TransactionType IN ('New Case','Old Case')";
+
+// The cheques dated in the period (of every kind), and whether they are an
+// eighth of the table or more: reading the whole table is then quicker than
+// finding them one by one.
+struct PeriodSize {
+    qint64 cheques = 0;
+    bool whole = false;
+};
+
+PeriodSize sizeOfPeriod(const QVariantList& period)
+{
+    const qint64 all = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM PDC")).toLongLong();
+    const qint64 inPeriod = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM PDC WHERE OD1 BETWEEN ? AND ?"), period)
+                                .toLongLong();
+    return {inPeriod, all > 0 && inPeriod * 8 >= all};
+}
 
 // The amount's text, kept while the amount repeats (the lines of a case
 // follow one another).
@@ -244,10 +264,13 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     db::ReadTransaction snapshot(db::CompanyDatabase);
     QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
     const QString where = searchConditions(search, values);
+    const PeriodSize size = sizeOfPeriod(values.mid(0, 2));
+    const bool whole = size.whole;
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, p.AccountID, p.PDCNo, p.OD1 "
-                       "FROM PDC p WHERE %1%2 ORDER BY p.rowid")
-            .arg(QLatin1String(kChequesOfPeriod), where),
+                       "FROM PDC p%1 WHERE %2%3 ORDER BY p.rowid")
+            .arg(whole ? QStringLiteral(" NOT INDEXED") : QString(),
+                QLatin1String(whole ? kChequesOfLongPeriod : kChequesOfPeriod), where),
         values);
     // The lines in stored order, the party's and the case's cells still to
     // come, and beside each what puts it in order and finds its party: its
@@ -267,12 +290,24 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     QHash<QByteArray, int> dates;
     QSet<qint64> vouchers, parties;
     // A cheque as read: its own cells and its case's number and party.
+    // (The case number by its place, the party by its place among the
+    // party names read.)
     struct Read {
         qint64 voucherId = 0;
-        QString chequeDate, caseNo, party, chequeNo;
+        QString chequeDate, chequeNo;
+        int party = 0;
     };
+    std::vector<QString> partyNames;
     std::vector<Read> stored;
     std::vector<Key> keys;
+    stored.reserve(size_t(size.cheques));
+    keys.reserve(size_t(size.cheques));
+    // The lines of a case mostly follow one another as stored: its number's
+    // place, its key and its party's are those of the line before.
+    QString lastCaseNo;
+    int lastCaseIndex = -1;
+    qint64 lastVoucher = 0, lastParty = 0;
+    bool anyLine = false, anyParty = false;
     while (q.next()) {
         q.readRow(row, kColumns);
         using S = db::Cursor::Stored;
@@ -290,16 +325,20 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
             auto it = chequeDates.constFind(bytes);
             if (it == chequeDates.constEnd())
                 it = chequeDates.insert(row[1].text.toByteArray(), QString::fromUtf8(row[1].text));
-            chequeDate = it.value();
+            chequeDate = *it;
         } else {
             chequeDate = texts[1].read(row[1], q, 1);
         }
         const QString caseNo = texts[2].read(row[2], q, 2);
-        {
+        if (lastCaseIndex >= 0 && caseNo.constData() == lastCaseNo.constData()) {
+            k.caseNo = lastCaseIndex; // the same text as the line before's
+        } else {
             auto it = caseNos.constFind(caseNo);
             if (it == caseNos.constEnd())
                 it = caseNos.insert(caseNo, int(caseNos.size()));
             k.caseNo = it.value();
+            lastCaseNo = caseNo;
+            lastCaseIndex = k.caseNo;
         }
         {
             const QByteArray bytes = QByteArray::fromRawData(row[6].text.data(), row[6].text.size());
@@ -308,13 +347,27 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
                 it = dates.insert(row[6].text.toByteArray(), int(dates.size()));
             k.date = it.value();
         }
-        l.chequeDate = chequeDate;
-        l.caseNo = caseNo;
-        l.party = texts[3].read(row[3], q, 3);
-        l.chequeNo = texts[5].read(row[5], q, 5);
-        vouchers.insert(l.voucherId);
-        if (k.accountKey)
+        l.chequeDate = std::move(chequeDate);
+        {
+            // A party's name mostly repeats from the line before (the same
+            // text handed over): one place for the run.
+            const QString party = texts[3].read(row[3], q, 3);
+            if (partyNames.empty() || party.constData() != partyNames.back().constData()
+                || party.size() != partyNames.back().size() || party.isNull() != partyNames.back().isNull())
+                partyNames.push_back(party);
+            l.party = int(partyNames.size()) - 1;
+        }
+        // A cheque's number is its own: read as it is, no repeat looked for.
+        l.chequeNo = row[5].stored == S::Text ? QString::fromUtf8(row[5].text) : texts[5].read(row[5], q, 5);
+        if (!anyLine || l.voucherId != lastVoucher)
+            vouchers.insert(l.voucherId);
+        lastVoucher = l.voucherId;
+        anyLine = true;
+        if (k.accountKey && (!anyParty || k.accountId != lastParty)) {
             parties.insert(k.accountId);
+            lastParty = k.accountId;
+            anyParty = true;
+        }
         stored.push_back(std::move(l));
         keys.push_back(k);
     }
@@ -324,14 +377,14 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     // The case numbers ranked as the engine orders them (equal under its
     // comparison, one rank); the dates as stored, byte by byte.
     std::vector<int> caseRank(size_t(caseNos.size()), 0);
+    QStringList byPlace(caseNos.size());
     {
-        QJsonArray numbers;
+        // The numbers in the order of their places: an element's key is its place.
         for (auto it = caseNos.cbegin(); it != caseNos.cend(); ++it)
-            numbers.append(QJsonArray{it.key(), it.value()});
+            byPlace[it.value()] = it.key();
         db::Cursor r(db::CompanyDatabase,
-            QStringLiteral("SELECT json_extract(value, '$[1]'), "
-                           "DENSE_RANK() OVER (ORDER BY json_extract(value, '$[0]') COLLATE NOCASE) FROM json_each(?)"),
-            {QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact))});
+            QStringLiteral("SELECT key, DENSE_RANK() OVER (ORDER BY value COLLATE NOCASE) FROM json_each(?)"),
+            {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(byPlace)).toJson(QJsonDocument::Compact))});
         while (r.next())
             caseRank[size_t(r.toLongLong(0))] = int(r.toLongLong(1));
     }
@@ -384,25 +437,42 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     const QString none;
     QList<PdcLine> lines;
     lines.reserve(qsizetype(stored.size()));
+    bool looked = false, lookedAccountKey = false;
+    qint64 lookedVoucher = 0, lookedAccount = 0;
+    Figure amount = Figure::null();
+    const QString* city = &none;
+    const QString* phone = &none;
     for (const int at : order) {
         Read& r = stored[size_t(at)];
         const Key& k = keys[size_t(at)];
         PdcLine l;
         l.voucherId = r.voucherId;
-        const auto found = amounts.constFind(l.voucherId);
-        l.amount = found != amounts.constEnd() ? found.value() : Figure::null();
-        const QString* city = &none;
-        const QString* phone = &none;
-        if (k.accountKey) {
-            const auto place = places.constFind(k.accountId);
-            if (place != places.constEnd()) {
-                city = &place->first;
-                phone = &place->second;
-            }
+        // A case's lines follow one another: its amount and its party's
+        // place are the line before's.
+        if (!looked || l.voucherId != lookedVoucher) {
+            const auto found = amounts.constFind(l.voucherId);
+            amount = found != amounts.constEnd() ? found.value() : Figure::null();
+            lookedVoucher = l.voucherId;
         }
+        l.amount = amount;
+        if (!looked || k.accountKey != lookedAccountKey || k.accountId != lookedAccount) {
+            city = &none;
+            phone = &none;
+            if (k.accountKey) {
+                const auto place = places.constFind(k.accountId);
+                if (place != places.constEnd()) {
+                    city = &place->first;
+                    phone = &place->second;
+                }
+            }
+            lookedAccountKey = k.accountKey;
+            lookedAccount = k.accountId;
+        }
+        looked = true;
         l.chequeDate = std::move(r.chequeDate);
         l.chequeNo = std::move(r.chequeNo);
-        l.caseCells = shared.of(r.caseNo, r.party, *city, *phone, amountText.of(l.amount));
+        l.caseCells = shared.of(
+            byPlace.at(k.caseNo), partyNames[size_t(r.party)], *city, *phone, amountText.of(l.amount));
         r = Read();
         lines << std::move(l);
     }
@@ -427,6 +497,7 @@ spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, cons
     spreadsheet::Sheet sheet;
     sheet.setAllBold(true);
     sheet.setStreamed(true);
+    sheet.reserve(13 + 7 * lines.size());
     const QStringList head{QStringLiteral("PDC "), QStringLiteral("LIST"), QStringLiteral("FROM: "), dates::text(from),
         QStringLiteral(" To: "), dates::text(to)};
     for (int c = 0; c < head.size(); ++c)

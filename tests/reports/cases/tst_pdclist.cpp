@@ -245,6 +245,19 @@ void tst_PdcList::exportReadBack()
     const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
     const QString path = spreadsheet::writeTemporaryWorkbook(
         PdcSheet(lines, QDate(2024, 4, 1), QDate(2024, 6, 30)), QStringLiteral("PdcListTest"));
+    // The package whole: every part there, its checksum right.
+    QProcess check;
+    check.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.exitCode(), 0);
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    QVERIFY(list.waitForFinished());
+    QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        QStringList({QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+            QStringLiteral("xl/_rels/workbook.xml.rels"), QStringLiteral("xl/worksheets/sheet1.xml"),
+            QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/theme/theme1.xml"), QStringLiteral("xl/styles.xml"),
+            QStringLiteral("docProps/core.xml"), QStringLiteral("docProps/app.xml")}));
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
     QVERIFY(unzip.waitForFinished());

@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkThreads.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/BackgroundRelease.h"
 #include "ui/PageBar.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -58,13 +60,19 @@ private:
     int m_at;
 };
 
-// The rows of lines first.. of the list.
+// The rows of lines first.. of the list; a long list's made in parts over
+// the threads there are (a few hundred thousand rows take a while).
 QList<QTreeWidgetItem*> makeRows(const QList<pdc::PdcLine>& lines, int first, int count)
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(count);
-    for (int i = first; i < first + count; ++i)
-        items << new LineItem(lines, i);
+    QList<QTreeWidgetItem*> items(count, nullptr);
+    QTreeWidgetItem** made = items.data();
+    constexpr int kPart = 16384;
+    workthreads::spread((count + kPart - 1) / kPart, workthreads::spreadThreads(), [&](qsizetype part) {
+        const int from = int(part) * kPart;
+        const int to = std::min(count, from + kPart);
+        for (int i = from; i < to; ++i)
+            made[i] = new LineItem(lines, first + i);
+    });
     return items;
 }
 
