@@ -43,16 +43,6 @@ QString plain(const QVariant& v)
     return v.toString();
 }
 
-// The lowest and the highest rowid of the items table; (0, -1) for none.
-std::pair<qint64, qint64> ItemRowids()
-{
-    // Each bound alone: each is one look into the table's tree.
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT (SELECT MIN(rowid) FROM [Transaction]), (SELECT MAX(rowid) FROM [Transaction])"));
-    if (!q.next() || q.value(0).isNull())
-        return {0, -1};
-    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
-}
 
 // Marks a text not yet entered into the list.
 const qint32 kNotEntered = -2;
@@ -700,7 +690,7 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to, int laneCount)
         std::vector<LinesRead> later(size_t(parts - 1));
         // The items in ranges of their rowids too, each range's bills made
         // by the reader of the range, then joined in their order.
-        const auto [firstItem, lastItem] = ItemRowids();
+        const auto [firstItem, lastItem] = RowidsOf(QStringLiteral("[Transaction]"));
         const qint64 itemParts = std::clamp<qint64>(lastItem - firstItem + 1, 1, readers);
         std::vector<QHash<qint64, Items>> itemsMade(static_cast<size_t>(itemParts));
         const qint64 restPieces = itemParts + kRestPieces - 1;

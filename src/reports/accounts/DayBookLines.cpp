@@ -175,18 +175,9 @@ struct ReadPart {
     // ones.
     void append(ReadPart& later)
     {
-        std::vector<qint32> dateAt(size_t(later.dates.values.size()));
-        for (qsizetype d = 0; d < later.dates.values.size(); ++d)
-            dateAt[size_t(d)] = dates.of(later.dates.values.at(d));
-        std::vector<qint16> sideAt(size_t(later.sides.values.size()));
-        for (qsizetype d = 0; d < later.sides.values.size(); ++d)
-            sideAt[size_t(d)] = qint16(sides.of(later.sides.values.at(d)));
-        for (ReadLine l : std::as_const(later.read)) {
-            l.date = dateAt[size_t(l.date)];
-            if (l.dc >= 0)
-                l.dc = sideAt[size_t(l.dc)];
-            read.append(l);
-        }
+        const Renumbering as = renumbering(later);
+        for (ReadLine l : std::as_const(later.read))
+            read.append(as.of(l));
         later.read = {};
     }
 
@@ -194,19 +185,33 @@ struct ReadPart {
     // at to + size (never above where they lie).
     void appendPlaced(ReadPart& later, ReadLine* to, qsizetype& size)
     {
-        std::vector<qint32> dateAt(size_t(later.dates.values.size()));
-        for (qsizetype d = 0; d < later.dates.values.size(); ++d)
-            dateAt[size_t(d)] = dates.of(later.dates.values.at(d));
-        std::vector<qint16> sideAt(size_t(later.sides.values.size()));
-        for (qsizetype d = 0; d < later.sides.values.size(); ++d)
-            sideAt[size_t(d)] = qint16(sides.of(later.sides.values.at(d)));
-        for (qsizetype i = 0; i < later.placed; ++i) {
-            ReadLine l = later.place[i];
+        const Renumbering as = renumbering(later);
+        for (qsizetype i = 0; i < later.placed; ++i)
+            to[size++] = as.of(later.place[i]);
+    }
+
+    // A later range's dates and sides by their numbers here.
+    struct Renumbering {
+        std::vector<qint32> dateAt;
+        std::vector<qint16> sideAt;
+        ReadLine of(ReadLine l) const
+        {
             l.date = dateAt[size_t(l.date)];
             if (l.dc >= 0)
                 l.dc = sideAt[size_t(l.dc)];
-            to[size++] = l;
+            return l;
         }
+    };
+    Renumbering renumbering(const ReadPart& later)
+    {
+        Renumbering as;
+        as.dateAt.resize(size_t(later.dates.values.size()));
+        for (qsizetype d = 0; d < later.dates.values.size(); ++d)
+            as.dateAt[size_t(d)] = dates.of(later.dates.values.at(d));
+        as.sideAt.resize(size_t(later.sides.values.size()));
+        for (qsizetype d = 0; d < later.sides.values.size(); ++d)
+            as.sideAt[size_t(d)] = qint16(sides.of(later.sides.values.at(d)));
+        return as;
     }
 };
 
@@ -725,15 +730,20 @@ qint64 TranLinesSpan()
     return last - first + 1;
 }
 
-std::pair<qint64, qint64> TranRowids()
+std::pair<qint64, qint64> RowidsOf(const QString& table)
 {
     // Each bound alone, so that each is one look into the table's tree (the
     // two in one select read the whole table).
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT (SELECT MIN(rowid) FROM Tran), (SELECT MAX(rowid) FROM Tran)"));
+        QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(table));
     if (!q.next() || q.value(0).isNull())
         return {0, -1};
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+std::pair<qint64, qint64> TranRowids()
+{
+    return RowidsOf(QStringLiteral("Tran"));
 }
 
 QString GroupedTotal(const Figure& total)

@@ -266,6 +266,8 @@ LineList ListVoucherLines(const LineQuery& query, int lanes);
 qint64 TranLinesSpan();
 // The lowest and the highest rowid of the lines table; (0, -1) for none.
 std::pair<qint64, qint64> TranRowids();
+// The same of another table of the company (a name of the program's own).
+std::pair<qint64, qint64> RowidsOf(const QString& table);
 // The span from which a read of the lines table whole pays to be read in
 // ranges over lanes of one moment (db::openLanes).
 constexpr qint64 kLeastLaneLines = 100000;
