@@ -318,12 +318,9 @@ inline void addHirer(qint64 party, const QString& name)
         {party, name});
 }
 
-// A case of the hirer, opened on 10-05-2024: n monthly installments of
-// `installment` from 05-06-2024, each carrying `hire` of hire charges, no
-// deposit, advance or charges beside it: the hirer owes its installments and
-// nothing more. Saved under the option as it stands.
-inline qint64 addPlainCase(qint64 party, const QString& name, const QString& caseNo, int n, double installment,
-    double hire)
+// The full case under the hirer and number given, with no advance, file
+// charges, FOS, prepaid insurance or contingency deposit beside its plan.
+inline cases::CaseRecord caseWithoutExtras(qint64 party, const QString& name, const QString& caseNo)
 {
     cases::CaseRecord r = fullCase();
     r.caseNo = caseNo;
@@ -334,6 +331,17 @@ inline qint64 addPlainCase(qint64 party, const QString& name, const QString& cas
     r.fileCharges = r.fos = r.insurancePrepaid = 0;
     r.contingencyDeposit = 0;
     r.contingencyRate = 0;
+    return r;
+}
+
+// A case of the hirer, opened on 10-05-2024: n monthly installments of
+// `installment` from 05-06-2024, each carrying `hire` of hire charges, no
+// deposit, advance or charges beside it: the hirer owes its installments and
+// nothing more. Saved under the option as it stands.
+inline qint64 addPlainCase(qint64 party, const QString& name, const QString& caseNo, int n, double installment,
+    double hire)
+{
+    cases::CaseRecord r = caseWithoutExtras(party, name, caseNo);
     r.noOfInstallments = n;
     r.hireCharges = hire * n;
     r.disbursment = (installment - hire) * n;
@@ -374,16 +382,8 @@ struct PlannedInstallment {
 inline qint64 addCaseOfInstallments(qint64 party, const QString& name, const QString& caseNo,
     const QList<PlannedInstallment>& plan)
 {
-    cases::CaseRecord r = fullCase();
-    r.caseNo = caseNo;
-    r.accountId = party;
-    r.accountName = name;
-    r.advance = false;
-    r.advanceReceipt = 0;
+    cases::CaseRecord r = caseWithoutExtras(party, name, caseNo);
     r.advanceEMI = 0;
-    r.fileCharges = r.fos = r.insurancePrepaid = 0;
-    r.contingencyDeposit = 0;
-    r.contingencyRate = 0;
     r.hireCharges = 0;
     r.hireChargesFirst = r.hireChargesRest = 0;
     r.fosFirst = r.fosRest = 0;

@@ -9,6 +9,7 @@
 #include "cases/CaseSuggestions.h"
 #include "cases/FinanceCalculation.h"
 #include "platform/Amounts.h"
+#include "common/PlanFixture.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -987,18 +988,7 @@ void TestCaseRecord::amountsAreTakenInPaiseOnce()
     r.installmentFirst = plan.boxes.firstInstallment;
     r.installmentRest = plan.boxes.restInstallment;
     r.interestRate = plan.boxes.interestRate;
-    r.installments.clear();
-    for (const ScheduleRow& s : plan.schedule) {
-        InstallmentRow row;
-        row.installmentNo = s.number;
-        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
-        row.installmentAmt = s.installment;
-        row.hireChargesAmt = s.hireCharges;
-        row.contingencyAmt = s.contingency;
-        row.capitalAmt = s.principal;
-        row.capitalBalance = s.balance;
-        r.installments << row;
-    }
+    r.installments = testing::installmentRowsOf(plan.schedule);
     QCOMPARE(amounts::Paise(PlanTotalsOf(r.installments).installments), amounts::Paise(42636.0 + 532.95));
 
     // The same figures with the agreed value typed to three decimals too:
@@ -1063,18 +1053,7 @@ void TestCaseRecord::typedThirdDecimalIsTakenOnce()
     r.installmentFirst = plan.boxes.firstInstallment;
     r.installmentRest = plan.boxes.restInstallment;
     r.interestRate = plan.boxes.interestRate;
-    r.installments.clear();
-    for (const ScheduleRow& s : plan.schedule) {
-        InstallmentRow row;
-        row.installmentNo = s.number;
-        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
-        row.installmentAmt = s.installment;
-        row.hireChargesAmt = s.hireCharges;
-        row.contingencyAmt = s.contingency;
-        row.capitalAmt = s.principal;
-        row.capitalBalance = s.balance;
-        r.installments << row;
-    }
+    r.installments = testing::installmentRowsOf(plan.schedule);
     // Handed to the save with the figures as typed.
     r.disbursment = loan;
     r.hireCharges = hire;

@@ -39,16 +39,6 @@ using casefix::value;
 
 namespace {
 
-QList<qint64> installmentIds(qint64 caseId)
-{
-    QList<qint64> ids;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {caseId});
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    return ids;
-}
-
 QString opening(qint64 account)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
@@ -499,7 +489,7 @@ void TestOldCaseRecord::saveStoresTheTakenOverCase()
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows.first(), QStringLiteral("8 2024-07-05 9833.33 1202.49 37665.67 Old Case 12A 5000 1 0"));
     QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9833.37 253.21 0 ")));
-    QCOMPARE(installmentIds(1), (QList<qint64>{1, 2, 3, 4, 5}));
+    QCOMPARE(casefix::installmentIdsOf(1), (QList<qint64>{1, 2, 3, 4, 5}));
     // No postings; the party's opening balance is the actual balance.
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
     QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
@@ -761,7 +751,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise()
 void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
 {
     const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
-    const QList<qint64> ids = installmentIds(id);
+    const QList<qint64> ids = casefix::installmentIdsOf(id);
     receive(id, 15000); // installment 8 in full, 9 in part
     const double on1Before = value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble();
     QCOMPARE(on1Before, 15000 - 9833.33);
@@ -772,7 +762,7 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
     o.differenceAmt = 1000;
     QCOMPARE(SaveOldCase(o, false).voucherId, id);
 
-    QCOMPARE(installmentIds(id), ids);
+    QCOMPARE(casefix::installmentIdsOf(id), ids);
     QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(0)}).toDouble(),
         9833.33);
     QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble(),

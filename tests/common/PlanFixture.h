@@ -4,6 +4,8 @@
 // so that its installments add up to what its hirer is debited with, as the
 // installments of a saved case do (the books audit holds that).
 
+#include "cases/CaseRecord.h"
+#include "cases/InstallmentSchedule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 
@@ -46,6 +48,25 @@ inline void completePlan(qint64 caseId, qint64 installmentId, const QString& iso
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
         {installmentId, caseId, c.value(3), c.value(4), c.value(5), c.value(6), lastNo + 1, isoDue,
             double(debited - planned) / 100.0, c.value(7), c.value(8)});
+}
+
+// The rows of a built schedule as the case window's grid hands them to the
+// save.
+inline QList<cases::InstallmentRow> installmentRowsOf(const QList<cases::ScheduleRow>& schedule)
+{
+    QList<cases::InstallmentRow> rows;
+    for (const cases::ScheduleRow& s : schedule) {
+        cases::InstallmentRow row;
+        row.installmentNo = s.number;
+        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
+        row.installmentAmt = s.installment;
+        row.hireChargesAmt = s.hireCharges;
+        row.contingencyAmt = s.contingency;
+        row.capitalAmt = s.principal;
+        row.capitalBalance = s.balance;
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace testing

@@ -7,6 +7,7 @@
 
 #include "cases/CaseClosure.h"
 #include "cases/CaseFixtures.h"
+#include "common/PlanFixture.h"
 #include "cases/CaseRecord.h"
 #include "cases/CaseVoucherEntry.h"
 #include "cases/FinanceCalculation.h"
@@ -279,18 +280,7 @@ void NewCase::act(Days& sut) const
     r.installmentDueDate = in.firstDueDate;
     r.expiryDate = plan.expiryDate;
     r.loanAmount = r.disbursment;
-    r.installments.clear();
-    for (const cases::ScheduleRow& s : plan.schedule) {
-        cases::InstallmentRow row;
-        row.installmentNo = s.number;
-        row.dueDate = s.dueDate.toString(QStringLiteral("dd-MM-yyyy"));
-        row.installmentAmt = s.installment;
-        row.hireChargesAmt = s.hireCharges;
-        row.contingencyAmt = s.contingency;
-        row.capitalAmt = s.principal;
-        row.capitalBalance = s.balance;
-        r.installments << row;
-    }
+    r.installments = testing::installmentRowsOf(plan.schedule);
     bool storedAsEarlier = false;
     if (earlierPlan && r.installments.size() > 1) {
         cases::InstallmentRow& last = r.installments.last();

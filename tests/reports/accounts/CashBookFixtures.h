@@ -84,4 +84,18 @@ inline void books()
     simpleVoucher(10, "2024-04-07", QStringLiteral("Receipt"), Bank, kBank, Asha, kAsha, 300);
 }
 
+// Receipts from Asha into cash from start on, perDay a day: the first of
+// first, the rest of 1,234.10 each (inexact in binary, so that sums of many
+// miss a paisa unless added in whole paise).
+inline void receiptsOfLargeAmounts(const QDate& start, int vouchers, int perDay, double first)
+{
+    db::Transaction t(db::CompanyDatabase);
+    for (int k = 0; k < vouchers; ++k) {
+        const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
+        simpleVoucher(1000 + k, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha,
+            k == 0 ? first : 1234.10);
+    }
+    t.commit();
+}
+
 } // namespace cashfix

@@ -311,15 +311,7 @@ void TestCashBook::totalsInWholePaiseAtLargeAmounts()
     QFETCH(int, perDay);
     QFETCH(QString, total);
     const QDate start = date("2024-05-01");
-    {
-        db::Transaction t(db::CompanyDatabase);
-        for (int k = 0; k < vouchers; ++k) {
-            const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
-            simpleVoucher(1000 + k, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha,
-                k == 0 ? first : 1234.10);
-        }
-        t.commit();
-    }
+    receiptsOfLargeAmounts(start, vouchers, perDay, first);
     const QDate last = start.addDays((vouchers - 1) / perDay);
     const CashBook book = BuildCashBook(Cash, start, last);
     QCOMPARE(book.opBal, QStringLiteral("2,670.00"));

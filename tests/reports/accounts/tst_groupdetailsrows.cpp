@@ -230,9 +230,8 @@ void tst_GroupDetailsRows::primaryGroupByName()
     QCOMPARE(shown(r), (QStringList{"40.00", "60.00", "20.00 Cr."}));
 }
 
-// An account four levels below the group is listed and counted by every
-// group window.
-void tst_GroupDetailsRows::everyDepth_data()
+// A row for each group window: the amounts it lists and whether by groups.
+static void everyGroupWindow()
 {
     QTest::addColumn<int>("amounts");
     QTest::addColumn<bool>("byGroups");
@@ -240,6 +239,13 @@ void tst_GroupDetailsRows::everyDepth_data()
     QTest::newRow("group opening") << int(Amounts::OpeningBalance) << false;
     QTest::newRow("primary group details") << int(Amounts::BalanceAsOn) << true;
     QTest::newRow("primary group opening") << int(Amounts::OpeningBalance) << true;
+}
+
+// An account four levels below the group is listed and counted by every
+// group window.
+void tst_GroupDetailsRows::everyDepth_data()
+{
+    everyGroupWindow();
 }
 
 void tst_GroupDetailsRows::everyDepth()
@@ -263,12 +269,7 @@ void tst_GroupDetailsRows::everyDepth()
 // whole paise the total is 20,004,044,145.70, in every group window.
 void tst_GroupDetailsRows::totalsInWholePaiseAtLargeAmounts_data()
 {
-    QTest::addColumn<int>("amounts");
-    QTest::addColumn<bool>("byGroups");
-    QTest::newRow("group details") << int(Amounts::BalanceAsOn) << false;
-    QTest::newRow("group opening") << int(Amounts::OpeningBalance) << false;
-    QTest::newRow("primary group details") << int(Amounts::BalanceAsOn) << true;
-    QTest::newRow("primary group opening") << int(Amounts::OpeningBalance) << true;
+    everyGroupWindow();
 }
 
 void tst_GroupDetailsRows::totalsInWholePaiseAtLargeAmounts()
@@ -291,12 +292,7 @@ void tst_GroupDetailsRows::totalsInWholePaiseAtLargeAmounts()
 
 void tst_GroupDetailsRows::groupGone_data()
 {
-    QTest::addColumn<int>("amounts");
-    QTest::addColumn<bool>("byGroups");
-    QTest::newRow("group details") << int(Amounts::BalanceAsOn) << false;
-    QTest::newRow("group opening") << int(Amounts::OpeningBalance) << false;
-    QTest::newRow("primary group details") << int(Amounts::BalanceAsOn) << true;
-    QTest::newRow("primary group opening") << int(Amounts::OpeningBalance) << true;
+    everyGroupWindow();
 }
 
 void tst_GroupDetailsRows::groupGone()

@@ -171,15 +171,7 @@ void TestHandyCashBook::totalsInWholePaiseAtLargeAmounts()
     QFETCH(QString, lastReceipts);
     QFETCH(QString, closing);
     const QDate start = date("2024-05-01");
-    {
-        db::Transaction t(db::CompanyDatabase);
-        for (int k = 0; k < vouchers; ++k) {
-            const QByteArray day = start.addDays(k / perDay).toString(Qt::ISODate).toLatin1();
-            simpleVoucher(1000 + k, day.constData(), QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha,
-                k == 0 ? first : 1234.10);
-        }
-        t.commit();
-    }
+    receiptsOfLargeAmounts(start, vouchers, perDay, first);
     const Rows rows = BuildHandyCashBook(Cash, start, start.addDays((vouchers - 1) / perDay), false);
     QString receipts, closed, totalDr, totalCr;
     for (const QStringList& r : rows) {
